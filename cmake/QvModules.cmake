@@ -1,4 +1,5 @@
 # One static library per folder of src/: every .cpp and .h below the folder belongs to it.
+# A folder without sources yet gives an interface library, so that others can already link it.
 #   qv_add_library(platform DEPS Qt6::Core ...)
 function(qv_add_library name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -6,22 +7,43 @@ function(qv_add_library name)
         ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h
         ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.qrc)
-    add_library(qv_${name} STATIC ${sources})
-    target_include_directories(qv_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(qv_${name} PUBLIC ${ARG_DEPS})
+    list(FILTER sources INCLUDE REGEX "\\.(cpp|qrc)$")
+    if(sources)
+        file(GLOB_RECURSE all CONFIGURE_DEPENDS
+            ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h
+            ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.qrc)
+        add_library(qv_${name} STATIC ${all})
+        target_include_directories(qv_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(qv_${name} PUBLIC ${ARG_DEPS})
+    else()
+        add_library(qv_${name} INTERFACE)
+        target_include_directories(qv_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(qv_${name} INTERFACE ${ARG_DEPS})
+    endif()
 endfunction()
 
 # One test program per folder of tests/: every .cpp of the folder plus the shared test main.
+# Folders without tests yet are skipped.
 #   qv_add_tests(platform LIBS qv_platform)
 function(qv_add_tests name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
-    add_executable(test_${name} ${sources})
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    if(NOT sources)
+        return()
+    endif()
+    file(GLOB_RECURSE all CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
+    add_executable(test_${name} ${all})
     target_link_libraries(test_${name} PRIVATE qv_testmain ${ARG_LIBS} GTest::gtest GTest::gmock)
-    gtest_discover_tests(test_${name}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QV_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+    # Tests find the default files, resource bundles and stand-in libraries beside them.
+    add_dependencies(test_${name} qv_runtime_files)
+    # One CTest entry per program keeps the sanitizer start-up cost to one per folder.
+    add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QV_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
 endfunction()

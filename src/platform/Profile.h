@@ -22,11 +22,18 @@ QString GetPrivateProfileString(const QString &section, const QString &key,
 int GetPrivateProfileInt(const QString &section, const QString &key, int defaultValue,
                          const QString &fileName);
 
-// Writes key = value into section; false when the file cannot be written.
+// Writes key = value into section. An existing key keeps its spelling and only its value
+// changes; a new key goes after the last key of the section, a new section at the end of the
+// file. False when the file cannot be read or written, and for what would not read back as
+// written: an empty key, a key holding '=' or starting with ';', '#' or '[', a section name
+// holding ']', or a line break in the section, key or value.
 bool WritePrivateProfileString(const QString &section, const QString &key, const QString &value,
                                const QString &fileName);
 
-// Removes a key, or a whole section with its keys.
+// Removes a key (every match within the first matching section), or whole sections with
+// their lines (every matching section), so that reads give the default afterwards. True
+// when it is gone, also when it was never there (a missing file is not created); false
+// when the file cannot be read or written.
 bool DeletePrivateProfileKey(const QString &section, const QString &key, const QString &fileName);
 bool DeletePrivateProfileSection(const QString &section, const QString &fileName);
 

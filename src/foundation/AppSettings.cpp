@@ -1,0 +1,3 @@
+#include "foundation/AppSettings.h"
+
+AppSettings g_AppInfo;

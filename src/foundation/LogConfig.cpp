@@ -1,0 +1,44 @@
+#include "foundation/LogConfig.h"
+
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <log4cpp/Category.hh>
+#include <log4cpp/PropertyConfigurator.hh>
+
+#include <cstdio>
+
+namespace QvLog {
+
+bool Configure(const QString &dataDir)
+{
+    if (dataDir.isEmpty())
+        return false;
+    const bool detailed = QFileInfo(Paths::Combine(dataDir, QStringLiteral("loglog"))).isFile();
+    const QString file = detailed ? QStringLiteral("log4cpp.properties")
+                                  : QStringLiteral("log4cpp2.properties");
+
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(dataDir);
+    bool ok = QFileInfo::exists(file);
+    if (ok) {
+        try {
+            log4cpp::PropertyConfigurator::configure(QFile::encodeName(file).toStdString());
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "log configuration %s: %s\n", qPrintable(file), e.what());
+            ok = false;
+        }
+    }
+    QDir::setCurrent(saved);
+    return ok;
+}
+
+void Shutdown()
+{
+    log4cpp::Category::shutdown();
+}
+
+} // namespace QvLog

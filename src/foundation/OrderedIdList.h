@@ -1,0 +1,47 @@
+#pragma once
+
+#include "foundation/XCriticalSection.h"
+
+#include <cstdint>
+#include <list>
+#include <optional>
+#include <vector>
+
+// The ordered list of participant ids of the synchronised layout: ids in the order they were
+// added or last touched, each with a flag byte (0 after insertion). Every operation holds the
+// list's lock.
+class COrderedIdList
+{
+public:
+    struct Entry
+    {
+        std::uint16_t id = 0;
+        std::uint8_t flag = 0;
+    };
+
+    COrderedIdList() = default;
+    COrderedIdList(const COrderedIdList &) = delete;
+    COrderedIdList &operator=(const COrderedIdList &) = delete;
+
+    void Clear();
+    // Appends a new entry (flag 0) at the tail, also when the id is already present; returns 1.
+    int Add(std::uint16_t id);
+    // Moves the first entry of the id to the tail, or adds the id when absent.
+    void Touch(std::uint16_t id);
+    // Removes the first entry of the id; 1 when one was removed, else 0.
+    int Remove(std::uint16_t id);
+    // Stores the flag of the first entry of the id; nothing when absent.
+    void SetFlag(std::uint16_t id, std::uint8_t flag);
+    // Appends to ids, in list order, the ids of the entries at position start or later (counting
+    // every entry from 0) whose flag is 0, at most max of them. Returns the number appended.
+    int TakeUnflagged(std::vector<std::uint16_t> &ids, int start, int max) const;
+    // Copies of the first entry of the id and of the last entry; nothing when absent or empty.
+    std::optional<Entry> Find(std::uint16_t id) const;
+    std::optional<Entry> Tail() const;
+    int Count() const;
+    std::vector<std::uint16_t> Ids() const;
+
+private:
+    mutable XCriticalSection m_lock;
+    std::list<Entry> m_entries;
+};

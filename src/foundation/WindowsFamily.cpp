@@ -1,0 +1,6 @@
+#include "foundation/WindowsFamily.h"
+
+int GetWindowsFamily()
+{
+    return 1;
+}
