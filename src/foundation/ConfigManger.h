@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QImage;
+
 struct AppSettings;
 
 // The one configuration object of the process: where the per-user data directory is (created
@@ -51,6 +53,19 @@ public:
     static void InitLogConfig(const QString &dataDir);
     void LoadAppSettings();
 
+    // Language texts and skin images.
+    QString LoadString(unsigned id) const;
+    int GetUiValue() const { return m_nLanguageIndex; }
+    int GetSkinIndex() const { return m_nSkinIndex; }
+    bool IsSelfLog() const { return m_bSelfLog; }
+    void LoadLanguage();
+    void SetLanguage(int index);
+    void LoadSkinConfig();
+    // Cached images: they belong to the cache; null when the id has no image.
+    const QImage *LoadPNG(unsigned id);
+    const QImage *LoadPNGForDpi(unsigned id);
+    void ClearImageCache();
+
 protected:
     unsigned ThreadMain() override;
 
@@ -68,7 +83,13 @@ private:
     QString m_strExeFileName;
     QString m_strDataDir;
     QString m_strDataDirError;
+    int m_nLanguageIndex = 0;
+    int m_nSkinIndex = 0;
+    bool m_bSelfLog = false;
 };
+
+// Text id of the current language; "Not found" when there is none.
+QString GetLangString(unsigned id);
 
 // Windows-only facts get fixed Linux answers.
 bool IsWow64();
