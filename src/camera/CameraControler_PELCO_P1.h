@@ -1,0 +1,9 @@
+#pragma once
+
+#include "camera/PelcoControler.h"
+
+class CCameraControler_PELCO_P1 : public CPelcoControler
+{
+public:
+    CCameraControler_PELCO_P1();
+};

@@ -1,0 +1,25 @@
+#include "camera/CameraTestSupport.h"
+
+#include "foundation/ConfigManger.h"
+#include "platform/Profile.h"
+
+namespace CameraTest {
+
+bool MapComPort(unsigned portNumber, const QString &devicePath)
+{
+    return Profile::WritePrivateProfileString(QStringLiteral("Camera"),
+                                              QStringLiteral("COM%1").arg(portNumber), devicePath,
+                                              CConfigManger::Instance().GetClientIniPath());
+}
+
+QByteArray Hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+QString ToHex(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+} // namespace CameraTest
