@@ -17,9 +17,9 @@ QByteArray Hex(const char *text)
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
 }
 
-QString ToHex(const QByteArray &bytes)
+std::string ToHex(const QByteArray &bytes)
 {
-    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+    return bytes.toHex(' ').toUpper().toStdString();
 }
 
 } // namespace CameraTest

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include <initializer_list>
+#include <string>
 
 class ICameraCtrl;
 
@@ -13,6 +13,6 @@ namespace CameraTest {
 bool MapComPort(unsigned portNumber, const QString &devicePath);
 
 QByteArray Hex(const char *text); // "FF 01 00" -> bytes
-QString ToHex(const QByteArray &bytes);
+std::string ToHex(const QByteArray &bytes);
 
 } // namespace CameraTest

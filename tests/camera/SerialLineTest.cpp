@@ -47,7 +47,7 @@ protected:
         return camera;
     }
 
-    QString Wire() { return ToHex(m_line.ReadAvailable()); }
+    std::string Wire() { return ToHex(m_line.ReadAvailable()); }
 
     PtyLine m_line;
 };
@@ -86,13 +86,13 @@ TEST_F(SerialLineTest, MoveOfTheKindThatRunsIsRefusedUntilStop)
     ASSERT_TRUE(camera);
 
     EXPECT_EQ(camera->Stop(), 1);
-    EXPECT_EQ(Wire(), QString()) << "stop with nothing running sends nothing";
+    EXPECT_EQ(Wire(), std::string()) << "stop with nothing running sends nothing";
 
     EXPECT_EQ(camera->TurnLeft(), 1);
     EXPECT_EQ(Wire(), ToHex(Hex("FF 01 00 04 20 00 25")));
     EXPECT_EQ(camera->TurnLeft(), 0);
     EXPECT_EQ(camera->TurnUp(), 0);
-    EXPECT_EQ(Wire(), QString()) << "pan and tilt are refused while a pan runs";
+    EXPECT_EQ(Wire(), std::string()) << "pan and tilt are refused while a pan runs";
 
     EXPECT_EQ(camera->ZoomA(), 1);
     EXPECT_EQ(Wire(), ToHex(Hex("FF 01 00 40 0A 0A 55")));
@@ -110,7 +110,7 @@ TEST_F(SerialLineTest, ViscaStopsOnlyWhatRuns)
     CameraPtr camera = OpenCamera(kCameraSonyEvi);
     ASSERT_TRUE(camera);
     EXPECT_EQ(camera->Stop(), 1);
-    EXPECT_EQ(Wire(), QString());
+    EXPECT_EQ(Wire(), std::string());
     EXPECT_EQ(camera->ZoomA(), 1);
     EXPECT_EQ(camera->TurnRight(), 1);
     m_line.ReadAvailable();
@@ -172,7 +172,7 @@ TEST_F(SerialLineTest, OpenKeepsTheOpenPortAndMovesToAnotherOne)
     EXPECT_EQ(static_cast<CCameraControler *>(camera.get())->GetPort(), kPortB);
     EXPECT_EQ(camera->TurnDown(), 1);
     EXPECT_EQ(ToHex(other.ReadAvailable()), ToHex(Hex("A0 01 00 10 00 30 AF 2E")));
-    EXPECT_EQ(Wire(), QString()) << "the first line is closed";
+    EXPECT_EQ(Wire(), std::string()) << "the first line is closed";
 }
 
 TEST_F(SerialLineTest, OpeningAMissingPortFailsWithAReason)
