@@ -3,7 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <ostream>
 #include <string>
+
+#include <QRect>
 
 class ICameraCtrl;
 
@@ -16,3 +19,14 @@ QByteArray Hex(const char *text); // "FF 01 00" -> bytes
 std::string ToHex(const QByteArray &bytes);
 
 } // namespace CameraTest
+
+// Readable values in test failures.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+inline void PrintTo(const QRect &r, std::ostream *os)
+{
+    *os << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
+}

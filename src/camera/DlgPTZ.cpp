@@ -1,0 +1,268 @@
+#include "camera/DlgPTZ.h"
+
+#include "camera/CameraFactory.h"
+#include "camera/CameraGlyph.h"
+#include "camera/PtzSelection.h"
+#include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
+#include "platform/Colorref.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+// Language texts.
+constexpr unsigned kTextNone = 628;
+constexpr unsigned kTextTitle = 748;
+constexpr unsigned kTextPort = 583;
+constexpr unsigned kTextAddress = 589;
+constexpr unsigned kTextProtocol = 586;
+constexpr unsigned kTextBaud = 592;
+constexpr unsigned kTextOk = 622;
+constexpr unsigned kTextCancel = 763;
+
+constexpr int kWidth = 238;
+constexpr int kHeight = 260;
+constexpr int kTitleBand = 31;
+constexpr COLORREF kTitleColor = 0xED8533;
+constexpr COLORREF kCancelTextColor = 0x888888;
+const QColor kBorderColor(96, 138, 206);
+
+constexpr int kStartPorts = 4;
+constexpr int kAllPorts = 9;
+
+// Image buttons grow by 5 on every side when they are placed, except these.
+bool KeepsItsRectangle(int id)
+{
+    for (int fixed : {1251, 1041, 1039, 1040, 1036, 1305, 1051, 1035, 1043}) {
+        if (id == fixed)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CDlgPTZ::CDlgPTZ(QWidget *parent) : CWndT<QDialog>(parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFont(g_fontDefault);
+    CreateControls();
+    FillProtocolList();
+    FillPortList(kStartPorts);
+    FillFixedLists();
+    SetTexts();
+
+    setFixedSize(Scaled(kWidth), Scaled(kHeight));
+    LayoutControls();
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void CDlgPTZ::CreateControls()
+{
+    m_title = new QLabel(this);
+    QPalette white = m_title->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    m_title->setPalette(white);
+    m_items[IDC_TITLE] = m_title;
+
+    m_close = new QPushButton(this);
+    m_close->setFlat(true);
+    m_close->setFocusPolicy(Qt::NoFocus);
+    m_close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    m_items[IDC_CLOSE] = m_close;
+
+    const int labelIds[4] = {IDC_LABEL_PORT, IDC_LABEL_ADDRESS, IDC_LABEL_PROTOCOL, IDC_LABEL_BAUD};
+    for (int i = 0; i < 4; ++i) {
+        m_labels[i] = new QLabel(this);
+        m_items[labelIds[i]] = m_labels[i];
+    }
+
+    m_port = new QComboBox(this);
+    m_address = new QComboBox(this);
+    m_protocol = new QComboBox(this);
+    m_baud = new QComboBox(this);
+    m_items[IDC_PORT] = m_port;
+    m_items[IDC_ADDRESS] = m_address;
+    m_items[IDC_PROTOCOL] = m_protocol;
+    m_items[IDC_BAUD] = m_baud;
+
+    m_ok = new QPushButton(this);
+    m_ok->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none;"
+                                       " border-radius: 3px; }")
+                            .arg(ColorFromRef(kTitleColor).name()));
+    m_cancel = new QPushButton(this);
+    m_cancel->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: #F2F2F2;"
+                                           " border: 1px solid #D0D0D0; border-radius: 3px; }")
+                                .arg(ColorFromRef(kCancelTextColor).name()));
+    m_items[IDC_OK] = m_ok;
+    m_items[IDC_CANCEL] = m_cancel;
+
+    for (int id : {int(IDC_CLOSE), int(IDC_OK), int(IDC_CANCEL)}) {
+        auto *button = static_cast<QPushButton *>(m_items[id]);
+        button->setObjectName(QString::number(id));
+        connect(button, &QPushButton::clicked, this, [this, id] { OnCommand(id); });
+    }
+    for (auto &[id, widget] : m_items)
+        widget->setObjectName(QString::number(id));
+}
+
+void CDlgPTZ::FillProtocolList()
+{
+    m_protocol->clear();
+    m_protocol->addItem(GetLangString(kTextNone));
+    for (int type = 0; type < GetPTZCount(); ++type)
+        m_protocol->addItem(GetPTZName(type));
+}
+
+void CDlgPTZ::FillPortList(int lastPort)
+{
+    m_port->clear();
+    m_port->addItem(GetLangString(kTextNone));
+    for (int n = 1; n <= lastPort; ++n)
+        m_port->addItem(QStringLiteral("COM%1").arg(n));
+}
+
+void CDlgPTZ::FillFixedLists()
+{
+    m_address->clear();
+    for (int a = 0; a < PtzSelection::kAddressCount - 1; ++a)
+        m_address->addItem(QString::number(a));
+    m_address->addItem(QString::number(PtzSelection::kBroadcastAddress));
+
+    m_baud->clear();
+    for (int rate : PtzSelection::kBaudRates)
+        m_baud->addItem(QString::number(rate));
+}
+
+void CDlgPTZ::SetTexts()
+{
+    m_title->setText(GetLangString(kTextTitle));
+    m_labels[0]->setText(GetLangString(kTextPort));
+    m_labels[1]->setText(GetLangString(kTextAddress));
+    m_labels[2]->setText(GetLangString(kTextProtocol));
+    m_labels[3]->setText(GetLangString(kTextBaud));
+    m_ok->setText(GetLangString(kTextOk));
+    m_cancel->setText(GetLangString(kTextCancel));
+}
+
+void CDlgPTZ::RefreshPage()
+{
+    FillProtocolList();
+    FillPortList(kAllPorts);
+    SetTexts();
+}
+
+void CDlgPTZ::Place(int id, int x, int y, int cx, int cy)
+{
+    QRect r(Scaled(x), Scaled(y), Scaled(cx), Scaled(cy));
+    if ((id == IDC_CLOSE || id == IDC_OK || id == IDC_CANCEL) && !KeepsItsRectangle(id))
+        r.adjust(-Scaled(5), -Scaled(5), Scaled(5), Scaled(5));
+    m_items[id]->setGeometry(r);
+}
+
+void CDlgPTZ::LayoutControls()
+{
+    Place(IDC_TITLE, 12, 7, 220, 17);
+    Place(IDC_CLOSE, 204, 7, 16, 16);
+    const struct
+    {
+        int label;
+        int list;
+        int y;
+    } rows[] = {
+        {IDC_LABEL_PORT, IDC_PORT, 55},
+        {IDC_LABEL_ADDRESS, IDC_ADDRESS, 88},
+        {IDC_LABEL_PROTOCOL, IDC_PROTOCOL, 121},
+        {IDC_LABEL_BAUD, IDC_BAUD, 154},
+    };
+    for (const auto &row : rows) {
+        Place(row.label, 20, row.y, 83, 17);
+        Place(row.list, 84, row.y - 2, 125, 20);
+    }
+    Place(IDC_OK, 89, 206, 55, 24);
+    Place(IDC_CANCEL, 154, 206, 55, 24);
+
+    const QSize closeSize = m_close->size();
+    m_close->setIcon(CameraGlyph::Picture(0, CameraGlyph::Shape::Close, closeSize, Qt::white,
+                                          QColor(Qt::transparent)));
+    m_close->setIconSize(closeSize);
+}
+
+void CDlgPTZ::SetSettings(int protocolIndex, int address, int portIndex, int baudRate)
+{
+    m_protocol->setCurrentIndex(PtzSelection::ListItem(protocolIndex, m_protocol->count()));
+    m_port->setCurrentIndex(PtzSelection::ListItem(portIndex, m_port->count()));
+    m_address->setCurrentIndex(PtzSelection::AddressItem(address));
+    m_baud->setCurrentIndex(PtzSelection::BaudItem(baudRate));
+}
+
+void CDlgPTZ::GetSettings(int *protocolIndex, int *address, int *portIndex, int *baudRate) const
+{
+    if (protocolIndex)
+        *protocolIndex = m_protocol->currentIndex();
+    if (portIndex)
+        *portIndex = m_port->currentIndex();
+    if (address)
+        *address = PtzSelection::AddressOfItem(m_address->currentIndex());
+    if (baudRate)
+        *baudRate = PtzSelection::BaudOfItem(m_baud->currentIndex());
+}
+
+QWidget *CDlgPTZ::GetDlgItem(int id) const
+{
+    auto it = m_items.find(id);
+    return it == m_items.end() ? nullptr : it->second;
+}
+
+void CDlgPTZ::OnCommand(int id)
+{
+    // Every button hides the page; the owner reads the settings afterwards.
+    done(id == IDC_OK ? IDOK : IDCANCEL);
+}
+
+void CDlgPTZ::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const int band = Scaled(kTitleBand);
+    p.fillRect(QRect(0, 0, width(), band), ColorFromRef(kTitleColor));
+    p.fillRect(QRect(0, band, width(), height() - band), Qt::white);
+
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kBorderColor, 0.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5 * g_fExchangePW, 0.5 * g_fExchangePW, width() - 1 * g_fExchangePW,
+                      height() - 1 * g_fExchangePW));
+}
+
+// A press on the page's body drags it.
+void CDlgPTZ::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void CDlgPTZ::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - m_dragOffset);
+    QDialog::mouseMoveEvent(event);
+}
+
+void CDlgPTZ::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragging = false;
+    QDialog::mouseReleaseEvent(event);
+}
