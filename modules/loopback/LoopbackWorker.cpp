@@ -28,8 +28,11 @@ void LoopbackWorker::Post(int delayMs, std::function<void()> task)
 
 void LoopbackWorker::Cancel()
 {
-    std::lock_guard lock(m_mutex);
-    m_tasks.clear();
+    {
+        std::lock_guard lock(m_mutex);
+        m_tasks.clear();
+    }
+    m_wake.notify_all();
     m_idle.notify_all();
 }
 
@@ -54,9 +57,10 @@ unsigned LoopbackWorker::ThreadMain()
             continue;
         }
         auto first = m_tasks.begin();
-        if (first->first > Clock::now()) {
+        const Clock::time_point due = first->first;    // the task may be cancelled meanwhile
+        if (due > Clock::now()) {
             m_idle.notify_all();
-            m_wake.wait_until(lock, first->first);
+            m_wake.wait_until(lock, due);
             continue;
         }
         std::function<void()> task = std::move(first->second);

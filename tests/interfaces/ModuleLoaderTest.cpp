@@ -80,3 +80,58 @@ TEST_F(ModuleLoaderTest, FileThatIsNoLibraryIsLoggedAndReported)
 }
 
 } // namespace
+
+namespace {
+
+// Every stand-in library loads by its file name and makes and releases its object.
+class StandInLoadTest : public ::testing::TestWithParam<ModuleKind>
+{
+};
+
+template<typename T>
+void ExpectCreated(ModuleLoader &loader)
+{
+    ModuleObject<T> object = CreateModuleObject<T>(loader);
+    EXPECT_TRUE(object) << loader.ErrorString().toStdString();
+}
+
+TEST_P(StandInLoadTest, LoadsAndCreatesItsObject)
+{
+    ModuleLoader loader(GetParam(), QString());
+    ASSERT_TRUE(loader.Load()) << loader.ErrorString().toStdString();
+    EXPECT_TRUE(loader.ErrorString().isEmpty());
+    EXPECT_NE(loader.Resolve(ModuleExportFor(GetParam()).destroyName), nullptr);
+    switch (GetParam()) {
+    case ModuleKind::DsManager:
+        ExpectCreated<IDsManager>(loader);
+        break;
+    case ModuleKind::CsManager:
+        ExpectCreated<ICsManager>(loader);
+        break;
+    case ModuleKind::ImManager:
+        ExpectCreated<IImManager>(loader);
+        break;
+    case ModuleKind::WebManager:
+        ExpectCreated<IWebManager>(loader);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllStandIns, StandInLoadTest,
+                         ::testing::Values(ModuleKind::DsManager, ModuleKind::CsManager,
+                                           ModuleKind::ImManager, ModuleKind::WebManager),
+                         [](const auto &info) {
+                             return std::string(ModuleExportFor(info.param).iniKey);
+                         });
+
+TEST(StandInLoadTest, UnknownExportIsLoggedAndReported)
+{
+    LogCapture log;
+    ModuleLoader loader(ModuleKind::DsManager, QString());
+    ASSERT_TRUE(loader.Load());
+    EXPECT_EQ(loader.Resolve("ZN_NoSuchFunction"), nullptr);
+    EXPECT_TRUE(loader.ErrorString().contains(QStringLiteral("ZN_NoSuchFunction")));
+    EXPECT_NE(log.Text().find("does not export ZN_NoSuchFunction"), std::string::npos);
+}
+
+} // namespace
