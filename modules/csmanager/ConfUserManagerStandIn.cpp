@@ -1,0 +1,112 @@
+#include "ConfUserManagerStandIn.h"
+
+#include "LoopbackService.h"
+
+#include "interfaces/RecordText.h"
+
+#include <algorithm>
+#include <cstring>
+
+ConfUserManagerStandIn::ConfUserManagerStandIn(std::function<uint32_t()> confId)
+    : m_confId(std::move(confId))
+{
+}
+
+std::vector<ST_USER_ITEM_DEPT> ConfUserManagerStandIn::Users() const
+{
+    const uint32_t confId = m_confId();
+    if (confId == 0)
+        return {};
+    return LoopbackService::Instance().UserRecords(confId);
+}
+
+int ConfUserManagerStandIn::GetServerCount()
+{
+    return int(Users().size());
+}
+
+int ConfUserManagerStandIn::GetServers(ST_USER_ITEM_DEPT *users, int count)
+{
+    if (!users || count <= 0)
+        return 0;
+    const auto all = Users();
+    const int n = std::min(count, int(all.size()));
+    std::copy_n(all.begin(), n, users);
+    return n;
+}
+
+uint8_t ConfUserManagerStandIn::Slot6(const UserVisitor &visitor)
+{
+    auto all = Users();
+    for (ST_USER_ITEM_DEPT &user : all) {
+        int flag = 0;
+        if (visitor)
+            visitor(&user, flag);
+    }
+    return all.empty() ? 0 : 1;
+}
+
+uint8_t ConfUserManagerStandIn::Slot7(uint16_t userId, const UserCallback &callback)
+{
+    for (ST_USER_ITEM_DEPT user : Users()) {
+        if (user.userId == userId) {
+            if (callback)
+                callback(&user);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int ConfUserManagerStandIn::GetUserName(uint16_t userId, char16_t *buffer, int bufferBytes)
+{
+    const int chars = bufferBytes / int(sizeof(char16_t));
+    if (!buffer || chars <= 0)
+        return 0;
+    std::memset(buffer, 0, std::size_t(chars) * sizeof(char16_t));
+    for (const ST_USER_ITEM_DEPT &user : Users()) {
+        if (user.userId != userId)
+            continue;
+        const QString name = RecordText::Wide(user.name);
+        const int n = std::min(int(name.size()), chars - 1);
+        std::memcpy(buffer, name.utf16(), std::size_t(n) * sizeof(char16_t));
+        return n;
+    }
+    return 0;
+}
+
+int ConfUserManagerStandIn::Slot10()
+{
+    const auto all = Users();
+    return int(std::count_if(all.begin(), all.end(),
+                             [](const ST_USER_ITEM_DEPT &u) { return u.floorState == 2; }));
+}
+
+void ConfUserManagerStandIn::Slot11(uint16_t userId)
+{
+    m_values.erase(userId);
+}
+
+std::shared_ptr<ST_USER_ITEM_DEPT> ConfUserManagerStandIn::Slot12(uint16_t userId, uint8_t)
+{
+    for (const ST_USER_ITEM_DEPT &user : Users()) {
+        if (user.userId == userId)
+            return std::make_shared<ST_USER_ITEM_DEPT>(user);
+    }
+    return {};
+}
+
+uint8_t ConfUserManagerStandIn::SetUserValue(uint16_t userId, uint32_t value, uint8_t)
+{
+    m_values[userId] = value;
+    return 1;
+}
+
+std::shared_ptr<ST_USER_RIGHTS> ConfUserManagerStandIn::Slot14(uint16_t userId)
+{
+    for (const ST_USER_ITEM_DEPT &user : Users()) {
+        if (user.userId == userId)
+            return std::make_shared<ST_USER_RIGHTS>();
+    }
+    return {};
+}

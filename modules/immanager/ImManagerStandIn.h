@@ -1,0 +1,37 @@
+#pragma once
+
+#include "LoopbackSessions.h"
+
+#include "interfaces/IImManager.h"
+
+#include <QByteArray>
+
+#include <memory>
+
+// The IM library's stand-in: a logged-in object receives the loopback service's IM events
+// (invitations, the repeated-log-in notice, state changes) on the service's thread.
+class ImManagerStandIn final : public IImManager
+{
+public:
+    ImManagerStandIn();
+    ~ImManagerStandIn();
+
+    void SetHandler(IImHandler *handler) override;
+    int Login() override;
+    int SetLoginParams(const char *address, int port, const char *userName,
+                       const char *password, const char *preDigested) override;
+    void Logout() override;
+    int AcceptInvitation(const ST_CONF_INVITE *invite) override;
+    int RefuseInvitation(const ST_CONF_INVITE *invite) override;
+    int InviteToConf(uint32_t confId, uint32_t contactId) override;
+    int Slot7() override { return 0; }
+    int Slot8() override { return 0; }
+    int Slot9() override { return 0; }
+    int Slot10() override { return 0; }
+    int InviteUsers(uint32_t confId, const std::vector<uint32_t> &userIds) override;
+
+private:
+    std::shared_ptr<Loopback::ImSession> m_session;
+    QByteArray m_password;      // kept for the log-in only, never logged
+    QByteArray m_preDigested;
+};

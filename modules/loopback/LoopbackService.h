@@ -1,0 +1,213 @@
+#pragma once
+
+#include "LoopbackSessions.h"
+#include "LoopbackTypes.h"
+
+#include "interfaces/CsRecords.h"
+#include "interfaces/DsRecords.h"
+#include "interfaces/ImRecords.h"
+#include "interfaces/WebRecords.h"
+
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class LoopbackWorker;
+
+// The in-process loopback service behind the stand-in module libraries (data server,
+// conference server, IM, web manager). It lives in one shared library, so every stand-in
+// loaded into the process and every test that links it sees the same servers, accounts,
+// conferences and participants. Scripted events, queued conference commands and IM callbacks
+// are delivered from the service's own thread.
+//
+// With no scenario set up, the first stand-in call loads the default scenario file
+// (LoopbackScenario.json beside the executable): one server, a user and a chair account, an
+// open conference whose three simulated participants enter, speak in turn and chat, one with a
+// conference password and one that cannot be joined.
+//
+// Passwords are checked as MD5 hex digests and never logged.
+class LoopbackService
+{
+public:
+    static LoopbackService &Instance();
+
+    // ---- Control API: tests and scenarios -------------------------------------------------
+    //
+    // Every event below is run on the service thread `delayMs` after the call (0: at once,
+    // still on the service thread). Events addressed to a conference reach every client
+    // logged in to it, through its command queue.
+
+    // Forgets everything: servers, accounts, conferences, sessions, pending events and
+    // scripted refusals. Clients that are logged in get no stop entry.
+    void Reset();
+    // Replaces the state with a scenario file (JSON, see resources/loopback/). False and
+    // nothing changed when the file cannot be read or parsed.
+    bool LoadScenario(const QString &path);
+    bool LoadScenarioJson(const QByteArray &json, QString *error = nullptr);
+    // Loads the default scenario unless a scenario was loaded or anything was added.
+    void EnsureScenario();
+    static QString DefaultScenarioPath();
+
+    void AddServer(const Loopback::Server &server);
+    void AddAccount(const Loopback::Account &account);
+    void AddConference(const Loopback::Conference &conference);
+    // A simulated participant who is in the conference before anyone logs in (no event).
+    void AddParticipant(uint32_t confId, const Loopback::Participant &participant);
+
+    // A simulated participant enters (0x506) or leaves (0x515).
+    void Join(uint32_t confId, const Loopback::Participant &participant, int delayMs = 0);
+    void Leave(uint32_t confId, uint16_t userId, int delayMs = 0);
+    // Floor (0x555): applies (state 1), is given the floor (state 2), loses it (second state 2).
+    void ApplyFloor(uint32_t confId, uint16_t userId, int delayMs = 0);
+    void GrantFloor(uint32_t confId, uint16_t userId, int delayMs = 0);
+    void ReleaseFloor(uint32_t confId, uint16_t userId, int delayMs = 0);
+    // The presenter role (0x509) and a participant's state byte (0x50b), as a chair changes them.
+    void SetPresenter(uint32_t confId, uint16_t userId, uint8_t state, uint8_t secondState,
+                      int delayMs = 0);
+    void ChangeRights(uint32_t confId, uint16_t userId, uint32_t value, uint8_t state,
+                      int delayMs = 0);
+    // A participant sends a sub-command to a client (0x513 with the sender's id); toUser 0
+    // reaches every client of the conference.
+    void SendSubCommand(uint32_t confId, uint16_t fromUser, uint16_t toUser, uint16_t code,
+                        const QByteArray &data, int delayMs = 0);
+    // A chat line (sub-command 0x101: u32 style 0, then the UTF-16LE text).
+    void SendChat(uint32_t confId, uint16_t fromUser, uint16_t toUser, const QString &text,
+                  int delayMs = 0);
+    // The chair writes the shared conference data (stored, then 0x365 to every client).
+    void WriteConfData(uint32_t confId, uint16_t offset, const QByteArray &bytes,
+                       int delayMs = 0);
+    // Any entry, as it stands: bad input for the client (a block shorter than its code needs,
+    // a length field past the block, an unknown code, a record with an unterminated name).
+    void PushCommand(uint32_t confId, const CsCommandEntry &entry, int delayMs = 0);
+
+    // The next conference-server log-in (ICsManager::Login) answers `code`; for 0x1000 the
+    // detail is the seconds that ICsManager::Slot20 reports.
+    void RefuseNextCsLogin(int code, uint16_t detailSeconds = 0);
+    // The next data-server list fetch (IDsManager::GetConfList) answers `code`; `times`
+    // refusals in a row.
+    void RefuseNextDsLogin(int code, int times = 1);
+    // The next web-manager call answers `code` (e.g. 27 or 31 for a booking).
+    void RefuseNextWebCall(int code);
+    // The data server answers with short (75-byte) conference records.
+    void SetShortConfRecords(bool shortRecords);
+    // Every stand-in call waits this long before it answers.
+    void SetAnswerDelay(int ms);
+    // The connection drops: every logged-in client gets the stop entry, and connects and
+    // log-ins fail (-1) until RestoreConnection.
+    void DropConnection(int delayMs = 0);
+    void RestoreConnection(int delayMs = 0);
+
+    // IM events, to every IM manager that is logged in.
+    void SendInvitation(const QString &inviter, uint32_t confId, const QString &confName,
+                        int delayMs = 0);
+    void SendRepeatLogin(int delayMs = 0);
+    void SetImState(uint8_t state, int delayMs = 0);
+    void SendImLoginFailed(int32_t errorId, int delayMs = 0);
+
+    // Observation.
+    QStringList Journal() const;            // one line per client call that changed something
+    std::vector<Loopback::SentCommand> SentCommands() const;
+    std::optional<ST_CONF_ROOM_DATA> ConfData(uint32_t confId) const;
+    int SessionCount(uint32_t confId) const;
+    std::vector<uint16_t> MediaSourceIds(uint32_t confId, uint16_t userId) const;
+    std::optional<Loopback::Conference> FindConference(uint32_t confId) const;
+    // Waits until no event is due within horizonMs; false after timeoutMs.
+    bool WaitIdle(int horizonMs = 50, int timeoutMs = 5000);
+    std::thread::id ServiceThreadId() const;
+
+    // ---- Stand-in side ---------------------------------------------------------------------
+
+    void WaitAnswer() const;
+    bool IsConnectionDown() const;
+
+    // Data server.
+    std::optional<Loopback::Server> FindServer(const QString &address) const;
+    int DsConfList(const QString &server, uint32_t confId, const QString &userName,
+                   const QByteArray &passwordDigest, int type, std::vector<ST_CONF_ITEM> &items,
+                   bool &shortRecords);
+    int DsServerList(uint32_t confId, std::vector<ST_SERVER_ADDR> &servers) const;
+
+    // Conference server.
+    int CsConnect(const QString &server, const QString &clientVersion, QString &serverVersion,
+                  QString &updateUrl, QString &updateDigest,
+                  std::vector<ST_UPDATE_SERVER> &updateServers) const;
+    int CsLogin(uint32_t confId, const QString &userName, const QByteArray &passwordDigest,
+                uint8_t role, std::shared_ptr<Loopback::CsSession> &session,
+                uint16_t &detailSeconds);
+    void CsLogout(const std::shared_ptr<Loopback::CsSession> &session);
+    void FillLoginInfo(const Loopback::CsSession &session, ST_CONF_LOGIN_INFO &record) const;
+    void FillConfInfo(uint32_t confId, ST_CONF_INFO &info) const;
+    std::vector<ST_USER_ITEM_DEPT> UserRecords(uint32_t confId) const;
+    int CsSendData(const Loopback::CsSession &session, uint16_t target, uint16_t code,
+                   const void *data, uint16_t length);
+    int CsWriteConfData(const Loopback::CsSession &session, uint16_t offset, uint16_t length,
+                        const void *data);
+    int CsApplyFloor(Loopback::CsSession &session, bool apply);
+    int CsAwardSpeak(const Loopback::CsSession &session, uint16_t userId, uint8_t status);
+    int CsApplyChair(Loopback::CsSession &session, const QByteArray &chairPassword);
+    void Record(const QString &line);
+
+    // IM.
+    void RegisterIm(const std::shared_ptr<Loopback::ImSession> &session);
+    void UnregisterIm(const std::shared_ptr<Loopback::ImSession> &session);
+    int ImLogin(Loopback::ImSession &session, const QByteArray &password,
+                const QByteArray &preDigested);
+
+    // Web manager.
+    int WebLogin(const QString &query, Loopback::Account &account);
+    int TakeWebRefusal();
+    std::vector<ST_WEB_CONF_INFO> WebConfList() const;
+    std::vector<ST_WEB_CONTACT> WebContacts() const;
+    std::vector<ST_WEB_CONF_MEMBER> WebMembers(uint32_t confId) const;
+    uint32_t WebCreateConf(const Loopback::Conference &conference);
+    bool WebModifyConf(const Loopback::Conference &conference);
+    bool WebCancelConf(uint32_t confId);
+    bool WebSetMembers(uint32_t confId, const std::vector<uint32_t> &ids, bool admins);
+
+private:
+    LoopbackService();
+    ~LoopbackService();
+
+    struct ConfState
+    {
+        Loopback::Conference def;
+        ST_CONF_ROOM_DATA roomData{};
+        uint64_t scriptGeneration = 0;
+    };
+
+    void Post(int delayMs, std::function<void()> task);
+    void MarkSetUp();
+    ConfState *FindConf(uint32_t confId);
+    const ConfState *FindConf(uint32_t confId) const;
+    std::vector<std::shared_ptr<Loopback::CsSession>> SessionsOf(uint32_t confId) const;
+    void PushToConf(uint32_t confId, const CsCommandEntry &entry, uint16_t exceptUser = 0);
+    void StartScripts(uint32_t confId);
+    void RunStep(uint32_t confId, const Loopback::ScriptStep &step);
+    void RunLoop(uint32_t confId, uint64_t generation);
+    void DeliverIm(const std::function<void(IImHandler *)> &call);
+    uint16_t NextUserId(uint32_t confId) const;
+    ST_USER_ITEM_DEPT MakeUserRecord(const Loopback::Participant &participant) const;
+
+    mutable std::recursive_mutex m_mutex;
+    std::unique_ptr<LoopbackWorker> m_worker;
+    bool m_setUp = false;
+    std::vector<Loopback::Server> m_servers;
+    std::vector<Loopback::Account> m_accounts;
+    std::map<uint32_t, ConfState> m_confs;
+    std::vector<std::shared_ptr<Loopback::CsSession>> m_sessions;
+    std::vector<std::shared_ptr<Loopback::ImSession>> m_imSessions;
+    std::vector<Loopback::SentCommand> m_sent;
+    QStringList m_journal;
+    std::optional<std::pair<int, uint16_t>> m_csRefusal;
+    int m_dsRefusal = 0;
+    int m_dsRefusalsLeft = 0;
+    int m_webRefusal = 0;
+    bool m_shortRecords = false;
+    int m_answerDelayMs = 0;
+    bool m_connectionDown = false;
+};

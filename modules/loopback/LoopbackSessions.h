@@ -1,0 +1,41 @@
+#pragma once
+
+#include "interfaces/CsCommandQueue.h"
+#include "foundation/XCriticalSection.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class IImHandler;
+
+namespace Loopback {
+
+// One conference-server log-in of a client (one ICsManager object that logged in).
+struct CsSession
+{
+    uint32_t confId = 0;
+    uint16_t userId = 0;
+    QString name;
+    uint8_t role = 0;
+    uint8_t floorState = 0;
+    bool dropped = false;           // the stop entry was queued; the session is gone
+    std::shared_ptr<CsCommandQueue> queue = std::make_shared<CsCommandQueue>();
+    std::array<uint8_t, 32> userData{};
+};
+
+// One IM manager object. The handler is called on the service thread under `section`, so
+// that the object can unregister while an event is on its way.
+struct ImSession
+{
+    XCriticalSection section;
+    IImHandler *handler = nullptr;
+    QString address;
+    int port = 0;
+    QString userName;
+    bool connected = false;
+};
+
+} // namespace Loopback

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// What the loopback service holds. Texts are QString; passwords are kept as typed (UTF-8
+// bytes) and only ever compared as MD5 hex digests, never logged.
+namespace Loopback {
+
+// Refusal codes that the loopback answers with (the client shows a text per code).
+enum RefusalCode : int {
+    ConnectionFailed = -1,
+    ConfNotFound = 0x8001,
+    UnknownAccount = 0x8002,
+    WrongPassword = 0x8003,
+    WrongChairPassword = 0x8009,
+    ConfNotJoinable = 0x800B,
+    RefusedForNow = 0x1000,     // goes with a detail in seconds
+};
+
+struct Server
+{
+    QString address = QStringLiteral("127.0.0.1");  // dotted address the client names
+    uint16_t dsPort = 8875;
+    uint16_t csPort = 8876;
+    QString imAddress;              // empty: the data server names no IM server
+    uint16_t imPort = 8877;
+    QString webAddress;             // empty: the data server names no web server
+    int textEncoding = 1;           // 1 UTF-8, 2 GBK
+    QString version;                // server's client version; empty accepts every client
+    QString updateUrl;
+    QString updateDigest;
+    std::vector<QString> updateServers;   // addresses of update servers
+};
+
+struct Account
+{
+    QString name;
+    QByteArray password;
+    QString displayName;
+    uint32_t webId = 0;
+    uint8_t joinMode = 0;           // web user block's join-mode byte
+    uint32_t maxUserCount = 50;     // web account information
+};
+
+struct Participant
+{
+    uint16_t userId = 0;            // a multiple of 8; media ids are userId + channel
+    QString name;                   // 32 characters or more fill the record unterminated
+    uint8_t channels = 0x01;        // channel bits 0..6 offered (bit 0: the test picture)
+    uint8_t kind = 1;
+    uint32_t streamValue = 0;
+    uint8_t floorState = 0;         // 0 none, 1 applying, 2 speaking
+    bool present = true;            // in the conference before anyone logs in
+    // Media source ids of the participant (userId + channel of each offered channel); the
+    // media stand-in shows a moving test picture for each.
+    std::vector<uint16_t> MediaSourceIds() const;
+};
+
+// One step of a conference script, run on the service thread `atMs` after the start.
+struct ScriptStep
+{
+    int atMs = 0;
+    QString action;                 // join, leave, applyFloor, grantFloor, releaseFloor, chat,
+                                    // subCommand, confData, presenter, rights
+    uint16_t user = 0;
+    uint16_t toUser = 0;
+    QString text;                   // chat text
+    uint16_t code = 0;              // sub-command code
+    QByteArray data;                // sub-command or conference data bytes
+    uint16_t offset = 0;            // conference data offset
+    uint32_t value = 0;
+    uint8_t state = 0;
+    uint8_t secondState = 0;
+};
+
+struct Conference
+{
+    uint32_t id = 0;
+    QString name;
+    bool joinable = true;
+    QByteArray password;            // empty: an open conference
+    QByteArray chairPassword;
+    bool noChairPassword = false;   // modes 1 and 5 enter with role 1 without asking
+    uint16_t maxSpeakers = 4;
+    uint16_t maxBroadcastVideos = 16;
+    uint32_t maxUserCount = 50;
+    std::vector<Participant> participants;
+    // Run when the first client logs in: `script` once, then `loop` every `loopMs` (0: never)
+    // while a client stays logged in.
+    std::vector<ScriptStep> script;
+    std::vector<ScriptStep> loop;
+    int loopMs = 0;
+    std::vector<uint32_t> memberWebIds;     // web conference members
+    std::vector<uint32_t> adminWebIds;      // web conference administrators
+};
+
+// A command that a client sent (ICsManager::SendData).
+struct SentCommand
+{
+    uint32_t confId = 0;
+    uint16_t fromUser = 0;
+    uint16_t target = 0;
+    uint16_t code = 0;
+    QByteArray data;
+};
+
+} // namespace Loopback

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+
+class ICsManager;
+class IDsManager;
+class IImManager;
+class IWebManager;
+
+// The module libraries, the file names they are loaded from and the names of their exported
+// factory functions: the one table of them. A file name can be replaced by a key of the same
+// name in Client.ini, section [Modules] (a bare file name is looked for beside the executable,
+// a path is used as it stands).
+enum class ModuleKind { DsManager, CsManager, ImManager, WebManager };
+
+struct ModuleExport
+{
+    ModuleKind kind;
+    const char *iniKey;           // key in Client.ini [Modules]
+    const char *fileName;         // default file name, beside the executable
+    const char *createName;       // exported factory
+    const char *destroyName;      // exported release function
+};
+
+inline constexpr const char *kModulesIniSection = "Modules";
+
+inline constexpr ModuleExport kModuleExports[] = {
+    {ModuleKind::DsManager, "DsManager", "libZNDsManger.so", "ZN_CreateDsManager",
+     "ZN_DestroyDsManager"},
+    {ModuleKind::CsManager, "CsManager", "libZNCsManger.so", "ZN_CreateCsManager",
+     "ZN_DestroyCsManager"},
+    {ModuleKind::ImManager, "ImManager", "libZNImManger.so", "ZN_CreateImManager",
+     "ZN_DestroyImManager"},
+    {ModuleKind::WebManager, "WebManager", "libZNWebManger.so", "ZN_CreateWebManager",
+     "ZN_DestroyWebManager"},
+};
+
+constexpr const ModuleExport &ModuleExportFor(ModuleKind kind)
+{
+    for (const ModuleExport &entry : kModuleExports) {
+        if (entry.kind == kind)
+            return entry;
+    }
+    return kModuleExports[0];
+}
+
+// Signatures of the exported factories (extern "C" in the libraries).
+using ZN_CreateDsManagerFn = IDsManager *(*)();
+using ZN_DestroyDsManagerFn = void (*)(IDsManager *);
+using ZN_CreateCsManagerFn = ICsManager *(*)();
+using ZN_DestroyCsManagerFn = void (*)(ICsManager *);
+using ZN_CreateImManagerFn = IImManager *(*)();
+using ZN_DestroyImManagerFn = void (*)(IImManager *);
+using ZN_CreateWebManagerFn = IWebManager *(*)();
+using ZN_DestroyWebManagerFn = void (*)(IWebManager *);
+
+// Maps an interface to its module, for CreateModuleObject<T>.
+template<typename T>
+struct ModuleTraits;
+template<>
+struct ModuleTraits<IDsManager> { static constexpr ModuleKind kind = ModuleKind::DsManager; };
+template<>
+struct ModuleTraits<ICsManager> { static constexpr ModuleKind kind = ModuleKind::CsManager; };
+template<>
+struct ModuleTraits<IImManager> { static constexpr ModuleKind kind = ModuleKind::ImManager; };
+template<>
+struct ModuleTraits<IWebManager> { static constexpr ModuleKind kind = ModuleKind::WebManager; };

@@ -1,0 +1,94 @@
+#include "interfaces/ModuleLoader.h"
+
+#include "foundation/ConfigManger.h"
+#include "foundation/Log.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+
+namespace {
+
+QString ResolveFilePath(ModuleKind kind, const QString &iniPath)
+{
+    const ModuleExport &entry = ModuleExportFor(kind);
+    QString name = QString::fromLatin1(entry.fileName);
+    if (!iniPath.isEmpty()) {
+        const QString configured = Profile::GetPrivateProfileString(
+            QString::fromLatin1(kModulesIniSection), QString::fromLatin1(entry.iniKey),
+            QString(), iniPath);
+        if (!configured.isEmpty())
+            name = QDir::fromNativeSeparators(configured);
+    }
+    if (QFileInfo(name).isAbsolute())
+        return name;
+    return Paths::Combine(Paths::ExecutableDir(), name);
+}
+
+} // namespace
+
+ModuleLoader::ModuleLoader(ModuleKind kind)
+    : ModuleLoader(kind, CConfigManger::Instance().GetClientIniPath())
+{
+}
+
+ModuleLoader::ModuleLoader(ModuleKind kind, const QString &clientIniPath)
+    : m_kind(kind)
+    , m_filePath(ResolveFilePath(kind, clientIniPath))
+{
+}
+
+ModuleLoader::~ModuleLoader()
+{
+    // QLibrary's destructor leaves the library loaded, which is what the objects made by it
+    // need.
+}
+
+bool ModuleLoader::Load()
+{
+    if (IsLoaded())
+        return true;
+    m_error.clear();
+    const QByteArray path = m_filePath.toUtf8();
+    if (!QFileInfo::exists(m_filePath)) {
+        m_error = QStringLiteral("module library not found: %1").arg(m_filePath);
+        QV_LOG_WARN("module library not found: %s", path.constData());
+        return false;
+    }
+    auto library = std::make_unique<QLibrary>(m_filePath);
+    if (!library->load()) {
+        m_error = QStringLiteral("module library failed to load: %1 (%2)")
+                      .arg(m_filePath, library->errorString());
+        QV_LOG_WARN("module library failed to load: %s (%s)", path.constData(),
+                    library->errorString().toUtf8().constData());
+        return false;
+    }
+    QV_LOG_INFO("module library loaded: %s", path.constData());
+    m_library = std::move(library);
+    return true;
+}
+
+bool ModuleLoader::IsLoaded() const
+{
+    return m_library && m_library->isLoaded();
+}
+
+void *ModuleLoader::Resolve(const char *symbol, bool optional)
+{
+    if (!IsLoaded() && !Load())
+        return nullptr;
+    QFunctionPointer function = m_library->resolve(symbol);
+    if (!function) {
+        if (optional)
+            return nullptr;
+        m_error = QStringLiteral("module library %1 does not export %2")
+                      .arg(m_filePath, QString::fromLatin1(symbol));
+        QV_LOG_WARN("module library %s does not export %s", m_filePath.toUtf8().constData(),
+                    symbol);
+        return nullptr;
+    }
+    m_error.clear();
+    return reinterpret_cast<void *>(function);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "interfaces/ModuleExports.h"
+
+#include <QString>
+
+#include <memory>
+
+class QLibrary;
+
+// Loads one module library with QLibrary, by the file name of the export table or the one
+// that Client.ini [Modules] names. A library or function that cannot be found is logged as a
+// warning and reported through the results and ErrorString(); nothing crashes. Libraries are
+// never unloaded: objects and callbacks made by them may live until the process ends.
+class ModuleLoader
+{
+public:
+    // Reads the file name from the client's Client.ini (CConfigManger).
+    explicit ModuleLoader(ModuleKind kind);
+    // Reads it from the given INI file; an empty path reads no setting.
+    ModuleLoader(ModuleKind kind, const QString &clientIniPath);
+    ~ModuleLoader();
+
+    ModuleLoader(const ModuleLoader &) = delete;
+    ModuleLoader &operator=(const ModuleLoader &) = delete;
+
+    ModuleKind Kind() const { return m_kind; }
+    // The full path of the library file that Load opens.
+    const QString &FilePath() const { return m_filePath; }
+
+    // Loads the library; true when it is loaded.
+    bool Load();
+    bool IsLoaded() const;
+    // Why the last Load or Resolve failed; empty after a success.
+    const QString &ErrorString() const { return m_error; }
+
+    // The address of an exported function; null when the library is not loaded or does not
+    // export it (logged unless an optional function is asked for).
+    void *Resolve(const char *symbol, bool optional = false);
+
+private:
+    ModuleKind m_kind;
+    QString m_filePath;
+    QString m_error;
+    std::unique_ptr<QLibrary> m_library;
+};

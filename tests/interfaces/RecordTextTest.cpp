@@ -1,0 +1,35 @@
+#include "interfaces/CsRecords.h"
+#include "interfaces/ImRecords.h"
+#include "interfaces/RecordText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RecordTextTest, UnterminatedFieldsStopAtTheirEnd)
+{
+    ST_USER_ITEM_DEPT user{};
+    for (char16_t &c : user.name)
+        c = u'A';
+    user.kind = 'Z';    // the byte after the name must never be read as text
+    EXPECT_FALSE(RecordText::IsTerminated(user.name));
+    EXPECT_EQ(RecordText::Wide(user.name), QString(32, QLatin1Char('A')));
+
+    ST_CONF_INVITE invite{};
+    std::memset(invite.inviterName, 'x', sizeof(invite.inviterName));
+    EXPECT_EQ(RecordText::Narrow(invite.inviterName), QByteArray(51, 'x'));
+}
+
+TEST(RecordTextTest, WritesKeepATerminator)
+{
+    ST_USER_ITEM_DEPT user{};
+    RecordText::SetWide(user.name, QString(40, QLatin1Char('b')));
+    EXPECT_TRUE(RecordText::IsTerminated(user.name));
+    EXPECT_EQ(RecordText::Wide(user.name).size(), 31);
+
+    ST_CONF_INVITE invite{};
+    RecordText::SetNarrow(invite.confName, "Weekly");
+    EXPECT_EQ(RecordText::Narrow(invite.confName), QByteArray("Weekly"));
+}
+
+} // namespace
