@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QSet>
 
-bool ReadSkinCatalog(const QString &path, QList<SkinImageSpec> &specs, QString *error)
+bool ReadSkinCatalog(const QString &path, QList<SkinPicture> &pictures, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -19,7 +19,7 @@ bool ReadSkinCatalog(const QString &path, QList<SkinImageSpec> &specs, QString *
             continue;
         const QStringList f = line.split(u'\t');
         bool ok1 = false, ok2 = false, ok3 = false;
-        SkinImageSpec s;
+        SkinPicture s;
         if (f.size() >= 5) {
             s.id = f[0].toUInt(&ok1);
             s.kind = f[1];
@@ -39,7 +39,7 @@ bool ReadSkinCatalog(const QString &path, QList<SkinImageSpec> &specs, QString *
             return false;
         }
         seen.insert(s.id);
-        specs.append(s);
+        pictures.append(s);
     }
     return true;
 }

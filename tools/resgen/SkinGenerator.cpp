@@ -36,9 +36,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: qv_skingen <catalogue> <output folder>\n");
         return 2;
     }
-    QList<SkinImageSpec> specs;
+    QList<SkinPicture> pictures;
     QString error;
-    if (!ReadSkinCatalog(QString::fromLocal8Bit(argv[1]), specs, &error)) {
+    if (!ReadSkinCatalog(QString::fromLocal8Bit(argv[1]), pictures, &error)) {
         std::fprintf(stderr, "qv_skingen: %s\n", qPrintable(error));
         return 1;
     }
@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
     QTextStream qrc(&qrcFile);
     qrc << "<RCC>\n  <qresource prefix=\"/\">\n";
     bool ok = true;
-    for (const SkinImageSpec &s : specs) {
+    for (const SkinPicture &s : pictures) {
         ok &= Save(SkinPainter::Draw(s, 1), out, SkinBundleLayout::PngPath(s.id), qrc);
         ok &= Save(SkinPainter::Draw(s, 2), out, SkinBundleLayout::PngPath(s.id + 1), qrc);
     }

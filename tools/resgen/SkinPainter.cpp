@@ -20,7 +20,7 @@ const QColor kSuccess(0x40, 0xA2, 0x3E);
 struct Ctx
 {
     QPainter &p;
-    const SkinImageSpec &s;
+    const SkinPicture &s;
     QRectF r;  // logical rectangle
     QColor fg; // glyph colour for the state
 };
@@ -660,17 +660,17 @@ bool IsKnownKind(const QString &kind)
     return Kinds().count(kind) != 0;
 }
 
-QImage Draw(const SkinImageSpec &spec, int factor)
+QImage Draw(const SkinPicture &pic, int factor)
 {
-    QImage image = Canvas(spec.width, spec.height, factor);
-    const auto it = Kinds().find(spec.kind);
+    QImage image = Canvas(pic.width, pic.height, factor);
+    const auto it = Kinds().find(pic.kind);
     if (it == Kinds().end())
         return {};
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.scale(factor, factor);
-    const Ctx c{p, spec, QRectF(0, 0, spec.width, spec.height), spec.hover ? kAccent : kGlyph};
+    const Ctx c{p, pic, QRectF(0, 0, pic.width, pic.height), pic.hover ? kAccent : kGlyph};
     it->second(c);
     p.end();
     return image;
@@ -681,7 +681,7 @@ QImage DrawBitmap(unsigned id)
     // 86: list row background; 88 / 90: check box checked / unchecked (26 x 26);
     // 96: scroll bar parts; 98 / 100 / 102: left, middle and right of the three-part tip;
     // 151 / 152: the two row-state pictures of the user tree.
-    SkinImageSpec s;
+    SkinPicture s;
     s.id = id;
     switch (id) {
     case 86: {

@@ -4,7 +4,7 @@
 #include <QString>
 
 // One picture of the skin catalogue.
-struct SkinImageSpec
+struct SkinPicture
 {
     unsigned id = 0;
     QString kind;   // drawing style: icon, close, button, panel, logo, ...
@@ -17,7 +17,7 @@ struct SkinImageSpec
 namespace SkinPainter {
 
 // The picture at factor 1 (normal) or 2 (high-DPI).
-QImage Draw(const SkinImageSpec &spec, int factor);
+QImage Draw(const SkinPicture &pic, int factor);
 
 // The bitmaps and cursors of the skin, drawn the same way.
 QImage DrawBitmap(unsigned id);
