@@ -1,10 +1,17 @@
 #pragma once
 
+#include "foundation/LanguageTable.h"
+#include "foundation/ResourceBundle.h"
+#include "foundation/XCriticalSection.h"
 #include "foundation/XThread.h"
 
+#include <QCursor>
+#include <QImage>
 #include <QString>
 
-class QImage;
+#include <memory>
+#include <optional>
+#include <unordered_map>
 
 struct AppSettings;
 
@@ -53,24 +60,49 @@ public:
     static void InitLogConfig(const QString &dataDir);
     void LoadAppSettings();
 
-    // Language texts and skin images.
+    // Language texts: the text of id in the current language, at most kMaxTextLength
+    // characters; "Not found" when the bundle is not loaded, for id 0 and for a missing text.
+    static constexpr int kMaxTextLength = 260;
     QString LoadString(unsigned id) const;
+    // The language index: 0 simplified Chinese, 1 English, 2 traditional Chinese.
     int GetUiValue() const { return m_nLanguageIndex; }
-    int GetSkinIndex() const { return m_nSkinIndex; }
-    bool IsSelfLog() const { return m_bSelfLog; }
+    // Reads [Language] Language of Client.ini and (re)loads the language bundle.
     void LoadLanguage();
+    // Switches to language 0, 1 or 2 and saves the choice; the same index does nothing.
     void SetLanguage(int index);
+    bool IsLanguageLoaded() const { return m_language.IsLoaded(); }
+
+    // Skins: the skin index s (> 0 shifts every image id by s - 1), the skin count and the
+    // own-logo flag.
+    int GetSkinIndex() const { return m_nSkinIndex; }
+    int GetSkinCount() const { return m_nSkinCount; }
+    bool IsSelfLog() const { return m_bSelfLog; }
+    // Reads the skin settings, (re)loads the skin bundle, then the skin colours.
     void LoadSkinConfig();
-    // Cached images: they belong to the cache; null when the id has no image.
+    // Fills g_SkinTheme for the current display scale and g_SkinColors from Skin.ini.
+    void LoadSkinColors();
+    // Cached images: they belong to the cache (callers never delete them) and stay valid until
+    // ClearImageCache; null when the id has no image.
     const QImage *LoadPNG(unsigned id);
+    // When the display scale exceeds 1.1 the high-resolution variant id + 1 is tried first.
     const QImage *LoadPNGForDpi(unsigned id);
+    // A bitmap or cursor of the skin; the caller owns the result; null / nullopt when missing.
+    QImage LoadBitmap(unsigned id);
+    std::optional<QCursor> LoadCursor(unsigned id);
     void ClearImageCache();
+
+    // Other bundles than the ones beside the executable (tests, tools).
+    void SetLanguageLibPath(const QString &path) { m_strLanguageLibPath = path; }
+    void SetSkinLibPath(const QString &path) { m_strSkinLibPath = path; }
 
 protected:
     unsigned ThreadMain() override;
 
 private:
     void Report(const QString &text, bool log);
+    // The skin bundle, loaded when needed; false when it cannot be.
+    bool EnsureSkinLoaded(bool report);
+    unsigned SkinResourceId(unsigned id) const;
 
     int m_nConfigType = 0;
     int m_nWindowsVersion = 0;
@@ -85,11 +117,21 @@ private:
     QString m_strDataDirError;
     int m_nLanguageIndex = 0;
     int m_nSkinIndex = 0;
+    int m_nSkinCount = 0;
     bool m_bSelfLog = false;
+
+    CLanguageTable m_language;
+    CResourceBundle m_skins;
+    // Requested id -> decoded image; guarded by m_csCache.
+    std::unordered_map<unsigned, std::unique_ptr<QImage>> m_imageCache;
+    XCriticalSection m_csCache;
 };
 
 // Text id of the current language; "Not found" when there is none.
 QString GetLangString(unsigned id);
+
+// A bitmap of the skin by id (owned by the caller); null when missing.
+QImage LoadSkinBitmap(unsigned id);
 
 // Windows-only facts get fixed Linux answers.
 bool IsWow64();

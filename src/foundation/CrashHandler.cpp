@@ -1,0 +1,255 @@
+#include "foundation/CrashHandler.h"
+
+#include "foundation/Log.h"
+
+#include <QFile>
+
+#include <execinfo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr std::array<int, 5> kSignals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+constexpr std::size_t kAltStackSize = 64 * 1024;
+constexpr int kMaxFrames = 128;
+
+// Everything the handler touches is prepared at installation: no allocation in the handler.
+char g_dumpPath[4096];
+struct sigaction g_previous[kSignals.size()];
+bool g_installed = false;
+volatile sig_atomic_t g_handling = 0;
+alignas(16) char g_altStack[kAltStackSize];
+
+int IndexOf(int sig)
+{
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        if (kSignals[i] == sig)
+            return int(i);
+    }
+    return -1;
+}
+
+const char *SignalName(int sig)
+{
+    switch (sig) {
+    case SIGSEGV: return "SIGSEGV";
+    case SIGBUS: return "SIGBUS";
+    case SIGILL: return "SIGILL";
+    case SIGFPE: return "SIGFPE";
+    case SIGABRT: return "SIGABRT";
+    default: return "signal";
+    }
+}
+
+// Async-signal-safe output: fixed buffers and write(2).
+class SafeWriter
+{
+public:
+    explicit SafeWriter(int fd) : m_fd(fd) {}
+
+    SafeWriter &Text(const char *text)
+    {
+        if (m_fd >= 0 && text) {
+            const std::size_t length = std::strlen(text);
+            ssize_t done = 0;
+            while (done < ssize_t(length)) {
+                const ssize_t n = ::write(m_fd, text + done, length - std::size_t(done));
+                if (n <= 0)
+                    break;
+                done += n;
+            }
+        }
+        return *this;
+    }
+    SafeWriter &Dec(long long value)
+    {
+        char buffer[24];
+        char *p = buffer + sizeof buffer;
+        *--p = '\0';
+        const bool negative = value < 0;
+        unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                        : static_cast<unsigned long long>(value);
+        do {
+            *--p = char('0' + v % 10);
+            v /= 10;
+        } while (v);
+        if (negative)
+            *--p = '-';
+        return Text(p);
+    }
+    SafeWriter &Hex(unsigned long long value)
+    {
+        char buffer[19];
+        char *p = buffer + sizeof buffer;
+        *--p = '\0';
+        do {
+            *--p = "0123456789abcdef"[value & 0xF];
+            value >>= 4;
+        } while (value);
+        *--p = 'x';
+        *--p = '0';
+        return Text(p);
+    }
+
+private:
+    int m_fd;
+};
+
+void WriteRegisters(SafeWriter &out, void *context)
+{
+    if (!context)
+        return;
+    const auto *uc = static_cast<const ucontext_t *>(context);
+#if defined(__x86_64__)
+    static const struct { const char *name; int reg; } regs[] = {
+        {"rip", REG_RIP}, {"rsp", REG_RSP}, {"rbp", REG_RBP}, {"rax", REG_RAX},
+        {"rbx", REG_RBX}, {"rcx", REG_RCX}, {"rdx", REG_RDX}, {"rsi", REG_RSI},
+        {"rdi", REG_RDI}, {"r8", REG_R8},   {"r9", REG_R9},   {"r10", REG_R10},
+        {"r11", REG_R11}, {"r12", REG_R12}, {"r13", REG_R13}, {"r14", REG_R14},
+        {"r15", REG_R15}, {"eflags", REG_EFL}};
+    out.Text("registers:\n");
+    for (const auto &r : regs) {
+        out.Text("  ").Text(r.name).Text(" = ")
+            .Hex(static_cast<unsigned long long>(uc->uc_mcontext.gregs[r.reg])).Text("\n");
+    }
+#elif defined(__aarch64__)
+    out.Text("registers:\n");
+    out.Text("  pc = ").Hex(uc->uc_mcontext.pc).Text("\n");
+    out.Text("  sp = ").Hex(uc->uc_mcontext.sp).Text("\n");
+    for (int i = 0; i < 31; ++i)
+        out.Text("  x").Dec(i).Text(" = ").Hex(uc->uc_mcontext.regs[i]).Text("\n");
+#else
+    (void)uc;
+    out.Text("registers: not available on this platform\n");
+#endif
+}
+
+void WriteDump(int sig, siginfo_t *info, void *context)
+{
+    const int fd = ::open(g_dumpPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    SafeWriter out(fd);
+    out.Text("Client.dmp\n");
+    out.Text("signal: ").Dec(sig).Text(" (").Text(SignalName(sig)).Text(")\n");
+    if (info) {
+        out.Text("code: ").Dec(info->si_code).Text("\n");
+        out.Text("address: ").Hex(reinterpret_cast<unsigned long long>(info->si_addr)).Text("\n");
+    }
+    out.Text("pid: ").Dec(::getpid()).Text("\n");
+    WriteRegisters(out, context);
+    out.Text("backtrace:\n");
+    void *frames[kMaxFrames];
+    const int count = ::backtrace(frames, kMaxFrames);
+    ::backtrace_symbols_fd(frames, count, fd);
+    out.Text("end of dump\n");
+    ::close(fd);
+}
+
+// Gives the signal to what was there before this handler.
+void Chain(int sig, siginfo_t *info, void *context)
+{
+    const int index = IndexOf(sig);
+    struct sigaction previous = g_previous[index];
+    ::sigaction(sig, &previous, nullptr);
+    if ((previous.sa_flags & SA_SIGINFO) && previous.sa_sigaction) {
+        previous.sa_sigaction(sig, info, context);
+        return;
+    }
+    if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+        previous.sa_handler(sig);
+        return;
+    }
+    // Default action: a fatal signal must not be ignored, or a fault would repeat for ever.
+    ::signal(sig, SIG_DFL);
+    ::raise(sig); // pending until this handler returns (or the instruction faults again)
+}
+
+void OnFatalSignal(int sig, siginfo_t *info, void *context)
+{
+    if (g_handling) {
+        // A fault while handling one: no second dump.
+        ::signal(sig, SIG_DFL);
+        ::raise(sig);
+        return;
+    }
+    g_handling = 1;
+
+    WriteDump(sig, info, context);
+
+    SafeWriter err(STDERR_FILENO);
+    err.Text("Fatal signal ").Dec(sig).Text(" (").Text(SignalName(sig))
+        .Text("), dump written to ").Text(g_dumpPath).Text("\n");
+
+    // The log is not async-signal-safe; the dump is already on disk, and should the logger
+    // hang on a lock the crashed thread held, the alarm ends the process.
+    ::alarm(3);
+    QV_LOG_FATAL("进程退出产生dump文件 ExceptionCode 0x%x", sig);
+    ::alarm(0);
+
+    Chain(sig, info, context);
+}
+
+} // namespace
+
+bool CrashHandler::Install(const QString &dataDir)
+{
+    if (dataDir.isEmpty())
+        return false;
+    const QByteArray path = QFile::encodeName(dataDir + QStringLiteral("Client.dmp"));
+    if (std::size_t(path.size()) >= sizeof g_dumpPath)
+        return false;
+    if (g_installed)
+        Uninstall();
+    std::memcpy(g_dumpPath, path.constData(), std::size_t(path.size()) + 1);
+
+    // The first backtrace() loads the unwinder, which allocates: do it now, not in the handler.
+    void *frames[4];
+    ::backtrace(frames, 4);
+
+    // An alternate stack, so that a stack overflow can still be reported.
+    stack_t stack{};
+    stack.ss_sp = g_altStack;
+    stack.ss_size = sizeof g_altStack;
+    ::sigaltstack(&stack, nullptr);
+
+    struct sigaction action{};
+    action.sa_sigaction = OnFatalSignal;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        if (::sigaction(kSignals[i], &action, &g_previous[i]) != 0) {
+            for (std::size_t j = 0; j < i; ++j)
+                ::sigaction(kSignals[j], &g_previous[j], nullptr);
+            return false;
+        }
+    }
+    g_handling = 0;
+    g_installed = true;
+    return true;
+}
+
+void CrashHandler::Uninstall()
+{
+    if (!g_installed)
+        return;
+    for (std::size_t i = 0; i < kSignals.size(); ++i)
+        ::sigaction(kSignals[i], &g_previous[i], nullptr);
+    g_installed = false;
+}
+
+bool CrashHandler::IsInstalled()
+{
+    return g_installed;
+}
+
+QString CrashHandler::DumpPath()
+{
+    return g_installed ? QFile::decodeName(g_dumpPath) : QString();
+}

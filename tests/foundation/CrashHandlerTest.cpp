@@ -1,0 +1,147 @@
+#include "common/TestSupport.h"
+#include "foundation/CrashHandler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+// The child of a death test runs the test again from its start, so both sides must agree on
+// the data directory: one per test below the test output folder, emptied by the parent.
+QString SharedDataDir(bool clear)
+{
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString name = QString::fromUtf8(info->test_suite_name()) + u'.' + QString::fromUtf8(info->name());
+    name.replace(u'/', u'_');
+    const QString dir = TestSupport::OutputDir() + QStringLiteral("/crash/") + name + u'/';
+    if (clear)
+        QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// Crashes in the ways the handler covers. Noinline keeps the function in the backtrace.
+__attribute__((noinline)) void CrashNow(int sig)
+{
+    if (sig == SIGSEGV) {
+        volatile int *bad = reinterpret_cast<volatile int *>(std::uintptr_t(0x10));
+        *bad = 1;
+    }
+    if (sig == SIGABRT)
+        std::abort();
+    std::raise(sig);
+}
+
+struct CrashCase
+{
+    const char *name;
+    int sig;
+    bool onThread;
+};
+
+class CrashHandlerTest : public ::testing::TestWithParam<CrashCase>
+{
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+    QString dataDir() const { return SharedDataDir(false); }
+    QString dumpPath() const { return dataDir() + QStringLiteral("Client.dmp"); }
+
+    // Runs a child that installs the handler and crashes; returns the dump it left.
+    QByteArray crashChild(const CrashCase &c)
+    {
+        const QString dir = SharedDataDir(true);
+        // The child ends by the signal, or by the sanitizer's report that the handler chains to.
+        EXPECT_EXIT(
+            {
+                if (!CrashHandler::Install(dir))
+                    std::_Exit(42);
+                if (c.onThread) {
+                    std::thread worker([&] { CrashNow(c.sig); });
+                    worker.join();
+                } else {
+                    CrashNow(c.sig);
+                }
+                std::_Exit(43);
+            },
+            [](int status) {
+                return (WIFSIGNALED(status))
+                       || (WIFEXITED(status) && WEXITSTATUS(status) != 42
+                           && WEXITSTATUS(status) != 43);
+            },
+            "");
+        return TestSupport::ReadFile(dumpPath());
+    }
+};
+
+} // namespace
+
+TEST_P(CrashHandlerTest, WritesDumpWithBacktrace)
+{
+    const CrashCase &c = GetParam();
+    const QByteArray dump = crashChild(c);
+    ASSERT_FALSE(dump.isEmpty()) << "no Client.dmp";
+    EXPECT_TRUE(dump.startsWith("Client.dmp\n"));
+    EXPECT_TRUE(dump.contains("signal: " + QByteArray::number(c.sig) + " (")) << dump.constData();
+    EXPECT_TRUE(dump.contains("address: 0x"));
+    EXPECT_TRUE(dump.contains("backtrace:\n"));
+    EXPECT_TRUE(dump.contains("end of dump\n"));
+    // At least a few frames of this program.
+    const QByteArray trace = dump.mid(dump.indexOf("backtrace:\n"));
+    EXPECT_GE(trace.count('\n'), 4) << trace.constData();
+    EXPECT_TRUE(trace.contains("test_foundation")) << trace.constData();
+#if defined(__x86_64__)
+    EXPECT_TRUE(dump.contains("rip = 0x"));
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CrashHandlerTest,
+                         ::testing::Values(CrashCase{"Segv", SIGSEGV, false},
+                                           CrashCase{"Abort", SIGABRT, false},
+                                           CrashCase{"Fpe", SIGFPE, false},
+                                           CrashCase{"Ill", SIGILL, false},
+                                           CrashCase{"Bus", SIGBUS, false},
+                                           CrashCase{"SegvOnThread", SIGSEGV, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CrashHandlerDump, SecondCrashOverwritesTheFirstDump)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString data = SharedDataDir(true);
+    ASSERT_TRUE(TestSupport::WriteFile(data + "Client.dmp", QByteArray(100000, 'x')));
+    EXPECT_EXIT(
+        {
+            CrashHandler::Install(SharedDataDir(false));
+            std::abort();
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+    const QByteArray dump = TestSupport::ReadFile(data + "Client.dmp");
+    EXPECT_TRUE(dump.startsWith("Client.dmp\n"));
+    EXPECT_FALSE(dump.contains("xxxx"));
+}
+
+TEST(CrashHandlerDump, InstallAndUninstall)
+{
+    QTemporaryDir dir;
+    EXPECT_FALSE(CrashHandler::Install(QString()));
+    EXPECT_FALSE(CrashHandler::IsInstalled());
+
+    struct sigaction before{};
+    sigaction(SIGSEGV, nullptr, &before);
+    ASSERT_TRUE(CrashHandler::Install(dir.path() + u'/'));
+    EXPECT_TRUE(CrashHandler::IsInstalled());
+    EXPECT_EQ(CrashHandler::DumpPath(), dir.path() + "/Client.dmp");
+    CrashHandler::Uninstall();
+    EXPECT_FALSE(CrashHandler::IsInstalled());
+    struct sigaction after{};
+    sigaction(SIGSEGV, nullptr, &after);
+    EXPECT_EQ(after.sa_sigaction, before.sa_sigaction);
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/Client.dmp"));
+}
