@@ -6,6 +6,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/error.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 }
 
@@ -98,6 +99,9 @@ ZNCODEC_EXPORT ZNCodecHandle ZNCodec_CreateEncoder(int codecType, const BITMAPIN
         return nullptr;
     }
 
+    // The encoder's statistics are not the program's business.
+    if (av_log_get_level() == AV_LOG_INFO)
+        av_log_set_level(AV_LOG_ERROR);
     const AVCodec *codec = avcodec_find_encoder_by_name("libx264");
     if (!codec)
         return nullptr;
@@ -130,6 +134,12 @@ ZNCODEC_EXPORT ZNCodecHandle ZNCodec_CreateEncoder(int codecType, const BITMAPIN
         Warn("open libx264", opened);
         return nullptr;
     }
+    AVFrame *picture = encoder->frame.get();
+    picture->format = c->pix_fmt;
+    picture->width = width;
+    picture->height = height;
+    if (av_frame_get_buffer(picture, 0) < 0)
+        return nullptr;
     encoder->inputSize = std::uint32_t(width) * std::uint32_t(height) * 3 / 2;
     return encoder.release();
 }
@@ -156,17 +166,19 @@ ZNCODEC_EXPORT int ZNCodec_Encode(ZNCodecHandle handle, ST_ENCODE_FRAME *frame)
     if (encoder.flushing || frame->nInputSize != encoder.inputSize)
         return 0;
 
+    // One picture buffer for the encoder's whole life: it is free again once the encoder has
+    // taken its copy, so no picture costs an allocation.
     AVFrame *picture = encoder.frame.get();
-    av_frame_unref(picture);
-    picture->format = c->pix_fmt;
-    picture->width = c->width;
-    picture->height = c->height;
-    // The picture points at the caller's bytes; the encoder copies what it keeps.
-    av_image_fill_arrays(picture->data, picture->linesize, frame->pInput, c->pix_fmt, c->width,
-                         c->height, 1);
+    if (av_frame_make_writable(picture) < 0)
+        return 0;
+    const std::uint8_t *planes[4] = {};
+    int strides[4] = {};
+    av_image_fill_arrays(const_cast<std::uint8_t **>(planes), strides, frame->pInput, c->pix_fmt,
+                         c->width, c->height, 1);
+    av_image_copy(picture->data, picture->linesize, planes, strides, c->pix_fmt, c->width,
+                  c->height);
     picture->pts = encoder.nextPts++;
     const int sent = avcodec_send_frame(c, picture);
-    av_frame_unref(picture);
     if (sent < 0) {
         Warn("encode", sent);
         return 0;

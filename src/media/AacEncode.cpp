@@ -7,6 +7,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 }
 
 #include <algorithm>
@@ -39,6 +40,8 @@ bool CAacEncode::Init(const QString &path)
     m_nextPts = 0;
     m_framesWritten = 0;
 
+    if (av_log_get_level() == AV_LOG_INFO)
+        av_log_set_level(AV_LOG_ERROR);
     const AVCodec *codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
     m_context = codec ? avcodec_alloc_context3(codec) : nullptr;
     if (!m_context) {

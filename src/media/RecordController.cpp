@@ -203,8 +203,8 @@ void XRecordController::ReadCpuSpeed(std::uint32_t &count, std::uint32_t &mhz)
     QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
     if (!cpuinfo.open(QIODevice::ReadOnly))
         return;
-    while (!cpuinfo.atEnd()) {
-        const QByteArray line = cpuinfo.readLine();
+    // Files of /proc tell no size: read until a line comes back empty.
+    for (QByteArray line = cpuinfo.readLine(); !line.isEmpty(); line = cpuinfo.readLine()) {
         if (line.startsWith("cpu MHz")) {
             const int colon = line.indexOf(':');
             mhz = std::uint32_t(line.mid(colon + 1).trimmed().toDouble());
