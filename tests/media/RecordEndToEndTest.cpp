@@ -37,14 +37,16 @@ TEST(RecordEndToEndTest, TwoSlicesBecomeTwoPlayableMp4Files)
         << qPrintable(controller.ErrorText());
     slice.start();
     files << controller.CurrentFileName();
+    // A slice lasts from its start until its stop is asked for.
     QThread::msleep(1500);
     tick += 60000;
+    lengths.push_back(slice.elapsed() / 1000.0);
     ASSERT_TRUE(controller.OnSliceTimer()) << qPrintable(controller.ErrorText());
-    lengths.push_back(slice.restart() / 1000.0);
+    slice.restart();
     files << controller.CurrentFileName();
     QThread::msleep(1200);
-    ASSERT_TRUE(controller.StopLocalRecordConf()) << qPrintable(controller.ErrorText());
     lengths.push_back(slice.elapsed() / 1000.0);
+    ASSERT_TRUE(controller.StopLocalRecordConf()) << qPrintable(controller.ErrorText());
     ASSERT_NE(files[0], files[1]);
 
     for (int i = 0; i < 2; ++i) {
