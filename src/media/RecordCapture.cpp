@@ -1,0 +1,348 @@
+#include "media/RecordCapture.h"
+
+#include "foundation/Log.h"
+
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
+#include <QScreen>
+
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+constexpr std::uint32_t kFrameBuffers = 5;
+constexpr int kEarlyGrabMs = 15;
+
+} // namespace
+
+CRecordCapture::CRecordCapture(QScreen *screen)
+    : m_screen(screen ? screen : QGuiApplication::primaryScreen())
+{
+}
+
+CRecordCapture::~CRecordCapture()
+{
+    if (XThread::IsHeld() || CThread2::IsHeld())
+        Stop();
+    ReleaseCodec();
+}
+
+void CRecordCapture::SetLibraryFiles(const QString &codec, const QString &image)
+{
+    m_codecFile = codec;
+    m_imageFile = image;
+}
+
+CaptureGeometry CRecordCapture::ComputeGeometry(const QSize &screen, const QSize &requested)
+{
+    CaptureGeometry geometry;
+    const int width = screen.width() - screen.width() % 8;
+    const int height = screen.height() - screen.height() % 8;
+    geometry.capture = QSize(width, height);
+    geometry.offset = QPoint((screen.width() % 8) / 2, (screen.height() % 8) / 2);
+    geometry.target = width < requested.width() ? geometry.capture : requested;
+    return geometry;
+}
+
+bool CRecordCapture::Fail(const QString &text)
+{
+    m_error = text;
+    QV_LOG_WARN("screen recording cannot start: %s", qUtf8Printable(text));
+    ReleaseCodec();
+    m_pool.reset();
+    if (m_file.isOpen()) {
+        m_file.close();
+        m_file.remove();
+    }
+    return false;
+}
+
+bool CRecordCapture::Start(const QString &h264Path, std::uint32_t bitRate,
+                           std::uint16_t frameRate, std::uint16_t width, std::uint16_t height)
+{
+    QV_LOG_INFO("void CScreenCapture::Start(bits=%u frame=%u nWidth=%u,nHeight=%u) begin",
+                bitRate, unsigned(frameRate), unsigned(width), unsigned(height));
+    m_error.clear();
+    if (XThread::IsHeld() || CThread2::IsHeld())
+        return Fail(QStringLiteral("the screen recorder is already running"));
+    if (frameRate == 0 || bitRate == 0 || width < 16 || height < 16 || width % 2 || height % 2)
+        return Fail(QStringLiteral("unsupported video settings"));
+    if (!m_screen)
+        return Fail(QStringLiteral("there is no screen to record"));
+
+    m_bitRate = bitRate;
+    m_frameRate = frameRate;
+    const qreal ratio = m_screen->devicePixelRatio();
+    const QSize screenSize = m_screen->geometry().size() * ratio;
+    m_screenOrigin = m_screen->geometry().topLeft();
+    m_geometry = ComputeGeometry(screenSize, QSize(width, height));
+    const QSize capture = m_geometry.capture;
+    if (capture.width() < 16 || capture.height() < 16)
+        return Fail(QStringLiteral("the screen is too small to record"));
+
+    ReleaseCodec();
+    if (!m_libraries.Load(m_codecFile, m_imageFile))
+        return Fail(m_libraries.ErrorText());
+
+    // Pictures arrive as 32-bit rows, top row first.
+    BITMAPINFOHEADER source{};
+    source.biSize = sizeof(BITMAPINFOHEADER);
+    source.biWidth = capture.width();
+    source.biHeight = -capture.height();
+    source.biPlanes = 1;
+    source.biBitCount = 32;
+    source.biCompression = BI_RGB;
+    source.biSizeImage = std::uint32_t(capture.width()) * capture.height() * 4;
+
+    const QSize target = m_geometry.target;
+    m_converter = m_libraries.CreateImageConverter();
+    if (!m_converter)
+        return Fail(QStringLiteral("the image converter cannot be created"));
+    if (m_converter->Init(source, target.width(), target.height(), 0) != 1)
+        return Fail(QStringLiteral("the image converter does not take the screen's format"));
+
+    BITMAPINFOHEADER input{};
+    input.biSize = sizeof(BITMAPINFOHEADER);
+    input.biWidth = target.width();
+    input.biHeight = target.height();
+    input.biPlanes = 1;
+    input.biBitCount = 12;
+    input.biCompression = FOURCC_I420;
+    input.biSizeImage = std::uint32_t(target.width()) * target.height() * 12 / 8;
+    m_i420Size = input.biSizeImage;
+
+    const ST_ENCODER_PARAMS params{0, frameRate, 60, 98, 80, std::int32_t(bitRate), 7};
+    m_encoder = m_libraries.CreateEncoder(ZNCODEC_H264_HD, &input, &params, 1);
+    if (!m_encoder) {
+        QV_LOG_WARN("CRecordCapture::InitEncoder HD Encode faild,VIDEO_CODE_H264NEW code start");
+        m_encoder = m_libraries.CreateEncoder(ZNCODEC_H264, &input, &params, 1);
+    }
+    if (!m_encoder)
+        return Fail(QStringLiteral("the H.264 encoder cannot be created"));
+    // Room for the largest frame an encoder may give: more than a raw picture.
+    m_encoded.assign(std::size_t(m_i420Size) * 2, 0);
+
+    m_file.setFileName(h264Path);
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return Fail(QStringLiteral("cannot create %1: %2").arg(h264Path, m_file.errorString()));
+
+    m_pool = std::make_unique<CXBufPool>(kFrameBuffers, source.biSizeImage);
+    {
+        std::lock_guard guard(m_stateLock);
+        m_stopping = false;
+        m_grabFinished = false;
+    }
+    m_framesGrabbed = 0;
+    m_framesEncoded = 0;
+    m_writeFailed = false;
+    m_encodeFailed = false;
+    if (!CThread2::Start())
+        return Fail(QStringLiteral("cannot start the encode thread"));
+    if (!XThread::Start()) {
+        Stop();
+        return Fail(QStringLiteral("cannot start the grab thread"));
+    }
+    return true;
+}
+
+bool CRecordCapture::Stop()
+{
+    QV_LOG_DEBUG("CRecordCapture Stop start");
+    {
+        std::lock_guard guard(m_stateLock);
+        m_stopping = true;
+    }
+    m_stateChanged.notify_all();
+    if (m_pool)
+        m_pool->Stop();
+    QV_LOG_DEBUG("CRecordCapture Stop 1");
+    XThread::Stop();
+    {
+        // Also when the grab thread never ran.
+        std::lock_guard guard(m_stateLock);
+        m_grabFinished = true;
+    }
+    m_stateChanged.notify_all();
+    QV_LOG_DEBUG("CRecordCapture Stop 2");
+    CThread2::Stop();
+    QV_LOG_DEBUG("CRecordCapture Stop 3");
+    bool complete = !m_writeFailed && !m_encodeFailed;
+    if (m_file.isOpen()) {
+        if (!m_file.flush()) {
+            QV_LOG_WARN("cannot write %s: %s", qUtf8Printable(m_file.fileName()),
+                        qUtf8Printable(m_file.errorString()));
+            complete = false;
+        }
+        m_file.close();
+    }
+    QV_LOG_INFO("screen recording ended: %u frames grabbed, %u encoded",
+                m_framesGrabbed.load(), m_framesEncoded.load());
+    return complete;
+}
+
+bool CRecordCapture::WaitForStop(int milliseconds)
+{
+    std::unique_lock guard(m_stateLock);
+    return m_stateChanged.wait_for(guard, std::chrono::milliseconds(milliseconds),
+                                   [this] { return m_stopping; });
+}
+
+unsigned CRecordCapture::ThreadMain()
+{
+    QV_LOG_INFO("进入获取屏幕图像线程");
+    QElapsedTimer clock;
+    clock.start();
+    std::uint64_t queued = 0;
+    QImage image;
+    for (;;) {
+        {
+            std::lock_guard guard(m_stateLock);
+            if (m_stopping)
+                break;
+        }
+        // Frame n is due n * 1000 / rate ms after the start; it is grabbed up to 15 ms early.
+        const std::uint64_t due = queued * 1000 / m_frameRate;
+        const auto now = std::uint64_t(clock.elapsed());
+        if (now + kEarlyGrabMs < due && WaitForStop(int(due - now - kEarlyGrabMs)))
+            break;
+        if (!GrabScreen(image))
+            continue;
+        CXBuf *buffer = m_pool->GetFree(CXBufPool::kInfinite);
+        if (!buffer)
+            break;
+        const int rowBytes = image.width() * 4;
+        std::uint8_t *out = buffer->GetData();
+        for (int y = 0; y < image.height(); ++y)
+            std::memcpy(out + std::size_t(y) * rowBytes, image.constScanLine(y), rowBytes);
+        buffer->SetLength(std::uint32_t(rowBytes) * image.height());
+        ++queued;
+        ++m_framesGrabbed;
+        m_pool->PutFilled(buffer);
+    }
+    {
+        std::lock_guard guard(m_stateLock);
+        m_grabFinished = true;
+    }
+    m_stateChanged.notify_all();
+    QV_LOG_INFO("离开获取屏幕图像线程");
+    return 0;
+}
+
+bool CRecordCapture::GrabScreen(QImage &image) const
+{
+    QScreen *screen = m_screen.data();
+    if (!screen)
+        return false;
+    const QSize capture = m_geometry.capture;
+    image = screen->grabWindow(0, m_geometry.offset.x(), m_geometry.offset.y(), capture.width(),
+                               capture.height())
+                .toImage();
+    if (image.isNull())
+        image = QImage(capture, QImage::Format_RGB32);
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32
+        && image.format() != QImage::Format_ARGB32_Premultiplied) {
+        image = image.convertToFormat(QImage::Format_RGB32);
+    }
+    // A screen that changed its size meanwhile still fills exactly one buffer.
+    if (image.size() != capture)
+        image = image.copy(QRect(QPoint(0, 0), capture));
+    DrawCursor(image);
+    return true;
+}
+
+void CRecordCapture::DrawCursor(QImage &image) const
+{
+    const QPoint position = QCursor::pos() - m_screenOrigin - m_geometry.offset;
+    if (!image.rect().adjusted(-20, -20, 0, 0).contains(position))
+        return;
+    // An arrow whose tip is the hot spot.
+    static const QPolygon arrow({QPoint(0, 0), QPoint(0, 16), QPoint(4, 12), QPoint(7, 19),
+                                 QPoint(9, 18), QPoint(6, 11), QPoint(11, 11)});
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(arrow.translated(position));
+}
+
+unsigned CRecordCapture::Thread2Main()
+{
+    QV_LOG_INFO("编码线程 start");
+    while (CXBuf *buffer = m_pool->GetFilled(CXBufPool::kInfinite)) {
+        EncodeBuffer(*buffer);
+        m_pool->PutFree(buffer);
+    }
+    // Stopped: the pictures the grab thread queued before it ended are encoded too.
+    {
+        std::unique_lock guard(m_stateLock);
+        m_stateChanged.wait(guard, [this] { return m_grabFinished; });
+    }
+    while (CXBuf *buffer = m_pool->TakeFilled()) {
+        EncodeBuffer(*buffer);
+        m_pool->PutFree(buffer);
+    }
+    FlushEncoder();
+    QV_LOG_INFO("编码线程 end");
+    return 1;
+}
+
+void CRecordCapture::EncodeBuffer(const CXBuf &buffer)
+{
+    const std::uint8_t *picture = m_converter->Convert(buffer.GetData(), buffer.GetLength());
+    if (!picture) {
+        QV_LOG_WARN("a screen picture could not be converted");
+        return;
+    }
+    ST_ENCODE_FRAME frame{picture, m_i420Size, m_encoded.data(), 0,
+                          std::uint32_t(m_encoded.size())};
+    if (!m_libraries.Encode(m_encoder, &frame)) {
+        if (!m_encodeFailed)
+            QV_LOG_WARN("the H.264 encoder refused a picture");
+        m_encodeFailed = true;
+        return;
+    }
+    ++m_framesEncoded;
+    WriteOutput(frame.nOutputLength);
+}
+
+void CRecordCapture::FlushEncoder()
+{
+    for (int round = 0; round < 1000; ++round) {
+        ST_ENCODE_FRAME frame{nullptr, 0, m_encoded.data(), 0, std::uint32_t(m_encoded.size())};
+        if (!m_libraries.Encode(m_encoder, &frame)) {
+            m_encodeFailed = true;
+            return;
+        }
+        if (frame.nOutputLength == 0)
+            return;
+        WriteOutput(frame.nOutputLength);
+    }
+}
+
+void CRecordCapture::WriteOutput(std::uint32_t length)
+{
+    if (length == 0 || !m_file.isOpen())
+        return;
+    if (m_file.write(reinterpret_cast<const char *>(m_encoded.data()), length) != qint64(length)) {
+        if (!m_writeFailed)
+            QV_LOG_WARN("cannot write %s: %s", qUtf8Printable(m_file.fileName()),
+                        qUtf8Printable(m_file.errorString()));
+        m_writeFailed = true;
+    }
+}
+
+void CRecordCapture::ReleaseCodec()
+{
+    if (m_encoder && m_libraries.DestroyEncoder)
+        m_libraries.DestroyEncoder(&m_encoder);
+    m_encoder = nullptr;
+    if (m_converter)
+        m_converter->Release();
+    m_converter = nullptr;
+}

@@ -1,0 +1,214 @@
+#include "media/RecordController.h"
+
+#include "foundation/Log.h"
+#include "media/RecordFileNames.h"
+#include "media/RecordHost.h"
+#include "media/RecordManager.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QStorageInfo>
+#include <QThread>
+
+#include <chrono>
+
+namespace {
+
+constexpr qint64 kStopBelowMb = 1024;
+constexpr qint64 kWarnBelowMb = 3096;
+constexpr int kMaxRecordLines = 1080;
+
+std::uint32_t SteadyTick()
+{
+    using namespace std::chrono;
+    return std::uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch())
+                             .count());
+}
+
+QString ReadFirstLine(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(file.readLine()).trimmed();
+}
+
+} // namespace
+
+XRecordController::XRecordController(IRecordHost &host, Options options)
+    : m_host(host)
+    , m_options(std::move(options))
+    , m_clock(SteadyTick)
+    , m_now([] { return QDateTime::currentDateTime(); })
+    , m_freeBytes([](const QString &folder) { return QStorageInfo(folder).bytesAvailable(); })
+    , m_launch([](const QString &program, const QStringList &arguments) {
+        return QProcess::startDetached(program, arguments);
+    })
+{
+    if (m_options.muxerProgram.isEmpty())
+        m_options.muxerProgram = Paths::ExecutableDir() + QStringLiteral("ROVO4Rarod");
+    if (m_options.sliceMinutes == 0)
+        m_options.sliceMinutes = 30;
+}
+
+XRecordController::~XRecordController()
+{
+    if (IsRecording())
+        StopLocalRecordConf();
+}
+
+bool XRecordController::IsRecording() const
+{
+    return m_manager && m_manager->IsRecording();
+}
+
+XRecordController::StartResult XRecordController::StartLocalRecord()
+{
+    m_error.clear();
+    QScreen *screen = m_options.screen ? m_options.screen : QGuiApplication::primaryScreen();
+    if (screen && screen->geometry().height() * screen->devicePixelRatio() > kMaxRecordLines)
+        return StartResult::ScreenTooTall;
+    if (IsRecording())
+        return StartResult::Started;
+
+    if (!QDir().mkpath(m_options.recordFolder)) {
+        m_error = QStringLiteral("cannot create the record folder %1").arg(m_options.recordFolder);
+        QV_LOG_WARN("%s", qUtf8Printable(m_error));
+        return StartResult::Failed;
+    }
+    m_currentFile = RecordFileNames::NewMp4Path(m_options.recordFolder, m_now(), m_lastFile);
+    m_lastFile = m_currentFile;
+
+    auto manager = std::make_unique<CRecordManager>();
+    manager->SetScreen(m_options.screen);
+    manager->SetLibraryFiles(m_options.codecLibrary, m_options.imageLibrary);
+    if (!manager->StartRecord(m_currentFile, m_options.cpuMhz, m_options.cpuCount)) {
+        m_error = manager->ErrorText();
+        QV_LOG_WARN("local recording cannot start: %s", qUtf8Printable(m_error));
+        return StartResult::Failed;
+    }
+    m_manager = std::move(manager);
+    m_sliceStart = m_clock();
+    // The encoders are open before the first audio block arrives.
+    m_host.AttachRecordHandler(m_manager.get());
+    QV_LOG_INFO("local recording started: %s", qUtf8Printable(m_currentFile));
+    return StartResult::Started;
+}
+
+bool XRecordController::StopLocalRecordConf()
+{
+    bool handedOver = true;
+    if (m_manager && m_manager->IsRecording()) {
+        QV_LOG_INFO("StopRecodrd 停止录制");
+        const bool complete = m_manager->StopRecodrd();
+        QV_LOG_INFO("StopRecodrd 停止录制结束");
+        m_host.DetachRecordHandler(m_manager.get());
+        if (complete) {
+            handedOver = MuxRecording();
+        } else {
+            m_error = m_manager->ErrorText();
+            QV_LOG_WARN("the slice %s is not muxed: %s", qUtf8Printable(m_currentFile),
+                        qUtf8Printable(m_error));
+            handedOver = false;
+        }
+        m_retired = std::move(m_manager);
+    }
+    QV_LOG_INFO("StopLocalRecordConf over");
+    return handedOver;
+}
+
+bool XRecordController::OnSliceTimer()
+{
+    const std::uint32_t now = m_clock();
+    if (now - m_sliceStart < std::uint32_t(m_options.sliceMinutes) * 60000u)
+        return true;
+    m_sliceStart = now;
+    if (!IsRecording())
+        return true;
+    const bool handedOver = StopLocalRecordConf();
+    const QString stopError = m_error;
+    if (StartLocalRecord() != StartResult::Started)
+        return false;
+    if (!handedOver)
+        m_error = stopError;
+    return handedOver;
+}
+
+XRecordController::DiskState XRecordController::CheckRecordDisk()
+{
+    const qint64 freeMb = m_freeBytes(m_options.recordFolder) / 1024 / 1024;
+    if (freeMb < kStopBelowMb) {
+        QV_LOG_WARN("only %lld MB free for recording: the local recording stops",
+                    static_cast<long long>(freeMb));
+        if (IsRecording())
+            StopLocalRecordConf();
+        return DiskState::Exhausted;
+    }
+    if (freeMb < kWarnBelowMb)
+        return DiskState::Low;
+    return DiskState::Enough;
+}
+
+QStringList XRecordController::MuxArguments(const QString &h264, const QString &aac,
+                                            const QString &mp4, std::uint16_t frameRate)
+{
+    return {QStringLiteral("--h264"), h264, QStringLiteral("--aac"), aac, QStringLiteral("--mp4"),
+            mp4, QStringLiteral("--fps"), QString::number(frameRate)};
+}
+
+bool XRecordController::MuxRecording()
+{
+    const QString h264 = RecordFileNames::H264PathFor(m_currentFile);
+    const QString aac = RecordFileNames::AacPathFor(m_currentFile);
+    const std::uint16_t frameRate = m_manager->FrameRate();
+    // The keys say which slice went last; the muxer itself takes its slice from its arguments,
+    // so a later slice cannot change what an earlier muxer run joins.
+    if (!m_options.clientIniPath.isEmpty()) {
+        const QString section = QStringLiteral("MP4Record");
+        const QString ini = m_options.clientIniPath;
+        Profile::WritePrivateProfileString(section, QStringLiteral("H264Name"), h264, ini);
+        Profile::WritePrivateProfileString(section, QStringLiteral("AACName"), aac, ini);
+        Profile::WritePrivateProfileString(section, QStringLiteral("MP4Name"), m_currentFile, ini);
+        Profile::WritePrivateProfileString(section, QStringLiteral("FrameRate"),
+                                           QString::number(frameRate), ini);
+    }
+    if (!m_launch(m_options.muxerProgram, MuxArguments(h264, aac, m_currentFile, frameRate))) {
+        m_error = QStringLiteral("cannot start the muxer %1").arg(m_options.muxerProgram);
+        QV_LOG_WARN("%s; %s and %s stay", qUtf8Printable(m_error), qUtf8Printable(h264),
+                    qUtf8Printable(aac));
+        return false;
+    }
+    QV_LOG_INFO("slice handed to the muxer: %s", qUtf8Printable(m_currentFile));
+    return true;
+}
+
+void XRecordController::ReadCpuSpeed(std::uint32_t &count, std::uint32_t &mhz)
+{
+    count = std::uint32_t(QThread::idealThreadCount());
+    mhz = 0;
+    // The rated clock, in kHz; a virtual machine may only tell the current clock.
+    bool ok = false;
+    const qint64 khz = ReadFirstLine(QStringLiteral(
+                                         "/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq"))
+                           .toLongLong(&ok);
+    if (ok && khz > 0) {
+        mhz = std::uint32_t(khz / 1000);
+        return;
+    }
+    QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
+    if (!cpuinfo.open(QIODevice::ReadOnly))
+        return;
+    // Files of /proc tell no size: read until a line comes back empty.
+    for (QByteArray line = cpuinfo.readLine(); !line.isEmpty(); line = cpuinfo.readLine()) {
+        if (line.startsWith("cpu MHz")) {
+            const int colon = line.indexOf(':');
+            mhz = std::uint32_t(line.mid(colon + 1).trimmed().toDouble());
+            return;
+        }
+    }
+}

@@ -1,0 +1,41 @@
+#include "media/XBuf.h"
+
+#include <cstring>
+#include <new>
+
+CXBuf::CXBuf(std::uint32_t size)
+{
+    Reserve(size);
+}
+
+bool CXBuf::Reserve(std::uint32_t size)
+{
+    if (size <= m_capacity)
+        return true;
+    m_data.reset();
+    m_capacity = 0;
+    m_length = 0;
+    m_data.reset(new (std::nothrow) std::uint8_t[size]);
+    if (!m_data)
+        return false;
+    m_capacity = size;
+    return true;
+}
+
+bool CXBuf::SetData(const void *src, std::uint32_t len)
+{
+    if (len > m_capacity && !Reserve(len))
+        return false;
+    if (len > 0)
+        std::memcpy(m_data.get(), src, len);
+    m_length = len;
+    return true;
+}
+
+bool CXBuf::SetLength(std::uint32_t len)
+{
+    if (len > m_capacity)
+        return false;
+    m_length = len;
+    return true;
+}

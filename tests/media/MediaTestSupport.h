@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace MediaTest {
+
+// One 20-ms block (640 bytes) of a 440 Hz tone at 16 kHz, 16-bit mono; index counts blocks.
+QByteArray ToneBlock(int index);
+
+struct AdtsFrame
+{
+    int profile;          // audio object type minus one (1 = AAC-LC)
+    int samplingIndex;    // 8 = 16,000 Hz
+    int channels;
+    int length;           // bytes including the header
+};
+// Splits an ADTS file into its frames; false when a header is broken or the last frame does not
+// end exactly at the end of the file.
+bool ParseAdts(const QByteArray &bytes, std::vector<AdtsFrame> &frames);
+
+struct ProbedStream
+{
+    QString codec;
+    double duration = 0;   // seconds
+    double frameRate = 0;  // average, video only
+    std::int64_t frames = 0;
+};
+// Opens a media file with libavformat and describes its streams; empty when it cannot be read.
+std::vector<ProbedStream> Probe(const QString &path, const char *format = nullptr,
+                                int frameRate = 0);
+
+} // namespace MediaTest

@@ -1,0 +1,87 @@
+#include "MediaTestSupport.h"
+#include "common/TestSupport.h"
+#include "media/RecordCapture.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct GeometryCase
+{
+    QSize screen;
+    QSize capture;
+    QPoint offset;
+    QSize target;
+};
+
+class Geometry : public ::testing::TestWithParam<GeometryCase>
+{
+};
+
+} // namespace
+
+TEST_P(Geometry, CaptureAreaAndTargetFollowTheScreen)
+{
+    const GeometryCase &c = GetParam();
+    const CaptureGeometry g = CRecordCapture::ComputeGeometry(c.screen, QSize(1920, 1080));
+    EXPECT_EQ(g.capture, c.capture);
+    EXPECT_EQ(g.offset, c.offset);
+    EXPECT_EQ(g.target, c.target);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecordCapture, Geometry,
+    ::testing::Values(
+        GeometryCase{{1920, 1080}, {1920, 1080}, {0, 0}, {1920, 1080}},
+        GeometryCase{{1366, 768}, {1360, 768}, {3, 0}, {1360, 768}},
+        GeometryCase{{2560, 1080}, {2560, 1080}, {0, 0}, {1920, 1080}},
+        GeometryCase{{3440, 1440}, {3440, 1440}, {0, 0}, {1920, 1080}},
+        GeometryCase{{1021, 767}, {1016, 760}, {2, 3}, {1016, 760}}));
+
+TEST(RecordCaptureTest, MissingLibraryFailsClearlyAndLeavesNoFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("v.h264");
+    CRecordCapture capture;
+    capture.SetLibraryFiles(dir.filePath("no-such-codec"), dir.filePath("no-such-image"));
+    EXPECT_FALSE(capture.Start(file, 512000, 10, 1920, 1080));
+    EXPECT_FALSE(capture.ErrorText().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST(RecordCaptureTest, UnsupportedSettingsAreRefused)
+{
+    QTemporaryDir dir;
+    CRecordCapture capture;
+    EXPECT_FALSE(capture.Start(dir.filePath("a.h264"), 512000, 0, 1920, 1080));
+    EXPECT_FALSE(capture.Start(dir.filePath("b.h264"), 512000, 10, 1921, 1080));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("a.h264")));
+}
+
+TEST(RecordCaptureTest, EveryGrabbedPictureReachesTheStream)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("screen.h264");
+    CRecordCapture capture;
+    ASSERT_TRUE(capture.Start(file, 512000, 10, 1920, 1080)) << qPrintable(capture.ErrorText());
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_EQ(capture.Geometry().target.width(), screen.width() - screen.width() % 8);
+    QThread::msleep(450);
+    ASSERT_TRUE(capture.Stop());
+    ASSERT_GE(capture.FramesGrabbed(), 3u);
+    EXPECT_EQ(capture.FramesEncoded(), capture.FramesGrabbed());
+
+    const QByteArray bytes = TestSupport::ReadFile(file);
+    ASSERT_GT(bytes.size(), 4);
+    EXPECT_TRUE(bytes.startsWith(QByteArray("\x00\x00\x00\x01", 4)));
+    const auto streams = MediaTest::Probe(file, "h264", 10);
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_EQ(streams[0].codec, QStringLiteral("h264"));
+    EXPECT_EQ(streams[0].frames, std::int64_t(capture.FramesGrabbed()));
+}

@@ -1,0 +1,75 @@
+#include "FakeRecordHost.h"
+#include "MediaTestSupport.h"
+#include "common/TestSupport.h"
+#include "media/RecordController.h"
+#include "media/RecordFileNames.h"
+#include "platform/Paths.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+// Records two short slices of the screen with a tone as the conference audio, lets the real
+// muxer program join each, and probes the MP4 files.
+TEST(RecordEndToEndTest, TwoSlicesBecomeTwoPlayableMp4Files)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFileInfo::exists(Paths::ExecutableDir() + "ROVO4Rarod"));
+    FakeRecordHost host(true);
+    XRecordController::Options options;
+    options.recordFolder = dir.filePath("Rec");
+    options.clientIniPath = dir.filePath("Client.ini");
+    options.sliceMinutes = 1;
+    XRecordController controller(host, options);
+    std::uint32_t tick = 0;
+    controller.SetClock([&] { return tick; });
+
+    QStringList files;
+    std::vector<double> lengths;
+    QElapsedTimer slice;
+    ASSERT_EQ(controller.StartLocalRecord(), XRecordController::StartResult::Started)
+        << qPrintable(controller.ErrorText());
+    slice.start();
+    files << controller.CurrentFileName();
+    // A slice lasts from its start until its stop is asked for.
+    QThread::msleep(1500);
+    tick += 60000;
+    lengths.push_back(slice.elapsed() / 1000.0);
+    ASSERT_TRUE(controller.OnSliceTimer()) << qPrintable(controller.ErrorText());
+    slice.restart();
+    files << controller.CurrentFileName();
+    QThread::msleep(1200);
+    lengths.push_back(slice.elapsed() / 1000.0);
+    ASSERT_TRUE(controller.StopLocalRecordConf()) << qPrintable(controller.ErrorText());
+    ASSERT_NE(files[0], files[1]);
+
+    for (int i = 0; i < 2; ++i) {
+        const QString mp4 = files[i];
+        // The muxer runs on its own; it is done when the MP4 is there and its sources are gone.
+        ASSERT_TRUE(TestSupport::WaitFor(
+            [&] {
+                return QFileInfo::exists(mp4)
+                       && !QFileInfo::exists(RecordFileNames::H264PathFor(mp4));
+            },
+            30000))
+            << qPrintable(mp4);
+        EXPECT_FALSE(QFileInfo::exists(RecordFileNames::AacPathFor(mp4)));
+        EXPECT_FALSE(QFileInfo::exists(mp4 + ".part"));
+
+        const auto streams = MediaTest::Probe(mp4);
+        ASSERT_EQ(streams.size(), 2u) << qPrintable(mp4);
+        const auto &video = streams[0].codec == "h264" ? streams[0] : streams[1];
+        const auto &audio = streams[0].codec == "aac" ? streams[0] : streams[1];
+        EXPECT_EQ(video.codec, QStringLiteral("h264"));
+        EXPECT_EQ(audio.codec, QStringLiteral("aac"));
+        EXPECT_NEAR(video.frameRate, 10.0, 0.01);
+        EXPECT_NEAR(video.duration, lengths[i], 0.5) << "slice " << i;
+        EXPECT_NEAR(audio.duration, lengths[i], 0.5) << "slice " << i;
+    }
+}

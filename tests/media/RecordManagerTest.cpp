@@ -1,0 +1,125 @@
+#include "MediaTestSupport.h"
+#include "common/TestSupport.h"
+#include "media/RecordManager.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+// A manager on a clock the test moves by hand.
+class RecordManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_manager.SetClock([this] { return m_now.load(); });
+    }
+    QString mp4() const { return m_dir.filePath("Rec_2024-01-01_101010.mp4"); }
+    void start() { ASSERT_TRUE(m_manager.StartRecord(mp4(), 0, 4)) << qPrintable(m_manager.ErrorText()); }
+    void deliver(int index)
+    {
+        const QByteArray block = MediaTest::ToneBlock(index);
+        m_manager.OnAudioData(0, reinterpret_cast<const std::uint8_t *>(block.constData()), 640);
+    }
+
+    QTemporaryDir m_dir;
+    std::atomic<std::uint32_t> m_now = 1000;
+    CRecordManager m_manager;
+};
+
+} // namespace
+
+TEST_F(RecordManagerTest, LongSilenceAtTheStartIsFilled)
+{
+    start();
+    m_now += 10000;
+    deliver(0);
+    // 500 silent blocks for the 10 s, then the block itself.
+    EXPECT_EQ(m_manager.AudioBytesQueued(), 501u * 640u);
+    EXPECT_TRUE(m_manager.StopRecodrd());
+}
+
+TEST_F(RecordManagerTest, SurplusIsDroppedUntilTheClockCatchesUp)
+{
+    start();
+    for (int i = 0; i < 200; ++i)  // 4 s of audio in no time
+        deliver(i);
+    EXPECT_EQ(m_manager.AudioBytesQueued(), 200u * 640u);
+    m_now += 3001;
+    deliver(200);
+    deliver(201);
+    EXPECT_EQ(m_manager.AudioBytesQueued(), 200u * 640u);
+    m_now += 1000;  // 4001 ms: the clock calls for 200 blocks again
+    deliver(202);
+    EXPECT_EQ(m_manager.AudioBytesQueued(), 201u * 640u);
+    EXPECT_TRUE(m_manager.StopRecodrd());
+}
+
+TEST_F(RecordManagerTest, BadBlocksAreDropped)
+{
+    start();
+    const QByteArray block = MediaTest::ToneBlock(0);
+    const auto *data = reinterpret_cast<const std::uint8_t *>(block.constData());
+    m_manager.OnAudioData(0, data, 0);
+    m_manager.OnAudioData(0, data, 639);
+    m_manager.OnAudioData(0, nullptr, 640);
+    EXPECT_EQ(m_manager.AudioBytesQueued(), 0u);
+    EXPECT_TRUE(m_manager.StopRecodrd());
+}
+
+TEST_F(RecordManagerTest, StopEncodesEverythingQueuedAndClosesBothFiles)
+{
+    start();
+    for (int i = 0; i < 150; ++i)
+        deliver(i);
+    ASSERT_TRUE(m_manager.StopRecodrd());
+    EXPECT_FALSE(m_manager.IsRecording());
+    EXPECT_EQ(m_manager.AudioBytesEncoded(), 150u * 640u);
+    // Blocks that arrive after the stop neither block nor count.
+    deliver(150);
+    EXPECT_EQ(m_manager.AudioBytesQueued(), 150u * 640u);
+
+    std::vector<MediaTest::AdtsFrame> frames;
+    ASSERT_TRUE(MediaTest::ParseAdts(TestSupport::ReadFile(m_manager.AacPath()), frames));
+    EXPECT_GE(std::int64_t(frames.size()) * 1024, 150 * 320 + 1024);
+    EXPECT_EQ(m_manager.H264Path(), m_dir.filePath("Rec_2024-01-01_101010.h264"));
+    EXPECT_GT(QFileInfo(m_manager.H264Path()).size(), 0);
+    EXPECT_EQ(m_manager.FrameRate(), 10);
+}
+
+TEST_F(RecordManagerTest, StopWithNothingDeliveredEndsCleanly)
+{
+    start();
+    ASSERT_TRUE(m_manager.StopRecodrd());
+    EXPECT_TRUE(QFileInfo::exists(m_manager.AacPath()));
+    EXPECT_EQ(m_manager.AudioBytesEncoded(), 0u);
+    EXPECT_FALSE(m_manager.StopRecodrd());  // only once
+}
+
+TEST_F(RecordManagerTest, FailedVideoStartStartsNothing)
+{
+    m_manager.SetLibraryFiles(m_dir.filePath("none"), m_dir.filePath("none"));
+    EXPECT_FALSE(m_manager.StartRecord(mp4(), 0, 4));
+    EXPECT_FALSE(m_manager.ErrorText().isEmpty());
+    EXPECT_FALSE(m_manager.IsRecording());
+    deliver(0);
+    EXPECT_EQ(m_manager.AudioBytesQueued(), 0u);
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("Rec_2024-01-01_101010.h264")));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("Rec_2024-01-01_101010.aac")));
+}
+
+TEST_F(RecordManagerTest, FailedAudioStartStopsTheVideoAgain)
+{
+    // The AAC file cannot be created where a folder of that name stands.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("Rec_2024-01-01_101010.aac"));
+    EXPECT_FALSE(m_manager.StartRecord(mp4(), 0, 4));
+    EXPECT_FALSE(m_manager.IsRecording());
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("Rec_2024-01-01_101010.h264")));
+}
