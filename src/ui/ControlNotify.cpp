@@ -1,0 +1,32 @@
+#include "ui/ControlNotify.h"
+
+#include "platform/WndCore.h"
+
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+constexpr char kCtrlIdProperty[] = "qvCtrlId";
+}
+
+void SetDlgCtrlID(QWidget *control, int id)
+{
+    if (control)
+        control->setProperty(kCtrlIdProperty, id);
+}
+
+int GetDlgCtrlID(const QWidget *control)
+{
+    return control ? control->property(kCtrlIdProperty).toInt() : 0;
+}
+
+LRESULT NotifyParent(const QWidget *control, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!control)
+        return 0;
+    for (QWidget *w = control->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *window = dynamic_cast<CWndCore *>(w))
+            return window->SendMessage(message, wParam, lParam);
+    }
+    return 0;
+}

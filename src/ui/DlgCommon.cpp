@@ -1,0 +1,138 @@
+#include "ui/DlgCommon.h"
+
+#include "ui/ToolkitTheme.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+CDlgCommon::CDlgCommon(UINT nIDTemplate, QWidget *parent)
+    : CWndT<QDialog>(parent, Qt::Dialog | Qt::FramelessWindowHint), m_nIDTemplate(nIDTemplate)
+{
+    // Key presses go to the focused control first; the filter sees them before any control
+    // of this dialog does (ours only: the check is cheap for every other event).
+    qApp->installEventFilter(this);
+}
+
+CDlgCommon::~CDlgCommon()
+{
+    qApp->removeEventFilter(this);
+}
+
+int CDlgCommon::DoModal()
+{
+    InitDialog();
+    return exec();
+}
+
+void CDlgCommon::EndDialog(int result)
+{
+    m_bDragging = false;
+    done(result);
+}
+
+void CDlgCommon::InitDialog()
+{
+    if (m_bInitDone)
+        return;
+    m_bInitDone = true;
+    OnInitDialog();
+}
+
+bool CDlgCommon::IsSwallowedKey(int qtKey)
+{
+    return qtKey == Qt::Key_Escape || qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter
+        || qtKey == Qt::Key_Space;
+}
+
+void CDlgCommon::PaintCommonBackground(QPainter &painter, const QRect &client)
+{
+    const int title = ToolkitTheme::TitleHeight();
+    painter.fillRect(QRect(client.left(), client.top(), client.width(), title),
+                     ColorFromRef(ToolkitTheme::kAccentColor));
+    painter.fillRect(QRect(client.left(), client.top() + title, client.width(),
+                           client.height() - title),
+                     Qt::white);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(ColorFromRef(ToolkitTheme::kDialogBorderColor), 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(client.adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+
+void CDlgCommon::PaintBackground(QPainter &painter)
+{
+    PaintCommonBackground(painter, rect());
+}
+
+void CDlgCommon::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    PaintBackground(painter);
+}
+
+void CDlgCommon::showEvent(QShowEvent *event)
+{
+    InitDialog();
+    QDialog::showEvent(event);
+}
+
+void CDlgCommon::mousePressEvent(QMouseEvent *event)
+{
+    if (m_bDrag && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        m_bDragging = true;
+        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+        event->accept();
+        return;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void CDlgCommon::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_bDragging && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPosition().toPoint() - m_dragOffset);
+        event->accept();
+        return;
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void CDlgCommon::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_bDragging && event->button() == Qt::LeftButton) {
+        m_bDragging = false;
+        event->accept();
+        return;
+    }
+    QDialog::mouseReleaseEvent(event);
+}
+
+bool CDlgCommon::IsOwnWidget(QObject *object) const
+{
+    if (object == this)
+        return true;
+    auto *widget = qobject_cast<QWidget *>(object);
+    return widget && isAncestorOf(widget);
+}
+
+bool CDlgCommon::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease
+        && type != QEvent::ShortcutOverride)
+        return false;
+    if (m_nKeySwallow != 1 || !IsOwnWidget(watched))
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (!IsSwallowedKey(key->key()))
+        return false;
+    if (type == QEvent::ShortcutOverride) {
+        // Claim the key so that no shortcut acts on it; the press that follows is eaten.
+        event->accept();
+        return true;
+    }
+    return true;
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "platform/WinTypes.h"
+#include "ui/PngButtonState.h"
+
+#include <QAbstractButton>
+#include <QFont>
+#include <QRect>
+
+#include <array>
+#include <memory>
+
+class CXETip;
+class QImage;
+
+// The owner-drawn button of the skinned windows: up to eight skin images for its states,
+// four text colours and fonts, an optional hint, hover fill, rounded border and drop-down
+// mark. It tells its parent (with its control id) when the pointer starts or stops hovering
+// and when a mouse button goes down or up on it, when the owner asks for those notices.
+// Images belong to the image cache or to the caller; the button never deletes one.
+class CQvPngButton : public QAbstractButton
+{
+public:
+    static constexpr COLORREF kNoColor = 0xFFFFFFFF;
+
+    // What to draw when the skin has no image for the state.
+    enum FallbackGlyph { GlyphNone, GlyphClose, GlyphClear };
+
+    explicit CQvPngButton(QWidget *parent = nullptr, int id = 0);
+    ~CQvPngButton() override;
+
+    void SetImages(const QImage *normal, const QImage *pressed = nullptr,
+                   const QImage *hover = nullptr, const QImage *disabled = nullptr,
+                   const QImage *checked = nullptr, const QImage *checkedPressed = nullptr,
+                   const QImage *checkedHover = nullptr);
+    // Skin image ids in the same order; 0 keeps the image the button has.
+    void LoadImages(unsigned normal, unsigned pressed = 0, unsigned hover = 0,
+                    unsigned disabled = 0, unsigned checked = 0, unsigned checkedPressed = 0,
+                    unsigned checkedHover = 0);
+    const QImage *GetImage(int slot) const { return m_images[size_t(slot)]; }
+
+    void SetWindowText(const QString &text);
+    QString GetWindowText() const { return text(); }
+    void EnableWindow(bool enable);
+    void SetCheck(int check);
+    int GetCheck() const { return m_nChecked; }
+    void SetTextColors(COLORREF normal, COLORREF hover, COLORREF pressed, COLORREF disabled);
+    COLORREF GetTextColor(PngButtonState::Look look) const { return m_textColors[look]; }
+    void SetStateFont(const QFont &font);
+    void SetStateFonts(const QFont &normal, const QFont &hover, const QFont &pressed,
+                       const QFont &disabled);
+    void SetTextOffset(int dx, int dy);
+    void SetTextRect(const QRect &rect);
+    void SetImagePos(int x, int y, int cx = 0, int cy = 0);
+    void SetTipText(const QString &text, BYTE flag = 0);
+    void SetExpandOnMove(bool expand) { m_bEnlargeOnMove = expand; }
+    void RefreshBackground();
+    void SetShowText(bool show) { m_bTextShown = show; update(); }
+
+    virtual void MoveWindow(const QRect &rect, bool repaint = true);
+    virtual void MoveWindow(int x, int y, int width, int height, bool repaint = true);
+
+    bool IsHovering() const { return m_bHovering; }
+    bool IsEnlarged() const { return m_bEnlarged; }
+    bool IsTipOn() const { return m_bTipOn; }
+    QString GetTipText() const { return m_strTip; }
+    CXETip *GetTip() const { return m_tip.get(); }
+    // Image, colour and font for the current state.
+    virtual PngButtonState::Choice CurrentChoice() const;
+    // The rectangle the image goes to (smaller than the button once it was enlarged).
+    QRect DrawnRect() const;
+    // Control ids that are never enlarged on a move.
+    static bool IsFixedSizeId(int id);
+
+    // Appearance set directly by the owners.
+    COLORREF m_clrBackground = kNoColor;
+    QColor m_clrHoverFill{0, 0, 0};
+    bool m_bHoverFill = false;
+    QColor m_clrBorder{255, 255, 255, 0};
+    float m_fCornerRatio = 0.0f;
+    bool m_bRefreshParent = false;
+    bool m_bDropMark = false;
+    bool m_bNotifyHover = false;
+    bool m_bNotifyPress = false;
+    bool m_bCenterText = true;
+    FallbackGlyph m_nFallbackGlyph = GlyphNone;
+
+protected:
+    virtual void DrawItem(QPainter &painter);
+    virtual void DrawButtonText(QPainter &painter, const QColor &color);
+    // When the skin gave no image: a plain face (captioned buttons) or the glyph.
+    void DrawFallback(QPainter &painter, const QRect &rect, const PngButtonState::Choice &choice);
+    bool ImagesRequested() const { return m_bImagesRequested; }
+    QFont FontFor(PngButtonState::Look look) const;
+    std::array<bool, PngButtonState::ImageCount> PresentImages() const;
+    void ShowTipAt(QPoint global);
+    // The pointer has just come over the button: shows the hint when it is on.
+    virtual void OnHoverStart();
+
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+    bool m_bTextShown = false;
+    bool m_bOffsetMode = true;
+    QRect m_rcText;
+    QPoint m_textOffset;
+    bool m_bUseDefaultFont = true;
+    bool m_bTipOn = false;
+    QString m_strTip;
+
+private:
+    std::array<const QImage *, PngButtonState::ImageCount> m_images{};
+    bool m_bImagesRequested = false;
+    int m_nChecked = 0;
+    std::array<COLORREF, 4> m_textColors;
+    std::array<QFont, 4> m_fonts;
+    QRect m_imageOrigin;
+    bool m_bImageOriginOff = true;
+    std::unique_ptr<CXETip> m_tip;
+    BYTE m_nTipFlag = 0;
+    bool m_bHovering = false;
+    bool m_bEnlarged = false;
+    bool m_bEnlargeOnMove = true;
+};

@@ -1,0 +1,112 @@
+#include "ui/TransparentStatic.h"
+
+#include "platform/Colorref.h"
+#include "ui/ControlNotify.h"
+#include "ui/LabelText.h"
+#include "ui/ToolkitTheme.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+CTransparentStatic::CTransparentStatic(QWidget *parent, int id)
+    : QWidget(parent), m_font(ToolkitTheme::DefaultFont())
+{
+    SetDlgCtrlID(this, id);
+}
+
+void CTransparentStatic::SetWindowText(const QString &text)
+{
+    if (text == m_strText)
+        return;
+    m_strText = text;
+    update();
+}
+
+void CTransparentStatic::SetTextColor(COLORREF color)
+{
+    m_clrText = color;
+    update();
+}
+
+void CTransparentStatic::ChangeFontSize(int delta)
+{
+    m_font = ToolkitTheme::FontWithHeightDelta(ToolkitTheme::DefaultFont(), delta);
+}
+
+void CTransparentStatic::SetBoldFont()
+{
+    m_font = ToolkitTheme::FontWithWeight(ToolkitTheme::DefaultFont(), 600, 1);
+}
+
+void CTransparentStatic::SetFontWeight(int weight, int delta)
+{
+    m_font = ToolkitTheme::FontWithWeight(ToolkitTheme::DefaultFont(), weight, delta);
+}
+
+int CTransparentStatic::GetTextWidth() const
+{
+    return int(std::trunc(QFontMetricsF(m_font).horizontalAdvance(m_strText) + 1.0));
+}
+
+Qt::Alignment CTransparentStatic::TextAlignment() const
+{
+    Qt::Alignment align = m_bAlignLeft ? Qt::AlignLeft
+                                       : (m_bAlignCenter ? Qt::AlignHCenter : Qt::AlignRight);
+    switch (m_nVAlign) {
+    case 1:
+        return align | Qt::AlignVCenter;
+    case 2:
+        return align | Qt::AlignBottom;
+    default:
+        return align | Qt::AlignTop;
+    }
+}
+
+QRect CTransparentStatic::LayoutRect() const
+{
+    return QRect(m_nLeftMargin, 0, width() - m_nLeftMargin, height());
+}
+
+void CTransparentStatic::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRect inner(1, 1, width() - 2, height() - 2);
+    if (m_bFill)
+        painter.fillRect(inner, ColorFromRef(m_clrFill));
+
+    const QFontMetricsF metrics(m_font);
+    const LabelText::Plan plan = LabelText::PlanMaxLength(
+        m_strText, m_nMaxTextLength,
+        [&metrics](const QString &s) { return int(std::ceil(metrics.horizontalAdvance(s))); });
+    QRect layout = LayoutRect();
+    if (plan.widthLimit >= 0)
+        layout.setWidth(plan.widthLimit);
+
+    const Qt::Alignment align = TextAlignment();
+    const QStringList lines = LabelText::WrapLines(plan.text, m_font, layout.width(),
+                                                   layout.height());
+    const int lineHeight = QFontMetrics(m_font).lineSpacing();
+    const int blockHeight = lineHeight * int(lines.size());
+    int y = layout.top();
+    if (align & Qt::AlignVCenter)
+        y = layout.top() + (layout.height() - blockHeight) / 2;
+    else if (align & Qt::AlignBottom)
+        y = layout.bottom() + 1 - blockHeight;
+
+    painter.setFont(m_font);
+    painter.setPen(ColorFromRef(m_clrText));
+    for (const QString &line : lines) {
+        painter.drawText(QRect(layout.left(), y, layout.width(), lineHeight),
+                         int(align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, line);
+        y += lineHeight;
+    }
+
+    if (m_bFrame) {
+        painter.setPen(QPen(ColorFromRef(m_clrFrame), 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(inner.adjusted(0, 0, -1, -1));
+    }
+}

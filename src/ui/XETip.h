@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+class CXETipWndBase;
+class CXETipMidWnd;
+class QImage;
+
+// The skinned hint: a left cap, a middle piece as wide as its text and a right cap, three
+// pop-up windows placed side by side. The windows are made once by Create and then moved,
+// shown and hidden.
+class CXETip
+{
+public:
+    CXETip();
+    virtual ~CXETip();
+
+    CXETip(const CXETip &) = delete;
+    CXETip &operator=(const CXETip &) = delete;
+
+    // The process-wide hint of the tool bars and lists; Create it before the first Show.
+    static CXETip &Instance();
+
+    // Creates the three windows with the skin images 98, 100 and 102; true when all exist.
+    bool Create();
+    // The same with images handed in (they stay owned by the caller).
+    bool Create(const QImage *left, const QImage *middle, const QImage *right);
+
+    // Places and shows the three pieces at (x, y) in screen coordinates; an empty text
+    // does nothing.
+    void Show(int x, int y, const QString &text);
+    // Shrinks the pieces to nothing and hides them; a later Show needs no new Create.
+    void Hide();
+    bool IsVisible() const;
+
+    // Width of text in the hint's font.
+    static int GetTextExtent(const QString &text);
+
+    CXETipWndBase *LeftWnd() const;
+    CXETipMidWnd *MiddleWnd() const;
+    CXETipWndBase *RightWnd() const;
+
+private:
+    // Pointers that clear themselves: at process end the windows go with the application.
+    QPointer<CXETipWndBase> m_left;
+    QPointer<CXETipMidWnd> m_middle;
+    QPointer<CXETipWndBase> m_right;
+};
