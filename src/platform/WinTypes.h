@@ -27,6 +27,9 @@ using COLORREF = std::uint32_t;
 struct HWND__;
 using HWND = HWND__ *;
 
+// System messages the program posts to its own windows.
+constexpr UINT WM_CLOSE = 0x0010;
+
 constexpr UINT WM_USER = 0x0400;
 
 // Modal results.

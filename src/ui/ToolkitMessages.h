@@ -24,5 +24,3 @@ constexpr UINT WM_ITEM_REFRESH = WM_USER + 4354;
 constexpr WPARAM DOCTAB_ACTIVATE = 1;
 constexpr WPARAM DOCTAB_CLOSE = 2;
 
-// A window asked to close: dialogs end with IDCANCEL.
-constexpr UINT WM_CLOSE = 0x0010;
