@@ -39,7 +39,6 @@ CSkinScrollBar::CSkinScrollBar(Qt::Orientation orientation, QWidget *parent)
     : CWndT<QWidget>(parent), m_orientation(orientation)
 {
     setMouseTracking(true);
-    m_nLength = IsVertical() ? height() : width();
 }
 
 BOOL CSkinScrollBar::SetBitmap(const QImage *skin)
@@ -101,7 +100,7 @@ void CSkinScrollBar::GetScrollInfo(SCROLLINFO &info) const
 
 CSkinScrollGeometry CSkinScrollBar::Geometry() const
 {
-    return CSkinScrollGeometry(m_nLength, m_nCell, g_fExchangePW, m_si);
+    return CSkinScrollGeometry(IsVertical() ? height() : width(), m_nCell, g_fExchangePW, m_si);
 }
 
 int CSkinScrollBar::Thickness() const
@@ -134,12 +133,6 @@ void CSkinScrollBar::RepaintPart(int part)
 {
     if (part >= 0)
         update(PartRect(part, true));
-}
-
-void CSkinScrollBar::resizeEvent(QResizeEvent *event)
-{
-    m_nLength = IsVertical() ? height() : width();
-    QWidget::resizeEvent(event);
 }
 
 void CSkinScrollBar::mousePressEvent(QMouseEvent *event)

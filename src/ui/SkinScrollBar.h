@@ -60,7 +60,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -82,7 +81,6 @@ private:
     Qt::Orientation m_orientation;
     const QImage *m_pSkin = nullptr;
     int m_nCell = kCellSide;       // logical cell side
-    int m_nLength = 0;             // bar length
     SCROLLINFO m_si;
     bool m_bDrag = false;
     QPoint m_ptDrag;
