@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/TestSupport.h"
 #include "platform/WndCore.h"
 
 #include <QApplication>
