@@ -80,3 +80,12 @@ int CMenuItemStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
     }
     return QProxyStyle::pixelMetric(metric, option, widget);
 }
+
+int CMenuItemStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                              QStyleHintReturn *returnData) const
+{
+    // A grayed item keeps the selection bar like any other item.
+    if (hint == SH_Menu_AllowActiveAndDisabled && MenuOf(widget))
+        return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}

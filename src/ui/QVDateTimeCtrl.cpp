@@ -18,6 +18,8 @@ namespace {
 // Windows version number (major * 10 + minor) from which the button sits further left on
 // scaled displays.
 constexpr int kWindows7 = 61;
+// Room before the text, as the text drawing of the original platform leaves it.
+constexpr int kTextInset = 2;
 
 int ScaledBy(double px)
 {
@@ -88,7 +90,8 @@ void CQVDateTimeCtrl::paintEvent(QPaintEvent *)
             painter.fillRect(field, m_clrHighlight);
     }
     painter.setPen(m_clrText);
-    painter.drawText(QRect(0, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.drawText(QRect(kTextInset, 0, width() - kTextInset, height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, text());
 
     if (!m_byPaintFlag) {
         const QRect button = ButtonRect();

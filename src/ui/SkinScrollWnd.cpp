@@ -16,11 +16,6 @@ namespace {
 
 constexpr int kCornerColumn = 8;
 
-int PolicyIndex(Qt::Orientation orientation)
-{
-    return orientation == Qt::Horizontal ? 0 : 1;
-}
-
 QScrollBar *ViewBar(QAbstractScrollArea *view, Qt::Orientation orientation)
 {
     return orientation == Qt::Horizontal ? view->horizontalScrollBar()
@@ -92,11 +87,6 @@ BOOL CSkinScrollWnd::SkinWindow(QAbstractScrollArea *view, const QImage *skin)
     m_nBorder = view->frameShape() == QFrame::NoFrame ? 0 : 1;
     view->setFrameShape(QFrame::NoFrame);
 
-    m_oldPolicy[0] = view->horizontalScrollBarPolicy();
-    m_oldPolicy[1] = view->verticalScrollBarPolicy();
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
     const QRect r = view->geometry();
     if (parent) {
         setParent(parent);
@@ -110,6 +100,9 @@ BOOL CSkinScrollWnd::SkinWindow(QAbstractScrollArea *view, const QImage *skin)
 
     for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
         QScrollBar *bar = ViewBar(view, o);
+        // The view's own bars stay; they are clipped out of sight. Their coming and going
+        // tells which skinned bars to show.
+        bar->installEventFilter(this);
         m_connections << connect(bar, &QAbstractSlider::rangeChanged, this, [this, o] {
             SyncBar(o);
             PostMessage(UM_DESTMOVE);
@@ -143,26 +136,23 @@ void CSkinScrollWnd::Unskin()
         delete parent->layout()->replaceWidget(this, view);
     view->setGeometry(r);
     view->setFrameShape(QFrame::Shape(m_nOldFrameShape));
-    view->setHorizontalScrollBarPolicy(m_oldPolicy[0]);
-    view->setVerticalScrollBarPolicy(m_oldPolicy[1]);
+    view->horizontalScrollBar()->removeEventFilter(this);
+    view->verticalScrollBar()->removeEventFilter(this);
     view->setVisible(visible);
     hide();
 }
 
 bool CSkinScrollWnd::BarWanted(Qt::Orientation orientation) const
 {
-    if (!m_pView)
-        return false;
-    switch (m_oldPolicy[PolicyIndex(orientation)]) {
-    case Qt::ScrollBarAlwaysOn:
-        return true;
-    case Qt::ScrollBarAlwaysOff:
-        return false;
-    default: {
-        const QScrollBar *bar = ViewBar(m_pView, orientation);
-        return bar->maximum() > bar->minimum();
-    }
-    }
+    return m_pView && ViewBar(m_pView, orientation)->isVisibleTo(m_pView);
+}
+
+bool CSkinScrollWnd::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && m_pView
+        && (watched == m_pView->horizontalScrollBar() || watched == m_pView->verticalScrollBar()))
+        PostMessage(UM_DESTMOVE);
+    return QWidget::eventFilter(watched, event);
 }
 
 void CSkinScrollWnd::SyncBar(Qt::Orientation orientation)
@@ -247,7 +237,11 @@ void CSkinScrollWnd::Relayout()
     if (vert && left)
         limit.setLeft(limit.left() + b);
     m_pLimit->setGeometry(limit);
-    m_pView->setGeometry(0, 0, std::max(0, limit.width()), std::max(0, limit.height()));
+    // The view is larger than its clip by its own bars, which fall outside.
+    const int ownV = vert ? m_pView->verticalScrollBar()->sizeHint().width() : 0;
+    const int ownH = horz ? m_pView->horizontalScrollBar()->sizeHint().height() : 0;
+    m_pView->setGeometry(left ? -ownV : 0, 0, std::max(0, limit.width()) + ownV,
+                         std::max(0, limit.height()) + ownH);
 
     if (vert) {
         const int x = left ? limit.left() - b : limit.right() + 1;

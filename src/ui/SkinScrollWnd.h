@@ -13,9 +13,9 @@ class QImage;
 class QScrollBar;
 
 // The frame that takes the place of a scrollable view in its parent: the view moves into the
-// clipping child "LIMIT", its own scroll bars are switched off, and two skinned bars sit in
-// the strips beside it, kept in step with the view's (hidden) scroll state. The bars' actions
-// scroll the view as its own bars would.
+// clipping child "LIMIT", which cuts its own scroll bars out of sight, and two skinned bars
+// sit in the strips they leave, kept in step with the view's scroll state. A skinned bar shows
+// while the view shows its own; the bars' actions scroll the view as its own bars would.
 class CSkinScrollWnd : public CWndT<QWidget>
 {
 public:
@@ -49,6 +49,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     LRESULT OnScroll(const Message &message);
@@ -67,6 +68,5 @@ private:
     int m_nCorner = 0;
     int m_nBorder = 0;
     int m_nOldFrameShape = 0;
-    Qt::ScrollBarPolicy m_oldPolicy[2] = {Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded};
     QList<QMetaObject::Connection> m_connections;
 };

@@ -258,7 +258,12 @@ TEST_F(FrameFixture, SkinningTwiceGivesTheSameFrame)
     EXPECT_EQ(frame->geometry(), QRect(10, 10, 200, 150));
     EXPECT_EQ(list->parentWidget(), frame->LimitWindow());
     EXPECT_EQ(frame->LimitWindow()->objectName(), QStringLiteral("LIMIT"));
-    EXPECT_EQ(list->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // The view's own bar lies outside the clip.
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(list->verticalScrollBar()->isVisibleTo(list));
+    EXPECT_TRUE(frame->VerticalBar()->isVisibleTo(frame));
+    EXPECT_GT(list->width(), frame->LimitWindow()->width());
+    EXPECT_EQ(list->viewport()->width(), frame->LimitWindow()->width());
 }
 
 TEST_F(FrameFixture, BarsTrackTheViewAndScrollIt)
