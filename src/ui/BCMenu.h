@@ -92,12 +92,11 @@ private:
         BCMenuData *data() const { return menu ? menu->m_items[size_t(pos)].get() : nullptr; }
     };
     Found Find(UINT item, UINT flags) const;
-    BOOL AppendItem(const QString &text, UINT flags, UINT_PTR id, BCMenu *submenu,
-                    int imageIndex);
+    BOOL AppendItem(const QString &text, UINT flags, UINT_PTR id, BCMenu *submenu, int imageIndex);
     static void ApplyFlags(BCMenuData &data);
 
     std::vector<std::unique_ptr<BCMenuData>> m_items;
-    std::vector<BCMenu *> m_submenus;   // owned through Qt parenting
+    std::vector<BCMenu *> m_submenus; // owned through Qt parenting
     QColor m_bitmapBackground{192, 192, 192};
     bool m_bBitmapBackground = false;
     bool m_bLoaded = false;

@@ -7,8 +7,7 @@
 
 CBitSlider::CBitSlider(Qt::Orientation orientation, QWidget *parent)
     : CSliderBase(orientation, parent)
-{
-}
+{}
 
 void CBitSlider::SetBitmaps(const QImage *background, const QImage *filled, const QImage *thumb)
 {
@@ -73,8 +72,7 @@ void CBitSlider::paintEvent(QPaintEvent *)
             const int right = thumb.left() + m_nOffsetX + thumb.width() / 2;
             painter.drawImage(QPoint(0, 0), *m_pFilled, QRect(0, 0, right, h));
         }
-        painter.drawImage(QPoint(thumb.left() + m_nOffsetX, thumb.top() + m_nOffsetY),
-                          *m_pThumb);
+        painter.drawImage(QPoint(thumb.left() + m_nOffsetX, thumb.top() + m_nOffsetY), *m_pThumb);
         return;
     }
     // Plain look: a groove, the filled part in blue and a grey thumb.

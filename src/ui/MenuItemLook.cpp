@@ -63,9 +63,8 @@ CMenuItemLook CMenuItemLook::Resolve(const State &state, const Colours &colours,
 {
     CMenuItemLook look;
     const bool xpThemed = IsXpThemed();
-    look.background = colours.customBackground
-                          ? colours.background
-                          : SystemColor(xpThemed ? Color3DFace : ColorMenu);
+    look.background = colours.customBackground ? colours.background
+                                               : SystemColor(xpThemed ? Color3DFace : ColorMenu);
     if (state.separator)
         return look;
 
@@ -116,8 +115,7 @@ QString CMenuItemLook::DrawnText(const QString &text)
     return tab < 0 ? text : text.left(tab);
 }
 
-QSize CMenuItemLook::MeasureItem(int textWidth, int iconWidth, int iconHeight,
-                                 int menuBarHeight)
+QSize CMenuItemLook::MeasureItem(int textWidth, int iconWidth, int iconHeight, int menuBarHeight)
 {
     const bool xp = IsXpStyle();
     const int gap = xp && kWideSpacing ? kXpGap : kGap;

@@ -40,8 +40,8 @@ public:
     struct Colours
     {
         bool customBackground = false;
-        QColor background;   // with customBackground
-        QColor highlight;    // with customBackground
+        QColor background; // with customBackground
+        QColor highlight;  // with customBackground
         bool customText = false;
         QColor text;
         QColor checkedText;
@@ -62,16 +62,16 @@ public:
     enum class Mark { None, Tick, Radio };
 
     // Resolved look of one item.
-    QColor background;        // fill of the item outside the highlight
-    int highlightLeft = -1;   // x offset where the highlight bar starts; -1 none
+    QColor background;      // fill of the item outside the highlight
+    int highlightLeft = -1; // x offset where the highlight bar starts; -1 none
     QColor highlight;
     Image image = Image::None;
     bool fillIconBox = false;
-    QColor iconBox;           // with fillIconBox
+    QColor iconBox; // with fillIconBox
     Mark mark = Mark::None;
     QColor markColour;
     QColor text;
-    bool textShadow = false;  // grayed: drawn once in the shadow colour one pixel down-right
+    bool textShadow = false; // grayed: drawn once in the shadow colour one pixel down-right
     QColor textShadowColour;
 
     static CMenuItemLook Resolve(const State &state, const Colours &colours, int iconWidth);

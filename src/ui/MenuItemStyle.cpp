@@ -15,9 +15,7 @@ const BCMenu *MenuOf(const QWidget *widget)
 
 } // namespace
 
-CMenuItemStyle::CMenuItemStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
-{
-}
+CMenuItemStyle::CMenuItemStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
 QSize CMenuItemStyle::sizeFromContents(ContentsType type, const QStyleOption *option,
                                        const QSize &size, const QWidget *widget) const
@@ -25,8 +23,7 @@ QSize CMenuItemStyle::sizeFromContents(ContentsType type, const QStyleOption *op
     const BCMenu *menu = MenuOf(widget);
     const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
     if (type == CT_MenuItem && menu && item)
-        return menu->MeasureItem(item->menuItemType == QStyleOptionMenuItem::Separator,
-                                 item->text);
+        return menu->MeasureItem(item->menuItemType == QStyleOptionMenuItem::Separator, item->text);
     return QProxyStyle::sizeFromContents(type, option, size, widget);
 }
 

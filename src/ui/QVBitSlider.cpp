@@ -20,8 +20,7 @@ int ScaledBy(int px)
 
 CQVBitSlider::CQVBitSlider(Qt::Orientation orientation, QWidget *parent)
     : CSliderBase(orientation, parent)
-{
-}
+{}
 
 void CQVBitSlider::SetBitmaps(const QImage *track, const QImage *secondTrack, const QImage *thumb)
 {

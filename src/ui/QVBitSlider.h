@@ -11,8 +11,7 @@
 class CQVBitSlider : public CSliderBase
 {
 public:
-    explicit CQVBitSlider(Qt::Orientation orientation = Qt::Horizontal,
-                          QWidget *parent = nullptr);
+    explicit CQVBitSlider(Qt::Orientation orientation = Qt::Horizontal, QWidget *parent = nullptr);
 
     void SetBitmaps(const QImage *track, const QImage *secondTrack, const QImage *thumb);
 

@@ -72,8 +72,8 @@ QRectF CQVDateTimeCtrl::GetFieldRect() const
 QRect CQVDateTimeCtrl::ButtonRect() const
 {
     const int side = ScaledBy(15);
-    const bool leftOfEdge = CConfigManger::Instance().GetWindowsVersion() >= kWindows7
-                            && g_fExchangePW != 1.0;
+    const bool leftOfEdge =
+        CConfigManger::Instance().GetWindowsVersion() >= kWindows7 && g_fExchangePW != 1.0;
     const int x = width() - ScaledBy(leftOfEdge ? 25 : 17);
     return QRect(x, ScaledBy(3), side, side);
 }

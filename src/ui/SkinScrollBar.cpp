@@ -2,8 +2,8 @@
 
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
-#include "ui/ToolkitMessagesIII.h"
 #include "ui/ParentNotify.h"
+#include "ui/ToolkitMessagesIII.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kCapPixels = 3;   // thumb ends that are copied, not stretched
+constexpr int kCapPixels = 3; // thumb ends that are copied, not stretched
 
 int ColumnOf(int part)
 {
@@ -313,17 +313,17 @@ void CSkinScrollBar::DrawSkinThumb(QPainter &painter, const QRect &dest, const Q
                           QRect(src.left(), src.top(), src.width(), cap));
         painter.drawImage(QRect(dest.left(), dest.bottom() + 1 - cap, dest.width(), cap), *m_pSkin,
                           QRect(src.left(), src.bottom() + 1 - cap, src.width(), cap));
-        painter.drawImage(QRect(dest.left(), dest.top() + cap, dest.width(), dest.height() - 2 * cap),
-                          *m_pSkin,
-                          QRect(src.left(), src.top() + cap, src.width(), src.height() - 2 * cap));
+        painter.drawImage(
+            QRect(dest.left(), dest.top() + cap, dest.width(), dest.height() - 2 * cap), *m_pSkin,
+            QRect(src.left(), src.top() + cap, src.width(), src.height() - 2 * cap));
     } else {
         painter.drawImage(QRect(dest.left(), dest.top(), cap, dest.height()), *m_pSkin,
                           QRect(src.left(), src.top(), cap, src.height()));
         painter.drawImage(QRect(dest.right() + 1 - cap, dest.top(), cap, dest.height()), *m_pSkin,
                           QRect(src.right() + 1 - cap, src.top(), cap, src.height()));
-        painter.drawImage(QRect(dest.left() + cap, dest.top(), dest.width() - 2 * cap, dest.height()),
-                          *m_pSkin,
-                          QRect(src.left() + cap, src.top(), src.width() - 2 * cap, src.height()));
+        painter.drawImage(
+            QRect(dest.left() + cap, dest.top(), dest.width() - 2 * cap, dest.height()), *m_pSkin,
+            QRect(src.left() + cap, src.top(), src.width() - 2 * cap, src.height()));
     }
 }
 

@@ -80,7 +80,7 @@ private:
 
     Qt::Orientation m_orientation;
     const QImage *m_pSkin = nullptr;
-    int m_nCell = kCellSide;       // logical cell side
+    int m_nCell = kCellSide; // logical cell side
     SCROLLINFO m_si;
     bool m_bDrag = false;
     QPoint m_ptDrag;

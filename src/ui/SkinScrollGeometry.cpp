@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-CSkinScrollGeometry::CSkinScrollGeometry(int length, int cell, double scale,
-                                         const SCROLLINFO &info)
+CSkinScrollGeometry::CSkinScrollGeometry(int length, int cell, double scale, const SCROLLINFO &info)
     : m_info(info), m_length(std::max(0, length))
 {
     m_thickness = static_cast<int>(cell * scale);
@@ -34,7 +33,8 @@ int CSkinScrollGeometry::DrawnThumbLength() const
 
 int CSkinScrollGeometry::ScrollSpanCount() const
 {
-    const std::int64_t span = std::int64_t(m_info.nMax) - m_info.nMin - std::int64_t(m_info.nPage) + 1;
+    const std::int64_t span =
+        std::int64_t(m_info.nMax) - m_info.nMin - std::int64_t(m_info.nPage) + 1;
     return static_cast<int>(std::clamp<std::int64_t>(span, 0, INT32_MAX));
 }
 
@@ -58,7 +58,8 @@ int CSkinScrollGeometry::ThumbOffset(bool drawing) const
     if (span == 0)
         return room / 2;
     // Positions count from the minimum; one outside the range still keeps the thumb inside.
-    const std::int64_t p = std::clamp<std::int64_t>(std::int64_t(Position()) - m_info.nMin, 0, span);
+    const std::int64_t p =
+        std::clamp<std::int64_t>(std::int64_t(Position()) - m_info.nMin, 0, span);
     return static_cast<int>(std::int64_t(room) * p / span);
 }
 

@@ -18,8 +18,7 @@ constexpr int kCornerColumn = 8;
 
 QScrollBar *ViewBar(QAbstractScrollArea *view, Qt::Orientation orientation)
 {
-    return orientation == Qt::Horizontal ? view->horizontalScrollBar()
-                                         : view->verticalScrollBar();
+    return orientation == Qt::Horizontal ? view->horizontalScrollBar() : view->verticalScrollBar();
 }
 
 } // namespace
@@ -77,10 +76,10 @@ BOOL CSkinScrollWnd::SkinWindow(QAbstractScrollArea *view, const QImage *skin)
     m_pVert->hide();
     m_pHorz->SetBitmap(skin);
     m_pVert->SetBitmap(skin);
-    m_nBarWidth = m_pVert->GetBitmap()
-                      ? static_cast<int>(m_pVert->CellPixels() * g_fExchangePW
-                                         / m_pVert->BitmapScale())
-                      : m_pVert->Thickness();
+    m_nBarWidth =
+        m_pVert->GetBitmap()
+            ? static_cast<int>(m_pVert->CellPixels() * g_fExchangePW / m_pVert->BitmapScale())
+            : m_pVert->Thickness();
 
     // The frame takes the view's border; the view inside draws none.
     m_nOldFrameShape = view->frameShape();
@@ -149,8 +148,8 @@ bool CSkinScrollWnd::BarWanted(Qt::Orientation orientation) const
 
 bool CSkinScrollWnd::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && m_pView
-        && (watched == m_pView->horizontalScrollBar() || watched == m_pView->verticalScrollBar()))
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && m_pView &&
+        (watched == m_pView->horizontalScrollBar() || watched == m_pView->verticalScrollBar()))
         PostMessage(UM_DESTMOVE);
     return QWidget::eventFilter(watched, event);
 }
@@ -165,8 +164,7 @@ void CSkinScrollWnd::SyncBar(Qt::Orientation orientation)
     const QScrollBar *real = ViewBar(m_pView, orientation);
     const SCROLLINFO si = InfoFromScrollBar(real);
     const SCROLLINFO &own = bar->ScrollInfo();
-    if (si.nMin != own.nMin || si.nMax != own.nMax || si.nPage != own.nPage
-        || si.nPos != own.nPos)
+    if (si.nMin != own.nMin || si.nMax != own.nMax || si.nPage != own.nPage || si.nPos != own.nPos)
         bar->SetScrollInfo(si, true);
     bar->setEnabled(real->maximum() > real->minimum());
 }

@@ -10,8 +10,7 @@
 
 CSliderBase::CSliderBase(Qt::Orientation orientation, QWidget *parent)
     : CWndT<QWidget>(parent), m_orientation(orientation)
-{
-}
+{}
 
 BOOL CSliderBase::SetRange(int minimum, int maximum, bool redraw)
 {

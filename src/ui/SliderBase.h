@@ -65,7 +65,7 @@ private:
 
     Qt::Orientation m_orientation;
     bool m_bDragging = false;
-    int m_nThumbStart = 0;   // thumb's left (top when vertical)
+    int m_nThumbStart = 0; // thumb's left (top when vertical)
     int m_nPos = 0;
     int m_nMin = 0;
     int m_nMax = 100;

@@ -5,8 +5,7 @@
 
 CSliderTravel::CSliderTravel(int length, int thumb, int minimum, int maximum)
     : m_length(length), m_thumb(thumb), m_min(minimum), m_max(std::max(minimum, maximum))
-{
-}
+{}
 
 int CSliderTravel::Travel() const
 {

@@ -53,12 +53,23 @@ protected:
             const int last = si.nMax - int(si.nPage) + 1;
             int pos = si.nPos;
             switch (LOWORD(n.wParam)) {
-            case SB_LINEUP: pos -= 1; break;
-            case SB_LINEDOWN: pos += 1; break;
-            case SB_PAGEUP: pos -= int(si.nPage); break;
-            case SB_PAGEDOWN: pos += int(si.nPage); break;
-            case SB_THUMBPOSITION: pos = HIWORD(n.wParam); break;
-            default: return;
+            case SB_LINEUP:
+                pos -= 1;
+                break;
+            case SB_LINEDOWN:
+                pos += 1;
+                break;
+            case SB_PAGEUP:
+                pos -= int(si.nPage);
+                break;
+            case SB_PAGEDOWN:
+                pos += int(si.nPage);
+                break;
+            case SB_THUMBPOSITION:
+                pos = HIWORD(n.wParam);
+                break;
+            default:
+                return;
             }
             si.fMask = SIF_POS;
             si.nPos = std::clamp(pos, si.nMin, last);
@@ -149,9 +160,9 @@ TEST_F(BarFixture, ThumbDragReportsTrackThenPositionThenEnd)
     EXPECT_TRUE(bar->IsDragging());
     EXPECT_TRUE(parent.notices.empty());
 
-    SendMouse(bar, QEvent::MouseMove, QPoint(7, 20 + 17));     // 17 * 90 / 153 = 10
-    SendMouse(bar, QEvent::MouseMove, QPoint(7, 20 + 17));     // unchanged: nothing sent
-    SendMouse(bar, QEvent::MouseMove, QPoint(7, 20 + 1000));   // clamped to the last page
+    SendMouse(bar, QEvent::MouseMove, QPoint(7, 20 + 17));   // 17 * 90 / 153 = 10
+    SendMouse(bar, QEvent::MouseMove, QPoint(7, 20 + 17));   // unchanged: nothing sent
+    SendMouse(bar, QEvent::MouseMove, QPoint(7, 20 + 1000)); // clamped to the last page
     SendMouse(bar, QEvent::MouseButtonRelease, QPoint(7, 1020));
 
     ASSERT_EQ(parent.notices.size(), 4u);
@@ -177,8 +188,8 @@ TEST_F(BarFixture, DragWithAMinimumStaysInsideTheRange)
 
 TEST_F(BarFixture, DoubleClickDoesNothing)
 {
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(7, 195), QPointF(7, 195),
-                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(7, 195), QPointF(7, 195), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(bar, &dbl);
     EXPECT_TRUE(parent.notices.empty());
     EXPECT_EQ(bar->PressedPart(), -1);
@@ -238,7 +249,8 @@ protected:
         host.resize(300, 300);
         list = new QListWidget(&host);
         for (int i = 0; i < 200; ++i)
-            list->addItem(QStringLiteral("Participant %1 with a rather long name to scroll").arg(i));
+            list->addItem(
+                QStringLiteral("Participant %1 with a rather long name to scroll").arg(i));
         list->setGeometry(10, 10, 200, 150);
         host.show();
         skin = MakeScrollSkin(15);

@@ -26,7 +26,7 @@ struct LayoutCase
     int thickness;
     int track;
     int arrow;
-    int thumb;      // for hit testing
+    int thumb; // for hit testing
     ScrollSpan drawnThumb;
 };
 
@@ -58,18 +58,15 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"AtEnd", 200, 1.0, Info(0, 99, 10, 90), 15, 170, 15, 17, {168, 185}},
         LayoutCase{"MinimumNotZero", 200, 1.0, Info(50, 149, 10, 95), 15, 170, 15, 17, {91, 108}},
         LayoutCase{"MinimumAtEnd", 200, 1.0, Info(50, 149, 10, 140), 15, 170, 15, 17, {168, 185}},
-        LayoutCase{"NegativeRange", 200, 1.0, Info(-100, -1, 50, -100), 15, 170, 15, 85,
-                   {15, 100}},
-        LayoutCase{"TrackPosWins", 200, 1.0, Info(0, 99, 10, 0, 90), 15, 170, 15, 17,
-                   {168, 185}},
-        LayoutCase{"ThumbNeverBelowSix", 200, 1.0, Info(0, 9999, 1, 5000), 15, 170, 15, 6,
-                   {97, 103}},
+        LayoutCase{"NegativeRange", 200, 1.0, Info(-100, -1, 50, -100), 15, 170, 15, 85, {15, 100}},
+        LayoutCase{"TrackPosWins", 200, 1.0, Info(0, 99, 10, 0, 90), 15, 170, 15, 17, {168, 185}},
+        LayoutCase{
+            "ThumbNeverBelowSix", 200, 1.0, Info(0, 9999, 1, 5000), 15, 170, 15, 6, {97, 103}},
         LayoutCase{"Scaled", 200, 1.6, Info(0, 99, 10, 45), 24, 152, 24, 15, {92, 107}},
         // Everything visible: no thumb drawn, the tracks meet in the middle.
-        LayoutCase{"EverythingVisible", 200, 1.0, Info(0, 9, 10, 0), 15, 170, 15, 170,
-                   {100, 100}},
-        LayoutCase{"PageLargerThanRange", 200, 1.0, Info(0, 9, 50, 0), 15, 170, 15, 170,
-                   {100, 100}},
+        LayoutCase{"EverythingVisible", 200, 1.0, Info(0, 9, 10, 0), 15, 170, 15, 170, {100, 100}},
+        LayoutCase{
+            "PageLargerThanRange", 200, 1.0, Info(0, 9, 50, 0), 15, 170, 15, 170, {100, 100}},
         // An empty range has no thumb at all.
         LayoutCase{"EmptyRange", 200, 1.0, Info(0, -1, 0, 0), 15, 170, 15, 0, {100, 100}},
         LayoutCase{"InvertedRange", 200, 1.0, Info(10, 0, 5, 3), 15, 170, 15, 0, {100, 100}},
@@ -97,20 +94,18 @@ TEST_P(ScrollHitTest, FindsThePartUnderThePoint)
 
 INSTANTIATE_TEST_SUITE_P(
     Geometry, ScrollHitTest,
-    ::testing::Values(HitCase{Info(0, 99, 10, 0), -1, -1}, HitCase{Info(0, 99, 10, 0), 0, SB_LINEUP},
-                      HitCase{Info(0, 99, 10, 0), 14, SB_LINEUP},
-                      HitCase{Info(0, 99, 10, 0), 15, SB_THUMBTRACK},
-                      HitCase{Info(0, 99, 10, 0), 31, SB_THUMBTRACK},
-                      HitCase{Info(0, 99, 10, 0), 32, SB_PAGEDOWN},
-                      HitCase{Info(0, 99, 10, 0), 184, SB_PAGEDOWN},
-                      HitCase{Info(0, 99, 10, 0), 185, SB_LINEDOWN},
-                      HitCase{Info(0, 99, 10, 0), 199, SB_LINEDOWN},
-                      HitCase{Info(0, 99, 10, 0), 200, -1},
-                      HitCase{Info(0, 99, 10, 90), 100, SB_PAGEUP},
-                      // Everything visible still has a thumb to hit, filling the track.
-                      HitCase{Info(0, 9, 10, 0), 100, SB_THUMBTRACK},
-                      // An empty range has none: the point lies on a track part.
-                      HitCase{Info(0, -1, 0, 0), 100, SB_PAGEDOWN}));
+    ::testing::Values(
+        HitCase{Info(0, 99, 10, 0), -1, -1}, HitCase{Info(0, 99, 10, 0), 0, SB_LINEUP},
+        HitCase{Info(0, 99, 10, 0), 14, SB_LINEUP}, HitCase{Info(0, 99, 10, 0), 15, SB_THUMBTRACK},
+        HitCase{Info(0, 99, 10, 0), 31, SB_THUMBTRACK},
+        HitCase{Info(0, 99, 10, 0), 32, SB_PAGEDOWN}, HitCase{Info(0, 99, 10, 0), 184, SB_PAGEDOWN},
+        HitCase{Info(0, 99, 10, 0), 185, SB_LINEDOWN},
+        HitCase{Info(0, 99, 10, 0), 199, SB_LINEDOWN}, HitCase{Info(0, 99, 10, 0), 200, -1},
+        HitCase{Info(0, 99, 10, 90), 100, SB_PAGEUP},
+        // Everything visible still has a thumb to hit, filling the track.
+        HitCase{Info(0, 9, 10, 0), 100, SB_THUMBTRACK},
+        // An empty range has none: the point lies on a track part.
+        HitCase{Info(0, -1, 0, 0), 100, SB_PAGEDOWN}));
 
 struct DragCase
 {
@@ -165,17 +160,16 @@ TEST_P(ScrollRepeatTest, HeldArrowStopsAtTheEndOfTheRange)
     EXPECT_EQ(CSkinScrollGeometry(200, 15, 1.0, c.info).CanRepeatLine(c.code), c.canRepeat);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Geometry, ScrollRepeatTest,
-    ::testing::Values(RepeatCase{Info(0, 99, 10, 89), SB_LINEDOWN, true},
-                      RepeatCase{Info(0, 99, 10, 90), SB_LINEDOWN, false},
-                      RepeatCase{Info(0, 99, 0, 98), SB_LINEDOWN, true},
-                      RepeatCase{Info(0, 99, 0, 99), SB_LINEDOWN, false},
-                      RepeatCase{Info(0, 99, 10, 1), SB_LINEUP, true},
-                      RepeatCase{Info(0, 99, 10, 0), SB_LINEUP, false},
-                      RepeatCase{Info(50, 149, 10, 50), SB_LINEUP, false},
-                      RepeatCase{Info(50, 149, 10, 140), SB_LINEDOWN, false},
-                      RepeatCase{Info(0, 9, 10, 0), SB_LINEDOWN, false},
-                      RepeatCase{Info(0, -1, 0, 0), SB_LINEDOWN, false}));
+INSTANTIATE_TEST_SUITE_P(Geometry, ScrollRepeatTest,
+                         ::testing::Values(RepeatCase{Info(0, 99, 10, 89), SB_LINEDOWN, true},
+                                           RepeatCase{Info(0, 99, 10, 90), SB_LINEDOWN, false},
+                                           RepeatCase{Info(0, 99, 0, 98), SB_LINEDOWN, true},
+                                           RepeatCase{Info(0, 99, 0, 99), SB_LINEDOWN, false},
+                                           RepeatCase{Info(0, 99, 10, 1), SB_LINEUP, true},
+                                           RepeatCase{Info(0, 99, 10, 0), SB_LINEUP, false},
+                                           RepeatCase{Info(50, 149, 10, 50), SB_LINEUP, false},
+                                           RepeatCase{Info(50, 149, 10, 140), SB_LINEDOWN, false},
+                                           RepeatCase{Info(0, 9, 10, 0), SB_LINEDOWN, false},
+                                           RepeatCase{Info(0, -1, 0, 0), SB_LINEDOWN, false}));
 
 } // namespace

@@ -105,7 +105,7 @@ TEST_F(SliderFixture, SetPosIsClampedIntoTheRange)
         EXPECT_EQ(slider->GetPos(), c.expected) << c.pos;
         EXPECT_EQ(slider->ThumbRect().left(), c.thumbLeft) << c.pos;
     }
-    EXPECT_EQ(slider->ThumbRect().top(), 4);    // centred across: (20 - 12) / 2
+    EXPECT_EQ(slider->ThumbRect().top(), 4); // centred across: (20 - 12) / 2
     EXPECT_TRUE(parent.notices.empty());
 }
 

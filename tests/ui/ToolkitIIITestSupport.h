@@ -50,8 +50,7 @@ inline void SendMouse(QWidget *w, QEvent::Type type, QPoint pt,
         type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent e(type, QPointF(pt), QPointF(w->mapToGlobal(pt)),
                   type == QEvent::MouseMove ? Qt::NoButton : button,
-                  type == QEvent::MouseMove ? Qt::MouseButtons(button) : buttons,
-                  Qt::NoModifier);
+                  type == QEvent::MouseMove ? Qt::MouseButtons(button) : buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 
