@@ -5,7 +5,7 @@
 #include "foundation/Log.h"
 #include "ui/MenuImageList.h"
 #include "ui/MenuItemStyle.h"
-#include "ui/ToolkitMessagesIII.h"
+#include "ui/ToolkitMessages.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -20,13 +20,19 @@ int GetDlgCtrlID(const QWidget *control)
     return control ? control->property(kCtrlIdProperty).toInt() : 0;
 }
 
-LRESULT NotifyParent(const QWidget *control, UINT message, WPARAM wParam, LPARAM lParam)
+HWND NotifyParentHwnd(const QWidget *control)
 {
     if (!control)
-        return 0;
+        return nullptr;
     for (QWidget *w = control->parentWidget(); w; w = w->parentWidget()) {
         if (auto *window = dynamic_cast<CWndCore *>(w))
-            return window->SendMessage(message, wParam, lParam);
+            return window->GetSafeHwnd();
     }
-    return 0;
+    return nullptr;
+}
+
+LRESULT NotifyParent(const QWidget *control, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const HWND parent = NotifyParentHwnd(control);
+    return parent ? ::SendMessage(parent, message, wParam, lParam) : 0;
 }

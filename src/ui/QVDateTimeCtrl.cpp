@@ -3,8 +3,8 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "ui/DateTimeFieldRect.h"
-#include "ui/ParentNotify.h"
-#include "ui/ToolkitMessagesIII.h"
+#include "ui/ControlNotify.h"
+#include "ui/ToolkitMessages.h"
 
 #include <QCalendarWidget>
 #include <QFontMetricsF>

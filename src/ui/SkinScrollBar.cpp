@@ -2,8 +2,8 @@
 
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
-#include "ui/ParentNotify.h"
-#include "ui/ToolkitMessagesIII.h"
+#include "ui/ControlNotify.h"
+#include "ui/ToolkitMessages.h"
 
 #include <QImage>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "ui/SkinScrollGeometry.h"
 
-#include "ui/ToolkitMessagesIII.h"
+#include "ui/ToolkitMessages.h"
 
 #include <algorithm>
 #include <cstdint>

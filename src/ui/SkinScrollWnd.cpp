@@ -2,7 +2,7 @@
 
 #include "foundation/DisplayScale.h"
 #include "ui/SkinScrollBar.h"
-#include "ui/ToolkitMessagesIII.h"
+#include "ui/ToolkitMessages.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "ui/SliderBase.h"
 
 #include "foundation/Log.h"
-#include "ui/ParentNotify.h"
-#include "ui/ToolkitMessagesIII.h"
+#include "ui/ControlNotify.h"
+#include "ui/ToolkitMessages.h"
 
 #include <QCursor>
 #include <QMouseEvent>

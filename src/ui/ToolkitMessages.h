@@ -7,6 +7,8 @@
 // code paths depend on them.
 
 constexpr UINT WM_DTP_CLOSEUP = WM_USER + 88;
+// The scroll-bar frame places its clipping child and the skinned window (posted to itself).
+constexpr UINT UM_DESTMOVE = WM_USER + 100;
 constexpr UINT WM_SLIDER_POS = WM_USER + 101;
 constexpr UINT WM_BUTTON_HOVER = WM_USER + 102;
 constexpr UINT WM_BUTTON_LEAVE = WM_USER + 103;

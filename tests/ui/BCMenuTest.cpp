@@ -4,7 +4,7 @@
 #include "ui/BCMenu.h"
 #include "ui/MenuImageList.h"
 #include "ui/MenuItemLook.h"
-#include "ui/ToolkitMessagesIII.h"
+#include "ui/ToolkitMessages.h"
 
 #include <QPointer>
 #include <QTimer>

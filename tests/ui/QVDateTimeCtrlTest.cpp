@@ -4,7 +4,7 @@
 #include "foundation/DisplayScale.h"
 #include "ui/DateTimeFieldRect.h"
 #include "ui/QVDateTimeCtrl.h"
-#include "ui/ToolkitMessagesIII.h"
+#include "ui/ToolkitMessages.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "ui/SkinScrollBar.h"
 #include "ui/SkinScrollWnd.h"
 #include "ui/SkinWndScroll.h"
-#include "ui/ToolkitMessagesIII.h"
+#include "ui/ToolkitMessages.h"
 
 #include <QCoreApplication>
 #include <QListWidget>

@@ -1,5 +1,5 @@
 #include "ui/SkinScrollGeometry.h"
-#include "ui/ToolkitMessagesIII.h"
+#include "ui/ToolkitMessages.h"
 
 #include <gtest/gtest.h>
 

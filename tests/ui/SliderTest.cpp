@@ -4,7 +4,7 @@
 #include "ui/BitSlider.h"
 #include "ui/QVBitSlider.h"
 #include "ui/SliderTravel.h"
-#include "ui/ToolkitMessagesIII.h"
+#include "ui/ToolkitMessages.h"
 
 #include <gtest/gtest.h>
 

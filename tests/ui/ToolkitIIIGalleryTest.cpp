@@ -9,7 +9,7 @@
 #include "ui/SkinScrollBar.h"
 #include "ui/SkinScrollWnd.h"
 #include "ui/SkinWndScroll.h"
-#include "ui/ToolkitMessagesIII.h"
+#include "ui/ToolkitMessages.h"
 
 #include <QCoreApplication>
 #include <QLabel>
