@@ -26,3 +26,15 @@ constexpr WPARAM DOCTAB_CLOSE = 2;
 
 // A window asked to close: dialogs end with IDCANCEL.
 constexpr UINT WM_CLOSE = 0x0010;
+
+// Commands and show/activation codes used by the layered pop-ups and the button panel.
+constexpr UINT WM_COMMAND = 0x0111;
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWNOACTIVATE = 4;
+constexpr int SW_SHOW = 5;
+
+constexpr UINT WA_INACTIVE = 0;
+constexpr UINT WA_ACTIVE = 1;
+constexpr UINT WA_CLICKACTIVE = 2;
