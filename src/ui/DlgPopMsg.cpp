@@ -96,18 +96,18 @@ void CDlgPopMsg::LoadImages()
     }
 }
 
-QString CDlgPopMsg::ButtonCaption(const PopMsg::Button &spec) const
+QString CDlgPopMsg::ButtonCaption(const PopMsg::Button &plan) const
 {
-    const QString caption = spec.textId ? GetLangString(spec.textId) : spec.text;
-    if (spec.countdownCaption && m_countdown.Running())
+    const QString caption = plan.textId ? GetLangString(plan.textId) : plan.text;
+    if (plan.countdownCaption && m_countdown.Running())
         return PopMsg::CountdownCaption(caption, m_countdown.Seconds());
     return caption;
 }
 
-void CDlgPopMsg::ApplyButton(CQvPngButton &button, const PopMsg::Button &spec)
+void CDlgPopMsg::ApplyButton(CQvPngButton &button, const PopMsg::Button &plan)
 {
-    button.setVisible(spec.visible && m_layout.controlsShown);
-    if (spec.primaryLook) {
+    button.setVisible(plan.visible && m_layout.controlsShown);
+    if (plan.primaryLook) {
         button.SetImages(m_images[PrimaryNormal], m_images[PrimaryHover], m_images[PrimaryHover]);
         button.SetTextColors(kWhite, kWhite, kWhite, kWhite);
     } else {
@@ -117,8 +117,8 @@ void CDlgPopMsg::ApplyButton(CQvPngButton &button, const PopMsg::Button &spec)
                              kSecondaryCaption);
     }
     button.SetShowText(true);
-    button.SetWindowText(ButtonCaption(spec));
-    button.MoveWindow(ScaledRect(spec.rect));
+    button.SetWindowText(ButtonCaption(plan));
+    button.MoveWindow(ScaledRect(plan.rect));
 }
 
 void CDlgPopMsg::OnInitDialog()

@@ -67,10 +67,10 @@ protected:
 
 private:
     LRESULT OnCloseMessage(WPARAM wParam, LPARAM lParam);
-    void ApplyButton(CQvPngButton &button, const PopMsg::Button &spec);
+    void ApplyButton(CQvPngButton &button, const PopMsg::Button &plan);
     void LoadImages();
     void RunOkAction();
-    QString ButtonCaption(const PopMsg::Button &spec) const;
+    QString ButtonCaption(const PopMsg::Button &plan) const;
 
     QString m_strOkCaption;
     QString m_strCancelCaption;

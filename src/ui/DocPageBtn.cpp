@@ -110,8 +110,9 @@ void CDocPageBtn::DrawButtonText(QPainter &painter, const QColor &color)
         layout = m_rcText;
         layout.setLeft(m_rcText.left() + m_textOffset.x() + 5);
     }
+    // Room for the close mark of the current tab, which grows with the display scale.
     if (GetCheck())
-        layout.setWidth(layout.width() - kCloseMarkWidth);
+        layout.setWidth(layout.width() - Scaled(kCloseMarkWidth));
     const QFont font = FontFor(CurrentChoice().font);
     painter.setFont(font);
     painter.setPen(color);

@@ -1,0 +1,337 @@
+#include "UiTestSupport.h"
+
+#include "common/TestSupport.h"
+#include "foundation/DisplayScale.h"
+#include "ui/DocPageBtn.h"
+#include "ui/PngButtonState.h"
+#include "ui/QvPngButton.h"
+#include "ui/ToolkitMessages.h"
+
+#include <QEnterEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace PngButtonState;
+
+namespace {
+
+std::array<bool, ImageCount> Has(std::initializer_list<int> images)
+{
+    std::array<bool, ImageCount> has{};
+    for (int i : images)
+        has[size_t(i)] = true;
+    return has;
+}
+
+struct StateCase
+{
+    const char *name;
+    Input input;
+    std::array<bool, ImageCount> has;
+    Choice expected;
+};
+
+class PngButtonStateTest : public ::testing::TestWithParam<StateCase>
+{
+};
+
+TEST_P(PngButtonStateTest, PicksImageColourAndFont)
+{
+    const StateCase &c = GetParam();
+    EXPECT_EQ(ChooseButton(c.input, c.has), c.expected) << c.name;
+}
+
+const auto kAll = Has({ImgNormal, ImgPressed, ImgHover, ImgChecked, ImgCheckedPressed,
+                       ImgCheckedHover, ImgDisabled, ImgCheckedDisabled});
+const auto kPlain = Has({ImgNormal});
+
+INSTANTIATE_TEST_SUITE_P(
+    States, PngButtonStateTest,
+    ::testing::Values(
+        StateCase{"normal", {}, kAll, {ImgNormal, LookNormal, LookNormal}},
+        StateCase{"hover", {false, false, true, false}, kAll, {ImgHover, LookHover, LookHover}},
+        StateCase{"hover falls back to normal", {false, false, true, false}, kPlain,
+                  {ImgNormal, LookHover, LookHover}},
+        StateCase{"pressed", {true, false, true, false}, kAll,
+                  {ImgPressed, LookPressed, LookPressed}},
+        StateCase{"pressed has no fallback", {true, false, false, false}, kPlain,
+                  {ImgPressed, LookPressed, LookPressed}},
+        StateCase{"disabled", {false, true, false, false}, kAll,
+                  {ImgDisabled, LookDisabled, LookDisabled}},
+        StateCase{"disabled falls back", {false, true, false, false}, kPlain,
+                  {ImgNormal, LookDisabled, LookDisabled}},
+        StateCase{"checked", {false, false, false, true}, kAll,
+                  {ImgChecked, LookPressed, LookNormal}},
+        StateCase{"checked without image", {false, false, false, true}, kPlain,
+                  {ImgNormal, LookNormal, LookNormal}},
+        StateCase{"checked hover", {false, false, true, true}, kAll,
+                  {ImgCheckedHover, LookPressed, LookHover}},
+        StateCase{"checked pressed", {true, false, false, true}, kAll,
+                  {ImgCheckedPressed, LookPressed, LookPressed}},
+        StateCase{"checked disabled", {false, true, false, true}, kAll,
+                  {ImgCheckedDisabled, LookDisabled, LookDisabled}},
+        StateCase{"checked disabled falls back", {false, true, false, true},
+                  Has({ImgNormal, ImgCheckedPressed}), {ImgNormal, LookDisabled, LookDisabled}}));
+
+TEST(DocTabState, CurrentTabUsesPressedLook)
+{
+    EXPECT_EQ(ChooseDocTab({true, false, false, true}, kAll),
+              (Choice{ImgCheckedPressed, LookPressed, LookPressed}));
+    EXPECT_EQ(ChooseDocTab({false, false, false, true}, Has({ImgNormal, ImgPressed})),
+              (Choice{ImgPressed, LookPressed, LookPressed}));
+    EXPECT_EQ(ChooseDocTab({false, true, false, true}, kAll),
+              (Choice{ImgCheckedHover, LookPressed, LookPressed}));
+    EXPECT_EQ(ChooseDocTab({true, false, false, false}, kAll),
+              (Choice{ImgNormal, LookNormal, LookNormal}));
+    EXPECT_EQ(ChooseDocTab({false, false, true, false}, kAll),
+              (Choice{ImgHover, LookHover, LookHover}));
+    EXPECT_EQ(ChooseDocTab({false, true, false, false}, kAll),
+              (Choice{ImgDisabled, LookDisabled, LookDisabled}));
+}
+
+class PngButtonTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { UiTest::EnsureFonts(); }
+
+    static void Enter(QWidget *w)
+    {
+        QEnterEvent enter(QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), w->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(w, &enter);
+    }
+    static void Leave(QWidget *w)
+    {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(w, &leave);
+    }
+};
+
+TEST_F(PngButtonTest, NoticesInOrder)
+{
+    UiTest::RecordingParent parent(
+        {WM_BUTTON_HOVER, WM_BUTTON_LEAVE, WM_BUTTON_DOWN, WM_BUTTON_UP});
+    auto *button = new CQvPngButton(&parent, 1200);
+    button->setGeometry(0, 0, 60, 24);
+    button->m_bNotifyHover = true;
+    button->m_bNotifyPress = true;
+    int clicks = 0;
+    QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
+
+    Enter(button);
+    EXPECT_TRUE(button->IsHovering());
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(button->CurrentChoice().image, ImgPressed);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
+    Leave(button);
+    EXPECT_FALSE(button->IsHovering());
+
+    using N = UiTest::RecordingParent::Notice;
+    const std::vector<N> expected = {{WM_BUTTON_HOVER, 1200, 0}, {WM_BUTTON_DOWN, 1200, 0},
+                                     {WM_BUTTON_UP, 1200, 0}, {WM_BUTTON_LEAVE, 1200, 0}};
+    EXPECT_EQ(parent.notices, expected);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PngButtonTest, NoNoticesUnlessAskedFor)
+{
+    UiTest::RecordingParent parent(
+        {WM_BUTTON_HOVER, WM_BUTTON_LEAVE, WM_BUTTON_DOWN, WM_BUTTON_UP});
+    auto *button = new CQvPngButton(&parent, 7);
+    button->setGeometry(0, 0, 60, 24);
+    Enter(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    Leave(button);
+    EXPECT_TRUE(parent.notices.empty());
+}
+
+TEST_F(PngButtonTest, StatesFollowTheButton)
+{
+    QImage normal = UiTest::SolidImage(Qt::blue);
+    QImage hover = UiTest::SolidImage(Qt::cyan);
+    QImage pressed = UiTest::SolidImage(Qt::darkBlue);
+    QImage disabled = UiTest::SolidImage(Qt::gray);
+    CQvPngButton button;
+    button.resize(60, 24);
+    button.SetImages(&normal, &pressed, &hover, &disabled);
+    EXPECT_EQ(button.grab().toImage().pixelColor(30, 12), QColor(Qt::blue));
+    Enter(&button);
+    EXPECT_EQ(button.grab().toImage().pixelColor(30, 12), QColor(Qt::cyan));
+    button.setDown(true);
+    EXPECT_EQ(button.grab().toImage().pixelColor(30, 12), QColor(Qt::darkBlue));
+    button.setDown(false);
+    Leave(&button);
+    button.EnableWindow(false);
+    EXPECT_EQ(button.grab().toImage().pixelColor(30, 12), QColor(Qt::gray));
+}
+
+TEST_F(PngButtonTest, ImagesStayWithTheirOwner)
+{
+    // The images outlive the button and are not freed by it (the sanitizer would see it).
+    auto image = std::make_unique<QImage>(UiTest::SolidImage(Qt::red));
+    {
+        CQvPngButton button;
+        button.SetImages(image.get(), image.get(), image.get());
+        button.LoadImages(0, 0, 0);
+        EXPECT_EQ(button.GetImage(ImgNormal), image.get());
+    }
+    EXPECT_EQ(image->pixelColor(1, 1), QColor(Qt::red));
+}
+
+TEST_F(PngButtonTest, SetCheckAndCaptions)
+{
+    CQvPngButton button;
+    button.SetCheck(1);
+    EXPECT_EQ(button.GetCheck(), 1);
+    button.SetCheck(1);
+    EXPECT_EQ(button.GetCheck(), 1);
+    button.SetWindowText(QStringLiteral("Share"));
+    EXPECT_EQ(button.GetWindowText(), QStringLiteral("Share"));
+}
+
+TEST_F(PngButtonTest, MoveEnlargesExceptFixedIds)
+{
+    const int m = Scaled(5);
+    CQvPngButton plain(nullptr, 1100);
+    plain.MoveWindow(20, 30, 40, 20);
+    EXPECT_TRUE(plain.IsEnlarged());
+    EXPECT_EQ(plain.geometry(), QRect(20 - m, 30 - m, 40 + Scaled(10), 20 + Scaled(10)));
+    EXPECT_EQ(plain.DrawnRect(), QRect(m, m, 40, 20));
+
+    for (int id : {1035, 1036, 1039, 1040, 1041, 1043, 1051, 1251, 1305}) {
+        CQvPngButton fixed(nullptr, id);
+        fixed.MoveWindow(20, 30, 40, 20);
+        EXPECT_FALSE(fixed.IsEnlarged()) << id;
+        EXPECT_EQ(fixed.geometry(), QRect(20, 30, 40, 20)) << id;
+    }
+    CQvPngButton noExpand(nullptr, 1100);
+    noExpand.SetExpandOnMove(false);
+    noExpand.MoveWindow(20, 30, 40, 20);
+    EXPECT_EQ(noExpand.geometry(), QRect(20, 30, 40, 20));
+    noExpand.MoveWindow(QRect(1, 2, 3, 4));
+    EXPECT_EQ(noExpand.geometry(), QRect(1, 2, 3, 4));
+}
+
+TEST_F(PngButtonTest, WithoutImagesOnlyBackgroundAndText)
+{
+    CQvPngButton button;
+    button.resize(60, 24);
+    button.m_clrBackground = 0x00FF00;
+    const QImage image = button.grab().toImage();
+    EXPECT_EQ(image.pixelColor(30, 12), QColor(Qt::green));
+}
+
+TEST_F(PngButtonTest, Screenshot)
+{
+    QImage normal = UiTest::SolidImage(QColor(51, 133, 237));
+    QImage hover = UiTest::SolidImage(QColor(90, 160, 245));
+    QImage pressed = UiTest::SolidImage(QColor(30, 100, 200));
+    QImage disabled = UiTest::SolidImage(QColor(200, 200, 200));
+    QWidget sheet;
+    sheet.resize(420, 110);
+    sheet.setStyleSheet("background: white");
+    const char *names[] = {"Normal", "Hover", "Pressed", "Disabled"};
+    for (int i = 0; i < 4; ++i) {
+        for (int row = 0; row < 2; ++row) {
+            auto *b = new CQvPngButton(&sheet);
+            b->setGeometry(10 + i * 100, 10 + row * 50, 90, 28);
+            b->SetWindowText(QString::fromLatin1(names[i]));
+            b->SetShowText(true);
+            if (row == 0) {
+                b->SetImages(&normal, &pressed, &hover, &disabled);
+                b->SetTextColors(0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x888888);
+            } else {
+                b->SetImages(nullptr);   // the skin has none: the plain face
+                b->SetTextColors(0x333333, 0x333333, 0x333333, 0x999999);
+            }
+            if (i == 1)
+                Enter(b);
+            if (i == 2)
+                b->setDown(true);
+            if (i == 3)
+                b->EnableWindow(false);
+        }
+    }
+    UiTest::SaveShot(sheet, QStringLiteral("pngbuttons.png"));
+}
+
+class DocPageBtnTest : public PngButtonTest
+{
+};
+
+TEST_F(DocPageBtnTest, ActivateAndCloseNotices)
+{
+    UiTest::RecordingParent parent({WM_DOCTAB_NOTIFY});
+    auto *tab = new CDocPageBtn(&parent, 3000);
+    tab->setGeometry(0, 0, Scaled(130), Scaled(26));
+    tab->SetWindowText(QStringLiteral("Plan.pdf"));
+    tab->SetViewId(42);
+    const QPoint inClose = CDocPageBtn::CloseArea().center();
+    const QPoint elsewhere(Scaled(10), Scaled(10));
+    using N = UiTest::RecordingParent::Notice;
+
+    // Another tab: any press activates.
+    QTest::mouseClick(tab, Qt::LeftButton, {}, inClose);
+    QTest::mouseClick(tab, Qt::LeftButton, {}, elsewhere);
+    // The current tab: the close area closes, elsewhere activates, a double click closes.
+    tab->SetCurrent(42);
+    QTest::mouseClick(tab, Qt::LeftButton, {}, inClose);
+    QTest::mouseClick(tab, Qt::LeftButton, {}, elsewhere);
+    QTest::mouseDClick(tab, Qt::LeftButton, {}, elsewhere);
+    const std::vector<N> expected = {{WM_DOCTAB_NOTIFY, DOCTAB_ACTIVATE, 42},
+                                     {WM_DOCTAB_NOTIFY, DOCTAB_ACTIVATE, 42},
+                                     {WM_DOCTAB_NOTIFY, DOCTAB_CLOSE, 42},
+                                     {WM_DOCTAB_NOTIFY, DOCTAB_ACTIVATE, 42}};
+    ASSERT_GE(parent.notices.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), parent.notices.begin()));
+    EXPECT_EQ(parent.notices.back(), (N{WM_DOCTAB_NOTIFY, DOCTAB_CLOSE, 42}));
+
+    parent.notices.clear();
+    tab->EnableWindow(false);
+    QTest::mouseClick(tab, Qt::LeftButton, {}, inClose);
+    EXPECT_TRUE(parent.notices.empty());
+}
+
+TEST_F(DocPageBtnTest, NameWidthAndHint)
+{
+    CDocPageBtn tab;
+    tab.SetWindowText(QString(60, QLatin1Char('W')));
+    tab.SetViewId(-1);
+    EXPECT_EQ(tab.GetNameWidth(), 0);
+    EXPECT_FALSE(tab.WantsNameTip());
+    tab.SetViewId(5);
+    EXPECT_GT(tab.GetNameWidth(), 144);
+    EXPECT_TRUE(tab.WantsNameTip());
+    EXPECT_EQ(tab.GetTipText(), tab.GetWindowText());
+
+    tab.SetWindowText(QStringLiteral("a.pdf"));
+    tab.SetViewId(6);
+    EXPECT_FALSE(tab.WantsNameTip());
+    tab.SetCurrent(7);
+    EXPECT_EQ(tab.GetCheck(), 0);
+    tab.SetCurrent(6);
+    EXPECT_EQ(tab.GetCheck(), 1);
+}
+
+TEST_F(DocPageBtnTest, Screenshot)
+{
+    QWidget bar;
+    bar.resize(Scaled(420), Scaled(40));
+    bar.setStyleSheet("background: #dddddd");
+    const char *names[] = {"Quarterly report.pptx",
+                           "A very long document name that does not fit.docx", "Notes.txt"};
+    for (int i = 0; i < 3; ++i) {
+        auto *tab = new CDocPageBtn(&bar, 3000 + i);
+        tab->setGeometry(Scaled(5 + i * 135), Scaled(6), Scaled(130), Scaled(28));
+        tab->SetWindowText(QString::fromLatin1(names[i]));
+        tab->SetImages(nullptr);
+        tab->SetTextColors(0x666666, 0x333333, 0x000000, 0xAAAAAA);
+        tab->SetViewId(10 + i);
+        tab->SetCurrent(10);
+    }
+    UiTest::SaveShot(bar, QStringLiteral("doctabs.png"));
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+#include "UiTestSupport.h"
+
+#include "common/TestSupport.h"
+#include "foundation/DisplayScale.h"
+#include "ui/XETip.h"
+#include "ui/XETipLayout.h"
+#include "ui/XETipMidWnd.h"
+#include "ui/XETipWndBase.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(XETipLayout, ThreePiecesSideBySide)
+{
+    const XETipLayout l = XETipLayout::Compute(QPoint(100, 50), 80);
+    EXPECT_EQ(l.left, QRect(100, 50, Scaled(3), Scaled(20)));
+    EXPECT_EQ(l.middle, QRect(100 + Scaled(3), 50, 80, Scaled(20)));
+    EXPECT_EQ(l.right, QRect(100 + Scaled(3) + 80, 50, Scaled(3), Scaled(20)));
+}
+
+class XETipTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::EnsureFonts();
+        ASSERT_TRUE(m_tip.Create(&m_left, &m_middle, &m_right));
+    }
+
+    QImage m_left = UiTest::SolidImage(QColor(80, 80, 80), QSize(3, 20));
+    QImage m_middle = UiTest::SolidImage(QColor(255, 255, 225), QSize(10, 20));
+    QImage m_right = UiTest::SolidImage(QColor(80, 80, 80), QSize(3, 20));
+    CXETip m_tip;
+};
+
+TEST_F(XETipTest, ShowPlacesThePiecesAroundTheText)
+{
+    const QString text = QStringLiteral("Start sharing");
+    m_tip.Show(200, 120, text);
+    ASSERT_TRUE(m_tip.IsVisible());
+    const XETipLayout expected = XETipLayout::Compute(QPoint(200, 120), CXETip::GetTextExtent(text));
+    EXPECT_EQ(m_tip.LeftWnd()->geometry(), expected.left);
+    EXPECT_EQ(m_tip.MiddleWnd()->geometry(), expected.middle);
+    EXPECT_EQ(m_tip.RightWnd()->geometry(), expected.right);
+    EXPECT_EQ(m_tip.MiddleWnd()->GetText(), text);
+
+    // A new place and text move all three.
+    const QString other = QStringLiteral("Stop");
+    m_tip.Show(10, 20, other);
+    const XETipLayout moved = XETipLayout::Compute(QPoint(10, 20), CXETip::GetTextExtent(other));
+    EXPECT_EQ(m_tip.LeftWnd()->geometry(), moved.left);
+    EXPECT_EQ(m_tip.MiddleWnd()->geometry(), moved.middle);
+    EXPECT_EQ(m_tip.RightWnd()->geometry(), moved.right);
+    EXPECT_EQ(m_tip.MiddleWnd()->GetText(), other);
+}
+
+TEST_F(XETipTest, HideKeepsTheWindowsForTheNextShow)
+{
+    m_tip.Show(50, 50, QStringLiteral("Hint"));
+    m_tip.Hide();
+    EXPECT_FALSE(m_tip.IsVisible());
+    ASSERT_NE(m_tip.LeftWnd(), nullptr);
+    EXPECT_TRUE(m_tip.MiddleWnd()->GetText().isEmpty());
+    EXPECT_EQ(m_tip.MiddleWnd()->size(), QSize(0, 0));
+    m_tip.Show(60, 60, QStringLiteral("Again"));
+    EXPECT_TRUE(m_tip.IsVisible());
+}
+
+TEST_F(XETipTest, EmptyTextShowsNothing)
+{
+    m_tip.Show(50, 50, QString());
+    EXPECT_FALSE(m_tip.IsVisible());
+}
+
+TEST_F(XETipTest, WideTextIsNotClipped)
+{
+    const QString text(400, QLatin1Char('M'));
+    m_tip.Show(0, 0, text);
+    EXPECT_EQ(m_tip.MiddleWnd()->width(), CXETip::GetTextExtent(text));
+}
+
+TEST_F(XETipTest, Screenshot)
+{
+    CXETip plain;
+    ASSERT_TRUE(plain.Create(nullptr, nullptr, nullptr));
+    const QString text = QStringLiteral("Mute all participants");
+    QImage sheet(360, 70, QImage::Format_ARGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    int y = 10;
+    for (CXETip *tip : {&m_tip, &plain}) {
+        tip->Show(0, 0, text);
+        int x = 10;
+        for (QWidget *piece : {static_cast<QWidget *>(tip->LeftWnd()),
+                               static_cast<QWidget *>(tip->MiddleWnd()),
+                               static_cast<QWidget *>(tip->RightWnd())}) {
+            painter.drawPixmap(x, y, piece->grab());
+            x += piece->width();
+        }
+        y += 30;
+    }
+    painter.end();
+    sheet.save(TestSupport::OutputDir() + "/tooltip.png");
+    // Left cap image, then the middle image.
+    EXPECT_EQ(sheet.pixelColor(11, 12), QColor(80, 80, 80));
+    EXPECT_EQ(sheet.pixelColor(10 + Scaled(3) + 1, 12), QColor(255, 255, 225));
+}
+
+} // namespace
