@@ -51,8 +51,10 @@ public:
     CTransparentStatic *GetLabel() const { return m_pLabel; }
     int FullWidth() const;
 
-protected:
+    // One step of the animation timers.
     void OnTimer(UINT_PTR id) override;
+
+protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -37,6 +37,8 @@ void CQVDialogStand::ApplyColorKey()
         return;
     QImage picture(size(), QImage::Format_ARGB32);
     picture.fill(ColorFromRef(m_clrKey));
+    // Rendering keeps to the current shape: the whole window is drawn, then shaped anew.
+    clearMask();
     render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
     bool all = true;
     const QBitmap mask = CLayeredSurface::KeyColorMask(picture, ColorFromRef(m_clrKey).rgb(), &all);
