@@ -102,8 +102,7 @@ bool CXEBmpButton::ShapeToBitmap()
         return true;
     }
     if (normal.depth() == 24 || normal.format() == QImage::Format_RGB32) {
-        QImage key = normal.convertToFormat(QImage::Format_RGB32);
-        setMask(QBitmap::fromImage(key.createMaskFromColor(kShapeKey, Qt::MaskOutColor)));
+        setMask(CLayeredSurface::KeyColorMask(normal, kShapeKey));
         return true;
     }
     return false;
