@@ -18,6 +18,7 @@ CIconListBox::CIconListBox(QWidget *parent, int id)
     m_font = QFont(QStringLiteral("微软雅黑"));
     m_font.setPixelSize(std::max(1, Scaled(12)));
     setItemDelegate(new CIconListDelegate(this));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
 }

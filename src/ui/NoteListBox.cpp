@@ -24,6 +24,7 @@ CNoteListBox::CNoteListBox(QWidget *parent, int id)
     m_font.setPixelSize(std::max(1, Scaled(12)));
     m_font.setWeight(QFont::Normal);
     setItemDelegate(new CNoteListDelegate(this));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
