@@ -254,15 +254,15 @@ QWidget *GalleryPanels::BuildPopPanel()
         p.drawPolyline(QList<QPointF>{{4, 8}, {8, 12}, {16, 3}});
         return tick;
     }());
-    struct PanelSpec
+    struct PanelLook
     {
         int mode;
         const char *caption;
     };
     int x = Scaled(10);
-    for (const PanelSpec spec : {PanelSpec{1, "mode 1: mark"}, PanelSpec{4, "mode 4: colour"}}) {
+    for (const PanelLook look : {PanelLook{1, "mode 1: mark"}, PanelLook{4, "mode 4: colour"}}) {
         CDlgPopSwitch panel;
-        panel.SetMode(spec.mode);
+        panel.SetMode(look.mode);
         panel.SetBackgroundImage(skin);
         panel.SetCheckImage(check);
         panel.Create();
@@ -283,7 +283,7 @@ QWidget *GalleryPanels::BuildPopPanel()
         Hover(panel.FindItem(1));
         Picture(panel, section, QPoint(x, GallerySection::Top()));
         Caption(section, QRect(x, Scaled(190), Scaled(130), Scaled(16)),
-                QString::fromUtf8(spec.caption));
+                QString::fromUtf8(look.caption));
         panel.ShowPanel(SW_HIDE);
         x += Scaled(145);
     }
