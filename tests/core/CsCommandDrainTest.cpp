@@ -3,8 +3,6 @@
 #include "interfaces/CsPayload.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 
 using namespace ConfTest;
 
@@ -305,27 +303,42 @@ TEST_F(CsDrainTest, WindowMessagesAreServedBetweenCommands)
                                             "room:ping"}));
 }
 
+// Stands for the application's own handling of a quit request: takes it and notes it, so that
+// the test process goes on.
+class QuitCatcher final : public QObject
+{
+public:
+    QuitCatcher() { QCoreApplication::instance()->installEventFilter(this); }
+    ~QuitCatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int caught = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Quit)
+            return false;
+        ++caught;
+        return true;
+    }
+};
+
 // A request to quit met while serving messages ends the drain at once; the rest stays queued
-// and the event loop still quits.
+// and the request still reaches the application.
 TEST_F(CsDrainTest, QuitWhilePumpingIsNotSwallowed)
 {
     ASSERT_EQ(Login(), 0);
     Settle();
+    QuitCatcher application;
     m_handler.onCall = [] {
         QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
     };
     for (uint32_t i = 1; i <= 3; ++i)
         Service().PushCommand(kConf, Value(0x387, i));
-    Service().WaitIdle();
 
-    int result = 99;
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, [&] { result = m_conf->OnCsCommand(); });
-    QTimer::singleShot(5000, &loop, [&] { loop.exit(1); });
-    EXPECT_EQ(loop.exec(), 0) << "the quit request was swallowed";
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(DrainNow(), 0);
     EXPECT_EQ(m_handler.calls, QStringList{"OnConfNotice13(1)"});
     EXPECT_EQ(m_conf->GetCommandQueue()->Size(), 2u);
+    EXPECT_EQ(application.caught, 1);
 
     m_handler.onCall = nullptr;
     EXPECT_EQ(m_conf->OnCsCommand(), 0);
