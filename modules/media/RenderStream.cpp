@@ -58,6 +58,23 @@ void RenderStream::SetCaption(const char16_t *text, std::int32_t x, std::int32_t
     m_captionVisible = visible != 0;
 }
 
+int RenderStream::FreeBuffer(QSize size)
+{
+    for (std::size_t i = 0; i < m_buffers.size(); ++i) {
+        if (m_buffers[i].size() == size && m_buffers[i].isDetached())
+            return int(i);
+    }
+    std::size_t i = 0;
+    while (i < m_buffers.size() && !m_buffers[i].isNull() && !m_buffers[i].isDetached())
+        ++i;
+    // With every buffer still held, the first is replaced.
+    if (i == m_buffers.size())
+        i = 0;
+    m_buffers[i] = QImage(size, QImage::Format_RGB32);
+    m_marks[i] = {};
+    return int(i);
+}
+
 void RenderStream::Run()
 {
     using Clock = std::chrono::steady_clock;
@@ -65,7 +82,6 @@ void RenderStream::Run()
     auto next = Clock::now();
     std::int64_t frame = 0;
     bool notified = false;
-    QImage image;
     for (;;) {
         QRect rect;
         QString caption;
@@ -89,12 +105,18 @@ void RenderStream::Run()
             continue;
         const QSize size = rect.isValid() && !rect.isEmpty() ? rect.size() : kNativeSize;
         const QImage camera = m_source.camera ? m_source.camera->Get() : QImage();
-        if (!camera.isNull())
-            image = camera.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                        .convertToFormat(QImage::Format_RGB32);
-        else
-            m_picture.Draw(image, size, frame, m_source.frameRate);
+        const int buffer = FreeBuffer(size);
+        QImage &image = m_buffers[std::size_t(buffer)];
+        TestPicture::Marks &marks = m_marks[std::size_t(buffer)];
+        if (!camera.isNull()) {
+            QPainter painter(&image);
+            painter.drawImage(image.rect(), camera);
+            marks = {};
+        } else {
+            m_picture.Draw(image, marks, frame, m_source.frameRate);
+        }
         if (captionVisible && !caption.isEmpty()) {
+            marks = {};     // the caption may lie anywhere: the next picture starts afresh
             QPainter painter(&image);
             painter.setPen(Qt::white);
             painter.drawText(captionAt + QPoint(0, painter.fontMetrics().ascent()), caption);
@@ -107,8 +129,7 @@ void RenderStream::Run()
         IMediaWindowHost *host = StandInHost::Instance().WindowHost();
         if (!host)
             continue;
-        // Hand over a shared copy: the next picture is drawn into a fresh buffer once the
-        // window still holds this one.
+        // The window gets a shared copy; the buffer is drawn again only once it let go.
         host->PostFrame(m_window, m_source.mediaId, image, rect.isValid() ? rect : QRect());
         if (!notified) {
             notified = true;

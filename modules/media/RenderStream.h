@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <condition_variable>
@@ -52,6 +53,8 @@ public:
 
 private:
     void Run();
+    // A picture buffer of that size that no window holds any more.
+    int FreeBuffer(QSize size);
 
     static constexpr QSize kNativeSize{640, 360};
 
@@ -69,6 +72,9 @@ private:
     bool m_captionVisible = false;
     QImage m_last;
 
+    // Pictures on their way to the window or held by it are not drawn over.
+    std::array<QImage, 4> m_buffers;
+    std::array<TestPicture::Marks, 4> m_marks{};
     std::atomic<bool> m_paused{false};
     std::thread m_thread;
 };

@@ -8,15 +8,11 @@
 #include "interfaces/IAudioEngine.h"
 #include "interfaces/IMediaChannel.h"
 #include "interfaces/IVideoCapture.h"
-#include "media/DeviceNameList.h"
 #include "media/MediaManagerHost.h"
 #include "platform/Profile.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
