@@ -37,7 +37,8 @@ CDlgVideo::CDlgVideo(ILayoutHost *host, XLayoutManager *manager, QWidget *parent
     const QString ini = CConfigManger::Instance().GetClientIniPath();
     const auto channel = [&ini](const char *key) {
         return Profile::GetPrivateProfileInt(QStringLiteral("VideoTextColor"),
-                                             QString::fromLatin1(key), 0, ini) & 0xFF;
+                                             QString::fromLatin1(key), 0, ini) &
+               0xFF;
     };
     m_clrCaption = RGB(channel("red"), channel("green"), channel("blue"));
     m_pUserName = new CDlgUserName(this);
@@ -107,13 +108,18 @@ uint16_t CDlgVideo::GetSourceId() const
 
 void CDlgVideo::SetStreamId(uint16_t id, bool stop)
 {
-    XAutoMutex lock(&m_csStream);
-    if (m_wStreamId != 0 && stop && m_pHost) {
-        m_pHost->StopMedia(m_wStreamId);
-        m_pHost->ReturnToRotation(m_wStreamId);
+    uint16_t previous = 0;
+    {
+        XAutoMutex lock(&m_csStream);
+        previous = m_wStreamId;
+        m_wStreamId = id;
+    }
+    // The controller is called with no lock of this window held (lock order).
+    if (previous != 0 && stop && m_pHost) {
+        m_pHost->StopMedia(previous);
+        m_pHost->ReturnToRotation(previous);
         m_pHost->ClearShownId(m_nPlaceIndex);
     }
-    m_wStreamId = id;
 }
 
 uint16_t CDlgVideo::GetStreamId() const
@@ -216,8 +222,8 @@ void CDlgVideo::SetPopup(bool on)
 
 bool CDlgVideo::CaptionConditions() const
 {
-    return g_AppInfo.nShowDefault != 0 && m_nKind != 1 && m_nKind != 2
-           && !(m_pHost && m_pHost->IsRoomMinimized()) && !m_bHidden && m_bUsable;
+    return g_AppInfo.nShowDefault != 0 && m_nKind != 1 && m_nKind != 2 &&
+           !(m_pHost && m_pHost->IsRoomMinimized()) && !m_bHidden && m_bUsable;
 }
 
 void CDlgVideo::ShowCaptionIfAllowed()
@@ -233,8 +239,8 @@ void CDlgVideo::ShowCaptionIfAllowed()
 
 // ---- Geometry ------------------------------------------------------------------------------
 
-QRect CDlgVideo::ComputeOutputRect(const QSize &client, bool mainFlag, int kind,
-                                   bool cameraPanel, int displayMode)
+QRect CDlgVideo::ComputeOutputRect(const QSize &client, bool mainFlag, int kind, bool cameraPanel,
+                                   int displayMode)
 {
     int left = 0;
     int top = 0;
@@ -413,9 +419,14 @@ LRESULT CDlgVideo::OnVideoStopped(WPARAM, LPARAM)
 {
     QV_LOG_INFO("OnStopRecForeVideo接收到底层消息1，hwnd=%llx",
                 (unsigned long long)(uintptr_t)GetSafeHwnd());
-    XAutoMutex streamLock(&m_csStream);
-    if (!m_bRotation || m_wStreamId == 0)
-        return 0;
+    uint16_t newSource = 0;
+    {
+        XAutoMutex streamLock(&m_csStream);
+        if (!m_bRotation || m_wStreamId == 0)
+            return 0;
+        newSource = m_wStreamId;
+    }
+    // The controller is called with no lock of this window held (lock order).
     const uint16_t oldSource = GetSourceId();
     if (oldSource != 0 && m_pHost) {
         SetRenderer(0);
@@ -425,13 +436,18 @@ LRESULT CDlgVideo::OnVideoStopped(WPARAM, LPARAM)
     }
     QV_LOG_INFO("OnStopRecForeVideo接收到底层消息2，hwnd=%llx",
                 (unsigned long long)(uintptr_t)GetSafeHwnd());
-    const uint16_t newSource = m_wStreamId;
-    SetSourceId(newSource);
+    {
+        // Stream lock, then the window lock inside SetSourceId.
+        XAutoMutex streamLock(&m_csStream);
+        if (m_wStreamId != newSource)
+            return 0; // another stream was started meanwhile; its own hand-over follows
+        SetSourceId(newSource);
+        m_wStreamId = 0;
+    }
     if (newSource != oldSource && m_pHost)
         m_pHost->TakeFromRotation(newSource);
     if (m_pHost)
         SetUserName(m_pHost->DisplayName(newSource & 0xFFF8).left(140));
-    m_wStreamId = 0;
     m_bVideoArrived = true;
     QV_LOG_INFO("OnStopRecForeVideo接收到底层消息3，hwnd=%llx",
                 (unsigned long long)(uintptr_t)GetSafeHwnd());
@@ -456,7 +472,8 @@ LRESULT CDlgVideo::OnSourceChanged(WPARAM, LPARAM)
 
 void CDlgVideo::RequestRepaint()
 {
-    QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { update(); }, Qt::QueuedConnection);
 }
 
 QImage CDlgVideo::CurrentFrame() const
@@ -479,7 +496,8 @@ void CDlgVideo::PaintPlaceholder(QPainter &painter)
     const QString text = GetLangString(VideoTexts::kNoVideo);
     const QFontMetrics metrics(g_fontDefault);
     int top = client.height() / 2;
-    if (image && image->width() <= client.width() && image->height() + metrics.height() < client.height()) {
+    if (image && image->width() <= client.width() &&
+        image->height() + metrics.height() < client.height()) {
         const int y = (client.height() - image->height() - metrics.height()) / 2;
         painter.drawImage(QPoint((client.width() - image->width()) / 2, y), *image);
         top = y + image->height();
@@ -613,8 +631,9 @@ void CDlgVideo::OnMenuCommand(UINT id)
     case IDM_VIDEO_FILL:
     case IDM_VIDEO_KEEP43:
     case IDM_VIDEO_KEEP169:
-        m_nDisplayMode = id == IDM_VIDEO_FILL ? ModeFill : id == IDM_VIDEO_KEEP43 ? ModeKeep43
-                                                                                 : ModeKeep169;
+        m_nDisplayMode = id == IDM_VIDEO_FILL     ? ModeFill
+                         : id == IDM_VIDEO_KEEP43 ? ModeKeep43
+                                                  : ModeKeep169;
         UpdateOutputRect();
         update();
         break;
@@ -661,8 +680,8 @@ bool CDlgVideo::TakeSnapshot(QString *savedPath)
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
         QV_LOG_WARN("snapshot folder cannot be created: %s", folder.toUtf8().constData());
         if (m_pHost)
-            m_pHost->ShowMessage(GetLangString(VideoTexts::kSnapshotFolder)
-                                     .replace(QStringLiteral("%s"), folder));
+            m_pHost->ShowMessage(
+                GetLangString(VideoTexts::kSnapshotFolder).replace(QStringLiteral("%s"), folder));
         return false;
     }
     const QImage frame = CurrentFrame();

@@ -24,8 +24,9 @@ class XLayoutManager;
 // or status badge and the speaking indicator.
 //
 // Locks: the window lock guards the source id, renderer, name, caption fields and the picture;
-// the stream lock guards the stream id. Where both are held the stream lock is taken first
-// (see XLayoutManager.h for the order of all locks).
+// the stream lock guards the stream id. Where both are held the stream lock is taken first,
+// and neither is held while the window asks the controller to stop or switch a source (see
+// XLayoutManager.h for the order of all locks).
 class CDlgVideo : public CWndT<QWidget>
 {
 public:

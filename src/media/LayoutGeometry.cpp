@@ -227,8 +227,7 @@ void PlaceStrip(const Input &in, Result &out)
     for (int k = 0; k < 5; ++k)
         out.rects[size_t(k)] = {a.left, a.top + k * h, a.left + w, a.top + (k + 1) * h};
     out.rects[4].bottom = a.bottom;
-    const int content = in.mainDisplayMode == kMainDisplayMediaPlay ? kMediaPlayWindow
-                                                                    : kDocWindow;
+    const int content = in.mainDisplayMode == kMainDisplayMediaPlay ? kMediaPlayWindow : kDocWindow;
     out.rects[size_t(content)] = {a.left + w, a.top, a.right, a.bottom};
 }
 

@@ -66,10 +66,10 @@ struct Result
     int nominalCapacity = 0;
     int placedCount = 0;
     int autoSubLayout = 0;
-    uint8_t splitMode = Auto17;   // the split mode byte after the placement
-    int subLayout = 0;            // the automatic sub-layout drawn (1..33), 0 for split ones
-    bool clearLastPipId = false;  // picture in picture collapsed to one window
-    bool insetOverMain = false;   // window 1 is the inset that lies over window 0
+    uint8_t splitMode = Auto17;  // the split mode byte after the placement
+    int subLayout = 0;           // the automatic sub-layout drawn (1..33), 0 for split ones
+    bool clearLastPipId = false; // picture in picture collapsed to one window
+    bool insetOverMain = false;  // window 1 is the inset that lies over window 0
 };
 
 // The sub-layout (1, 2, 3, 4, 5, 6, 7, 8, 13, 17, 22 or 33) an automatic split mode uses for

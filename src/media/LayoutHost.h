@@ -29,7 +29,7 @@ public:
     virtual ~ILayoutHost() = default;
 
     // ---- Conference and own rights
-    virtual bool IsConfOpen() const { return false; }        // chair or administrator
+    virtual bool IsConfOpen() const { return false; } // chair or administrator
     virtual bool IsSelfPrivileged() const { return false; }
     virtual int ConferenceMode() const { return 0; }
     virtual bool IsOwnMediaId(uint16_t mediaId) const { return false; }
@@ -43,10 +43,10 @@ public:
     virtual bool IsRoomMinimized() const { return false; }
 
     // ---- Controller state the layout follows
-    virtual uint16_t LeadMediaId() const { return 0; }       // the video that takes window 0
-    virtual bool IsAutoCycle() const { return false; }       // [appinfo] autocycle
-    virtual bool IsSyncedLayout() const { return false; }    // following the chair's layout
-    virtual bool IsNoVideo() const { return false; }         // windows assigned, nothing drawn
+    virtual uint16_t LeadMediaId() const { return 0; }    // the video that takes window 0
+    virtual bool IsAutoCycle() const { return false; }    // [appinfo] autocycle
+    virtual bool IsSyncedLayout() const { return false; } // following the chair's layout
+    virtual bool IsNoVideo() const { return false; }      // windows assigned, nothing drawn
     virtual bool IsReservedForRotation(const CDlgVideo *window) const { return false; }
     // The ordered list of shown media ids and its position counter (synchronised layout).
     virtual std::vector<uint16_t> OrderedIds() const { return {}; }
@@ -58,12 +58,12 @@ public:
 
     // ---- Requests to the controller
     virtual void SendSyncWndLayout(bool send) {}
-    virtual void ShowVideo(uint16_t mediaId) {}          // shows an id (calls AddVideo again)
-    virtual void CloseVideo(uint16_t mediaId) {}         // closes the source of an id
+    virtual void ShowVideo(uint16_t mediaId) {}  // shows an id (calls AddVideo again)
+    virtual void CloseVideo(uint16_t mediaId) {} // closes the source of an id
     virtual void SetVideoPaused(uint16_t mediaId, bool paused) {}
-    virtual void StopMedia(uint16_t mediaId) {}          // stops rendering an id
-    virtual void ReturnToRotation(uint16_t mediaId) {}   // back to the rotation candidates
-    virtual void TakeFromRotation(uint16_t mediaId) {}   // off the rotation candidates
+    virtual void StopMedia(uint16_t mediaId) {}        // stops rendering an id
+    virtual void ReturnToRotation(uint16_t mediaId) {} // back to the rotation candidates
+    virtual void TakeFromRotation(uint16_t mediaId) {} // off the rotation candidates
     virtual void JoinRotation(CDlgVideo *window, int placeIndex) {}
     virtual void LeaveRotation(CDlgVideo *window) {}
     virtual void ClearShownId(int placeIndex) {}

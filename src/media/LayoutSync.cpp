@@ -247,7 +247,8 @@ void XLayoutSync::OpenVideoInWnd(CDlgVideo *window, uint16_t mediaId, uint16_t *
     const uint16_t oldId = window->GetSourceId();
     if (previousId)
         *previousId = oldId;
-    if (oldId == mediaId || !m_media.HasSource(mediaId) || (oldId != 0 && !m_media.HasSource(oldId)))
+    if (oldId == mediaId || !m_media.HasSource(mediaId) ||
+        (oldId != 0 && !m_media.HasSource(oldId)))
         return;
     const int index = m_layout.IndexOfWindow(window);
     auto record = [&] {
@@ -342,14 +343,15 @@ bool XLayoutSync::OnNetSyncLayout(const void *data, size_t length, bool applyNow
     m_current.layoutValue = copy.layoutValue;
     LayoutRecordFromWire(&copy, &copy);
 
-    if (copy.winmode != m_current.winmode || copy.mainDisplay != m_current.mainDisplay
-        || copy.dataDisplay != m_current.dataDisplay || copy.productType != m_current.productType) {
+    if (copy.winmode != m_current.winmode || copy.mainDisplay != m_current.mainDisplay ||
+        copy.dataDisplay != m_current.dataDisplay || copy.productType != m_current.productType) {
         m_current.winmode = copy.winmode;
         m_current.mainDisplay = copy.mainDisplay;
         m_current.dataDisplay = copy.dataDisplay;
         m_current.productType = copy.productType;
         m_room.SetControlBarFullScreen(copy.productType);
-        if (m_current.mainDisplay == 8 && !(m_room.MediaPlayState() != 0 && m_room.RoomValue2() != 0))
+        if (m_current.mainDisplay == 8 &&
+            !(m_room.MediaPlayState() != 0 && m_room.RoomValue2() != 0))
             m_current.mainDisplay = 4;
         if (m_room.ViewState() != 2 && !m_room.IsRemoteControl()) {
             QV_LOG_INFO("收到网络同步布局mainDisplay:%d  productType:%d winmode:%d",

@@ -15,12 +15,12 @@ struct VideoMenuItem
 
 struct VideoMenuState
 {
-    bool confOpen = false;        // chair or administrator
+    bool confOpen = false; // chair or administrator
     int conferenceMode = 0;
     bool hasSource = false;
     bool ownOrPrivileged = false; // the window shows an own channel, or the user is privileged
     bool cameraPanelOpen = false;
-    int displayMode = 1;          // 1 fill, 2 keep 4:3, 3 keep 16:9
+    int displayMode = 1; // 1 fill, 2 keep 4:3, 3 keep 16:9
 };
 
 std::vector<VideoMenuItem> BuildVideoMenu(const VideoMenuState &state);

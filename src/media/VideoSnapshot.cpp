@@ -35,8 +35,8 @@ QString ChooseFileName(const QString &folder, const QString &displayName, uint8_
         base += QStringLiteral("-%1").arg(channel + 1);
     base += TimePart(time);
     for (int n = 0; n < 10000; ++n) {
-        const QString candidate = n > 0 ? QStringLiteral("%1_%2.bmp").arg(base).arg(n)
-                                        : base + QStringLiteral(".bmp");
+        const QString candidate =
+            n > 0 ? QStringLiteral("%1_%2.bmp").arg(base).arg(n) : base + QStringLiteral(".bmp");
         if (!exists(candidate))
             return candidate;
     }

@@ -201,8 +201,8 @@ void XLayoutManager::Relayout(bool sendSync)
 
 bool XLayoutManager::IsMultiScreenMode() const
 {
-    return m_bPictureMode == LayoutGeometry::PictureSplit && m_bSplitMode >= LayoutGeometry::Auto8
-           && m_bSplitMode <= LayoutGeometry::Auto33;
+    return m_bPictureMode == LayoutGeometry::PictureSplit &&
+           m_bSplitMode >= LayoutGeometry::Auto8 && m_bSplitMode <= LayoutGeometry::Auto33;
 }
 
 void XLayoutManager::RelayoutIfSubLayoutChanged()
@@ -280,8 +280,8 @@ HWND XLayoutManager::AddVideo(uint16_t mediaId, uint32_t renderTag, ST_SYNCWNDLA
         n = IndexOfWindow(m_pMainDisplay);
         if (n >= 0) {
             Assign(n, mediaId, renderTag, record);
-            QV_LOG_INFO("XLayoutManager::AddVideo:全屏接收视频wMediaID:%d, n:%d hWnd=0x%llx", mediaId,
-                        n, HandleValue(m_videos[size_t(n)]->GetSafeHwnd()));
+            QV_LOG_INFO("XLayoutManager::AddVideo:全屏接收视频wMediaID:%d, n:%d hWnd=0x%llx",
+                        mediaId, n, HandleValue(m_videos[size_t(n)]->GetSafeHwnd()));
         }
     }
     if (n < 0) {
@@ -302,12 +302,13 @@ HWND XLayoutManager::AddVideo(uint16_t mediaId, uint32_t renderTag, ST_SYNCWNDLA
             if (oldRecord.wVideoUserID[i] != mediaId)
                 continue;
             CDlgVideo *window = m_videos[size_t(i)];
-            if (window && !IsHandleInUse(window->GetSafeHwnd()) && !IsReserved(window)
-                && window->GetSourceId() != mediaId) {
+            if (window && !IsHandleInUse(window->GetSafeHwnd()) && !IsReserved(window) &&
+                window->GetSourceId() != mediaId) {
                 n = i;
                 Assign(i, mediaId, renderTag, record);
-                QV_LOG_INFO("同步有该视频wMediaID == m_winLayoutOld.wVideoUserID[n]:%d, wMediaID:%d",
-                            oldRecord.wVideoUserID[i], mediaId);
+                QV_LOG_INFO(
+                    "同步有该视频wMediaID == m_winLayoutOld.wVideoUserID[n]:%d, wMediaID:%d",
+                    oldRecord.wVideoUserID[i], mediaId);
             }
             break;
         }
@@ -315,12 +316,12 @@ HWND XLayoutManager::AddVideo(uint16_t mediaId, uint32_t renderTag, ST_SYNCWNDLA
     if (n < 0) {
         for (int i = 0; i < kVideoWindows; ++i) {
             CDlgVideo *window = m_videos[size_t(i)];
-            if (window && window->GetSourceId() == 0 && !IsHandleInUse(window->GetSafeHwnd())
-                && !IsReserved(window)) {
+            if (window && window->GetSourceId() == 0 && !IsHandleInUse(window->GetSafeHwnd()) &&
+                !IsReserved(window)) {
                 n = i;
                 Assign(i, mediaId, renderTag, record);
-                QV_LOG_INFO("XLayoutManager::AddVideo:接收视频wMediaID:%d, n:%d hWnd=0x%llx", mediaId,
-                            n, HandleValue(window->GetSafeHwnd()));
+                QV_LOG_INFO("XLayoutManager::AddVideo:接收视频wMediaID:%d, n:%d hWnd=0x%llx",
+                            mediaId, n, HandleValue(window->GetSafeHwnd()));
                 break;
             }
         }
@@ -356,8 +357,8 @@ HWND XLayoutManager::AddVideo(uint16_t mediaId, uint32_t renderTag, ST_SYNCWNDLA
         CompactVideos();
     if (IsMultiScreenMode() && !m_bFullScreen)
         RelayoutIfSubLayoutChanged();
-    if (m_bPictureMode == LayoutGeometry::PictureSplit && m_bSplitMode == LayoutGeometry::SplitPip
-        && !host.IsAutoCycle())
+    if (m_bPictureMode == LayoutGeometry::PictureSplit &&
+        m_bSplitMode == LayoutGeometry::SplitPip && !host.IsAutoCycle())
         PlaceWindows();
     return chosen->GetSafeHwnd();
 }
@@ -379,13 +380,13 @@ bool XLayoutManager::DelVideo(uint16_t mediaId, ST_SYNCWNDLAYOUT *record)
     RemoveHandle(window->GetSafeHwnd());
     if (host.IsSyncedLayout())
         host.SetPositionCounter(std::max(0, host.PositionCounter() - 1));
-    QV_LOG_INFO("XLayoutManager::DelVideo:停止接收视频wMediaID:%d, nIndex:%d hWnd=0x%llx", mediaId, i,
-                HandleValue(window->GetSafeHwnd()));
+    QV_LOG_INFO("XLayoutManager::DelVideo:停止接收视频wMediaID:%d, nIndex:%d hWnd=0x%llx", mediaId,
+                i, HandleValue(window->GetSafeHwnd()));
 
     const int last = LastUsedIndex();
     auto fillHole = [&] {
-        if (i < last && !window->GetRotationFlag() && !host.IsAutoCycle()
-            && (host.LeadMediaId() == 0 || host.ConferenceMode() == 2))
+        if (i < last && !window->GetRotationFlag() && !host.IsAutoCycle() &&
+            (host.LeadMediaId() == 0 || host.ConferenceMode() == 2))
             ExchangeIndices(i, last, record);
     };
     if (!host.IsSyncedLayout()) {
@@ -394,9 +395,10 @@ bool XLayoutManager::DelVideo(uint16_t mediaId, ST_SYNCWNDLAYOUT *record)
         const std::vector<uint16_t> list = host.OrderedIds();
         std::vector<uint16_t> taken;
         auto take = [&](int from, int count) {
-            for (int k = std::max(0, from); k < int(list.size()) && int(taken.size()) < count; ++k) {
-                if (list[size_t(k)] != 0 && !host.IsShown(list[size_t(k)])
-                    && IndexOfMediaId(0, list[size_t(k)]) < 0)
+            for (int k = std::max(0, from); k < int(list.size()) && int(taken.size()) < count;
+                 ++k) {
+                if (list[size_t(k)] != 0 && !host.IsShown(list[size_t(k)]) &&
+                    IndexOfMediaId(0, list[size_t(k)]) < 0)
                     taken.push_back(list[size_t(k)]);
             }
         };
@@ -406,8 +408,8 @@ bool XLayoutManager::DelVideo(uint16_t mediaId, ST_SYNCWNDLAYOUT *record)
             take(0, m_nCapacity);
         } else {
             take(host.PositionCounter(), 1);
-            if (taken.empty() && GetWinCount() < int(list.size()) && GetWinCount() < m_nCapacity
-                && int(list.size()) <= m_nCapacity) {
+            if (taken.empty() && GetWinCount() < int(list.size()) && GetWinCount() < m_nCapacity &&
+                int(list.size()) <= m_nCapacity) {
                 host.SetPositionCounter(0);
                 take(0, m_nCapacity);
             }
@@ -444,8 +446,8 @@ CDlgVideo *XLayoutManager::FindVideoByMediaId(uint16_t mediaId) const
     if (mediaId == 0)
         return nullptr;
     for (const auto &window : m_videos) {
-        if (window && window->GetSourceId() == mediaId
-            && !(IsAutoCycle() && window->GetRotationFlag()))
+        if (window && window->GetSourceId() == mediaId &&
+            !(IsAutoCycle() && window->GetRotationFlag()))
             return window;
     }
     return nullptr;
@@ -652,8 +654,8 @@ bool XLayoutManager::SwapVideoWnd(int i, int j, ST_SYNCWNDLAYOUT *record)
 CDlgVideo *XLayoutManager::HitTest(int x, int y) const
 {
     auto contains = [x, y](const CDlgVideo *window) {
-        return window && !window->isHidden() && !window->IsPopup() && window->width() > 0
-               && window->height() > 0 && window->geometry().contains(x, y);
+        return window && !window->isHidden() && !window->IsPopup() && window->width() > 0 &&
+               window->height() > 0 && window->geometry().contains(x, y);
     };
     const bool pip = m_bSplitMode == LayoutGeometry::SplitPip;
     if (pip && contains(m_videos[1]))
@@ -689,8 +691,8 @@ void XLayoutManager::SwapVideoByMediaId(uint16_t mediaId, ST_SYNCWNDLAYOUT *reco
         ExchangeIndices(i, last, record);
         if (IsAutoCycle() && m_videos[size_t(i)]->GetRotationFlag()) {
             for (int k = i; k < kVideoWindows; ++k) {
-                if (m_videos[size_t(k)]->GetSourceId() != 0
-                    && m_videos[size_t(k)]->IsSourceInConference()) {
+                if (m_videos[size_t(k)]->GetSourceId() != 0 &&
+                    m_videos[size_t(k)]->IsSourceInConference()) {
                     ExchangeIndices(i, k, record);
                     break;
                 }
@@ -704,8 +706,8 @@ void XLayoutManager::SwapVideoByMediaId(uint16_t mediaId, ST_SYNCWNDLAYOUT *reco
             }
         }
     }
-    if (m_bPictureMode == LayoutGeometry::PictureSplit && m_bSplitMode == LayoutGeometry::SplitPip
-        && !IsAutoCycle()) {
+    if (m_bPictureMode == LayoutGeometry::PictureSplit &&
+        m_bSplitMode == LayoutGeometry::SplitPip && !IsAutoCycle()) {
         m_wLastPipId = mediaId;
         PlaceWindows();
     }

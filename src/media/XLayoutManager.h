@@ -26,8 +26,9 @@ class QWidget;
 //
 // Lock order, everywhere in the video area: the controller's frame lock (XLayoutSync), then
 // this manager's handle lock, then a window's stream lock, then that window's window lock.
-// No code takes a lock of this list while it holds a later one; the handle lock is held only
-// around the list itself and nothing is called out of it.
+// No code takes a lock of this list while it holds a later one: the handle lock is held only
+// around the list itself, and a window calls the controller (which may take the frame lock)
+// only with none of its own locks held. The rotation thread and the UI thread both follow it.
 class XLayoutManager
 {
 public:

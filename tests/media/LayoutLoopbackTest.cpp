@@ -24,8 +24,7 @@ constexpr uint16_t kSimulatedChair = 2000;
 class CsSender : public LayoutTest::FakeController
 {
 public:
-    bool SendConfCommand(uint16_t toUser, uint16_t code, const void *data,
-                         uint16_t length) override
+    bool SendConfCommand(uint16_t toUser, uint16_t code, const void *data, uint16_t length) override
     {
         return cs && cs->SendData(toUser, code, data, length) == 0;
     }
@@ -80,8 +79,9 @@ protected:
             CsCommandEntry entry;
             while (m_cs->GetCommandQueue() && m_cs->GetCommandQueue()->TryPop(entry)) {
                 CsPayload::Transmit transmit;
-                if (entry.code == CsCommand::Transmit && CsPayload::ReadTransmit(entry.block, transmit)
-                    && transmit.header.subCommand == SUBCOMMAND_SYNCWNDLAYOUT) {
+                if (entry.code == CsCommand::Transmit &&
+                    CsPayload::ReadTransmit(entry.block, transmit) &&
+                    transmit.header.subCommand == SUBCOMMAND_SYNCWNDLAYOUT) {
                     c.Sync().OnNetSyncLayout(transmit.data, size_t(transmit.length), true);
                     ++applied;
                 }

@@ -64,8 +64,8 @@ TEST_P(LayoutScreenshot, SimulatedParticipantsFillTheLayout)
         }
     }
     EXPECT_EQ(shown, shot.expectedShown);
-    const QString path = QDir(TestSupport::OutputDir())
-                             .filePath(QStringLiteral("layout-%1.png").arg(shot.name));
+    const QString path =
+        QDir(TestSupport::OutputDir()).filePath(QStringLiteral("layout-%1.png").arg(shot.name));
     EXPECT_TRUE(c.Room()->grab().save(path));
     g_AppInfo.nShowDefault = showDefault;
 }

@@ -72,7 +72,10 @@ public:
 
     // ISyncRoom
     uint16_t OwnUserId() const override { return ownId; }
-    QString FormatUserName(uint16_t mediaId) const override { return DisplayName(mediaId & 0xFFF8); }
+    QString FormatUserName(uint16_t mediaId) const override
+    {
+        return DisplayName(mediaId & 0xFFF8);
+    }
 
     struct Sent
     {

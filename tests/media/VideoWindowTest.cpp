@@ -135,8 +135,9 @@ TEST(VideoSnapshotName, UnsafeDisplayNames)
         EXPECT_EQ(part, safe) << name.toStdString();
         EXPECT_FALSE(part.contains('/') || part.contains('\\') || part.contains(':'));
     }
-    const QString path = VideoSnapshot::ChooseFileName(
-        "/photos", "../x:y", 0, QDateTime::currentDateTime(), [](const QString &) { return false; });
+    const QString path =
+        VideoSnapshot::ChooseFileName("/photos", "../x:y", 0, QDateTime::currentDateTime(),
+                                      [](const QString &) { return false; });
     EXPECT_TRUE(path.startsWith("/photos/"));
     EXPECT_EQ(path.count('/'), 2);
     EXPECT_FALSE(path.contains(':'));
