@@ -1,5 +1,7 @@
 #include "core/ConfListStore.h"
 
+#include "interfaces/RecordText.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -54,4 +56,20 @@ const ST_CONF_ITEM *ConfListStore::FindConfById(uint32_t confId)
     else
         m_chosen = *it;
     return Chosen();
+}
+
+QString ConfItemName(const ST_CONF_ITEM &item)
+{
+    char16_t name[sizeof(item.confName) / sizeof(char16_t)];
+    std::memcpy(name, reinterpret_cast<const uint8_t *>(&item) + offsetof(ST_CONF_ITEM, confName),
+                sizeof(name));
+    return RecordText::Wide(name);
+}
+
+void SetConfItemName(ST_CONF_ITEM &item, const QString &name)
+{
+    char16_t field[sizeof(item.confName) / sizeof(char16_t)];
+    RecordText::SetWide(field, name);
+    std::memcpy(reinterpret_cast<uint8_t *>(&item) + offsetof(ST_CONF_ITEM, confName), field,
+                sizeof(field));
 }

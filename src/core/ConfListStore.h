@@ -2,6 +2,8 @@
 
 #include "interfaces/DsRecords.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -34,3 +36,8 @@ private:
     bool m_changed = false;
     std::optional<ST_CONF_ITEM> m_chosen;
 };
+
+// The name of a conference record. Records are packed and may sit at any address, so the
+// field is copied out before it is read.
+QString ConfItemName(const ST_CONF_ITEM &item);
+void SetConfItemName(ST_CONF_ITEM &item, const QString &name);

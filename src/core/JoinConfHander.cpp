@@ -407,7 +407,7 @@ int CJoinConfHander::EnterConfRoom()
     const uint32_t loginId = record.presetAccount == 1 ? record.presetConfId : record.confId;
     QV_LOG_INFO("EnterConfRoom confid=%u login confid=%u type=%d", record.confId, loginId,
                 m_param.type);
-    if (!g_pdlgMain || !g_pdlgMain->OpenRoom(loginId, RecordText::Wide(record.confName)))
+    if (!g_pdlgMain || !g_pdlgMain->OpenRoom(loginId, ConfItemName(record)))
         return -1;
     m_bRoomEntered = 1;
     CloseFrontDialogs(3);
@@ -419,7 +419,7 @@ int CJoinConfHander::EnterConfRoomDirect(uint32_t confId)
 {
     QV_LOG_INFO("EnterConfRoomDirect confid=%u type=%d", confId, m_param.type);
     const ST_CONF_ITEM *known = m_list.FindConfById(confId);
-    const QString name = known ? RecordText::Wide(known->confName) : QString::number(confId);
+    const QString name = known ? ConfItemName(*known) : QString::number(confId);
     if (!g_pdlgMain || !g_pdlgMain->OpenRoom(confId, name))
         return -1;
     m_bRoomEntered = 1;

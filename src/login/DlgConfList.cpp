@@ -6,6 +6,7 @@
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
 #include "interfaces/RecordText.h"
+#include "core/ConfListStore.h"
 #include "login/FrontDialogKit.h"
 #include "ui/DlgPopMsg.h"
 #include "ui/ToolkitMessages.h"
@@ -65,7 +66,7 @@ void CDlgConfList::FillConfItems()
     m_pUser->update();
     m_pPanel->clear();
     for (const ST_CONF_ITEM &item : m_items) {
-        m_pPanel->AddConference(item.confId, RecordText::Wide(item.confName), item.joinable != 0,
+        m_pPanel->AddConference(item.confId, ConfItemName(item), item.joinable != 0,
                                 item.onlineCount);
     }
     if (m_pPanel->count() > 0)
