@@ -21,6 +21,7 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <array>
 
 using Gallery::Caption;
 using Gallery::S;
@@ -98,12 +99,7 @@ QWidget *GalleryPanelsIII::BuildScrollBars()
     SkinWndScroll(text, nullptr);
     Caption(section, S(250, 148, 220, 16), QStringLiteral("without a skin: plain bars"));
 
-    SCROLLINFO info;
-    info.fMask = SIF_ALL;
-    info.nMin = 0;
-    info.nMax = 99;
-    info.nPage = 20;
-    info.nPos = 30;
+    const SCROLLINFO info{.fMask = SIF_ALL, .nMin = 0, .nMax = 99, .nPage = 20, .nPos = 30};
     int x = 10;
     for (const QImage *look : {skin, static_cast<const QImage *>(nullptr)}) {
         auto *bar = new CSkinScrollBar(Qt::Horizontal, section);
@@ -124,7 +120,8 @@ QWidget *GalleryPanelsIII::BuildSliders()
                                        QSize(Scaled(330), Scaled(200)));
     // CBitSlider copies its images 1:1; CQVBitSlider scales them itself.
     const QSize bitSize(Scaled(200), Scaled(12));
-    const QImage *bitBack = m_images.Gradient(bitSize, QColor(225, 225, 225), QColor(190, 190, 190));
+    const QImage *bitBack =
+        m_images.Gradient(bitSize, QColor(225, 225, 225), QColor(190, 190, 190));
     const QImage *bitFill = m_images.Gradient(bitSize, QColor(120, 180, 250), QColor(0, 100, 200));
     const QImage *bitThumb =
         m_images.Gradient(QSize(Scaled(10), Scaled(12)), QColor(90, 90, 90), QColor(40, 40, 40));
@@ -134,31 +131,39 @@ QWidget *GalleryPanelsIII::BuildSliders()
     const QImage *secondV = m_images.Solid(QColor(205, 205, 205), QSize(4, 200));
     const QImage *thumb = m_images.Round(14, QColor(250, 250, 250), QColor(0, 120, 215));
 
-    auto *bit = new CBitSlider(Qt::Horizontal, section);
-    bit->setGeometry(S(10, 40, 200, 12));
-    bit->SetBitmaps(bitBack, bitFill, bitThumb);
-    bit->SetPos(40);
-    auto *bitPlain = new CBitSlider(Qt::Horizontal, section);
-    bitPlain->setGeometry(S(10, 64, 200, 12));
-    bitPlain->SetPos(70);
+    // Each kind skinned and plain (a slider without all three images draws a plain look).
+    struct Slider
+    {
+        bool scaled; // CQVBitSlider, else CBitSlider
+        Qt::Orientation orientation;
+        QRect at;
+        std::array<const QImage *, 3> images;
+        int pos;
+    };
+    const Slider sliders[] = {
+        {false, Qt::Horizontal, S(10, 40, 200, 12), {bitBack, bitFill, bitThumb}, 40},
+        {false, Qt::Horizontal, S(10, 64, 200, 12), {}, 70},
+        {true, Qt::Horizontal, S(10, 108, 200, 20), {track, second, thumb}, 60},
+        {true, Qt::Horizontal, S(10, 134, 200, 20), {}, 25},
+        {true, Qt::Vertical, S(246, 34, 20, 140), {trackV, secondV, thumb}, 30},
+        {false, Qt::Vertical, S(290, 34, 12, 140), {}, 50},
+    };
+    for (const Slider &s : sliders) {
+        CSliderBase *slider = nullptr;
+        if (s.scaled) {
+            auto *qv = new CQVBitSlider(s.orientation, section);
+            qv->SetBitmaps(s.images[0], s.images[1], s.images[2]);
+            slider = qv;
+        } else {
+            auto *bit = new CBitSlider(s.orientation, section);
+            bit->SetBitmaps(s.images[0], s.images[1], s.images[2]);
+            slider = bit;
+        }
+        slider->setGeometry(s.at);
+        slider->SetPos(s.pos);
+    }
     Caption(section, S(0, 82, 230, 16), QStringLiteral("CBitSlider: 40 skinned, 70 plain"));
-
-    auto *qv = new CQVBitSlider(Qt::Horizontal, section);
-    qv->setGeometry(S(10, 108, 200, 20));
-    qv->SetBitmaps(track, second, thumb);
-    qv->SetPos(60);
-    auto *qvPlain = new CQVBitSlider(Qt::Horizontal, section);
-    qvPlain->setGeometry(S(10, 134, 200, 20));
-    qvPlain->SetPos(25);
     Caption(section, S(0, 158, 230, 16), QStringLiteral("CQVBitSlider: 60 skinned, 25 plain"));
-
-    auto *qvV = new CQVBitSlider(Qt::Vertical, section);
-    qvV->setGeometry(S(246, 34, 20, 140));
-    qvV->SetBitmaps(trackV, secondV, thumb);
-    qvV->SetPos(30);
-    auto *bitV = new CBitSlider(Qt::Vertical, section);
-    bitV->setGeometry(S(290, 34, 12, 140));
-    bitV->SetPos(50);
     Caption(section, S(230, 178, 90, 16), QStringLiteral("vertical"));
     return section;
 }
