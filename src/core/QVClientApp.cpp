@@ -44,6 +44,7 @@ bool ZAROdererUve::InitInstance(const QStringList &arguments)
         return false;
     }
     CrashHandler::Install(config.GetDataDir());
+    config.DetectWindowsVersion();
     config.LoadLanguage();
 
     m_instance = std::make_unique<CSingleInstance>(QString::fromLatin1(kInstanceName));
