@@ -82,3 +82,13 @@ constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi)
 {
     return WPARAM(MAKELONG(lo, hi));
 }
+
+// Show and activation codes.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWNOACTIVATE = 4;
+constexpr int SW_SHOW = 5;
+
+constexpr UINT WA_INACTIVE = 0;
+constexpr UINT WA_ACTIVE = 1;
+constexpr UINT WA_CLICKACTIVE = 2;

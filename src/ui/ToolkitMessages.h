@@ -25,4 +25,3 @@ constexpr UINT WM_ITEM_REFRESH = WM_USER + 4354;
 // wParam of WM_DOCTAB_NOTIFY.
 constexpr WPARAM DOCTAB_ACTIVATE = 1;
 constexpr WPARAM DOCTAB_CLOSE = 2;
-

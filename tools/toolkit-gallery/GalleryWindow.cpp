@@ -1,5 +1,6 @@
 #include "GalleryWindow.h"
 
+#include "GalleryPanels.h"
 #include "GallerySection.h"
 
 #include "foundation/DisplayScale.h"
@@ -103,6 +104,7 @@ GalleryWindow::GalleryWindow()
     layout->setSpacing(Scaled(10));
     layout->addLayout(row({BuildMessageBoxes()}));
     layout->addLayout(lower);
+    layout->addWidget(new GalleryPanels([this](const QString &text) { ShowNotice(text); }, this));
     layout->addWidget(m_status);
 }
 

@@ -1,0 +1,151 @@
+#include "ui/MsgTipsDlg.h"
+
+#include "foundation/DisplayScale.h"
+#include "ui/ControlNotify.h"
+#include "ui/MsgTipsOwner.h"
+#include "ui/TransparentStatic.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+int g_nTipStep = 0; // fixed on the first step of any tip
+}
+
+int CMsgTipsDlg::Step()
+{
+    if (g_nTipStep == 0)
+        g_nTipStep = std::max(1, static_cast<int>(60 * g_fExchangePW));
+    return g_nTipStep;
+}
+
+CMsgTipsDlg::CMsgTipsDlg(const QString &text, CMsgTipsOwner *owner, QWidget *room)
+    : CWndT<QWidget>(room, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_strText(text), m_pOwner(owner)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+CMsgTipsDlg::~CMsgTipsDlg()
+{
+    KillTimer(kGrowTimer);
+    KillTimer(kShrinkTimer);
+    KillTimer(kHoldTimer);
+}
+
+void CMsgTipsDlg::Create()
+{
+    if (m_pLabel)
+        return;
+    m_pLabel = new CTransparentStatic(this, kLabelId);
+    m_pLabel->SetAlignLeft();
+    m_pLabel->m_nVAlign = 1;
+    m_pLabel->setGeometry(Scaled(16), 0, Scaled(168), Scaled(52));
+    m_pLabel->SetTextColor(kTextColor);
+    m_pLabel->SetWindowText(m_strText);
+}
+
+int CMsgTipsDlg::FullWidth() const
+{
+    return Scaled(200);
+}
+
+void CMsgTipsDlg::Detach()
+{
+    m_pOwner = nullptr;
+    KillTimer(kGrowTimer);
+    KillTimer(kShrinkTimer);
+    KillTimer(kHoldTimer);
+}
+
+void CMsgTipsDlg::MoveTo(const QRect &rect)
+{
+    m_rcTip = rect;
+    ApplyRect();
+}
+
+void CMsgTipsDlg::ApplyRect()
+{
+    // A window cannot be 0 pixels wide: an empty tip is simply not shown.
+    if (m_rcTip.width() < 1) {
+        setGeometry(m_rcTip.left(), m_rcTip.top(), 1, std::max(1, m_rcTip.height()));
+        hide();
+        return;
+    }
+    setGeometry(m_rcTip);
+    if (!isVisible() && m_nState != StateGone)
+        show();
+}
+
+void CMsgTipsDlg::SetText(const QString &text)
+{
+    m_strText = text;
+    if (m_pLabel)
+        m_pLabel->SetWindowText(text);
+    if (m_nState == StateHolding) {
+        m_bTextPending = 1;
+        KillTimer(kHoldTimer);
+        SetTimer(kShrinkTimer, kStepMs);
+    } else if (m_nState == StateShrinking) {
+        m_bTextPending = 1;
+    }
+}
+
+void CMsgTipsDlg::OnTimer(UINT_PTR id)
+{
+    const int step = Step();
+    switch (id) {
+    case kGrowTimer:
+        if (m_rcTip.width() >= FullWidth()) {
+            m_nState = StateHolding;
+            KillTimer(kGrowTimer);
+            SetTimer(kHoldTimer, kHoldMs);
+        } else {
+            m_nState = StateGrowing;
+            m_rcTip.setWidth(std::min(m_rcTip.width() + step, FullWidth()));
+            ApplyRect();
+        }
+        break;
+    case kHoldTimer:
+        KillTimer(kHoldTimer);
+        SetTimer(kShrinkTimer, kStepMs);
+        break;
+    case kShrinkTimer:
+        if (m_rcTip.width() < 1) {
+            m_nState = StateGone;
+            KillTimer(kShrinkTimer);
+            if (m_bTextPending) {
+                m_bTextPending = 0;
+                SetTimer(kGrowTimer, kStepMs);
+            } else if (m_pOwner) {
+                m_pOwner->OnTipClosed(this);
+            }
+        } else {
+            m_nState = StateShrinking;
+            m_rcTip.setWidth(std::max(0, m_rcTip.width() - step));
+            ApplyRect();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CMsgTipsDlg::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect full(0, 0, Scaled(200), Scaled(52));
+    painter.fillRect(full, Qt::white);
+    if (m_pBackground && !m_pBackground->isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(full, *m_pBackground);
+    } else {
+        // Without a skin image: a thin frame and an accent strip at the left.
+        painter.setPen(QColor(0xD2, 0xD6, 0xDC));
+        painter.drawRect(full.adjusted(0, 0, -1, -1));
+        painter.fillRect(QRect(0, 0, std::max(3, Scaled(4)), full.height()),
+                         QColor(0x33, 0x85, 0xED));
+    }
+}

@@ -1,0 +1,65 @@
+#include "ui/MsgTipsOwner.h"
+
+#include "foundation/DisplayScale.h"
+#include "ui/MsgTipsDlg.h"
+#include "ui/ToolkitRoom.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+CMsgTipsOwner::CMsgTipsOwner(QWidget *room) : m_pRoom(room) {}
+
+CMsgTipsOwner::~CMsgTipsOwner()
+{
+    Destroy();
+}
+
+QRect CMsgTipsOwner::TipRect(const QRect &room)
+{
+    const int bottom = room.top() + room.height(); // the edge below the last row
+    return QRect(room.left() + Scaled(16), bottom - Scaled(44) - Scaled(16) - Scaled(52),
+                 Scaled(200), Scaled(52));
+}
+
+void CMsgTipsOwner::ShowMsgTip(const QString &text)
+{
+    IToolkitRoom *room = ToolkitRoom::Get();
+    if ((room && room->AreTipsSuppressed()) || text.isEmpty())
+        return;
+    if (m_pTip) {
+        m_pTip->SetText(text);
+        return;
+    }
+    auto *tip = new CMsgTipsDlg(text, this, m_pRoom); // owned by the room window, deleted by us
+    m_pTip = tip;
+    tip->SetBackgroundImage(m_pBackground);
+    tip->Create();
+    QRect roomRect;
+    if (m_pRoom)
+        roomRect = m_pRoom->window()->frameGeometry();
+    else if (QScreen *screen = QGuiApplication::primaryScreen())
+        roomRect = screen->availableGeometry();
+    tip->MoveTo(TipRect(roomRect));
+    tip->SetTimer(CMsgTipsDlg::kGrowTimer, CMsgTipsDlg::kStepMs);
+    tip->show();
+}
+
+void CMsgTipsOwner::Destroy()
+{
+    OnTipClosed(nullptr);
+}
+
+void CMsgTipsOwner::OnTipClosed(CMsgTipsDlg *tip)
+{
+    if (!tip || tip == m_pTip) {
+        tip = m_pTip;
+        m_pTip = nullptr;
+    }
+    if (!tip)
+        return;
+    // The tip may be in the middle of its own timer handling: it goes once that is over.
+    tip->Detach();
+    tip->hide();
+    tip->deleteLater();
+}

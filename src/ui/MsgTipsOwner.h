@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+class CMsgTipsDlg;
+class QImage;
+class QWidget;
+
+// Drives the room's notification tip: makes it on the first message, hands later messages to
+// it, and deletes it once it has slid away.
+class CMsgTipsOwner
+{
+public:
+    explicit CMsgTipsOwner(QWidget *room = nullptr);
+    ~CMsgTipsOwner();
+
+    CMsgTipsOwner(const CMsgTipsOwner &) = delete;
+    CMsgTipsOwner &operator=(const CMsgTipsOwner &) = delete;
+
+    void SetRoomWindow(QWidget *room) { m_pRoom = room; }
+    void SetBackgroundImage(const QImage *image) { m_pBackground = image; }
+
+    // Shows text in the tip; nothing for an empty text or while the room suppresses tips.
+    void ShowMsgTip(const QString &text);
+    // Removes the tip now.
+    void Destroy();
+    // The tip has slid away: forgets it when it is the current one and deletes it once its
+    // own event handling is over. Null means the current tip.
+    void OnTipClosed(CMsgTipsDlg *tip);
+
+    CMsgTipsDlg *GetTip() const { return m_pTip; }
+    // Where a tip starts in a room window with this rectangle (screen coordinates).
+    static QRect TipRect(const QRect &room);
+
+private:
+    QPointer<QWidget> m_pRoom;
+    QPointer<CMsgTipsDlg> m_pTip;
+    const QImage *m_pBackground = nullptr;
+};

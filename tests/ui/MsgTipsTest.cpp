@@ -1,0 +1,251 @@
+#include "ToolkitRoomFake.h"
+#include "UiTestSupport.h"
+
+#include "common/TestSupport.h"
+#include "foundation/DisplayScale.h"
+#include "ui/QvPngButton.h"
+#include "ui/DlgShowManyMsg.h"
+#include "ui/DlgUserlistMsg.h"
+#include "ui/MsgTipsDlg.h"
+#include "ui/MsgTipsOwner.h"
+#include "ui/TransparentStatic.h"
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tip = CMsgTipsDlg;
+
+// Runs the tip's timers by hand, as the window would, one step at a time.
+void Step(Tip *tip, UINT_PTR id)
+{
+    ASSERT_TRUE(tip->IsTimerRunning(id)) << "timer " << id;
+    tip->OnTimer(id);
+}
+
+// Steps one timer until another one takes over; returns the steps taken.
+int RunWhile(Tip *tip, UINT_PTR id)
+{
+    int steps = 0;
+    while (tip && tip->IsTimerRunning(id) && steps < 100) {
+        tip->OnTimer(id);
+        ++steps;
+    }
+    return steps;
+}
+
+void FlushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+struct TipFixture
+{
+    TipFixture()
+    {
+        UiTest::EnsureFonts();
+        room.setGeometry(100, 100, 800, 600);
+        room.show();
+    }
+    QWidget room;
+    CMsgTipsOwner owner{&room};
+};
+
+TEST(MsgTipsTest, ANewTipHoldsAtOnceThenSlidesAwayAndDeletesItself)
+{
+    TipFixture f;
+    f.owner.ShowMsgTip(QStringLiteral("Alice joined the conference"));
+    QPointer<Tip> tip = f.owner.GetTip();
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->GetTipRect(), CMsgTipsOwner::TipRect(f.room.frameGeometry()));
+    EXPECT_EQ(tip->GetTipRect().width(), Scaled(200));
+    EXPECT_EQ(tip->GetLabel()->GetWindowText(), QStringLiteral("Alice joined the conference"));
+    EXPECT_TRUE(tip->isVisible());
+    UiTest::SaveShot(*tip, QStringLiteral("msg-tip.png"));
+
+    // Full width already: the first step holds.
+    Step(tip, Tip::kGrowTimer);
+    EXPECT_EQ(tip->GetState(), Tip::StateHolding);
+    EXPECT_FALSE(tip->IsTimerRunning(Tip::kGrowTimer));
+    Step(tip, Tip::kHoldTimer);
+    EXPECT_TRUE(tip->IsTimerRunning(Tip::kShrinkTimer));
+
+    // It narrows by one step at a time from the right.
+    const QRect full = tip->GetTipRect();
+    tip->OnTimer(Tip::kShrinkTimer);
+    EXPECT_EQ(tip->GetState(), Tip::StateShrinking);
+    EXPECT_EQ(tip->GetTipRect(), QRect(full.left(), full.top(), full.width() - Tip::Step(),
+                                       full.height()));
+    const int steps = RunWhile(tip, Tip::kShrinkTimer);
+    EXPECT_EQ(steps, (full.width() - 1) / Tip::Step() + 1);
+    EXPECT_EQ(tip->GetState(), Tip::StateGone);
+
+    // Told the owner from inside its own timer handling: it goes afterwards, not there.
+    EXPECT_EQ(f.owner.GetTip(), nullptr);
+    EXPECT_TRUE(tip);
+    EXPECT_FALSE(tip->isVisible());
+    FlushDeletes();
+    EXPECT_FALSE(tip);
+}
+
+TEST(MsgTipsTest, TheTimersRunAtAboutAFrameAndHoldTwoSeconds)
+{
+    EXPECT_EQ(Tip::kStepMs, 16u);
+    EXPECT_EQ(Tip::kHoldMs, 2000u);
+    EXPECT_EQ(Tip::Step(), int(60 * g_fExchangePW));
+}
+
+TEST(MsgTipsTest, ASecondMessageShrinksTheTipAndBringsItBackWithTheNewText)
+{
+    TipFixture f;
+    f.owner.ShowMsgTip(QStringLiteral("first"));
+    QPointer<Tip> tip = f.owner.GetTip();
+    Step(tip, Tip::kGrowTimer);
+    f.owner.ShowMsgTip(QStringLiteral("second"));
+    EXPECT_EQ(f.owner.GetTip(), tip.data());
+    EXPECT_TRUE(tip->IsTextPending());
+    EXPECT_FALSE(tip->IsTimerRunning(Tip::kHoldTimer));
+    EXPECT_EQ(tip->GetLabel()->GetWindowText(), QStringLiteral("second"));
+
+    RunWhile(tip, Tip::kShrinkTimer);
+    EXPECT_EQ(tip->GetState(), Tip::StateGone);
+    EXPECT_FALSE(tip->IsTextPending());
+    EXPECT_TRUE(tip->IsTimerRunning(Tip::kGrowTimer));
+    EXPECT_EQ(f.owner.GetTip(), tip.data());
+
+    const int grow = RunWhile(tip, Tip::kGrowTimer);
+    EXPECT_EQ(grow, (Scaled(200) + Tip::Step() - 1) / Tip::Step() + 1);
+    EXPECT_EQ(tip->GetState(), Tip::StateHolding);
+    EXPECT_EQ(tip->GetTipRect().width(), Scaled(200));
+    EXPECT_TRUE(tip->IsTimerRunning(Tip::kHoldTimer));
+}
+
+TEST(MsgTipsTest, AMessageWhileGrowingOnlyReplacesTheText)
+{
+    TipFixture f;
+    f.owner.ShowMsgTip(QStringLiteral("first"));
+    QPointer<Tip> tip = f.owner.GetTip();
+    Step(tip, Tip::kGrowTimer);
+    f.owner.ShowMsgTip(QStringLiteral("second"));
+    RunWhile(tip, Tip::kShrinkTimer);
+    tip->OnTimer(Tip::kGrowTimer);
+    ASSERT_EQ(tip->GetState(), Tip::StateGrowing);
+    const QRect before = tip->GetTipRect();
+    f.owner.ShowMsgTip(QStringLiteral("third"));
+    EXPECT_FALSE(tip->IsTextPending());
+    EXPECT_EQ(tip->GetTipRect(), before);
+    EXPECT_TRUE(tip->IsTimerRunning(Tip::kGrowTimer));
+    EXPECT_EQ(tip->GetLabel()->GetWindowText(), QStringLiteral("third"));
+}
+
+TEST(MsgTipsTest, EmptyTextsAndSuppressedTipsShowNothing)
+{
+    TipFixture f;
+    f.owner.ShowMsgTip(QString());
+    EXPECT_EQ(f.owner.GetTip(), nullptr);
+    UiTest::FakeToolkitRoom room;
+    room.suppressTips = true;
+    f.owner.ShowMsgTip(QStringLiteral("quiet"));
+    EXPECT_EQ(f.owner.GetTip(), nullptr);
+}
+
+TEST(MsgTipsTest, DestroyRemovesTheTip)
+{
+    TipFixture f;
+    f.owner.ShowMsgTip(QStringLiteral("bye"));
+    QPointer<Tip> tip = f.owner.GetTip();
+    f.owner.Destroy();
+    EXPECT_EQ(f.owner.GetTip(), nullptr);
+    EXPECT_FALSE(tip->IsTimerRunning(Tip::kGrowTimer));
+    FlushDeletes();
+    EXPECT_FALSE(tip);
+}
+
+struct FitCase
+{
+    QRect rect;
+    QSize text;
+    QRect expected;
+};
+
+class UserlistMsgFitTest : public ::testing::TestWithParam<FitCase>
+{
+};
+
+TEST_P(UserlistMsgFitTest, WidensSymmetricallyToTheText)
+{
+    EXPECT_EQ(CDlgUserlistMsg::FitRect(GetParam().rect, GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, UserlistMsgFitTest,
+    ::testing::Values(FitCase{QRect(100, 50, 200, 40), QSize(50, 14), QRect(100, 50, 200, 40)},
+                      FitCase{QRect(100, 50, 200, 40), QSize(190, 14),
+                              QRect(100 - (190 + Scaled(30) - 200) / 2, 50, 190 + Scaled(30), 40)},
+                      FitCase{QRect(100, 50, 200, 20), QSize(50, 14),
+                              QRect(100, 50 - (14 + Scaled(20) - 20) / 2, 200, 14 + Scaled(20))}));
+
+TEST(UserlistMsgTest, ShowsForTwoSecondsThenParksHidden)
+{
+    UiTest::EnsureFonts();
+    const QImage skin = UiTest::SolidImage(QColor(60, 60, 60), QSize(120, 30));
+    CDlgUserlistMsg tip;
+    tip.SetImage(&skin);
+    tip.Create();
+    EXPECT_EQ(tip.geometry(), QRect(0, 0, 10, 10));
+    tip.SetText(QStringLiteral("Bob is speaking"));
+    tip.MoveWindow(200, 100, 160, 36);
+    tip.ShowTip(1);
+    EXPECT_TRUE(tip.isVisible());
+    EXPECT_EQ(tip.Surface().GetConstantAlpha(), 200);
+    EXPECT_EQ(tip.Surface().GetPushedSize(), tip.size());
+    EXPECT_TRUE(tip.IsTimerRunning(CDlgUserlistMsg::kHideTimer));
+    UiTest::SaveShot(tip, QStringLiteral("userlist-tip.png"));
+
+    tip.Dispatch({0, 0, 0, nullptr}); // unrelated messages do nothing
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return !tip.isVisible(); }, 5000));
+    EXPECT_EQ(tip.geometry(), QRect(0, 0, 10, 10));
+    // Parking it does not show it again nor start another round.
+    EXPECT_FALSE(tip.IsTimerRunning(CDlgUserlistMsg::kHideTimer));
+}
+
+TEST(ShowManyMsgTest, ScrollBarFromEighteenLines)
+{
+    auto lines = [](int n) {
+        QStringList list;
+        for (int i = 0; i < n; ++i)
+            list << QStringLiteral("line %1").arg(i + 1);
+        return list.join(QLatin1Char('\n'));
+    };
+    EXPECT_FALSE(CDlgShowManyMsg::NeedsScrollBar(lines(17)));
+    EXPECT_TRUE(CDlgShowManyMsg::NeedsScrollBar(lines(18)));
+
+    UiTest::EnsureFonts();
+    CDlgShowManyMsg box(lines(18));
+    box.InitDialog();
+    EXPECT_EQ(box.size(), QSize(Scaled(500), Scaled(400)));
+    EXPECT_EQ(box.GetTextBox()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_TRUE(box.GetTextBox()->isReadOnly());
+    EXPECT_EQ(box.GetTextBox()->toPlainText(), lines(18));
+    UiTest::SaveShot(box, QStringLiteral("show-many-msg.png"));
+
+    CDlgShowManyMsg shortBox(lines(17));
+    shortBox.InitDialog();
+    EXPECT_EQ(shortBox.GetTextBox()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST(ShowManyMsgTest, TheCloseButtonEndsWithZero)
+{
+    CDlgShowManyMsg box(QStringLiteral("text"));
+    box.InitDialog();
+    box.show();
+    box.GetCloseButton()->click();
+    EXPECT_EQ(box.result(), 0);
+    EXPECT_FALSE(box.isVisible());
+}
+
+} // namespace
