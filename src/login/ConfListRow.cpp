@@ -5,10 +5,9 @@
 #include "login/LoginTexts.h"
 #include "platform/Colorref.h"
 #include "ui/QvPngButton.h"
+#include "ui/StaticImage.h"
 #include "ui/TransparentStatic.h"
 
-#include <QLabel>
-#include <QPixmap>
 
 namespace {
 
@@ -16,13 +15,11 @@ constexpr COLORREF kGreyText = 0x9B9B9B;
 constexpr COLORREF kOrange = 0xED8533;
 constexpr COLORREF kWhite = 0xFFFFFF;
 
-std::unique_ptr<QLabel> MakeImage(QWidget *parent, const QImage *image)
+std::unique_ptr<CStaticImage> MakeImage(QWidget *parent, const QImage *image)
 {
-    auto label = std::make_unique<QLabel>(parent);
-    label->setScaledContents(true);
+    auto label = std::make_unique<CStaticImage>(parent);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (image)
-        label->setPixmap(QPixmap::fromImage(*image));
+    label->SetImage(image);
     return label;
 }
 

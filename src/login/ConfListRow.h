@@ -10,7 +10,7 @@
 class CQvPngButton;
 class CTransparentStatic;
 class QImage;
-class QLabel;
+class CStaticImage;
 class QWidget;
 
 // One conference of the list panel: its name, number, the two counts and a join button, as
@@ -51,10 +51,10 @@ private:
     uint16_t m_nCountB = 0;
     Images m_images{};
     std::unique_ptr<CTransparentStatic> m_pName;
-    std::unique_ptr<QLabel> m_pIdIcon;
+    std::unique_ptr<CStaticImage> m_pIdIcon;
     std::unique_ptr<CTransparentStatic> m_pId;
-    std::unique_ptr<QLabel> m_pCountIcon;
+    std::unique_ptr<CStaticImage> m_pCountIcon;
     std::unique_ptr<CTransparentStatic> m_pCounts;
     std::unique_ptr<CQvPngButton> m_pJoin;
-    std::unique_ptr<QLabel> m_pLine;
+    std::unique_ptr<CStaticImage> m_pLine;
 };
