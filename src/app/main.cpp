@@ -1,24 +1,36 @@
-#include "foundation/ConfigManger.h"
-#include "foundation/Log.h"
-#include "foundation/LogConfig.h"
+#include "core/QVClientApp.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
-#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The pop-ups place themselves at absolute screen positions: X11 (XWayland on a Wayland
+// desktop) unless another platform is asked for.
+bool PlatformAsked(int argc, char *argv[])
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strncmp(argv[i], "-platform=", 10) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The program's own display scale is the only scaling.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    if (!PlatformAsked(argc, argv))
+        qputenv("QT_QPA_PLATFORM", "xcb");
 
-    CConfigManger &config = CConfigManger::Instance();
-    if (!config.GetDataDirError().isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(config.GetDataDirError()));
-        return 1;
-    }
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    QvLog::Configure(config.GetDataDir());
-    QV_LOG_INFO("数据保存目录:%s", qPrintable(config.GetDataDir()));
-    std::printf("Data directory: %s\n", qPrintable(config.GetDataDir()));
-    QvLog::Shutdown();
-    return 0;
+    ZAROdererUve client;
+    return client.Run(QApplication::arguments());
 }

@@ -1,0 +1,471 @@
+#include "core/JoinConfHander.h"
+
+#include "core/CoreGlobals.h"
+#include "core/DsServerEntries.h"
+#include "core/LoginErrorText.h"
+#include "core/UpgradeInfo.h"
+#include "core/WebLoginQuery.h"
+#include "core/XHandleManager.h"
+#include "core/XMainFrame.h"
+#include "foundation/AppSettings.h"
+#include "foundation/ConfigManger.h"
+#include "foundation/Log.h"
+#include "foundation/Md5Hex.h"
+#include "foundation/TextConvert.h"
+#include "interfaces/IImManager.h"
+#include "interfaces/IWebManager.h"
+#include "interfaces/RecordText.h"
+#include "login/DlgConfList.h"
+#include "login/DlgLogin.h"
+#include "login/DlgWebMain.h"
+#include "platform/Profile.h"
+#include "platform/WndCore.h"
+#include "ui/DlgPopMsg.h"
+#include "ui/ToolkitMessages.h"
+
+#include <QProcess>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kDsPort = 8875;
+// Narrow account texts handed to the libraries fit 64-byte buffers.
+constexpr int kAccountTextMax = 63;
+
+// Makes the process-wide object of a module library; it lives until the process ends.
+template<typename T>
+T *CreateProcessObject()
+{
+    ModuleLoader loader(ModuleTraits<T>::kind);
+    using Create = T *(*)();
+    auto create = reinterpret_cast<Create>(
+        loader.Resolve(ModuleExportFor(ModuleTraits<T>::kind).createName));
+    return create ? create() : nullptr;
+}
+
+void ShowPopMsg(const QString &caption, const QString &text)
+{
+    CDlgPopMsg box(caption, text, 0, 0, nullptr, true);
+    box.DoModal();
+}
+
+} // namespace
+
+CJoinConfHander::CJoinConfHander()
+    : CJoinConfHander(CreateModuleObject<IDsManager>(), true)
+{
+}
+
+CJoinConfHander::CJoinConfHander(ModuleObject<IDsManager> ds, bool createProcessObjects)
+    : m_ds(std::move(ds))
+    , m_showMessage(ShowPopMsg)
+{
+    if (createProcessObjects) {
+        if (!g_pImManager)
+            g_pImManager = CreateProcessObject<IImManager>();
+        if (!g_pWebManager)
+            g_pWebManager = CreateProcessObject<IWebManager>();
+    }
+    if (g_pImManager && g_pHandleManager)
+        g_pImManager->SetHandler(g_pHandleManager);
+    if (!m_ds)
+        QV_LOG_WARN("no data-server object: conference lists cannot be fetched");
+}
+
+CJoinConfHander::~CJoinConfHander()
+{
+    m_dlgWebMain.reset();
+    m_dlgConfList.reset();
+    m_dlgLogin.reset();
+    m_list.Clear();
+    m_ds.Reset();
+}
+
+CDlgLogin *CJoinConfHander::LoginDialog()
+{
+    if (!m_dlgLogin)
+        m_dlgLogin = std::make_unique<CDlgLogin>();
+    return m_dlgLogin.get();
+}
+
+CDlgConfList *CJoinConfHander::ConfListDialog()
+{
+    if (!m_dlgConfList)
+        m_dlgConfList = std::make_unique<CDlgConfList>();
+    return m_dlgConfList.get();
+}
+
+CDlgWebMain *CJoinConfHander::WebMainDialog()
+{
+    if (!m_dlgWebMain)
+        m_dlgWebMain = std::make_unique<CDlgWebMain>();
+    return m_dlgWebMain.get();
+}
+
+bool CJoinConfHander::IsOpen(QWidget *dialog)
+{
+    return dialog && dialog->isVisible();
+}
+
+QByteArray CJoinConfHander::Narrow(const QString &text) const
+{
+    return CTextConvert::ToMultiByte(text).left(kAccountTextMax);
+}
+
+QByteArray CJoinConfHander::PasswordArgument(const QByteArray &password) const
+{
+    return m_preDigested.isEmpty() ? MD5HexString(password) : m_preDigested;
+}
+
+void CJoinConfHander::ShowMessage(unsigned captionId, const QString &text)
+{
+    if (m_showMessage)
+        m_showMessage(GetLangString(captionId), text);
+}
+
+void CJoinConfHander::SetJoinParams(int cmdLogin, const ST_LOGIN_PARAM &param,
+                                    const QString &preDigested)
+{
+    m_bCmdLogin = cmdLogin;
+    m_preDigested = CTextConvert::WideToGbk(preDigested);
+    m_param = param;
+    if (cmdLogin) {
+        m_bType2 = param.type == 2;
+        m_nDsPort = kDsPort;
+        m_strSvrDs = param.Server();
+    }
+}
+
+void CJoinConfHander::Start()
+{
+    LoginDialog()->SetUserData(this);
+    ConfListDialog()->SetConfType(this);
+    WebMainDialog()->SetConfSource(this);
+    if (IsOpen(m_dlgLogin.get()))
+        m_dlgLogin->EndDialog(IDOK);
+    if (!m_bCmdLogin) {
+        m_dlgLogin->DoModal();
+        return;
+    }
+    // The server named on the command line is connected first, so that the data-server
+    // object knows it; the list fetch then goes to the same address.
+    if (!ConnectDs(m_strSvrDs, kDsPort))
+        QV_LOG_WARN("data server %s does not answer", qUtf8Printable(m_strSvrDs));
+    if (!ShowConfListDlg()) {
+        // The command line could not be carried out: the user logs in by hand.
+        m_bCmdLogin = 0;
+        if (!m_bShutdown)
+            m_dlgLogin->DoModal();
+    }
+}
+
+void CJoinConfHander::ShowLoginDialog()
+{
+    if (m_bShutdown)
+        return;
+    LoginDialog()->SetUserData(this);
+    ConfListDialog()->SetConfType(this);
+    if (IsOpen(m_dlgLogin.get()))
+        m_dlgLogin->EndDialog(IDOK);
+    m_dlgLogin->DoModal();
+    ShowListDialog();
+}
+
+int CJoinConfHander::ConnectDs(const QString &addressList, int port)
+{
+    m_strConnectError.clear();
+    if (!m_ds) {
+        m_strConnectError = QStringLiteral("The data-server library is not available.");
+        return 0;
+    }
+    const std::vector<ST_DS_SERVER_ENTRY> entries =
+        BuildDsServerEntries(addressList, port, &m_strConnectError);
+    if (entries.empty())
+        return 0;
+    int chosen = 0;
+    const int result = m_ds->Connect(entries.data(), int(entries.size()), &chosen);
+    if (result != 0 && chosen >= 0 && chosen < int(entries.size())) {
+        m_nDsPort = port;
+        m_strSvrDs = QString::fromLatin1(RecordText::Narrow(entries[std::size_t(chosen)].address));
+        CTextConvert::SetTextModeValue(m_ds->GetTextEncoding() & 0xFF);
+    }
+    return result;
+}
+
+BOOL CJoinConfHander::ShowConfListDlg()
+{
+    const QByteArray address = CTextConvert::ToMultiByte(m_strSvrDs);
+    const QByteArray name = Narrow(m_param.UserName());
+    const QByteArray password = Narrow(m_param.Password());
+    if (!m_preDigested.isEmpty() && m_ds)
+        m_ds->Slot12(address.constData(), 0, 0, kDsPort);
+
+    m_loginWeb = 0;
+    const int webResult = m_bType2 ? -1 : WebLogin(name, password, 3);
+    QV_LOG_INFO("web log-in result %d", webResult);
+    if (webResult == 0) {
+        if (g_pdlgMain && g_pWebManager) {
+            std::memset(&g_pdlgMain->m_webUserInfo, 0, sizeof(g_pdlgMain->m_webUserInfo));
+            g_pWebManager->GetUserInfo(&g_pdlgMain->m_webUserInfo);
+        }
+        const QString clientName = g_AppInfo.strClientName;
+        if (!clientName.isEmpty() && clientName != QLatin1String(kDefaultClientName)) {
+            const int joinMode = g_pdlgMain ? g_pdlgMain->m_webUserInfo.joinMode : 0;
+            if (joinMode == 1) {
+                ShowLoginError(0x8005, 0, -1);
+                return FALSE;
+            }
+            QV_LOG_DEBUG("szClientName=%s joinMode=%d", qUtf8Printable(clientName), joinMode);
+        }
+        m_loginWeb = 1;
+    }
+
+    QV_LOG_INFO("CJoinConfHander::ShowConfListDlg confid=%d m_strSvrDs=%s szName=%s type=%d",
+                m_param.conferenceId, address.constData(), name.constData(), m_param.type);
+    if (!FetchConfList(uint32_t(m_param.conferenceId), address, name, password, m_param.type))
+        return FALSE;
+    if (!m_bType2) {
+        m_nLoginIM = ConnectIm();
+        QV_LOG_INFO("IM connection %d", m_nLoginIM);
+        if (m_nLoginIM == 1) {
+            QV_LOG_WARN("连接IM失败 ret:%d", m_nLoginIM);
+            return FALSE;
+        }
+    } else {
+        m_nLoginIM = 0;
+    }
+    CloseFrontDialogs(2);
+    return TRUE;
+}
+
+BOOL CJoinConfHander::FetchConfList(uint32_t confId, const QByteArray &address,
+                                    const QByteArray &name, const QByteArray &password, int type)
+{
+    if (!m_ds) {
+        ShowLoginError(-1, 0, type);
+        return FALSE;
+    }
+    const QByteArray secret = PasswordArgument(password);
+    int count = 0;
+    const ST_CONF_ITEM *items = nullptr;
+    const uint8_t *shortItems = nullptr;
+    auto fetch = [&] {
+        return m_ds->GetConfList(address.constData(), m_nDsPort, confId, name.constData(),
+                                 secret.constData(), type, &count, &m_nDsValue, &items,
+                                 &shortItems, 0);
+    };
+    int result = fetch();
+    if (result != 0) {
+        QV_LOG_DEBUG("获取DS会议列表失败，发起第二次请求 ret:%d", result);
+        result = fetch();
+    }
+    if (result != 0) {
+        QV_LOG_WARN("从DS获取会议列表失败 ret:%d", result);
+        ShowLoginError(result, 0, type);
+        return FALSE;
+    }
+    m_list.Replace(count, items, shortItems);
+    QV_LOG_INFO("conference list: %d conferences", m_list.Count());
+    return TRUE;
+}
+
+int CJoinConfHander::ConnectIm()
+{
+    if (!m_ds)
+        return 0;
+    const QByteArray address = CTextConvert::ToMultiByte(m_strSvrDs);
+    const QByteArray name = Narrow(m_param.UserName());
+    const QByteArray password = Narrow(m_param.Password());
+    char imAddress[IDsManager::kTextBufferSize] = {};
+    int imPort = 0;
+    if (m_ds->GetImServer(address.constData(), m_nDsPort, name.constData(),
+                          PasswordArgument(password).constData(), m_param.type, imAddress,
+                          &imPort) != 0) {
+        return 0;
+    }
+    if (!g_pImManager)
+        return -1;
+    imAddress[sizeof(imAddress) - 1] = 0;
+    g_pImManager->SetLoginParams(imAddress, imPort, name.constData(), password.constData(),
+                                 m_preDigested.constData());
+    return g_pImManager->Login() != 0 ? 2 : 1;
+}
+
+void CJoinConfHander::ShowListDialog()
+{
+    if (m_bShutdown)
+        return;
+    if (m_list.Count() == 1 && m_param.type == 0)
+        m_param.conferenceId = int32_t(m_list.Items().front().confId);
+    if (m_loginWeb && !m_bType2 && m_param.conferenceId == 0) {
+        if (WebMainDialog()->DoModal() == IDCANCEL)
+            ShowLoginDialog();
+        return;
+    }
+    ConfListDialog()->SetConfData(m_list.Items(), m_list.Count(), m_param.UserName());
+    if (m_param.conferenceId != 0 && FindConfById(uint32_t(m_param.conferenceId))) {
+        EnterConfRoom();
+        return;
+    }
+    if (m_dlgConfList->DoModal() == IDCANCEL)
+        ShowLoginDialog();
+}
+
+void CJoinConfHander::RefreshConfList()
+{
+    const QByteArray address = CTextConvert::ToMultiByte(m_strSvrDs);
+    const QByteArray name = Narrow(m_param.UserName());
+    QV_LOG_DEBUG("CJoinConfHander::RefreshConfList m_strSvrDs=%s szName=%s", address.constData(),
+                 name.constData());
+    if (!FetchConfList(uint32_t(m_param.conferenceId), address, name,
+                       Narrow(m_param.Password()), m_param.type)) {
+        return;
+    }
+    if (m_list.Changed() && !m_loginWeb && m_dlgConfList) {
+        m_dlgConfList->SetConfData(m_list.Items(), m_list.Count(), m_param.UserName());
+        m_dlgConfList->FillConfItems();
+    }
+}
+
+void CJoinConfHander::SignalConfListRefresh()
+{
+    RefreshConfList();
+}
+
+void CJoinConfHander::ReShowConfDlg()
+{
+    m_bRoomEntered = 0;
+    QV_LOG_DEBUG("重新显示会议列表对话框 ReShowConfDlg loginWeb=%d", m_loginWeb);
+    if (m_bShutdown)
+        return;
+    if (m_loginWeb && !m_bType2) {
+        if (IsOpen(m_dlgWebMain.get())) {
+            QV_LOG_DEBUG("重新显示Web会议列表，销毁之前存在的WebMain");
+            m_dlgWebMain->EndDialog(IDOK);
+        }
+        if (WebMainDialog()->DoModal() == IDCANCEL)
+            ShowLoginDialog();
+    } else if (!m_bType2) {
+        if (IsOpen(m_dlgConfList.get()))
+            m_dlgConfList->CancelDlg();
+        ConfListDialog()->SetConfData(m_list.Items(), m_list.Count(), m_param.UserName());
+        if (m_dlgConfList->DoModal() == IDCANCEL)
+            ShowLoginDialog();
+    } else {
+        if (IsOpen(m_dlgLogin.get()))
+            m_dlgLogin->EndDialog(IDOK);
+        LoginDialog()->DoModal();
+        ShowListDialog();
+    }
+}
+
+void CJoinConfHander::CloseFrontDialogs(int mode)
+{
+    if (IsOpen(m_dlgLogin.get()))
+        m_dlgLogin->EndDialog(IDOK);
+    if (mode == 1)
+        return;
+    if (IsOpen(m_dlgConfList.get()))
+        m_dlgConfList->CancelDlg();
+    // The relay-server choice comes with the joining of a conference; modes 3 and others
+    // will end it too.
+    if (mode == 2 || mode == 3) {
+        if (IsOpen(m_dlgWebMain.get()))
+            m_dlgWebMain->EndDialog(IDOK);
+    }
+}
+
+void CJoinConfHander::Shutdown()
+{
+    if (m_bShutdown)
+        return;
+    m_bShutdown = true;
+    QV_LOG_INFO("the user ends the program");
+    CloseFrontDialogs(3);
+    if (g_pdlgMain)
+        g_pdlgMain->CloseRoom(false);
+    m_list.Clear();
+    m_ds.Reset();
+    ::SendMessage(m_hwndStartup, WM_CLOSE);
+}
+
+void CJoinConfHander::ShowLoginError(int code, uint16_t detail, int type)
+{
+    if (code == 0x8007 && type != 2 && IsOpen(m_dlgWebMain.get()))
+        ::PostMessage(m_dlgWebMain->GetSafeHwnd(), WM_CLOSE);
+    ShowMessage(1, LoginErrorText(code, detail, type));
+}
+
+int CJoinConfHander::EnterConfRoom()
+{
+    QV_LOG_DEBUG("进入会议室开始");
+    const ST_CONF_ITEM *chosen = m_list.Chosen();
+    if (!chosen)
+        return -1;
+    const ST_CONF_ITEM record = *chosen;
+    const uint32_t loginId = record.presetAccount == 1 ? record.presetConfId : record.confId;
+    QV_LOG_INFO("EnterConfRoom confid=%u login confid=%u type=%d", record.confId, loginId,
+                m_param.type);
+    if (!g_pdlgMain || !g_pdlgMain->OpenRoom(loginId, ConfItemName(record)))
+        return -1;
+    m_bRoomEntered = 1;
+    CloseFrontDialogs(3);
+    QV_LOG_DEBUG("进入会议室结束");
+    return 1;
+}
+
+int CJoinConfHander::EnterConfRoomDirect(uint32_t confId)
+{
+    QV_LOG_INFO("EnterConfRoomDirect confid=%u type=%d", confId, m_param.type);
+    const ST_CONF_ITEM *known = m_list.FindConfById(confId);
+    const QString name = known ? ConfItemName(*known) : QString::number(confId);
+    if (!g_pdlgMain || !g_pdlgMain->OpenRoom(confId, name))
+        return -1;
+    m_bRoomEntered = 1;
+    CloseFrontDialogs(3);
+    return 1;
+}
+
+void CJoinConfHander::StartUpgrade()
+{
+    if (WriteUpgradeIni())
+        m_bUpgrade = 1;
+    else
+        ShowMessage(1, GetLangString(1822));
+}
+
+BOOL CJoinConfHander::WriteUpgradeIni()
+{
+    if (!g_pdlgMain)
+        return FALSE;
+    CConfigManger &config = CConfigManger::Instance();
+    const QString updateDir = config.GetDataDir() + QStringLiteral("Update/");
+    CConfigManger::CreateDirectoryTree(updateDir);
+    const QString iniPath = WriteUpgradeIniFile(updateDir, g_UpgradeInfo);
+    if (iniPath.isEmpty())
+        return FALSE;
+    const QString updater = config.GetExeDir() + QStringLiteral("VOZod");
+    QV_LOG_DEBUG("updater %s", qUtf8Printable(updater));
+    if (!QProcess::startDetached(updater, {iniPath})) {
+        QV_LOG_WARN("cannot start the updater %s", qUtf8Printable(updater));
+        return FALSE;
+    }
+    Profile::WritePrivateProfileString(QStringLiteral("Guard"), QStringLiteral("bUpdate"),
+                                       QStringLiteral("1"), config.GetClientIniPath());
+    return TRUE;
+}
+
+int CJoinConfHander::WebLogin(const QByteArray &name, const QByteArray &password, int type)
+{
+    if (!m_ds || !g_pWebManager)
+        return -1;
+    char address[IDsManager::kTextBufferSize] = {};
+    m_ds->GetWebServer(address);
+    address[sizeof(address) - 1] = 0;
+    if (address[0] == 0)
+        return -1;
+    g_pWebManager->SetServer(address);
+    const QByteArray query = BuildWebLoginQuery(name, password, m_preDigested, type);
+    return g_pWebManager->Login(query.toStdString());
+}

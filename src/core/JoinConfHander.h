@@ -1,0 +1,131 @@
+#pragma once
+
+#include "core/ConfListStore.h"
+#include "core/LoginParam.h"
+#include "interfaces/IDsManager.h"
+#include "interfaces/ModuleObject.h"
+#include "platform/WinTypes.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+class CDlgConfList;
+class CDlgLogin;
+class CDlgWebMain;
+class QWidget;
+
+// The conference-entry handler: leads the user from log-in to a conference. It owns the
+// data-server object and the front-end dialogs (log-in, conference list, web main window),
+// fetches the conference list (one retry after a failure), connects the IM service, runs the
+// list or enters a conference at once, shows the list again when a room closes, and hands an
+// upgrade to the updater. Every operation runs on the UI thread.
+class CJoinConfHander
+{
+public:
+    // Shows a message (caption, text) modally; replaced by tests.
+    using MessageSink = std::function<void(const QString &caption, const QString &text)>;
+
+    // Loads the data-server library; the IM and web-manager objects are made once per process.
+    CJoinConfHander();
+    // Uses the given data-server object; the process-wide IM and web-manager objects are made
+    // only when createProcessObjects is set (tests set theirs directly).
+    CJoinConfHander(ModuleObject<IDsManager> ds, bool createProcessObjects);
+    ~CJoinConfHander();
+
+    CJoinConfHander(const CJoinConfHander &) = delete;
+    CJoinConfHander &operator=(const CJoinConfHander &) = delete;
+
+    void SetStartupWindow(HWND hwnd) { m_hwndStartup = hwnd; }
+    void SetMessageSink(MessageSink sink) { m_showMessage = std::move(sink); }
+
+    void SetJoinParams(int cmdLogin, const ST_LOGIN_PARAM &param, const QString &preDigested);
+    void Start();
+    void ShowLoginDialog();
+    // Connects the data server from a ";"-separated address list; non-zero on success. A
+    // refused list leaves its reason in LastConnectError().
+    int ConnectDs(const QString &addressList, int port);
+    QString LastConnectError() const { return m_strConnectError; }
+    BOOL ShowConfListDlg();
+    BOOL FetchConfList(uint32_t confId, const QByteArray &address, const QByteArray &name,
+                       const QByteArray &password, int type);
+    int ConnectIm();
+    void ShowListDialog();
+    void RefreshConfList();
+    void ReShowConfDlg();
+    const ST_CONF_ITEM *FindConfById(uint32_t confId) { return m_list.FindConfById(confId); }
+    bool HasConf(uint32_t confId) const { return m_list.HasConf(confId); }
+    void CloseFrontDialogs(int mode);
+    void Shutdown();
+    void ShowLoginError(int code, uint16_t detail, int type);
+    // Wakes the web list refresh; until that thread exists the list is fetched at once.
+    void SignalConfListRefresh();
+
+    // Entering a conference: the chosen record, or one given by id.
+    int EnterConfRoom();
+    int EnterConfRoomDirect(uint32_t confId);
+
+    // The upgrade hand-off and the web log-in query.
+    void StartUpgrade();
+    BOOL WriteUpgradeIni();
+    int WebLogin(const QByteArray &name, const QByteArray &password, int type);
+
+    // Conferences this client was removed from, with the time of removal (seconds since
+    // 1970); an id already present keeps its first time.
+    void NoteRemoval(uint32_t confId, int64_t time) { m_removals.emplace(confId, time); }
+    std::map<uint32_t, int64_t> &Removals() { return m_removals; }
+
+    const ST_LOGIN_PARAM &GetLoginParam() const { return m_param; }
+    const ConfListStore &ConfList() const { return m_list; }
+    QString GetDsServer() const { return m_strSvrDs; }
+    int GetDsPort() const { return m_nDsPort; }
+    int IsCmdLogin() const { return m_bCmdLogin; }
+    bool IsType2() const { return m_bType2; }
+    int IsLoginWeb() const { return m_loginWeb; }
+    int GetLoginIm() const { return m_nLoginIM; }
+    int IsRoomEntered() const { return m_bRoomEntered; }
+    int IsUpgrade() const { return m_bUpgrade; }
+    bool IsShutDown() const { return m_bShutdown; }
+    IDsManager *GetDsManager() const { return m_ds.Get(); }
+
+    CDlgLogin *LoginDialog();
+    CDlgConfList *ConfListDialog();
+    CDlgWebMain *WebMainDialog();
+
+    // The product's own client name; another configured name is checked against the web
+    // account's join mode.
+    static constexpr const char *kDefaultClientName = "QVClient";
+
+private:
+    QByteArray Narrow(const QString &text) const;
+    QByteArray PasswordArgument(const QByteArray &password) const;
+    void ShowMessage(unsigned captionId, const QString &text);
+    static bool IsOpen(QWidget *dialog);
+
+    ModuleObject<IDsManager> m_ds;
+    ConfListStore m_list;
+    ST_LOGIN_PARAM m_param;
+    int m_bCmdLogin = 0;
+    bool m_bType2 = false;
+    QString m_strSvrDs;
+    int m_nDsPort = 8875;
+    QByteArray m_preDigested;   // GBK
+    uint32_t m_nDsValue = 0;
+    int m_loginWeb = 0;
+    int m_nLoginIM = -1;
+    int m_bRoomEntered = 0;
+    int m_bUpgrade = 0;
+    bool m_bShutdown = false;
+    QString m_strConnectError;
+    std::map<uint32_t, int64_t> m_removals;
+    HWND m_hwndStartup = nullptr;
+    MessageSink m_showMessage;
+
+    std::unique_ptr<CDlgLogin> m_dlgLogin;
+    std::unique_ptr<CDlgConfList> m_dlgConfList;
+    std::unique_ptr<CDlgWebMain> m_dlgWebMain;
+};

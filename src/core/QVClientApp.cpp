@@ -1,0 +1,119 @@
+#include "core/QVClientApp.h"
+
+#include "core/CommandLine.h"
+#include "core/CoreGlobals.h"
+#include "core/DlgStartup.h"
+#include "core/JoinConfHander.h"
+#include "core/ScreenshotOnShow.h"
+#include "core/SingleInstance.h"
+#include "core/XHandleManager.h"
+#include "core/XMainFrame.h"
+#include "core/XMediaManager.h"
+#include "foundation/AppSettings.h"
+#include "foundation/ConfigManger.h"
+#include "foundation/CrashHandler.h"
+#include "foundation/DisplayScale.h"
+#include "foundation/Log.h"
+#include "foundation/LogConfig.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cstdio>
+
+ZAROdererUve::ZAROdererUve() = default;
+
+ZAROdererUve::~ZAROdererUve() = default;
+
+int ZAROdererUve::Run(const QStringList &arguments)
+{
+    InitInstance(arguments);
+    return ExitInstance();
+}
+
+bool ZAROdererUve::InitInstance(const QStringList &arguments)
+{
+    CConfigManger &config = CConfigManger::Instance();
+    if (!config.GetDataDirError().isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(config.GetDataDirError()));
+        m_nExitCode = 1;
+        return false;
+    }
+    CrashHandler::Install(config.GetDataDir());
+    config.LoadLanguage();
+
+    m_instance = std::make_unique<CSingleInstance>(QString::fromLatin1(kInstanceName));
+    m_instance->ActivateRunningInstance();
+    if (m_instance->IsSecondInstance())
+        return false;
+    m_instance->SetOnActivate([] { BringCurrentWindowForward(); });
+
+    QvLog::Configure(config.GetDataDir());
+    QV_LOG_INFO("日志库初始化成功 file=./%s", "log4cpp.properties");
+    QV_LOG_INFO("数据保存目录:%s", qUtf8Printable(config.GetDataDir()));
+    QV_LOG_INFO("协议版本:%s ", g_AppInfo.szVersion.constData());
+    QV_LOG_INFO("客户端版本:%s", qUtf8Printable(g_AppInfo.strClientVersion));
+
+    InitDisplayScale();
+    InitDefaultFonts(QStringLiteral("微软雅黑"));
+    QApplication::setFont(g_fontDefault);
+    config.LoadSkinConfig();
+
+    g_pdlgMain = new XMainFrame();
+    g_pHandleManager = new XHandleManager();
+    g_pMediaManager = new XMediaManager();
+
+    ST_LOGIN_PARAM param;
+    QString preDigested;
+    const bool cmdLogin = ParseCommandLine(arguments, &param, &preDigested);
+
+    auto startup = std::make_unique<CDlgStartup>();
+    startup->StartJoinHandler(cmdLogin ? 1 : 0, param, preDigested);
+
+    const QString shot = qEnvironmentVariable("QV_SCREENSHOT");
+    if (!shot.isEmpty()) {
+        QV_LOG_INFO("screenshot mode: %s", qUtf8Printable(shot));
+        CDlgStartup *window = startup.get();
+        m_screenshot = std::make_unique<CScreenshotOnShow>(shot, [window] {
+            // Modal boxes end first, so that every loop of the chain returns.
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+                    dialog->reject();
+            }
+            window->ExitRun();
+        });
+    }
+
+    startup->Run();
+    m_screenshot.reset();
+
+    config.ClearImageCache();
+    startup.reset();
+    return false;
+}
+
+void ZAROdererUve::InitDisplayScale()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize size = screen ? screen->geometry().size() : QSize(1920, 1080);
+    g_fExchangePW = ComputeDisplayScale(size.width(), size.height());
+    QV_LOG_INFO("分辨率:width=%d, height=%d 缩放比例:g_fExchangePW=%f", size.width(),
+                size.height(), g_fExchangePW);
+}
+
+int ZAROdererUve::ExitInstance()
+{
+    QV_LOG_INFO("the program ends");
+    QvLog::Shutdown();
+    delete g_pMediaManager;
+    g_pMediaManager = nullptr;
+    delete g_pdlgMain;
+    g_pdlgMain = nullptr;
+    m_instance.reset();
+    CrashHandler::Uninstall();
+    return m_nExitCode;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/DlgCommon.h"
+
+#include <cstdint>
+
+class CConfListPanel;
+class CJoinConfHander;
+
+// The web main window, shown in place of the conference list after a web log-in. This least
+// form lists the web service's conferences and joins the one picked; "Log out" goes back to
+// the log-in window and the close box ends the program. The web portal proper (conference
+// cards, address book, booking) replaces it.
+class CDlgWebMain : public CDlgCommon
+{
+public:
+    static constexpr UINT kTemplateId = 240;
+    enum ControlId { IdJoin = 1201, IdLogout = 1202 };
+
+    explicit CDlgWebMain(QWidget *parent = nullptr);
+
+    void SetConfSource(CJoinConfHander *handler) { m_pHandler = handler; }
+    // Fetches the web conference list again and rebuilds the rows.
+    void Reload();
+    int JoinConference(uint32_t confId);
+
+    CConfListPanel *Panel() const { return m_pPanel; }
+
+protected:
+    void OnInitDialog() override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    CJoinConfHander *m_pHandler = nullptr;
+    CConfListPanel *m_pPanel = nullptr;
+};

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "interfaces/IDsManager.h"
+#include "interfaces/IImManager.h"
+#include "interfaces/IWebManager.h"
+#include "core/ConfListStore.h"
+#include "interfaces/RecordText.h"
+
+#include <QString>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+// A data server that answers from a scripted list of results.
+class FakeDsManager final : public IDsManager
+{
+public:
+    std::vector<ST_CONF_ITEM> items;
+    std::vector<int> listResults;     // one per GetConfList call; 0 when exhausted
+    int listCalls = 0;
+    int connectResult = 1;
+    std::vector<std::string> connectedAddresses;
+    std::string webServer = "http://127.0.0.1:8878/";
+    int imResult = 0;
+    std::string lastListPassword;
+    int slot12Calls = 0;
+
+    int Connect(const ST_DS_SERVER_ENTRY *entries, int count, int *chosen) override
+    {
+        connectedAddresses.clear();
+        for (int i = 0; i < count; ++i)
+            connectedAddresses.emplace_back(RecordText::Narrow(entries[i].address).toStdString());
+        if (chosen)
+            *chosen = 0;
+        return connectResult;
+    }
+    int GetConfList(const char *, int, uint32_t, const char *, const char *password, int,
+                    int *count, uint32_t *, const ST_CONF_ITEM **out, const uint8_t **shortOut,
+                    int) override
+    {
+        lastListPassword = password ? password : "";
+        const int result = listCalls < int(listResults.size()) ? listResults[listCalls] : 0;
+        ++listCalls;
+        *count = 0;
+        *out = nullptr;
+        *shortOut = nullptr;
+        if (result != 0)
+            return result;
+        *count = int(items.size());
+        *out = items.empty() ? nullptr : items.data();
+        return 0;
+    }
+    int GetServerList(const char *, const ST_SERVER_ADDR **, int *, uint32_t, const char *,
+                      const char *, int) override
+    {
+        return -1;
+    }
+    int GetImServer(const char *, int, const char *, const char *, int, char *address,
+                    int *port) override
+    {
+        std::strcpy(address, "127.0.0.1");
+        *port = 8877;
+        return imResult;
+    }
+    int Slot4() override { return 0; }
+    int Slot5() override { return 0; }
+    int Slot6() override { return 0; }
+    int Slot7() override { return 0; }
+    int Slot8() override { return 0; }
+    int Slot9() override { return 0; }
+    int GetWebServer(char *address) override
+    {
+        std::memset(address, 0, kTextBufferSize);
+        std::strncpy(address, webServer.c_str(), kTextBufferSize - 1);
+        return 0;
+    }
+    int GetTextEncoding() override { return 1; }
+    int Slot12(const char *, int, int, int) override
+    {
+        ++slot12Calls;
+        return 0;
+    }
+
+    static ST_CONF_ITEM Item(uint32_t id, const QString &name, bool joinable = true)
+    {
+        ST_CONF_ITEM item{};
+        item.confId = id;
+        SetConfItemName(item, name);
+        item.joinable = joinable ? 1 : 0;
+        return item;
+    }
+};
+
+// A web manager that records the query and answers with a fixed result.
+class FakeWebManager final : public IWebManager
+{
+public:
+    int loginResult = 0;
+    std::string lastQuery;
+    std::string server;
+    int loginCalls = 0;
+
+    int Login(std::string query) override
+    {
+        ++loginCalls;
+        lastQuery = query;
+        return loginResult;
+    }
+    int GetAddressBook(int, int, std::vector<ST_WEB_FRIEND> &) override { return 0; }
+    int ContactAction(uint32_t, int, uint8_t) override { return 0; }
+    int GetConfDetail(uint32_t, std::vector<ST_WEB_CONF_MEMBER> &) override { return 0; }
+    int CancelConf(uint32_t) override { return 0; }
+    int CreateConf(uint32_t *, std::string, std::string, std::string, int, std::string,
+                   std::string, std::string, const std::string *) override
+    {
+        return 0;
+    }
+    int ModifyConf(uint32_t, std::string, std::string, std::string, int, std::string,
+                   std::string, std::string, const std::string *) override
+    {
+        return 0;
+    }
+    int EditConfUsers(uint32_t, const std::vector<uint32_t> &, int) override { return 0; }
+    int GetContacts(int, std::vector<ST_WEB_CONTACT> &) override { return 0; }
+    int SetServer(std::string address) override
+    {
+        server = address;
+        return 0;
+    }
+    int AssignConfUsers(uint32_t, const std::vector<uint32_t> &, int) override { return 0; }
+    int GetUserInfo(ST_WEB_USER_INFO *) override { return 0; }
+    int GetConfList(std::vector<ST_WEB_CONF_INFO> &) override { return 0; }
+    int Slot13() override { return 0; }
+    int Slot14() override { return 0; }
+    int Slot15() override { return 0; }
+    int GetAccountInfo(ST_WEB_ACCOUNT_INFO *) override { return 0; }
+};
+
+// An IM manager that connects when told to.
+class FakeImManager final : public IImManager
+{
+public:
+    int loginResult = 1;
+    int loginCalls = 0;
+    std::string password;
+
+    void SetHandler(IImHandler *) override {}
+    int Login() override
+    {
+        ++loginCalls;
+        return loginResult;
+    }
+    int SetLoginParams(const char *, int, const char *, const char *pwd, const char *) override
+    {
+        password = pwd;
+        return 0;
+    }
+    void Logout() override {}
+    int AcceptInvitation(const ST_CONF_INVITE *) override { return 0; }
+    int RefuseInvitation(const ST_CONF_INVITE *) override { return 0; }
+    int InviteToConf(uint32_t, uint32_t) override { return 0; }
+    int Slot7() override { return 0; }
+    int Slot8() override { return 0; }
+    int Slot9() override { return 0; }
+    int Slot10() override { return 0; }
+    int InviteUsers(uint32_t, const std::vector<uint32_t> &) override { return 0; }
+};

@@ -1,0 +1,122 @@
+#include "common/TestSupport.h"
+#include "core/CoreGlobals.h"
+#include "core/DlgStartup.h"
+#include "core/JoinConfHander.h"
+#include "core/QVClientDlg.h"
+#include "core/XHandleManager.h"
+#include "core/XMainFrame.h"
+#include "login/DlgConfList.h"
+#include "login/DlgLogin.h"
+#include "login/DlgWebMain.h"
+#include "login/FrontDialogKit.h"
+#include "ui/EditXP.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+// Polls every 50 ms until the step returns true.
+void Drive(std::function<bool()> step)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+        if (step())
+            timer->deleteLater();
+    });
+    timer->start(50);
+}
+
+// A person logs in to the loopback service by typing, sees the conferences, joins the open
+// one and leaves it again; the run then ends from the list.
+TEST(LoopbackFlow, LogInPickAConferenceAndLeave)
+{
+    XMainFrame frame;
+    XHandleManager bridge;
+    g_pdlgMain = &frame;
+    g_pHandleManager = &bridge;
+    CDlgStartup startup;
+    startup.StartJoinHandler(0, ST_LOGIN_PARAM{}, {});
+    CJoinConfHander *handler = startup.GetJoinHandler();
+    if (!handler->GetDsManager())
+        GTEST_SKIP() << "data-server stand-in not beside the tests";
+
+    int stage = 0;
+    QString failure;
+    Drive([&] {
+        switch (stage) {
+        case 0: {
+            CDlgLogin *login = handler->LoginDialog();
+            if (!login->isVisible())
+                return false;
+            login->UserNameEdit()->setText("user");
+            login->PasswordEdit()->setText("user123");
+            login->grab().save(TestSupport::OutputDir() + "/startup-login.png");
+            stage = 1;
+            QTimer::singleShot(0, [login] { login->OnLogin(); });
+            return false;
+        }
+        case 1: {
+            CDlgWebMain *web = handler->WebMainDialog();
+            if (!web->isVisible() || web->Panel()->count() < 2)
+                return false;
+            web->grab().save(TestSupport::OutputDir() + "/startup-webmain.png");
+            stage = 2;
+            QTimer::singleShot(0, [web] { web->JoinConference(10001); });
+            return false;
+        }
+        case 2:
+            if (!frame.IsRoomVisible())
+                return false;
+            frame.GetRoomWindow()->grab().save(TestSupport::OutputDir() + "/startup-room.png");
+            stage = 3;
+            frame.GetRoomWindow()->Leave();
+            return false;
+        case 3:
+            if (!handler->WebMainDialog()->isVisible())
+                return false;
+            stage = 4;
+            startup.ExitRun();
+            return true;
+        }
+        return true;
+    });
+    QTimer::singleShot(20000, [&] {
+        failure = QString("stuck at stage %1").arg(stage);
+        startup.ExitRun();
+    });
+    startup.Run();
+    EXPECT_TRUE(failure.isEmpty()) << qPrintable(failure);
+    EXPECT_EQ(stage, 4);
+    EXPECT_EQ(handler->IsLoginWeb(), 1);
+    EXPECT_EQ(handler->GetLoginIm(), 2);
+    EXPECT_TRUE(handler->IsShutDown());
+    g_pdlgMain = nullptr;
+    g_pHandleManager = nullptr;
+}
+
+TEST(LoopbackFlow, ConferenceListShowsItsRecords)
+{
+    CDlgConfList list;
+    std::vector<ST_CONF_ITEM> items(3);
+    const char *names[] = {"Open conference", "Password conference", "Closed conference"};
+    for (int i = 0; i < 3; ++i) {
+        std::memset(&items[std::size_t(i)], 0, sizeof(ST_CONF_ITEM));
+        items[std::size_t(i)].confId = 10001u + uint32_t(i);
+        items[std::size_t(i)].joinable = i == 2 ? 0 : 1;
+        SetConfItemName(items[std::size_t(i)], names[i]);
+    }
+    list.SetConfData(items, 3, "user");
+    list.InitDialog();
+    list.show();
+    ASSERT_EQ(list.Panel()->count(), 3);
+    EXPECT_TRUE(list.Panel()->item(0)->text().contains("Open conference"));
+    list.grab().save(TestSupport::OutputDir() + "/startup-conflist.png");
+    EXPECT_EQ(list.JoinConference(0), -1);
+}
+
+} // namespace
