@@ -158,24 +158,24 @@ void CDlgConfListChild::ScrollTo(int position)
     update();
 }
 
-void CDlgConfListChild::OnEntryCommand(int commandId)
+int CDlgConfListChild::OnEntryCommand(int commandId)
 {
     if (commandId < 1 || commandId > kMaxCommandId)
-        return;
+        return -1;
     ConfListRow *row = Entry(commandId / 7);
     if (!row)
-        return;
+        return -1;
     row->SetBusy(true);
     const ST_CONF_ITEM *conf = m_handler.findConf ? m_handler.findConf(row->ConfId()) : nullptr;
     if (!conf) {
         row->SetBusy(false);
-        return;
+        return -1;
     }
     if (conf->joinable == 0) {
         if (m_handler.showMessage)
             m_handler.showMessage(GetLangString(kTextCannotJoin));
         row->SetBusy(false);
-        return;
+        return -1;
     }
     if (m_handler.beforeEnter)
         m_handler.beforeEnter();
@@ -183,6 +183,7 @@ void CDlgConfListChild::OnEntryCommand(int commandId)
     // The handler may have closed the list (and this panel with it) by now.
     if (result == -1 && Entry(commandId / 7) == row)
         row->SetBusy(false);
+    return result;
 }
 
 void CDlgConfListChild::OnJoinConf(uint32_t confId)

@@ -43,7 +43,8 @@ public:
     void Filter(const QString &text);
 
     // A join button's command: the entry's index is id / 7.
-    void OnEntryCommand(int commandId);
+    // The result of the handler's entry; -1 when nothing was entered.
+    int OnEntryCommand(int commandId);
     void OnJoinConf(uint32_t confId);
 
     int EntryCount() const { return int(m_rows.size()); }

@@ -120,4 +120,5 @@ void CInviteFlow::ClearAll()
     m_host.StopRing();
     m_queue.Clear();
     m_shown.reset();
+    m_host.HideInvite();
 }
