@@ -50,10 +50,12 @@ bool ConfListRow::Create(int baseId, QWidget *parent)
     m_pCounts->SetTextColor(kGreyText);
     m_pJoin = std::make_unique<CQvPngButton>(parent, baseId + PartJoin);
     m_pJoin->SetImages(m_images[3], m_images[2], m_images[2]);
-    m_pJoin->SetTextColors(kOrange, kWhite, kWhite, kOrange);
+    // White on the skin's filled join faces; orange while pressed.
+    m_pJoin->SetTextColors(kWhite, kWhite, kOrange, kWhite);
     m_pJoin->SetExpandOnMove(false);
     m_pJoin->setFocusPolicy(Qt::NoFocus);
     m_pJoin->SetWindowText(GetLangString(kTextEntryJoin));
+    m_pJoin->SetShowText(true);
     m_pLine = MakeImage(parent, m_images[4]);
     return true;
 }

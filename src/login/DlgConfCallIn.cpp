@@ -116,6 +116,8 @@ void CDlgConfCallIn::LoadLangText()
     m_pInvitesYou->SetWindowText(GetLangString(kTextInvitesYou));
     m_pAccept->SetWindowText(GetLangString(kTextAccept));
     m_pDecline->SetWindowText(GetLangString(kTextDecline));
+    m_pAccept->SetShowText(true);
+    m_pDecline->SetShowText(true);
 }
 
 void CDlgConfCallIn::AddInvite(std::unique_ptr<ST_CONF_INVITE_RECEIVED> invite)

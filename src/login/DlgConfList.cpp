@@ -134,6 +134,7 @@ void CDlgConfList::OnInitDialog()
     m_pUserText->ChangeFontSize(2);
     m_pUserText->SetWindowText(m_strUserName);
     m_pLogout->SetWindowText(GetLangString(kTextLogout));
+    m_pLogout->SetShowText(true);
     m_pLogout->SetTextColors(0x8D8D8D, 0xED8533, 0xED8533, 0x8D8D8D);
     m_pLogout->SetExpandOnMove(false);
     m_pSearch->SetCueText(GetLangString(kTextSearchCue));

@@ -57,6 +57,17 @@ CDlgLogin::CDlgLogin(QWidget *parent)
     setWindowFlag(Qt::Window);
     m_nKeySwallow = 0;
     m_pClose->m_nFallbackGlyph = CQvPngButton::GlyphClose;
+    // Skins without faces for these two still show what they do.
+    if (!m_pSettings->GetImage(0)) {
+        m_pSettings->SetWindowText(QStringLiteral("⚙"));
+        m_pSettings->SetShowText(true);
+    }
+    if (!m_pMinimize->GetImage(0)) {
+        m_pMinimize->SetWindowText(QStringLiteral("—"));
+        m_pMinimize->SetShowText(true);
+    }
+    for (CQvPngButton *button : {m_pSettings, m_pMinimize})
+        button->SetTextColors(kWhite, kWhite, kWhite, kWhite);
     connect(m_pJoinMode, &QAbstractButton::clicked, this, [this] { OnJoinModeButton(); });
     connect(m_pAccountMode, &QAbstractButton::clicked, this, [this] { OnAccountModeButton(); });
     connect(m_pSettings, &QAbstractButton::clicked, this, [this] { OnSettings(); });
@@ -106,6 +117,8 @@ void CDlgLogin::OnInitDialog()
         mode->SetExpandOnMove(false);
     }
     m_pJoinMode->SetWindowText(GetLangString(kTextModeJoinByNumber));
+    m_pJoinMode->SetShowText(true);
+    m_pAccountMode->SetShowText(true);
     m_pAccountMode->SetWindowText(GetLangString(kTextModeAccount));
     m_pHotLine->SetAlignLeft();
     m_pHotLine->SetTextColor(kWhite);

@@ -109,6 +109,8 @@ CDlgLoginInput::CDlgLoginInput(CDlgLogin *owner, ISecretStore *store)
         button->SetStateFont(g_fontLarge);
     }
     m_pLogin->SetWindowText(GetLangString(kTextLogin));
+    m_pLogin->SetShowText(true);
+    m_pJoin->SetShowText(true);
     m_pJoin->SetWindowText(GetLangString(kTextJoin));
     connect(m_pLogin, &QAbstractButton::clicked, this, [this] { OnLogin(); });
     connect(m_pJoin, &QAbstractButton::clicked, this, [this] { OnJoinByNumber(); });

@@ -104,6 +104,7 @@ void CDlgNetSet::OnInitDialog()
     }
     m_pUseList->setText(GetLangString(kTextServerList) + GetLangString(kTextRecommended));
     m_pAdvanced->SetWindowText(GetLangString(kTextAdvanced));
+    m_pAdvanced->SetShowText(true);
     m_pAdvanced->SetTextColors(ToolkitTheme::kAccentColor, RGB(237, 133, 51),
                                RGB(237, 133, 51), kGrey);
     m_pUseOwn->setText(GetLangString(kTextOwnServer));
@@ -116,6 +117,7 @@ void CDlgNetSet::OnInitDialog()
     m_pAllCameras->setText(GetLangString(kTextAllCameras));
     m_pOk->LoadImages(178, 176, 176);
     m_pOk->SetWindowText(GetLangString(4));
+    m_pOk->SetShowText(true);
     m_pOk->SetTextColors(kWhite, kWhite, kWhite, kWhite);
     m_pCancel->hide();
     m_pClose->LoadImages(162, 160, 160);
