@@ -95,9 +95,20 @@ TEST(BundleContent, EveryTextIdInCodeIsInTheTable)
 {
     const QHash<unsigned, QString> entries = ShippedTable();
     ASSERT_FALSE(entries.isEmpty());
+    // The text ids are the first column of the table (ids three apart may follow each other,
+    // so an entry before an id does not tell whether it starts a text).
+    QSet<unsigned> ids;
+    QFile table(SourceRoot() + "/resources/language/Language.txt");
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        bool ok = false;
+        const unsigned id = line.left(line.indexOf('\t')).toUInt(&ok);
+        if (ok)
+            ids.insert(id);
+    }
     const auto used = IdsUsedInCode(QStringLiteral("GetLangString|LoadString"));
     for (auto it = used.begin(); it != used.end(); ++it) {
-        EXPECT_TRUE(entries.contains(it.key()) && !entries.contains(it.key() - 1))
+        EXPECT_TRUE(entries.contains(it.key()) && ids.contains(it.key()))
             << "text id " << it.key() << " used in " << it.value().toStdString()
             << " is not in resources/language/Language.txt";
     }
