@@ -19,7 +19,7 @@
 //     "conferences": [ { "id", "name", "joinable", "password", "chairPassword",
 //                        "noChairPassword", "maxSpeakers", "maxUserCount",
 //                        "participants": [ { "id", "name", "channels", "kind",
-//                                            "streamValue", "present" } ],
+//                                            "streamValue", "present", "frameRate" } ],
 //                        "script": [ step ], "loop": [ step ], "loopMs" } ] }
 // A step: { "at": ms, "action": "join" | "leave" | "applyFloor" | "grantFloor" |
 //           "releaseFloor" | "chat" | "subCommand" | "confData" | "presenter" | "rights",
@@ -147,6 +147,7 @@ bool LoopbackService::LoadScenarioJson(const QByteArray &json, QString *error)
             p.kind = uint8_t(po.value(QLatin1String("kind")).toInt(p.kind));
             p.streamValue = uint32_t(po.value(QLatin1String("streamValue")).toDouble());
             p.present = po.value(QLatin1String("present")).toBool(true);
+            p.frameRate = uint8_t(po.value(QLatin1String("frameRate")).toInt(p.frameRate));
             if (p.userId == 0 || p.userId % 8 != 0) {
                 if (error)
                     *error = QStringLiteral("participant id %1 is not a multiple of 8")

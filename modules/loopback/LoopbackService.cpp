@@ -514,6 +514,18 @@ std::vector<uint16_t> LoopbackService::MediaSourceIds(uint32_t confId, uint16_t 
     return {};
 }
 
+std::optional<Participant> LoopbackService::FindParticipant(uint16_t userId) const
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto &[id, conf] : m_confs) {
+        for (const Participant &p : conf.def.participants) {
+            if (p.userId == userId)
+                return p;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Conference> LoopbackService::FindConference(uint32_t confId) const
 {
     std::lock_guard lock(m_mutex);

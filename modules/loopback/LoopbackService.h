@@ -115,6 +115,9 @@ public:
     std::optional<ST_CONF_ROOM_DATA> ConfData(uint32_t confId) const;
     int SessionCount(uint32_t confId) const;
     std::vector<uint16_t> MediaSourceIds(uint32_t confId, uint16_t userId) const;
+    // A simulated participant of any conference, by user id (the media stand-in names and
+    // paces its test pictures with it).
+    std::optional<Loopback::Participant> FindParticipant(uint16_t userId) const;
     std::optional<Loopback::Conference> FindConference(uint32_t confId) const;
     // Waits until no event is due within horizonMs; false after timeoutMs.
     bool WaitIdle(int horizonMs = 50, int timeoutMs = 5000);

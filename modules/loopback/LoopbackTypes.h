@@ -53,6 +53,7 @@ struct Participant
     uint8_t channels = 0x01;        // channel bits 0..6 offered (bit 0: the test picture)
     uint8_t kind = 1;
     uint32_t streamValue = 0;
+    uint8_t frameRate = 15;         // pictures per second of the test picture
     uint8_t floorState = 0;         // 0 none, 1 applying, 2 speaking
     bool present = true;            // in the conference before anyone logs in
     // Media source ids of the participant (userId + channel of each offered channel); the

@@ -8,7 +8,7 @@
 #include "core/SingleInstance.h"
 #include "core/XHandleManager.h"
 #include "core/XMainFrame.h"
-#include "core/XMediaManager.h"
+#include "media/XMediaManager.h"
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/CrashHandler.h"

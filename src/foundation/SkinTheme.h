@@ -13,10 +13,11 @@ struct SkinTheme
     COLORREF clrColour4 = 0xA56553;
     COLORREF clrColour5 = 0x291D1B;
     COLORREF clrAccent = 0xED8533;    // title bands of dialogs, primary buttons
+    COLORREF clrDialogBorder = 0xCE8A60;  // the thin frame of the skinned dialogs
     COLORREF clrLightLine = 0xDDDDDD;
     COLORREF clrDarkText = 0x333333;
     COLORREF clrColour9 = 0x40A23E;
-    int nTitleHeight = 31;
+    int nTitleHeight = 31;        // pixels at dScale
     int nSize2 = 36;
     int nSize3 = 30;
     int nSize4 = 36;

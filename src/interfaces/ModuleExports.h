@@ -11,7 +11,7 @@ class IWebManager;
 // factory functions: the one table of them. A file name can be replaced by a key of the same
 // name in Client.ini, section [Modules] (a bare file name is looked for beside the executable,
 // a path is used as it stands).
-enum class ModuleKind { DsManager, CsManager, ImManager, WebManager };
+enum class ModuleKind { DsManager, CsManager, ImManager, WebManager, Media };
 
 struct ModuleExport
 {
@@ -33,6 +33,9 @@ inline constexpr ModuleExport kModuleExports[] = {
      "ZN_DestroyImManager"},
     {ModuleKind::WebManager, "WebManager", "libZNWebManger.so", "ZN_CreateWebManager",
      "ZN_DestroyWebManager"},
+    // The media library exports plain functions (MediaExports.h); its factory makes channels.
+    {ModuleKind::Media, "Media", "libRIDazav.so", "RIDazav_CreateChannel",
+     "RIDazav_ReleaseChannel"},
 };
 
 constexpr const ModuleExport &ModuleExportFor(ModuleKind kind)

@@ -50,13 +50,13 @@ void CDlgCommon::PaintCommonBackground(QPainter &painter, const QRect &client)
 {
     const int title = ToolkitTheme::TitleHeight();
     painter.fillRect(QRect(client.left(), client.top(), client.width(), title),
-                     ColorFromRef(ToolkitTheme::kAccentColor));
+                     ColorFromRef(ToolkitTheme::AccentColor()));
     painter.fillRect(QRect(client.left(), client.top() + title, client.width(),
                            client.height() - title),
                      Qt::white);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(ColorFromRef(ToolkitTheme::kDialogBorderColor), 0));
+    painter.setPen(QPen(ColorFromRef(ToolkitTheme::DialogBorderColor()), 0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(client.adjusted(0, 0, -1, -1));
     painter.restore();

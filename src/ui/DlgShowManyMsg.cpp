@@ -52,7 +52,7 @@ void CDlgShowManyMsg::OnInitDialog()
 
     m_pClose->SetImages(m_pCloseNormal, nullptr, m_pCloseHover);
     m_pClose->m_nFallbackGlyph = CQvPngButton::GlyphClose;
-    m_pClose->m_clrBackground = ToolkitTheme::kAccentColor;
+    m_pClose->m_clrBackground = ToolkitTheme::AccentColor();
     m_pClose->SetExpandOnMove(false);
     m_pClose->setGeometry(Scaled(470), 0, Scaled(30), Scaled(30));
 

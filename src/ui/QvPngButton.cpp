@@ -30,7 +30,7 @@ constexpr std::array<int, 9> kFixedSizeIds = {1035, 1036, 1039, 1040, 1041, 1043
 void PaintPlainFace(QPainter &p, const QRect &r, const QColor &text, Look look)
 {
     const bool lightCaption = text.lightness() > 160;
-    QColor fill = lightCaption ? ColorFromRef(ToolkitTheme::kAccentColor) : QColor(Qt::white);
+    QColor fill = lightCaption ? ColorFromRef(ToolkitTheme::AccentColor()) : QColor(Qt::white);
     QColor border = lightCaption ? fill.darker(115) : QColor(0xCC, 0xCC, 0xCC);
     switch (look) {
     case LookHover:

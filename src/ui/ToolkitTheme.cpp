@@ -6,11 +6,6 @@
 
 namespace ToolkitTheme {
 
-int TitleHeight()
-{
-    return Scaled(kTitleHeight);
-}
-
 QFont FontWithHeightDelta(const QFont &base, int delta)
 {
     QFont font = base;

@@ -10,6 +10,7 @@
 #include "login/DlgLogin.h"
 #include "login/DlgWebMain.h"
 #include "login/FrontDialogKit.h"
+#include "LoopbackService.h"
 #include "ui/EditXP.h"
 
 #include <QTimer>
@@ -21,21 +22,22 @@
 
 namespace {
 
-// Polls every 50 ms until the step returns true.
-void Drive(std::function<bool()> step)
+// Polls every 50 ms until the step returns true; the timer ends with the test's scope.
+void Drive(QTimer &timer, std::function<bool()> step)
 {
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+    QObject::connect(&timer, &QTimer::timeout, [&timer, step] {
         if (step())
-            timer->deleteLater();
+            timer.stop();
     });
-    timer->start(50);
+    timer.start(50);
 }
 
 // A person logs in to the loopback service by typing, sees the conferences, joins the open
 // one and leaves it again; the run then ends from the list.
 TEST(LoopbackFlow, LogInPickAConferenceAndLeave)
 {
+    // Other tests of this program script their own scenarios; this one is the shipped one.
+    ASSERT_TRUE(LoopbackService::Instance().LoadScenario(LoopbackService::DefaultScenarioPath()));
     XMainFrame frame;
     XHandleManager bridge;
     g_pdlgMain = &frame;
@@ -48,7 +50,8 @@ TEST(LoopbackFlow, LogInPickAConferenceAndLeave)
 
     int stage = 0;
     QString failure;
-    Drive([&] {
+    QTimer driver;
+    Drive(driver, [&] {
         switch (stage) {
         case 0: {
             CDlgLogin *login = handler->LoginDialog();
@@ -86,11 +89,15 @@ TEST(LoopbackFlow, LogInPickAConferenceAndLeave)
         }
         return true;
     });
-    QTimer::singleShot(20000, [&] {
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
         failure = QString("stuck at stage %1").arg(stage);
         startup.ExitRun();
     });
+    watchdog.start(20000);
     startup.Run();
+    driver.stop();
     EXPECT_TRUE(failure.isEmpty()) << qPrintable(failure);
     EXPECT_EQ(stage, 4);
     EXPECT_EQ(handler->IsLoginWeb(), 1);

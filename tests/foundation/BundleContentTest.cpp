@@ -57,6 +57,18 @@ QHash<unsigned, QString> ShippedTable()
     return entries;
 }
 
+// Whether id starts a text. Texts of adjacent ids (1819 and 1822) make one run of entries, so
+// the starts are every third entry from the start of the run.
+bool IsTextId(const QHash<unsigned, QString> &entries, unsigned id)
+{
+    if (!entries.contains(id))
+        return false;
+    unsigned first = id;
+    while (first > 0 && entries.contains(first - 1))
+        --first;
+    return (id - first) % 3 == 0;
+}
+
 } // namespace
 
 TEST(BundleContent, SourceTreeIsFound)
@@ -76,10 +88,9 @@ TEST(BundleContent, ShippedLanguageTableHasThreeTextsPerId)
             list << it.next().captured();
         return list;
     };
-    // Ids are the entries whose predecessor is not an entry.
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         const unsigned id = it.key();
-        if (entries.contains(id - 1))
+        if (!IsTextId(entries, id))
             continue;
         for (unsigned l = 0; l < 3; ++l) {
             ASSERT_TRUE(entries.contains(id + l)) << id;
@@ -95,20 +106,9 @@ TEST(BundleContent, EveryTextIdInCodeIsInTheTable)
 {
     const QHash<unsigned, QString> entries = ShippedTable();
     ASSERT_FALSE(entries.isEmpty());
-    // The text ids are the first column of the table (ids three apart may follow each other,
-    // so an entry before an id does not tell whether it starts a text).
-    QSet<unsigned> ids;
-    QFile table(SourceRoot() + "/resources/language/Language.txt");
-    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
-    for (const QByteArray &line : table.readAll().split('\n')) {
-        bool ok = false;
-        const unsigned id = line.left(line.indexOf('\t')).toUInt(&ok);
-        if (ok)
-            ids.insert(id);
-    }
     const auto used = IdsUsedInCode(QStringLiteral("GetLangString|LoadString"));
     for (auto it = used.begin(); it != used.end(); ++it) {
-        EXPECT_TRUE(entries.contains(it.key()) && ids.contains(it.key()))
+        EXPECT_TRUE(IsTextId(entries, it.key()))
             << "text id " << it.key() << " used in " << it.value().toStdString()
             << " is not in resources/language/Language.txt";
     }

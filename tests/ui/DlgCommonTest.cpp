@@ -1,6 +1,8 @@
 #include "UiTestSupport.h"
 
 #include "common/TestSupport.h"
+#include "foundation/DisplayScale.h"
+#include "foundation/SkinTheme.h"
 #include "ui/DlgCommon.h"
 #include "ui/ToolkitTheme.h"
 
@@ -109,6 +111,45 @@ TEST_F(DlgCommonTest, BackgroundFollowsTheSize)
         EXPECT_EQ(image.pixelColor(size.width() / 2, size.height() - 1), QColor(96, 138, 206));
     }
     UiTest::SaveShot(dialog, QStringLiteral("dlgcommon.png"));
+}
+
+TEST_F(DlgCommonTest, PaintsWithTheSkinsColoursAndTitleHeight)
+{
+    const SkinTheme saved = g_SkinTheme;
+    g_SkinTheme.clrAccent = RGB(200, 40, 40);
+    g_SkinTheme.clrDialogBorder = RGB(10, 120, 20);
+    g_SkinTheme.dScale = g_fExchangePW;
+    g_SkinTheme.nTitleHeight = 50;
+    SampleDialog dialog;
+    const QImage image = dialog.grab().toImage();
+    g_SkinTheme = saved;
+    EXPECT_EQ(image.pixelColor(260, 49), QColor(200, 40, 40));
+    EXPECT_EQ(image.pixelColor(260, 51), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(299, 100), QColor(10, 120, 20));
+}
+
+// The skin's title height is in pixels at the scale the skin was loaded for.
+TEST(ToolkitThemeTest, TitleHeightFollowsTheDisplayScale)
+{
+    struct Case
+    {
+        double loadedAt;
+        int height;
+        double now;
+        int expected;
+    };
+    const Case cases[] = {{1.0, 31, 1.0, 31}, {1.0, 31, 1.6, 49}, {1.6, 49, 1.6, 49},
+                          {2.0, 62, 1.0, 31}};
+    const SkinTheme savedTheme = g_SkinTheme;
+    const double savedScale = g_fExchangePW;
+    for (const Case &c : cases) {
+        g_SkinTheme.dScale = c.loadedAt;
+        g_SkinTheme.nTitleHeight = c.height;
+        g_fExchangePW = c.now;
+        EXPECT_EQ(ToolkitTheme::TitleHeight(), c.expected) << c.loadedAt << " -> " << c.now;
+    }
+    g_SkinTheme = savedTheme;
+    g_fExchangePW = savedScale;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "GalleryPanels.h"
 
+#include "GalleryHelpers.h"
 #include "GallerySection.h"
 
 #include "foundation/DisplayScale.h"
@@ -24,42 +25,15 @@
 
 #include <QApplication>
 #include <QEnterEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
+using Gallery::Caption;
+using Gallery::Hover;
+using Gallery::S;
+
 namespace {
-
-QRect S(int x, int y, int w, int h)
-{
-    return QRect(Scaled(x), Scaled(y), Scaled(w), Scaled(h));
-}
-
-void Hover(QWidget *w)
-{
-    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    QApplication::sendEvent(w, &enter);
-}
-
-void Caption(QWidget *parent, const QRect &r, const QString &text)
-{
-    auto *label = new CTransparentStatic(parent);
-    label->setGeometry(r);
-    label->SetAlignCenter();
-    label->SetTextColor(0x777777);
-    label->SetWindowText(text);
-}
-
-QLabel *Picture(QWidget &window, QWidget *parent, QPoint at)
-{
-    auto *label = new QLabel(parent);
-    const QPixmap pixmap = window.grab();
-    label->setPixmap(pixmap);
-    label->setFixedSize(pixmap.size());
-    label->move(at);
-    return label;
-}
 
 // A layered tool window: a translucent rounded skin with two check buttons drawn into it.
 class LayeredDemo : public CQVDialogEx
@@ -136,57 +110,7 @@ private:
 
 } // namespace
 
-GalleryPanels::GalleryPanels(std::function<void(const QString &)> notice, QWidget *parent)
-    : CWndT<QWidget>(parent), m_notice(std::move(notice))
-{
-    for (UINT message : {WM_POPBUTTON_NOTIFY, WM_POPBUTTON_CLICK, WM_ITEM_REFRESH, WM_COMMAND,
-                         WM_BUTTON_HOVER, WM_BUTTON_LEAVE, WM_REFRESH_LIST}) {
-        OnMessage(message, [this](const Message &m) {
-            if (m_notice)
-                m_notice(QStringLiteral("notice WM_USER+%1 wParam=%2 lParam=%3")
-                             .arg(m.message - WM_USER)
-                             .arg(m.wParam)
-                             .arg(m.lParam));
-            return LRESULT(0);
-        });
-    }
-    auto *top = new QHBoxLayout;
-    top->setSpacing(Scaled(10));
-    top->addWidget(BuildLayered(), 0, Qt::AlignTop);
-    top->addWidget(BuildPopPanel(), 0, Qt::AlignTop);
-    top->addWidget(BuildTips(), 0, Qt::AlignTop);
-    top->addWidget(BuildStatics(), 0, Qt::AlignTop);
-    top->addStretch(1);
-    auto *bottom = new QHBoxLayout;
-    bottom->setSpacing(Scaled(10));
-    bottom->addWidget(BuildButtons(), 0, Qt::AlignTop);
-    bottom->addWidget(BuildLists(), 0, Qt::AlignTop);
-    bottom->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(Scaled(10));
-    layout->addLayout(top);
-    layout->addLayout(bottom);
-}
-
-const QImage *GalleryPanels::Keep(QImage image)
-{
-    m_images.push_back(std::make_unique<QImage>(std::move(image)));
-    return m_images.back().get();
-}
-
-const QImage *GalleryPanels::Solid(const QColor &color, QSize size, int radius)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color);
-    p.drawRoundedRect(QRectF(0, 0, size.width(), size.height()), radius, radius);
-    p.end();
-    return Keep(image);
-}
+GalleryPanels::GalleryPanels(QWidget *owner) : m_owner(owner) {}
 
 QWidget *GalleryPanels::BuildLayered()
 {
@@ -199,12 +123,12 @@ QWidget *GalleryPanels::BuildLayered()
     pal.setColor(QPalette::Window, QColor(0xCF, 0xD8, 0xE3));
     band->setPalette(pal);
 
-    LayeredDemo layered(Solid(QColor(20, 40, 70, 200), QSize(120, 80), 14));
+    LayeredDemo layered(m_images.Solid(QColor(20, 40, 70, 200), QSize(120, 80), 14));
     layered.ShowWindow(SW_SHOWNOACTIVATE);
     layered.resize(Scaled(194), Scaled(72));
     layered.SetAlphaPercent(90);
     layered.Redraw(TRUE);
-    Picture(layered, band, QPoint(Scaled(8), Scaled(8)));
+    Gallery::Picture(layered.grab(), band)->move(QPoint(Scaled(8), Scaled(8)));
     layered.ShowWindow(SW_HIDE);
     Caption(band, S(0, 82, 210, 16), QStringLiteral("per-pixel alpha, 90 %"));
 
@@ -235,7 +159,7 @@ QWidget *GalleryPanels::BuildPopPanel()
 {
     auto *section = new GallerySection(QStringLiteral("Pop-up button panel (CDlgPopSwitch)"),
                                        QSize(Scaled(300), Scaled(210)));
-    const QImage *skin = Keep([] {
+    const QImage *skin = m_images.Keep([] {
         QImage image(60, 60, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter p(&image);
@@ -245,7 +169,7 @@ QWidget *GalleryPanels::BuildPopPanel()
         p.drawRoundedRect(QRectF(0.5, 0.5, 59, 59), 6, 6);
         return image;
     }());
-    const QImage *check = Keep([] {
+    const QImage *check = m_images.Keep([] {
         QImage tick(20, 15, QImage::Format_ARGB32_Premultiplied);
         tick.fill(Qt::transparent);
         QPainter p(&tick);
@@ -267,7 +191,7 @@ QWidget *GalleryPanels::BuildPopPanel()
         panel.SetCheckImage(check);
         panel.Create();
         panel.ShowPanel(SW_HIDE);
-        panel.SetOwner(this);
+        panel.SetOwner(m_owner);
         panel.AddItem(1, QStringLiteral("Gallery view"));
         panel.AddItem(2, QStringLiteral("Speaker view"));
         panel.AddItem(3, QStringLiteral("A very long choice that is cut"));
@@ -281,7 +205,7 @@ QWidget *GalleryPanels::BuildPopPanel()
         panel.SizeToContent();
         panel.Redraw(TRUE);
         Hover(panel.FindItem(1));
-        Picture(panel, section, QPoint(x, GallerySection::Top()));
+        Gallery::Picture(panel.grab(), section)->move(QPoint(x, GallerySection::Top()));
         Caption(section, QRect(x, Scaled(190), Scaled(130), Scaled(16)),
                 QString::fromUtf8(look.caption));
         panel.ShowPanel(SW_HIDE);
@@ -297,21 +221,22 @@ QWidget *GalleryPanels::BuildTips()
     CMsgTipsDlg tip(QStringLiteral("Alice joined the conference"), nullptr, nullptr);
     tip.Create();
     tip.MoveTo(QRect(0, 0, Scaled(200), Scaled(52)));
-    Picture(tip, section, QPoint(Scaled(15), GallerySection::Top()));
+    Gallery::Picture(tip.grab(), section)->move(QPoint(Scaled(15), GallerySection::Top()));
     Caption(section, S(0, 84, 230, 16), QStringLiteral("room tip, holding"));
 
     tip.MoveTo(QRect(0, 0, Scaled(120), Scaled(52)));
-    auto *half = Picture(tip, section, QPoint(Scaled(15), Scaled(104)));
+    QLabel *half = Gallery::Picture(tip.grab(), section);
+    half->move(Scaled(15), Scaled(104));
     half->setFixedWidth(Scaled(120));
     Caption(section, S(140, 118, 90, 16), QStringLiteral("sliding"));
 
     CDlgUserlistMsg layered;
-    layered.SetImage(Solid(QColor(30, 30, 30, 210), QSize(100, 30), 8));
+    layered.SetImage(m_images.Solid(QColor(30, 30, 30, 210), QSize(100, 30), 8));
     layered.Create();
     layered.SetText(QStringLiteral("Bob is speaking"));
     layered.MoveWindow(0, 0, Scaled(140), Scaled(30));
     layered.ShowTip(1);
-    Picture(layered, section, QPoint(Scaled(15), Scaled(164)));
+    Gallery::Picture(layered.grab(), section)->move(QPoint(Scaled(15), Scaled(164)));
     layered.hide();
     return section;
 }
@@ -322,7 +247,7 @@ QWidget *GalleryPanels::BuildStatics()
                                        QSize(Scaled(250), Scaled(210)));
     auto *image = new CStaticImage(section);
     image->setGeometry(S(10, 34, 60, 60));
-    image->SetImage(Keep([] {
+    image->SetImage(m_images.Keep([] {
         QImage picture(60, 60, QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
         QPainter p(&picture);
@@ -334,8 +259,8 @@ QWidget *GalleryPanels::BuildStatics()
         return picture;
     }()));
     Caption(section, S(0, 96, 80, 16), QStringLiteral("image"));
-    const QImage *lit = Solid(QColor(0x3C, 0xC8, 0x5A), QSize(4, 20));
-    const QImage *unlit = Solid(QColor(0xD8, 0xDC, 0xE2), QSize(4, 20));
+    const QImage *lit = m_images.Solid(QColor(0x3C, 0xC8, 0x5A), QSize(4, 20));
+    const QImage *unlit = m_images.Solid(QColor(0xD8, 0xDC, 0xE2), QSize(4, 20));
     int y = 34;
     for (int level : {0, 6, 15}) {
         auto *meter = new CStaticVolume(section);
@@ -356,10 +281,10 @@ QWidget *GalleryPanels::BuildButtons()
         QStringLiteral("CXEBmpButton, CButtonCheck, CZNGdiBtn, CZNGdiBtnImage, CQVTabButtonGDI"),
         QSize(Scaled(610), Scaled(200)));
     // Bitmap buttons: normal, hovered, checked, disabled, shaped.
-    const QImage normal = Solid(QColor(0x4A, 0x7F, 0xD0), QSize(80, 28), 4)->copy();
-    const QImage hover = Solid(QColor(0x6C, 0x9C, 0xE6), QSize(80, 28), 4)->copy();
-    const QImage checked = Solid(QColor(0x2E, 0x5B, 0xA4), QSize(80, 28), 4)->copy();
-    const QImage disabled = Solid(QColor(0xC8, 0xCC, 0xD2), QSize(80, 28), 4)->copy();
+    const QImage normal = m_images.Solid(QColor(0x4A, 0x7F, 0xD0), QSize(80, 28), 4)->copy();
+    const QImage hover = m_images.Solid(QColor(0x6C, 0x9C, 0xE6), QSize(80, 28), 4)->copy();
+    const QImage checked = m_images.Solid(QColor(0x2E, 0x5B, 0xA4), QSize(80, 28), 4)->copy();
+    const QImage disabled = m_images.Solid(QColor(0xC8, 0xCC, 0xD2), QSize(80, 28), 4)->copy();
     const char *names[] = {"Normal", "Hover", "Checked", "Disabled"};
     for (int i = 0; i < 4; ++i) {
         auto *button = new CXEBmpButton(false, section);
@@ -378,7 +303,8 @@ QWidget *GalleryPanels::BuildButtons()
     }
     auto *shaped = new CXEBmpButton(true, section);
     shaped->move(Scaled(370), Scaled(30));
-    shaped->SetBitmap(CXEBmpButton::BmpNormal, Solid(QColor(0xE0, 0x6C, 0x3C), QSize(36, 36), 18)->copy());
+    shaped->SetBitmap(CXEBmpButton::BmpNormal,
+                      m_images.Solid(QColor(0xE0, 0x6C, 0x3C), QSize(36, 36), 18)->copy());
     Caption(section, S(330, 66, 110, 14), QStringLiteral("shaped"));
 
     auto *plain = new CButtonCheck(section, 1300);
@@ -419,8 +345,8 @@ QWidget *GalleryPanels::BuildButtons()
     }
 
     // Image buttons: centred half size, with background, second image.
-    const QImage *icon = Solid(QColor(0x33, 0x85, 0xED), QSize(40, 40), 8);
-    const QImage *second = Solid(QColor(0xE0, 0x40, 0x40), QSize(40, 40), 20);
+    const QImage *icon = m_images.Solid(QColor(0x33, 0x85, 0xED), QSize(40, 40), 8);
+    const QImage *second = m_images.Solid(QColor(0xE0, 0x40, 0x40), QSize(40, 40), 20);
     for (int i = 0; i < 3; ++i) {
         auto *button = new CZNGdiBtnImage(section);
         button->setGeometry(S(420 + 45 * i, 80, 36, 36));
@@ -471,9 +397,9 @@ QWidget *GalleryPanels::BuildLists()
     auto *icons = new CIconListBox(section);
     icons->setGeometry(S(300, 30, 190, 160));
     icons->SetItemHeight(Scaled(28));
-    icons->SetIcons(Solid(QColor(0x9A, 0xB6, 0xE0), QSize(36, 36), 18),
-                    Solid(QColor(0x3C, 0xC8, 0x5A), QSize(20, 20), 10),
-                    Solid(QColor(0xC0, 0xC4, 0xCA), QSize(20, 20), 10));
+    icons->SetIcons(m_images.Solid(QColor(0x9A, 0xB6, 0xE0), QSize(36, 36), 18),
+                    m_images.Solid(QColor(0x3C, 0xC8, 0x5A), QSize(20, 20), 10),
+                    m_images.Solid(QColor(0xC0, 0xC4, 0xCA), QSize(20, 20), 10));
     icons->AddString(QStringLiteral("Chosen users (3)"));
     icons->AddString(QStringLiteral("Alice Wang"));
     icons->AddString(QStringLiteral("Bartholomew Longname-Smith"));
@@ -484,8 +410,8 @@ QWidget *GalleryPanels::BuildLists()
 
     auto *notes = new CNoteListBox(section);
     notes->setGeometry(S(500, 30, 210, 160));
-    const QImage *noteIcon = Solid(QColor(0xED, 0x85, 0x33), QSize(20, 21), 4);
-    notes->SetBadgeImage(Solid(QColor(0xF0, 0x3C, 0x3C), QSize(30, 14), 7));
+    const QImage *noteIcon = m_images.Solid(QColor(0xED, 0x85, 0x33), QSize(20, 21), 4);
+    notes->SetBadgeImage(m_images.Solid(QColor(0xF0, 0x3C, 0x3C), QSize(30, 14), 7));
     notes->AddHeader(QStringLiteral("Today"));
     notes->AddNote(QStringLiteral("Conference booked for 3 pm"), noteIcon, 2);
     notes->AddNote(QStringLiteral("Roll call finished"), noteIcon, 0);

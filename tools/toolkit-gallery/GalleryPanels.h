@@ -1,22 +1,19 @@
 #pragma once
 
-#include "platform/WndCore.h"
+#include "GalleryImages.h"
 
-#include <QImage>
-#include <QWidget>
-
-#include <functional>
-#include <memory>
-#include <vector>
+class QWidget;
 
 // The second part of the gallery: layered dialogs, the pop-up button panel, notification
-// tips, bitmap, check, GDI+ image and tab buttons, report list, list boxes and statics.
-class GalleryPanels : public CWndT<QWidget>
+// tips, bitmap, check, GDI+ image and tab buttons, report list, list boxes and statics. Each
+// Build function makes one section for the gallery window to place; the builder keeps the
+// stand-in skin images the sections draw with.
+class GalleryPanels
 {
 public:
-    explicit GalleryPanels(std::function<void(const QString &)> notice, QWidget *parent = nullptr);
+    // owner hears the notices of the pop-up panel.
+    explicit GalleryPanels(QWidget *owner);
 
-private:
     QWidget *BuildLayered();
     QWidget *BuildPopPanel();
     QWidget *BuildTips();
@@ -24,10 +21,7 @@ private:
     QWidget *BuildLists();
     QWidget *BuildStatics();
 
-    // Stand-ins for skin images (the gallery owns them).
-    const QImage *Keep(QImage image);
-    const QImage *Solid(const QColor &color, QSize size, int radius = 0);
-
-    std::function<void(const QString &)> m_notice;
-    std::vector<std::unique_ptr<QImage>> m_images;
+private:
+    QWidget *m_owner;
+    GalleryImages m_images;
 };

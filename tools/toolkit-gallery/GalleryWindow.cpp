@@ -1,6 +1,6 @@
 #include "GalleryWindow.h"
 
-#include "GalleryPanels.h"
+#include "GalleryHelpers.h"
 #include "GallerySection.h"
 
 #include "foundation/DisplayScale.h"
@@ -19,39 +19,18 @@
 #include "ui/XETipWndBase.h"
 
 #include <QApplication>
-#include <QEnterEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace {
+using Gallery::Caption;
+using Gallery::Hover;
+using Gallery::Picture;
+using Gallery::S;
 
-QRect S(int x, int y, int w, int h)
-{
-    return QRect(Scaled(x), Scaled(y), Scaled(w), Scaled(h));
-}
-
-void Hover(QWidget *w)
-{
-    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    QApplication::sendEvent(w, &enter);
-}
-
-// A small caption under a control.
-void Caption(QWidget *parent, const QRect &r, const QString &text)
-{
-    auto *label = new CTransparentStatic(parent);
-    label->setGeometry(r);
-    label->SetAlignCenter();
-    label->SetTextColor(0x777777);
-    label->SetWindowText(text);
-}
-
-} // namespace
-
-GalleryWindow::GalleryWindow()
+GalleryWindow::GalleryWindow() : m_panels(this)
 {
     setWindowTitle(QStringLiteral("Toolkit gallery"));
     setAutoFillBackground(true);
@@ -59,78 +38,57 @@ GalleryWindow::GalleryWindow()
     pal.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
     setPalette(pal);
 
+    // Every control reports to this window (its nearest window of the program).
     for (UINT message : {WM_BUTTON_HOVER, WM_BUTTON_LEAVE, WM_BUTTON_DOWN, WM_BUTTON_UP,
-                         WM_DOCTAB_NOTIFY, WM_SEARCH_CHANGED, WM_SEARCH_ENTER}) {
+                         WM_DOCTAB_NOTIFY, WM_SEARCH_CHANGED, WM_SEARCH_ENTER,
+                         WM_POPBUTTON_NOTIFY, WM_POPBUTTON_CLICK, WM_ITEM_REFRESH, WM_COMMAND,
+                         WM_REFRESH_LIST, WM_SLIDER_POS, WM_DTP_CLOSEUP, WM_HSCROLL, WM_VSCROLL}) {
         OnMessage(message, [this](const Message &m) {
-            ShowNotice(QStringLiteral("notice WM_USER+%1 wParam=%2 lParam=%3")
-                           .arg(m.message - WM_USER)
-                           .arg(m.wParam)
-                           .arg(m.lParam));
+            ShowNotice(Gallery::NoticeText(m.message, m.wParam, m.lParam));
             return LRESULT(0);
         });
     }
 
-    // Rows of sections, each packed to the left.
-    auto row = [](std::initializer_list<QWidget *> sections) {
+    // Rows of sections and columns of sections, packed to the top left so that the whole
+    // gallery fits a 1920 x 1080 screen.
+    const int gap = Scaled(10);
+    auto row = [gap](std::initializer_list<QObject *> parts) {
         auto *line = new QHBoxLayout;
-        line->setSpacing(Scaled(10));
-        for (QWidget *section : sections)
-            line->addWidget(section, 0, Qt::AlignTop);
+        line->setSpacing(gap);
+        for (QObject *part : parts) {
+            if (auto *section = qobject_cast<QWidget *>(part))
+                line->addWidget(section, 0, Qt::AlignTop);
+            else if (auto *stack = qobject_cast<QLayout *>(part))
+                line->addLayout(stack);
+        }
         line->addStretch(1);
         return line;
     };
-    auto *left = new QVBoxLayout;
-    left->setSpacing(Scaled(10));
-    left->addLayout(row({BuildButtons()}));
-    left->addLayout(row({BuildPageTabs()}));
-    left->addLayout(row({BuildDialogBase(), BuildLabels()}));
-    left->addStretch(1);
-
-    auto *lower = new QHBoxLayout;
-    lower->setSpacing(Scaled(10));
-    lower->addLayout(left);
-    lower->addWidget(BuildEdits(), 0, Qt::AlignTop);
-    auto *right = new QVBoxLayout;
-    right->setSpacing(Scaled(10));
-    right->addWidget(BuildSearchBoxes());
-    right->addWidget(BuildHint());
-    right->addStretch(1);
-    lower->addLayout(right);
-    lower->addStretch(1);
+    auto column = [gap](std::initializer_list<QWidget *> sections) {
+        auto *stack = new QVBoxLayout;
+        stack->setSpacing(gap);
+        for (QWidget *section : sections)
+            stack->addWidget(section);
+        stack->addStretch(1);
+        return stack;
+    };
 
     m_status = new QLabel(QStringLiteral("Notices from the controls show here."), this);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(Scaled(10), Scaled(10), Scaled(10), Scaled(10));
-    layout->setSpacing(Scaled(10));
-    layout->addLayout(row({BuildMessageBoxes()}));
-    layout->addLayout(lower);
-    layout->addWidget(new GalleryPanels([this](const QString &text) { ShowNotice(text); }, this));
+    layout->setContentsMargins(gap, gap, gap, gap);
+    layout->setSpacing(gap);
+    layout->addLayout(row({BuildMessageBoxes(), BuildSearchBoxes()}));
+    layout->addLayout(row({column({BuildButtons(), BuildPageTabs()}), BuildEdits(),
+                           column({BuildLabels(), BuildHint()}),
+                           column({BuildDialogBase(), m_panelsIII.BuildDateTime()}),
+                           m_panelsIII.BuildMenu()}));
+    layout->addLayout(row({m_panels.BuildLayered(), m_panels.BuildPopPanel(),
+                           m_panels.BuildTips(), m_panels.BuildStatics(),
+                           m_panelsIII.BuildScrollBars()}));
+    layout->addLayout(row({m_panels.BuildButtons(), m_panels.BuildLists(),
+                           m_panelsIII.BuildSliders()}));
     layout->addWidget(m_status);
-}
-
-const QImage *GalleryWindow::Image(const QColor &color, QSize size, bool rounded)
-{
-    auto image = std::make_unique<QImage>(size, QImage::Format_ARGB32_Premultiplied);
-    image->fill(Qt::transparent);
-    QPainter painter(image.get());
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    if (rounded)
-        painter.drawRoundedRect(QRectF(0, 0, size.width(), size.height()), 4, 4);
-    else
-        painter.drawRect(QRect(QPoint(0, 0), size));
-    painter.end();
-    m_images.push_back(std::move(image));
-    return m_images.back().get();
-}
-
-QLabel *GalleryWindow::Picture(const QPixmap &pixmap, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(pixmap);
-    label->setFixedSize(pixmap.size());
-    return label;
+    layout->addStretch(1);
 }
 
 void GalleryWindow::ShowNotice(const QString &text)
@@ -233,12 +191,12 @@ QWidget *GalleryWindow::BuildButtons()
 {
     auto *section = new GallerySection(QStringLiteral("PNG button (CQvPngButton): skinned, without skin, options"),
                                        QSize(Scaled(640), Scaled(250)));
-    const QImage *normal = Image(QColor(51, 133, 237));
-    const QImage *hover = Image(QColor(92, 160, 245));
-    const QImage *pressed = Image(QColor(28, 98, 196));
-    const QImage *disabled = Image(QColor(200, 205, 212));
-    const QImage *checked = Image(QColor(62, 162, 64));
-    const QImage *checkedHover = Image(QColor(92, 190, 94));
+    const QImage *normal = m_images.Solid(QColor(51, 133, 237), QSize(90, 28), 4);
+    const QImage *hover = m_images.Solid(QColor(92, 160, 245), QSize(90, 28), 4);
+    const QImage *pressed = m_images.Solid(QColor(28, 98, 196), QSize(90, 28), 4);
+    const QImage *disabled = m_images.Solid(QColor(200, 205, 212), QSize(90, 28), 4);
+    const QImage *checked = m_images.Solid(QColor(62, 162, 64), QSize(90, 28), 4);
+    const QImage *checkedHover = m_images.Solid(QColor(92, 190, 94), QSize(90, 28), 4);
     const char *states[] = {"Normal", "Hover", "Pressed", "Disabled", "Checked"};
     for (int row = 0; row < 2; ++row) {
         for (int i = 0; i < 5; ++i) {
@@ -349,9 +307,9 @@ QWidget *GalleryWindow::BuildHint()
     auto *section = new GallerySection(QStringLiteral("Three-part hint (CXETip)"),
                                        QSize(Scaled(300), Scaled(110)));
     CXETip skinned;
-    skinned.Create(Image(QColor(90, 90, 90), QSize(3, 20), false),
-                   Image(QColor(255, 255, 225), QSize(10, 20), false),
-                   Image(QColor(90, 90, 90), QSize(3, 20), false));
+    skinned.Create(m_images.Solid(QColor(90, 90, 90), QSize(3, 20)),
+                   m_images.Solid(QColor(255, 255, 225), QSize(10, 20)),
+                   m_images.Solid(QColor(90, 90, 90), QSize(3, 20)));
     CXETip plain;
     plain.Create(nullptr, nullptr, nullptr);
     int y = GallerySection::Top() + Scaled(10);
@@ -381,7 +339,7 @@ QWidget *GalleryWindow::BuildHint()
 QWidget *GalleryWindow::BuildEdits()
 {
     auto *section = new GallerySection(QStringLiteral("Edits: CEditXP, CComboBoxXP, CQVEditEx"),
-                                       QSize(Scaled(300), Scaled(340)));
+                                       QSize(Scaled(330), Scaled(340)));
     int y = 34;
     auto next = [&y] {
         const int top = y;

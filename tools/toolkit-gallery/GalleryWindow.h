@@ -1,11 +1,12 @@
 #pragma once
 
+#include "GalleryImages.h"
+#include "GalleryPanels.h"
+#include "GalleryPanelsIII.h"
+
 #include "platform/WndCore.h"
 
-#include <QImage>
 #include <QWidget>
-
-#include <vector>
 
 class QLabel;
 
@@ -26,13 +27,10 @@ private:
     QWidget *BuildEdits();
     QWidget *BuildSearchBoxes();
 
-    // A picture of a top-level window, shown inside the gallery.
-    QLabel *Picture(const QPixmap &pixmap, QWidget *parent);
     void ShowNotice(const QString &text);
 
-    // Stand-ins for skin images, drawn here (the gallery owns them).
-    const QImage *Image(const QColor &color, QSize size = QSize(90, 28), bool rounded = true);
-
-    std::vector<std::unique_ptr<QImage>> m_images;
+    GalleryImages m_images;
+    GalleryPanels m_panels;
+    GalleryPanelsIII m_panelsIII;
     QLabel *m_status = nullptr;
 };

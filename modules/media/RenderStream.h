@@ -1,0 +1,80 @@
+#pragma once
+
+#include "TestPicture.h"
+
+#include "interfaces/IVideoRenderer.h"
+#include "platform/WinTypes.h"
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+// One source rendered into one window: a thread draws a picture at the source's frame rate
+// (the own camera's latest picture while it runs, else the test picture) and hands it to the client's window host. The first picture is followed by the
+// notify message the caller named.
+class CameraFeed;
+
+class RenderStream final : public IVideoRenderer
+{
+public:
+    struct Source
+    {
+        std::uint16_t mediaId = 0;
+        QString name;
+        int frameRate = 15;
+        std::shared_ptr<CameraFeed> camera;   // the own camera; null for other sources
+    };
+
+    RenderStream(const Source &source, HWND window, std::uint32_t notifyMessage);
+    ~RenderStream();
+
+    RenderStream(const RenderStream &) = delete;
+    RenderStream &operator=(const RenderStream &) = delete;
+
+    HWND Window() const { return m_window; }
+    void SetPaused(bool paused) { m_paused.store(paused); }
+
+    void Slot0() override {}
+    void Slot1() override {}
+    void SetDisplayRect(std::int32_t left, std::int32_t top, std::int32_t right,
+                        std::int32_t bottom) override;
+    void Slot3() override {}
+    int Snapshot(const char16_t *path) override;
+    void SetCaption(const char16_t *text, std::int32_t x, std::int32_t y,
+                    std::int32_t visible) override;
+
+private:
+    void Run();
+    // A picture buffer of that size that no window holds any more.
+    int FreeBuffer(QSize size);
+
+    static constexpr QSize kNativeSize{640, 360};
+
+    Source m_source;
+    HWND m_window;
+    std::uint32_t m_notify;
+    TestPicture m_picture;
+
+    std::mutex m_mutex;                 // guards what the UI thread changes
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    QRect m_rect;
+    QString m_caption;
+    QPoint m_captionAt;
+    bool m_captionVisible = false;
+    QImage m_last;
+
+    // Pictures on their way to the window or held by it are not drawn over.
+    std::array<QImage, 4> m_buffers;
+    std::array<TestPicture::Marks, 4> m_marks{};
+    std::atomic<bool> m_paused{false};
+    std::thread m_thread;
+};

@@ -1,0 +1,98 @@
+#include "StandInCapture.h"
+
+#include "CameraFeed.h"
+#include "StandInCamera.h"
+#include "StandInDevices.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <array>
+
+namespace {
+
+// The inputs of a camera and the sizes it offers, as the stand-in reports them.
+const QStringList &InputNames()
+{
+    static const QStringList names = {QStringLiteral("Camera"), QStringLiteral("Test picture")};
+    return names;
+}
+
+constexpr std::array<ST_VIDEO_FORMAT, 4> kFormats = {
+    {{320, 240}, {640, 360}, {640, 480}, {1280, 720}}};
+
+// Runs fn on the application object's thread and waits for it.
+template<typename Fn>
+void OnAppThread(Fn fn)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        fn();
+    else
+        QMetaObject::invokeMethod(app, fn, Qt::BlockingQueuedConnection);
+}
+
+} // namespace
+
+StandInCapture::StandInCapture() : m_feed(std::make_shared<CameraFeed>()) {}
+
+StandInCapture::~StandInCapture()
+{
+    ReleaseCamera();
+}
+
+void StandInCapture::ReleaseCamera()
+{
+    if (m_camera)
+        OnAppThread([this] { m_camera.reset(); });
+}
+
+int StandInCapture::Start(int device, int, int, int frameRate, int, int, int, int, int, int,
+                          int, std::uint32_t)
+{
+    ReleaseCamera();
+    m_frameRate.store(frameRate > 0 && frameRate <= 60 ? frameRate : 15);
+    if (device >= 0 && device < StandInDevices::Cameras().size())
+        OnAppThread([this, device] {
+            m_camera = std::make_unique<StandInCamera>(device, m_feed);
+        });
+    m_capturing.store(true);
+    return 1;
+}
+
+int StandInCapture::GetSourceCount()
+{
+    return int(InputNames().size());
+}
+
+int StandInCapture::GetSourceName(int index, char16_t *name, int capacity)
+{
+    return StandInDevices::CopyName(InputNames(), index, name, capacity);
+}
+
+int StandInCapture::GetFormatCount()
+{
+    return int(kFormats.size());
+}
+
+int StandInCapture::GetFormat(int index, ST_VIDEO_FORMAT *format)
+{
+    if (index < 0 || index >= int(kFormats.size()) || !format)
+        return -1;
+    *format = kFormats[std::size_t(index)];
+    return 0;
+}
+
+void StandInCapture::StopCapture()
+{
+    ReleaseCamera();
+    m_capturing.store(false);
+}
+
+int StandInCapture::StartPlay(int, int, int, int frameRate, int, int, int, int, int, int, int,
+                              const MediaPlayParams *)
+{
+    m_frameRate.store(frameRate > 0 && frameRate <= 60 ? frameRate : 15);
+    m_playing.store(true);
+    return 1;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "interfaces/IVideoCapture.h"
+
+#include <atomic>
+#include <memory>
+
+class CameraFeed;
+class StandInCamera;
+
+// The capture object of one channel. Start runs the machine's camera of that index through Qt
+// Multimedia when there is one; without one the channel still "captures" and its own source
+// shows the test picture. StartPlay (the broadcast and test file) plays the test picture.
+class StandInCapture final : public IVideoCapture
+{
+public:
+    StandInCapture();
+    ~StandInCapture();
+
+    const std::shared_ptr<CameraFeed> &Feed() const { return m_feed; }
+    int FrameRate() const { return m_frameRate.load(); }
+    bool IsCapturing() const { return m_capturing.load(); }
+    bool IsSending() const { return m_sending.load(); }
+    bool IsPlaying() const { return m_playing.load(); }
+    int SelectedInput() const { return m_input.load(); }
+
+    int Start(int device, int codec, int encodeMode, int frameRate, int qualityNormal,
+              int bitRateNormal, int qualityBig, int bitRateBig, int maxBitRate, int width,
+              int height, std::uint32_t extra) override;
+    void Slot1(std::uint8_t) override {}
+    void Slot2() override {}
+    int GetSourceCount() override;
+    int GetSourceName(int index, char16_t *name, int capacity) override;
+    void SelectSource(std::uint8_t input) override { m_input.store(input); }
+    int GetFormatCount() override;
+    int GetFormat(int index, ST_VIDEO_FORMAT *format) override;
+    void SetNetMode(int, int, int) override {}
+    void Slot9() override {}
+    void Slot10() override {}
+    void StopCapture() override;
+    int StartPlay(int channel, int codec, int encodeMode, int frameRate, int qualityNormal,
+                  int bitRateNormal, int qualityBig, int bitRateBig, int maxBitRate, int width,
+                  int height, const MediaPlayParams *params) override;
+    void Slot13() override {}
+    void StopPlay() override { m_playing.store(false); }
+    void EnableSend(std::uint32_t on) override { m_sending.store(on != 0); }
+    bool IsDeviceOk() override { return true; }
+
+private:
+    void ReleaseCamera();
+
+    std::shared_ptr<CameraFeed> m_feed;
+    std::atomic<int> m_frameRate{15};
+    std::atomic<int> m_input{0};
+    std::atomic<bool> m_capturing{false};
+    std::atomic<bool> m_sending{true};
+    std::atomic<bool> m_playing{false};
+    std::unique_ptr<StandInCamera> m_camera;
+};

@@ -1,0 +1,164 @@
+#include "StandInChannel.h"
+
+#include "RenderStream.h"
+#include "StandInAudio.h"
+#include "StandInCapture.h"
+#include "CameraFeed.h"
+
+#include "LoopbackService.h"
+
+StandInChannel::StandInChannel(bool withAudio)
+    : m_audio(withAudio ? std::make_unique<StandInAudio>() : nullptr)
+    , m_capture(std::make_unique<StandInCapture>())
+{
+}
+
+StandInChannel::~StandInChannel()
+{
+    std::map<std::uint16_t, std::unique_ptr<RenderStream>> streams;
+    {
+        std::lock_guard lock(m_mutex);
+        streams.swap(m_streams);
+    }
+}
+
+void StandInChannel::Init(IMediaHandler *handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_handler = handler;
+}
+
+IAudioEngine *StandInChannel::GetAudioEngine()
+{
+    return m_audio.get();
+}
+
+IVideoCapture *StandInChannel::GetCapture()
+{
+    return m_capture.get();
+}
+
+IVideoRenderer *StandInChannel::GetPlayer(std::uint16_t mediaId)
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_streams.find(mediaId);
+    return it == m_streams.end() ? nullptr : it->second.get();
+}
+
+int StandInChannel::Login(std::uint16_t mediaId, const char *serverAddress, std::uint16_t,
+                          std::uint32_t, std::int32_t)
+{
+    std::lock_guard lock(m_mutex);
+    m_loginId = mediaId;
+    m_server = serverAddress ? QByteArray(serverAddress) : QByteArray();
+    return 1;
+}
+
+void StandInChannel::Logout()
+{
+    std::lock_guard lock(m_mutex);
+    m_loginId = 0;
+    m_receiving.clear();
+}
+
+void StandInChannel::SetUseTCP(std::uint8_t flag)
+{
+    std::lock_guard lock(m_mutex);
+    m_useTcp = flag;
+}
+
+int StandInChannel::StartReceive(std::uint16_t mediaId, std::uint32_t)
+{
+    std::lock_guard lock(m_mutex);
+    m_receiving.insert(mediaId);
+    return 1;
+}
+
+int StandInChannel::StopReceive(std::uint16_t mediaId)
+{
+    std::lock_guard lock(m_mutex);
+    return m_receiving.erase(mediaId) ? 1 : 0;
+}
+
+int StandInChannel::Render(std::uint16_t mediaId, std::uint16_t, std::uint32_t, HWND window,
+                           std::uint32_t notifyMessage)
+{
+    if (!mediaId || !window)
+        return 0;
+    RenderStream::Source source;
+    source.mediaId = mediaId;
+    std::unique_ptr<RenderStream> old;
+    std::lock_guard lock(m_mutex);
+    const std::uint16_t ownBase = std::uint16_t(m_loginId & 0xFFF8);
+    if (m_loginId && (mediaId & 0xFFF8) == ownBase) {
+        const int channel = mediaId & 7;
+        source.name = QStringLiteral("Camera %1").arg(channel + 1);
+        source.frameRate = m_capture->IsPlaying() || m_capture->IsCapturing()
+                               ? m_capture->FrameRate()
+                               : 15;
+        source.camera = m_capture->Feed();
+    } else if (const auto participant =
+                   LoopbackService::Instance().FindParticipant(std::uint16_t(mediaId & 0xFFF8))) {
+        source.name = participant->name;
+        if (mediaId & 7)
+            source.name += QStringLiteral("-%1").arg((mediaId & 7) + 1);
+        source.frameRate = participant->frameRate;
+    } else {
+        source.name = QStringLiteral("ID %1").arg(mediaId);
+    }
+    auto &slot = m_streams[mediaId];
+    old = std::move(slot);
+    slot = std::make_unique<RenderStream>(source, window, notifyMessage);
+    return 1;
+}
+
+int StandInChannel::StopRender(std::uint16_t mediaId)
+{
+    std::unique_ptr<RenderStream> stream;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_streams.find(mediaId);
+        if (it == m_streams.end())
+            return 0;
+        stream = std::move(it->second);
+        m_streams.erase(it);
+    }
+    return 1;
+}
+
+void StandInChannel::EnableVideo(std::uint16_t mediaId, std::uint32_t on)
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_streams.find(mediaId);
+    if (it != m_streams.end())
+        it->second->SetPaused(on == 0);
+}
+
+void StandInChannel::SetRecordHandler(std::uint32_t on, IRecordHandler *handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_recorder = on ? handler : nullptr;
+}
+
+void StandInChannel::SetOwnVideoState(std::uint32_t on)
+{
+    std::lock_guard lock(m_mutex);
+    m_ownVideo = on;
+}
+
+void StandInChannel::SetServerAddress(const char *address)
+{
+    std::lock_guard lock(m_mutex);
+    m_server = address ? QByteArray(address) : QByteArray();
+}
+
+void StandInChannel::GetAudioLevels(std::uint32_t *first, std::uint32_t *second)
+{
+    std::lock_guard lock(m_mutex);
+    // A level that rises and falls, so that the meters of the room move.
+    const std::uint32_t level = (++m_levelTick * 7) % 100;
+    if (first)
+        *first = level;
+    if (second)
+        *second = 100 - level;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "interfaces/IMediaChannel.h"
+
+#include <QByteArray>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+
+class RenderStream;
+class StandInAudio;
+class StandInCapture;
+
+// One channel object. Renders every source it is asked for into the named window: an own
+// source (the channel's logged-in id + channel) from the channel's camera or test picture at
+// the capture's frame rate, any other source as the test picture of the loopback service's
+// participant at that participant's frame rate.
+class StandInChannel final : public IMediaChannel
+{
+public:
+    explicit StandInChannel(bool withAudio);
+    ~StandInChannel();
+
+    void Slot0() override {}
+    void Slot1() override {}
+    void Slot2() override {}
+    void Init(IMediaHandler *handler) override;
+    IAudioEngine *GetAudioEngine() override;
+    IVideoCapture *GetCapture() override;
+    IVideoRenderer *GetPlayer(std::uint16_t mediaId) override;
+    int Login(std::uint16_t mediaId, const char *serverAddress, std::uint16_t port,
+              std::uint32_t a, std::int32_t b) override;
+    void Logout() override;
+    void SetUseTCP(std::uint8_t flag) override;
+    int StartReceive(std::uint16_t mediaId, std::uint32_t value) override;
+    int StopReceive(std::uint16_t mediaId) override;
+    int Render(std::uint16_t mediaId, std::uint16_t renderTag, std::uint32_t value, HWND window,
+               std::uint32_t notifyMessage) override;
+    int StopRender(std::uint16_t mediaId) override;
+    void EnableVideo(std::uint16_t mediaId, std::uint32_t on) override;
+    void SetRecordHandler(std::uint32_t on, IRecordHandler *handler) override;
+    void SetOwnVideoState(std::uint32_t on) override;
+    void SetServerAddress(const char *address) override;
+    void GetAudioLevels(std::uint32_t *first, std::uint32_t *second) override;
+
+private:
+    std::mutex m_mutex;
+    IMediaHandler *m_handler = nullptr;
+    std::unique_ptr<StandInAudio> m_audio;
+    std::unique_ptr<StandInCapture> m_capture;
+    std::uint16_t m_loginId = 0;
+    QByteArray m_server;
+    std::uint8_t m_useTcp = 0;
+    std::set<std::uint16_t> m_receiving;
+    std::map<std::uint16_t, std::unique_ptr<RenderStream>> m_streams;
+    IRecordHandler *m_recorder = nullptr;
+    std::uint32_t m_ownVideo = 0;
+    std::uint32_t m_levelTick = 0;
+};

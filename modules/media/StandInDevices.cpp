@@ -1,0 +1,61 @@
+#include "StandInDevices.h"
+
+#include <QAudioDevice>
+#include <QCameraDevice>
+#include <QMediaDevices>
+
+#include <cstring>
+#include <mutex>
+
+namespace StandInDevices {
+
+namespace {
+
+struct Lists
+{
+    QStringList capture;
+    QStringList playback;
+    QStringList cameras;
+};
+
+const Lists &TheLists()
+{
+    static Lists lists;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const QAudioDevice &device : QMediaDevices::audioInputs())
+            lists.capture << device.description();
+        for (const QAudioDevice &device : QMediaDevices::audioOutputs())
+            lists.playback << device.description();
+        for (const QCameraDevice &device : QMediaDevices::videoInputs())
+            lists.cameras << device.description();
+    });
+    return lists;
+}
+
+} // namespace
+
+const QStringList &CaptureDevices() { return TheLists().capture; }
+const QStringList &PlaybackDevices() { return TheLists().playback; }
+const QStringList &Cameras() { return TheLists().cameras; }
+
+const std::vector<AudioFormat> &AudioFormats()
+{
+    static const std::vector<AudioFormat> formats = {
+        {1, "G.711 8kHz"}, {6, "AAC 16kHz"}, {9, "Opus 48kHz"}};
+    return formats;
+}
+
+int CopyName(const QStringList &names, int index, char16_t *buffer, int capacity)
+{
+    if (!buffer || index < 0 || index >= names.size())
+        return 0;
+    const QString &name = names[index];
+    if (name.size() + 1 > capacity)
+        return 0;
+    std::memcpy(buffer, name.utf16(), std::size_t(name.size()) * sizeof(char16_t));
+    buffer[name.size()] = 0;
+    return int(name.size());
+}
+
+} // namespace StandInDevices

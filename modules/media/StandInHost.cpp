@@ -1,0 +1,7 @@
+#include "StandInHost.h"
+
+StandInHost &StandInHost::Instance()
+{
+    static StandInHost host;
+    return host;
+}

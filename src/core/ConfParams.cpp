@@ -1,0 +1,3 @@
+#include "core/ConfParams.h"
+
+ConfParams g_ConfParams;

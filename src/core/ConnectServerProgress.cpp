@@ -1,0 +1,103 @@
+#include "core/ConnectServerProgress.h"
+
+#include "foundation/Log.h"
+
+#include "platform/WndCore.h"
+
+#include <chrono>
+
+ConnectServerProgress::~ConnectServerProgress()
+{
+    RequestStop();
+    Stop();
+}
+
+bool ConnectServerProgress::Begin(HWND dialog, HWND room, int intervalMs)
+{
+    RequestStop();
+    Stop();
+    {
+        std::lock_guard lock(m_mutex);
+        m_bStop = false;
+        m_bAwaiting = false;
+        m_nResult = -1;
+        m_hDialog = dialog;
+        m_hRoom = room;
+        m_nIntervalMs = intervalMs;
+    }
+    m_nFinished = 0;
+    m_nAttempts = 0;
+    return Start();
+}
+
+void ConnectServerProgress::RequestStop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_bStop = true;
+    }
+    m_wake.notify_all();
+}
+
+bool ConnectServerProgress::IsStopRequested() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_bStop;
+}
+
+void ConnectServerProgress::ReportResult(int result)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_bAwaiting)
+            return;
+        m_bAwaiting = false;
+        m_nResult = result;
+    }
+    m_wake.notify_all();
+}
+
+unsigned ConnectServerProgress::ThreadMain()
+{
+    QV_LOG_INFO("Enter ConnectServerProgress");
+    m_nFinished = 0;
+    bool success = false;
+    HWND room = nullptr;
+    {
+        std::unique_lock lock(m_mutex);
+        room = m_hRoom;
+        for (;;) {
+            if (m_wake.wait_for(lock, std::chrono::milliseconds(m_nIntervalMs),
+                                [this] { return m_bStop; }))
+                break;
+            m_bAwaiting = true;
+            ++m_nAttempts;
+            const HWND dialog = m_hDialog;
+            lock.unlock();
+            const BOOL posted = ::PostMessage(dialog, WM_RECONNECT_ATTEMPT);
+            lock.lock();
+            if (!posted) {
+                QV_LOG_WARN("the reconnect dialog is gone");
+                break;
+            }
+            m_wake.wait(lock, [this] { return m_bStop || !m_bAwaiting; });
+            if (m_bStop)
+                break;
+            if (m_nResult == 0) {
+                success = true;
+                break;
+            }
+            QV_LOG_INFO("ReLoginCS ret=0x%x", unsigned(m_nResult));
+        }
+        m_bAwaiting = false;
+    }
+    if (success) {
+        QV_LOG_INFO("重连线程重连成功");
+        ::PostMessage(room, WM_CONNECT_STATE, 2, 0);
+    } else {
+        QV_LOG_INFO("退出重连线程");
+    }
+    m_nFinished = 1;
+    QV_LOG_INFO("Leave ConnectServerProgress");
+    return 0;
+}

@@ -1,0 +1,172 @@
+#include "core/DlgReconnect.h"
+
+#include "core/IConfManagerOwner.h"
+
+#include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
+#include "foundation/Log.h"
+
+#include "ui/QvPngButton.h"
+#include "ui/ToolkitMessages.h"
+#include "ui/TransparentStatic.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+// The attempt's result goes back to the worker through the message queue, so that a cancel
+// pressed while the log-in ran is served first.
+constexpr UINT WM_RECONNECT_DONE = WM_USER + 1264;
+
+constexpr unsigned kTextTitle = 3097;
+constexpr unsigned kTextMessage = 337;
+constexpr unsigned kTextCancel = 3094;
+constexpr unsigned kImageCancelNormal = 178;
+constexpr unsigned kImageCancelHover = 176;
+constexpr COLORREF kWhite = 0xFFFFFF;
+
+QRect ScaledRect(int x, int y, int width, int height)
+{
+    return QRect(Scaled(x), Scaled(y), Scaled(width), Scaled(height));
+}
+
+} // namespace
+
+CDlgReconnect::CDlgReconnect(IConfManagerOwner *owner, QWidget *parent)
+    : CDlgCommon(kTemplateId, parent)
+    , m_pOwner(owner)
+    , m_pTitle(new CTransparentStatic(this, IdTitle))
+    , m_pMessage(new CTransparentStatic(this, IdMessage))
+    , m_pCancel(new CQvPngButton(this, IdCancel))
+{
+    m_nKeySwallow = 1;
+    OnMessage(ConnectServerProgress::WM_RECONNECT_ATTEMPT, &CDlgReconnect::OnAttempt);
+    OnMessage(WM_RECONNECT_DONE, &CDlgReconnect::OnAttemptDone);
+    connect(m_pCancel, &QAbstractButton::clicked, this, [this] { OnCancel(); });
+}
+
+CDlgReconnect::~CDlgReconnect()
+{
+    m_worker.RequestStop();
+    m_worker.Stop();
+}
+
+void CDlgReconnect::OnInitDialog()
+{
+    setGeometry(0, 0, Scaled(300), Scaled(150));
+    m_pCancel->LoadImages(kImageCancelNormal, kImageCancelHover, kImageCancelHover);
+    m_pCancel->SetTextColors(kWhite, kWhite, kWhite, kWhite);
+    m_pCancel->SetShowText(true);
+    m_pCancel->SetWindowText(GetLangString(kTextCancel));
+    m_pCancel->MoveWindow(ScaledRect(201, 106, 74, 24));
+
+    m_pTitle->SetTextColor(kWhite);
+    m_pTitle->SetAlignLeft();
+    m_pTitle->SetWindowText(GetLangString(kTextTitle));
+    m_pTitle->setGeometry(ScaledRect(16, 7, 210, 21));
+
+    m_pMessage->SetAlignLeft();
+    m_pMessage->SetWindowText(GetLangString(kTextMessage));
+    m_pMessage->setGeometry(ScaledRect(25, 32, 250, 73));
+}
+
+void CDlgReconnect::ShowCentered()
+{
+    InitDialog();
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+    raise();
+    repaint();
+}
+
+bool CDlgReconnect::StartReconnect()
+{
+    m_bCancelling = false;
+    KillTimer(TimerCancelPoll);
+    setEnabled(true);
+    const HWND room = m_pOwner ? m_pOwner->GetRoomHwnd() : nullptr;
+    if (!m_worker.Begin(GetSafeHwnd(), room, m_nRetryMs)) {
+        QV_LOG_WARN("重连线程创建失败");
+        return false;
+    }
+    return true;
+}
+
+LRESULT CDlgReconnect::OnAttempt(WPARAM, LPARAM)
+{
+    if (m_bCancelling || m_worker.IsStopRequested())
+        return 0;
+    const int result = m_pOwner ? m_pOwner->ReLoginCS() : -1;
+    PostMessage(WM_RECONNECT_DONE, 0, result);
+    return 0;
+}
+
+LRESULT CDlgReconnect::OnAttemptDone(WPARAM, LPARAM lParam)
+{
+    if (!m_bCancelling)
+        m_worker.ReportResult(int(lParam));
+    return 0;
+}
+
+void CDlgReconnect::OnCancel()
+{
+    if (m_bCancelling)
+        return;
+    m_bCancelling = true;
+    setEnabled(false);
+    m_worker.RequestStop();
+    // The worker ends promptly once asked; the room closes when it has. A worker that never
+    // started has nothing to wait for.
+    if (!m_worker.IsHeld() || m_worker.IsFinished()) {
+        FinishCancel();
+        return;
+    }
+    SetTimer(TimerCancelPoll, kCancelPollMs);
+}
+
+void CDlgReconnect::OnTimer(UINT_PTR id)
+{
+    if (id != TimerCancelPoll)
+        return;
+    if (!m_worker.IsFinished())
+        return;
+    KillTimer(TimerCancelPoll);
+    FinishCancel();
+}
+
+void CDlgReconnect::FinishCancel()
+{
+    m_worker.Stop();
+    if (!m_pOwner)
+        return;
+    m_pOwner->SetExitWithoutAsking();
+    if (HWND room = m_pOwner->GetRoomHwnd())
+        ::PostMessage(room, WM_CLOSE);
+    m_pOwner->SetConnectionLost(false);
+}
+
+void CDlgReconnect::reject()
+{
+    // Esc does not close it; only the cancel button does.
+}
+
+void CDlgReconnect::closeEvent(QCloseEvent *event)
+{
+    QV_LOG_DEBUG("避免用户手动关闭 CDlgReconnect::OnClose");
+    event->ignore();
+}
+
+void CDlgReconnect::changeEvent(QEvent *event)
+{
+    CDlgCommon::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_pOwner
+        && m_pOwner->IsConnectionLost())
+        raise();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/ConnectServerProgress.h"
+
+#include "ui/DlgCommon.h"
+
+class CQvPngButton;
+class CTransparentStatic;
+class IConfManagerOwner;
+
+// The reconnect dialog: shown while the room has lost its conference-server connection. Its
+// worker paces a new conference log-in every 2000 ms; each log-in runs here, on the UI thread.
+// Cancel closes the room; the dialog itself cannot be closed any other way.
+class CDlgReconnect : public CDlgCommon
+{
+public:
+    static constexpr UINT kTemplateId = 156;
+    enum ControlId { IdTitle = 1016, IdMessage = 1332, IdCancel = 1063, IdHidden = 1331 };
+    enum TimerId : UINT_PTR { TimerCancelPoll = 1 };
+    static constexpr UINT kCancelPollMs = 200;
+
+    explicit CDlgReconnect(IConfManagerOwner *owner, QWidget *parent = nullptr);
+    ~CDlgReconnect() override;
+
+    // Shows the dialog centred on the screen and on top.
+    void ShowCentered();
+    // Starts the worker (again); false, logged, when its thread cannot be created: the dialog
+    // stays up and can still be cancelled.
+    bool StartReconnect();
+    void OnCancel();
+
+    // Between two attempts (tests use a shorter one).
+    void SetRetryInterval(int ms) { m_nRetryMs = ms; }
+    bool IsCancelling() const { return m_bCancelling; }
+    const ConnectServerProgress &Worker() const { return m_worker; }
+    CTransparentStatic *TitleLabel() const { return m_pTitle; }
+    CTransparentStatic *MessageLabel() const { return m_pMessage; }
+    CQvPngButton *CancelButton() const { return m_pCancel; }
+
+protected:
+    void OnInitDialog() override;
+    void OnTimer(UINT_PTR id) override;
+    void reject() override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    LRESULT OnAttempt(WPARAM wParam, LPARAM lParam);
+    LRESULT OnAttemptDone(WPARAM wParam, LPARAM lParam);
+    void FinishCancel();
+
+    IConfManagerOwner *m_pOwner;
+    CTransparentStatic *m_pTitle;
+    CTransparentStatic *m_pMessage;
+    CQvPngButton *m_pCancel;
+    ConnectServerProgress m_worker;
+    int m_nRetryMs = ConnectServerProgress::kRetryIntervalMs;
+    bool m_bCancelling = false;
+};

@@ -1,0 +1,48 @@
+// Commands sent to the other clients of the conference.
+
+#include "core/XConfManager.h"
+
+#include "core/ConfCommandRecords.h"
+#include "core/SubCommandCodes.h"
+
+#include "foundation/Log.h"
+#include "foundation/TextConvert.h"
+
+#include <cstring>
+
+int XConfManager::SendConfCommand(uint16_t target, uint16_t code, const void *data,
+                                  uint16_t length)
+{
+    if (!m_pCsManager)
+        return -1;
+    return m_pCsManager->SendData(target, code, data, length);
+}
+
+int XConfManager::SendConfCommandTo(uint16_t target, uint8_t value)
+{
+    return SendConfCommand(target, SUBCOMMAND_ASSIST, &value, 1);
+}
+
+int XConfManager::SendFormattedCommand(const QString &address, uint8_t value)
+{
+    if (!m_pCsManager)
+        return -1;
+    const QByteArray narrow = CTextConvert::ToMultiByte(address);
+    ST_H323_CALL_REQUEST request{};
+    // A cut address would call somebody else: an address that does not fit is not sent.
+    if (narrow.size() >= qsizetype(sizeof(request.address))) {
+        QV_LOG_WARN("H.323 address of %d bytes does not fit its field; not sent",
+                    int(narrow.size()));
+        return -1;
+    }
+    std::memcpy(request.address, narrow.constData(), std::size_t(narrow.size()));
+    request.confId = GetConfId();
+    request.value = value;
+    return SendConfCommand(0, SUBCOMMAND_H323CALL, &request, sizeof(request));
+}
+
+int XConfManager::SendChannelCommand(uint16_t mediaId)
+{
+    const uint8_t channel = uint8_t(mediaId & 7);
+    return SendConfCommand(uint16_t(mediaId - channel), SUBCOMMAND_CHANNEL, &channel, 1);
+}

@@ -1,0 +1,709 @@
+#include "media/DlgVideo.h"
+
+#include "media/DlgSpeek.h"
+#include "media/DlgUserName.h"
+#include "media/DlgVideoStatus.h"
+#include "media/LayoutHost.h"
+#include "media/VideoMessages.h"
+#include "media/VideoSnapshot.h"
+#include "media/XLayoutManager.h"
+
+#include "foundation/AppSettings.h"
+#include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
+#include "foundation/Log.h"
+#include "foundation/SkinTheme.h"
+#include "foundation/XAutoMutex.h"
+#include "platform/Colorref.h"
+#include "platform/Profile.h"
+
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPainter>
+#include <QThread>
+
+namespace {
+constexpr unsigned kPlaceholderImage = 196;
+} // namespace
+
+CDlgVideo::CDlgVideo(ILayoutHost *host, XLayoutManager *manager, QWidget *parent)
+    : CWndT<QWidget>(parent), m_pHost(host), m_pManager(manager)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    const QString ini = CConfigManger::Instance().GetClientIniPath();
+    const auto channel = [&ini](const char *key) {
+        return Profile::GetPrivateProfileInt(QStringLiteral("VideoTextColor"),
+                                             QString::fromLatin1(key), 0, ini) &
+               0xFF;
+    };
+    m_clrCaption = RGB(channel("red"), channel("green"), channel("blue"));
+    m_pUserName = new CDlgUserName(this);
+    m_pUserName->SetColour(m_clrCaption);
+    m_pUserName->hide();
+
+    OnMessage(WM_VIDEO_ARRIVED, &CDlgVideo::OnVideoArrived);
+    OnMessage(WM_VIDEO_STOPPED, &CDlgVideo::OnVideoStopped);
+    OnMessage(WM_VIDEO_CHANNEL_REQ, &CDlgVideo::OnChannelRequest);
+    OnMessage(WM_VIDEO_SOURCE_CHANGED, &CDlgVideo::OnSourceChanged);
+    OnMessage(WM_VIDEO_FRAME, &CDlgVideo::OnVideoFrame);
+    SetTimer(kOverlayTimer, 2000);
+}
+
+CDlgVideo::~CDlgVideo()
+{
+    XAutoMutex lock(&m_csWindow);
+    m_renderer = 0;
+    m_wSourceId = 0;
+}
+
+// ---- Source, stream, caption ---------------------------------------------------------------
+
+void CDlgVideo::SetSourceId(uint16_t id)
+{
+    {
+        XAutoMutex lock(&m_csWindow);
+        m_renderer = 0;
+        if (id != m_wSourceId) {
+            m_frame = QImage();
+            m_bVideoArrived = false;
+        }
+        m_wSourceId = id;
+        if (id == 0) {
+            m_bVideoArrived = false;
+            m_nRenderTag = 0;
+            m_bHidden = false;
+            m_nOptionValue = 0;
+            m_nDisplayMode = ModeFill;
+        }
+    }
+    if (QThread::currentThread() != thread()) {
+        RequestRepaint();
+        return;
+    }
+    if (id == 0) {
+        m_bCameraPanel = false;
+        if (m_pSpeek)
+            m_pSpeek->hide();
+        if (m_pStatus)
+            m_pStatus->hide();
+        m_pUserName->hide();
+        UpdateOutputRect();
+    } else {
+        if (m_pSpeek)
+            m_pSpeek->SetUserId(id);
+        ShowCaptionIfAllowed();
+    }
+    update();
+}
+
+uint16_t CDlgVideo::GetSourceId() const
+{
+    XAutoMutex lock(&m_csWindow);
+    return m_wSourceId;
+}
+
+void CDlgVideo::SetStreamId(uint16_t id, bool stop)
+{
+    uint16_t previous = 0;
+    {
+        XAutoMutex lock(&m_csStream);
+        previous = m_wStreamId;
+        m_wStreamId = id;
+    }
+    // The controller is called with no lock of this window held (lock order).
+    if (previous != 0 && stop && m_pHost) {
+        m_pHost->StopMedia(previous);
+        m_pHost->ReturnToRotation(previous);
+        m_pHost->ClearShownId(m_nPlaceIndex);
+    }
+}
+
+uint16_t CDlgVideo::GetStreamId() const
+{
+    XAutoMutex lock(&m_csStream);
+    return m_wStreamId;
+}
+
+void CDlgVideo::SetRenderer(uintptr_t renderer)
+{
+    {
+        XAutoMutex lock(&m_csWindow);
+        if (renderer == 0) {
+            m_renderer = 0;
+            return;
+        }
+        if (m_wSourceId == 0)
+            return;
+        m_renderer = renderer;
+    }
+    UpdateOutputRect();
+    if (m_nKind == 1)
+        m_pUserName->hide();
+}
+
+uintptr_t CDlgVideo::GetRenderer() const
+{
+    XAutoMutex lock(&m_csWindow);
+    return m_renderer;
+}
+
+void CDlgVideo::SetUserName(const QString &name)
+{
+    {
+        XAutoMutex lock(&m_csWindow);
+        m_strUserName = name;
+    }
+    m_pUserName->SetName(name);
+    m_pUserName->Draw();
+}
+
+QString CDlgVideo::GetUserName() const
+{
+    XAutoMutex lock(&m_csWindow);
+    return m_strUserName;
+}
+
+void CDlgVideo::SetCaptionFlag(bool flag)
+{
+    if (flag)
+        ShowCaptionIfAllowed();
+    else
+        m_pUserName->hide();
+}
+
+void CDlgVideo::SetCaptionText(COLORREF value)
+{
+    QString name;
+    {
+        XAutoMutex lock(&m_csWindow);
+        m_clrCaption = value;
+        name = m_strUserName;
+    }
+    m_pUserName->SetName(name);
+    m_pUserName->SetColour(value);
+    m_pUserName->Draw();
+    ShowCaptionIfAllowed();
+}
+
+void CDlgVideo::SetHidden(bool hidden)
+{
+    m_bHidden = hidden;
+    m_pUserName->hide();
+    if (!hidden) {
+        m_bVideoArrived = false;
+        ShowCaptionIfAllowed();
+    }
+}
+
+bool CDlgVideo::IsSourceInConference() const
+{
+    return m_pHost && m_pHost->IsConferenceMember(GetSourceId());
+}
+
+bool CDlgVideo::IsPopup() const
+{
+    return isWindow();
+}
+
+void CDlgVideo::SetPopup(bool on)
+{
+    if (on == IsPopup())
+        return;
+    const bool visible = isVisible();
+    setWindowFlag(Qt::Window, on);
+    setWindowFlag(Qt::FramelessWindowHint, on);
+    setMinimumSize(on ? QSize(kPopupMinWidth, kPopupMinHeight) : QSize(0, 0));
+    setVisible(visible);
+}
+
+bool CDlgVideo::CaptionConditions() const
+{
+    return g_AppInfo.nShowDefault != 0 && m_nKind != 1 && m_nKind != 2 &&
+           !(m_pHost && m_pHost->IsRoomMinimized()) && !m_bHidden && m_bUsable;
+}
+
+void CDlgVideo::ShowCaptionIfAllowed()
+{
+    if (GetSourceId() != 0 && m_bCaptionVisible && CaptionConditions()) {
+        m_pUserName->Draw();
+        m_pUserName->show();
+        m_pUserName->raise();
+    } else {
+        m_pUserName->hide();
+    }
+}
+
+// ---- Geometry ------------------------------------------------------------------------------
+
+QRect CDlgVideo::ComputeOutputRect(const QSize &client, bool mainFlag, int kind, bool cameraPanel,
+                                   int displayMode)
+{
+    int left = 0;
+    int top = 0;
+    int right = client.width();
+    int bottom = client.height();
+    if (!mainFlag && kind != 1) {
+        ++left;
+        ++top;
+        --right;
+        --bottom;
+    }
+    if (cameraPanel)
+        bottom -= client.height() / 9;
+    const int width = right - left;
+    const int height = bottom - top;
+    if (displayMode == ModeKeep43 || displayMode == ModeKeep169) {
+        const int rx = displayMode == ModeKeep43 ? 4 : 16;
+        const int ry = displayMode == ModeKeep43 ? 3 : 9;
+        if (width * ry > height * rx) {
+            const int excess = width - height * rx / ry;
+            left += excess / 2;
+            right -= excess - excess / 2;
+        } else if (width * ry < height * rx) {
+            const int excess = height - width * ry / rx;
+            top += excess / 2;
+            bottom -= excess - excess / 2;
+        }
+    }
+    return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
+void CDlgVideo::UpdateOutputRect()
+{
+    m_outputRect = ComputeOutputRect(size(), m_bMain, m_nKind, m_bCameraPanel, m_nDisplayMode);
+    m_bUsable = m_outputRect.width() >= 10 && m_outputRect.height() >= 10;
+}
+
+void CDlgVideo::PlaceSpeakIndicator()
+{
+    if (!m_pSpeek)
+        return;
+    const int h = Scaled(37);
+    m_pSpeek->move(10, height() - 10 - h);
+    m_pSpeek->SetRect(0, 0, width(), height());
+}
+
+void CDlgVideo::RelayoutChildren()
+{
+    UpdateOutputRect();
+    m_pUserName->setGeometry(0, 0, Scaled(170), Scaled(30));
+    if (m_pRotationMarker) {
+        m_pRotationMarker->setGeometry(width() - 10 - Scaled(50), 10, Scaled(50), Scaled(21));
+        m_pRotationMarker->raise();
+    }
+    if (m_pStatus)
+        m_pStatus->setGeometry(width() - Scaled(22), 0, Scaled(22), Scaled(22));
+    PlaceSpeakIndicator();
+    ShowCaptionIfAllowed();
+}
+
+void CDlgVideo::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (IsPopup() && (width() < kPopupMinWidth || height() < kPopupMinHeight)) {
+        resize(std::max(width(), kPopupMinWidth), std::max(height(), kPopupMinHeight));
+        return;
+    }
+    RelayoutChildren();
+}
+
+void CDlgVideo::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    PlaceSpeakIndicator();
+}
+
+// ---- Overlays ------------------------------------------------------------------------------
+
+void CDlgVideo::OnTimer(UINT_PTR id)
+{
+    if (id != kOverlayTimer)
+        return;
+    KillTimer(kOverlayTimer);
+    CreateOverlays();
+}
+
+void CDlgVideo::CreateOverlays()
+{
+    KillTimer(kOverlayTimer);
+    if (!m_pSpeek) {
+        m_pSpeek = new CDlgSpeek(m_pHost, this);
+        m_pSpeek->SetUserId(GetSourceId());
+        m_pSpeek->hide();
+    }
+    if (m_nKind == 1 && !m_pStatus) {
+        m_pStatus = new CDlgVideoStatus(this);
+        m_pStatus->SetKind(CDlgVideoStatus::KindBadge);
+        m_pStatus->Refresh();
+        m_pStatus->hide();
+    } else if (m_nKind == 0 && !m_pRotationMarker) {
+        m_pRotationMarker = new CDlgVideoStatus(this);
+        m_pRotationMarker->SetKind(CDlgVideoStatus::KindRotationMarker);
+        m_pRotationMarker->Refresh();
+        m_pRotationMarker->setVisible(m_bRotation);
+    }
+    RelayoutChildren();
+}
+
+void CDlgVideo::UpdateTexts()
+{
+    if (m_pRotationMarker)
+        m_pRotationMarker->Refresh();
+    if (GetSourceId() == 0)
+        update();
+}
+
+void CDlgVideo::MarkForRotation(bool on)
+{
+    m_bRotation = on;
+    if (on && !m_pRotationMarker && m_nKind == 0)
+        CreateOverlays();
+    if (m_pRotationMarker) {
+        RelayoutChildren();
+        m_pRotationMarker->setVisible(on);
+    }
+}
+
+void CDlgVideo::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    if (GetSourceId() == 0)
+        return;
+    if (m_pStatus)
+        m_pStatus->show();
+    const bool privileged = m_pHost && m_pHost->IsSelfPrivileged();
+    if (m_pSpeek && privileged && !m_bCameraPanel && !m_bRotation && !(IsPopup() && m_nKind == 0)) {
+        PlaceSpeakIndicator();
+        m_pSpeek->RefreshState();
+        m_pSpeek->show();
+        m_pSpeek->raise();
+        m_pSpeek->StartHoverTimer();
+    }
+}
+
+void CDlgVideo::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+}
+
+// ---- Messages from the media library -------------------------------------------------------
+
+LRESULT CDlgVideo::OnVideoArrived(WPARAM, LPARAM)
+{
+    m_bVideoArrived = true;
+    return 0;
+}
+
+LRESULT CDlgVideo::OnVideoFrame(const Message &message)
+{
+    const CVideoFrame *frame = message.Data<CVideoFrame>();
+    if (!frame || frame->image.isNull())
+        return 0;
+    {
+        XAutoMutex lock(&m_csWindow);
+        if (frame->mediaId == 0 || frame->mediaId != m_wSourceId)
+            return 0;
+        m_frame = frame->image;
+        ++m_nFrames;
+    }
+    m_bVideoArrived = true;
+    update(m_outputRect);
+    return 1;
+}
+
+LRESULT CDlgVideo::OnVideoStopped(WPARAM, LPARAM)
+{
+    QV_LOG_INFO("OnStopRecForeVideo接收到底层消息1，hwnd=%llx",
+                (unsigned long long)(uintptr_t)GetSafeHwnd());
+    uint16_t newSource = 0;
+    {
+        XAutoMutex streamLock(&m_csStream);
+        if (!m_bRotation || m_wStreamId == 0)
+            return 0;
+        newSource = m_wStreamId;
+    }
+    // The controller is called with no lock of this window held (lock order).
+    const uint16_t oldSource = GetSourceId();
+    if (oldSource != 0 && m_pHost) {
+        SetRenderer(0);
+        QV_LOG_INFO("OnStopRecForeVideo 停止接收视频 ID=%d", oldSource);
+        m_pHost->StopMedia(oldSource);
+        m_pHost->ReturnToRotation(oldSource);
+    }
+    QV_LOG_INFO("OnStopRecForeVideo接收到底层消息2，hwnd=%llx",
+                (unsigned long long)(uintptr_t)GetSafeHwnd());
+    {
+        // Stream lock, then the window lock inside SetSourceId.
+        XAutoMutex streamLock(&m_csStream);
+        if (m_wStreamId != newSource)
+            return 0; // another stream was started meanwhile; its own hand-over follows
+        SetSourceId(newSource);
+        m_wStreamId = 0;
+    }
+    if (newSource != oldSource && m_pHost)
+        m_pHost->TakeFromRotation(newSource);
+    if (m_pHost)
+        SetUserName(m_pHost->DisplayName(newSource & 0xFFF8).left(140));
+    m_bVideoArrived = true;
+    QV_LOG_INFO("OnStopRecForeVideo接收到底层消息3，hwnd=%llx",
+                (unsigned long long)(uintptr_t)GetSafeHwnd());
+    return 0;
+}
+
+LRESULT CDlgVideo::OnChannelRequest(WPARAM, LPARAM)
+{
+    const uint16_t source = GetSourceId();
+    if (source != 0 && m_pHost)
+        m_pHost->SendChannelRequest(source & 0xFFF8, uint8_t(source & 7));
+    return 1;
+}
+
+LRESULT CDlgVideo::OnSourceChanged(WPARAM, LPARAM)
+{
+    m_bCameraPanel = false;
+    return 0;
+}
+
+// ---- Painting ------------------------------------------------------------------------------
+
+void CDlgVideo::RequestRepaint()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { update(); }, Qt::QueuedConnection);
+}
+
+QImage CDlgVideo::CurrentFrame() const
+{
+    XAutoMutex lock(&m_csWindow);
+    return m_frame;
+}
+
+bool CDlgVideo::HasFrame() const
+{
+    XAutoMutex lock(&m_csWindow);
+    return !m_frame.isNull();
+}
+
+void CDlgVideo::PaintPlaceholder(QPainter &painter)
+{
+    const QRect client = rect();
+    painter.fillRect(client, ColorFromRef(0xF8F8F8));
+    const QImage *image = CConfigManger::Instance().LoadPNG(kPlaceholderImage);
+    const QString text = GetLangString(VideoTexts::kNoVideo);
+    const QFontMetrics metrics(g_fontDefault);
+    int top = client.height() / 2;
+    if (image && image->width() <= client.width() &&
+        image->height() + metrics.height() < client.height()) {
+        const int y = (client.height() - image->height() - metrics.height()) / 2;
+        painter.drawImage(QPoint((client.width() - image->width()) / 2, y), *image);
+        top = y + image->height();
+    } else {
+        top = (client.height() - metrics.height()) / 2;
+    }
+    painter.setFont(g_fontDefault);
+    painter.setPen(QColor(0x99, 0x99, 0x99));
+    painter.drawText(QRect(0, top, client.width(), metrics.height() + 4), Qt::AlignCenter, text);
+    painter.setPen(ColorFromRef(0xE8E8E8));
+    painter.drawRect(client.adjusted(0, 0, -1, -1));
+}
+
+void CDlgVideo::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QImage frame;
+    uint16_t source = 0;
+    {
+        XAutoMutex lock(&m_csWindow);
+        frame = m_frame;
+        source = m_wSourceId;
+    }
+    if (source == 0 || frame.isNull() || m_bHidden) {
+        PaintPlaceholder(painter);
+        return;
+    }
+    const COLORREF back = g_SkinColors.clrPlayBack;
+    painter.fillRect(rect(), ColorFromRef(m_nDisplayMode == ModeFill ? 0xE8E8E8 : back));
+    painter.drawImage(m_outputRect, frame);
+}
+
+// ---- Mouse and menu ------------------------------------------------------------------------
+
+void CDlgVideo::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    if (m_nKind != 0 || !m_pHost || !m_pHost->IsSelfPrivileged())
+        return;
+    if ((m_pHost->IsConfOpen() && m_pHost->IsSyncedLayout()) || IsPopup())
+        return;
+    const uint16_t source = GetSourceId();
+    if (source == 0 && !m_bMain)
+        return;
+    m_bMain = !m_bMain;
+    ::PostMessage(m_pHost->RoomWindow(), WM_VIDEO_DBLCLICK, source, m_bMain ? 1 : 0);
+}
+
+std::vector<VideoMenuItem> CDlgVideo::MenuItems() const
+{
+    VideoMenuState state;
+    const uint16_t source = GetSourceId();
+    state.hasSource = source != 0;
+    if (m_pHost) {
+        state.confOpen = m_pHost->IsConfOpen();
+        state.conferenceMode = m_pHost->ConferenceMode();
+        state.ownOrPrivileged = m_pHost->IsOwnMediaId(source) || m_pHost->IsSelfPrivileged();
+    }
+    state.cameraPanelOpen = m_bCameraPanel;
+    state.displayMode = m_nDisplayMode;
+    return BuildVideoMenu(state);
+}
+
+void CDlgVideo::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (m_nKind != 0 || (m_pHost && m_pHost->IsReservedForRotation(this)))
+        return;
+    QMenu menu(this);
+    for (const VideoMenuItem &item : MenuItems()) {
+        QString text = GetLangString(item.textId);
+        if (item.id == IDM_VIDEO_KEEP169)
+            text += QStringLiteral("  ");
+        QAction *action = menu.addAction(text);
+        action->setData(item.id);
+        action->setEnabled(item.enabled);
+        action->setCheckable(item.checked);
+        action->setChecked(item.checked);
+    }
+    if (QAction *chosen = menu.exec(event->globalPos()))
+        OnMenuCommand(chosen->data().toUInt());
+}
+
+void CDlgVideo::OnMenuCommand(UINT id)
+{
+    const uint16_t source = GetSourceId();
+    switch (id) {
+    case IDM_VIDEO_CLOSE:
+        if (!m_bRotation) {
+            if (m_pHost && source != 0)
+                m_pHost->CloseVideo(source);
+        } else {
+            StopVideo(true);
+        }
+        if (m_bMain) {
+            m_bMain = false;
+            if (m_pHost)
+                ::PostMessage(m_pHost->RoomWindow(), WM_VIDEO_DBLCLICK, source, 0);
+        }
+        break;
+    case IDM_VIDEO_DEVICE:
+        if (m_pHost && source != 0)
+            m_pHost->ShowDeviceSettings(source);
+        break;
+    case IDM_VIDEO_CAPTION:
+        if (!GetUserName().isEmpty() && GetRenderer() != 0) {
+            m_bCaptionVisible = !m_bCaptionVisible;
+            ShowCaptionIfAllowed();
+        }
+        break;
+    case IDM_VIDEO_CAMERA:
+        m_bCameraPanel = !m_bCameraPanel;
+        if (m_bCameraPanel && m_pSpeek)
+            m_pSpeek->hide();
+        UpdateOutputRect();
+        update();
+        break;
+    case IDM_VIDEO_ROTATION:
+        if (!m_bRotation) {
+            if (m_pHost && source != 0)
+                m_pHost->CloseVideo(source);
+            if (m_pHost)
+                m_pHost->JoinRotation(this, m_nPlaceIndex);
+            MarkForRotation(true);
+        } else {
+            StopVideo(true);
+        }
+        break;
+    case IDM_VIDEO_SNAPSHOT:
+        TakeSnapshot();
+        break;
+    case IDM_VIDEO_FILL:
+    case IDM_VIDEO_KEEP43:
+    case IDM_VIDEO_KEEP169:
+        m_nDisplayMode = id == IDM_VIDEO_FILL     ? ModeFill
+                         : id == IDM_VIDEO_KEEP43 ? ModeKeep43
+                                                  : ModeKeep169;
+        UpdateOutputRect();
+        update();
+        break;
+    default:
+        break;
+    }
+}
+
+void CDlgVideo::StopVideo(bool unreserve)
+{
+    m_bRotation = false;
+    if (m_pRotationMarker)
+        m_pRotationMarker->hide();
+    if (m_pHost) {
+        m_pHost->ClearShownId(m_nPlaceIndex);
+        if (unreserve)
+            m_pHost->LeaveRotation(this);
+    }
+    SetStreamId(0, true);
+    const uint16_t source = GetSourceId();
+    ST_SYNCWNDLAYOUT *record = m_pHost ? m_pHost->CurrentRecord() : nullptr;
+    if (source != 0) {
+        if (m_pHost) {
+            m_pHost->StopMedia(source);
+            if (!m_pHost->IsAutoCycle())
+                m_pHost->ReturnToRotation(source);
+        }
+        if (m_pManager)
+            m_pManager->DelVideo(source, record);
+    } else if (m_pManager) {
+        m_pManager->MoveVideoToIndex(m_nPlaceIndex, record);
+    }
+}
+
+// ---- Snapshot ------------------------------------------------------------------------------
+
+bool CDlgVideo::TakeSnapshot(QString *savedPath)
+{
+    const QString folder = g_AppInfo.strPhotoPath;
+    if (folder.isEmpty()) {
+        QV_LOG_INFO("g_AppInfo.strPhotoPath 为空");
+        return false;
+    }
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+        QV_LOG_WARN("snapshot folder cannot be created: %s", folder.toUtf8().constData());
+        if (m_pHost)
+            m_pHost->ShowMessage(
+                GetLangString(VideoTexts::kSnapshotFolder).replace(QStringLiteral("%s"), folder));
+        return false;
+    }
+    const QImage frame = CurrentFrame();
+    if (!m_bVideoArrived || frame.isNull())
+        return false;
+    const uint16_t source = GetSourceId();
+    const QString name = m_pHost ? m_pHost->DisplayName(source & 0xFFF8) : QString();
+    const QString path = VideoSnapshot::ChooseFileName(
+        folder, name, uint8_t(source & 7), QDateTime::currentDateTime(),
+        [](const QString &candidate) { return QFileInfo::exists(candidate); });
+    const bool saved = !path.isEmpty() && frame.save(path, "BMP");
+    if (!saved) {
+        QV_LOG_WARN("snapshot not saved: %s", path.toUtf8().constData());
+        if (m_pHost)
+            m_pHost->ShowMessage(
+                GetLangString(VideoTexts::kSnapshotFailed).replace(QStringLiteral("%s"), path));
+        return false;
+    }
+    if (savedPath)
+        *savedPath = path;
+    if (m_pHost)
+        m_pHost->ShowMessage(
+            GetLangString(VideoTexts::kSnapshotSaved).replace(QStringLiteral("%s"), path));
+    return true;
+}

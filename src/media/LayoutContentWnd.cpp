@@ -1,0 +1,34 @@
+#include "media/LayoutContentWnd.h"
+
+#include "media/VideoMessages.h"
+
+#include "platform/Colorref.h"
+
+#include <QPainter>
+
+CLayoutContentWnd::CLayoutContentWnd(Kind kind, QWidget *parent)
+    : CWndT<QWidget>(parent), m_kind(kind)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    OnMessage(WM_VIDEO_FRAME, &CLayoutContentWnd::OnVideoFrame);
+}
+
+LRESULT CLayoutContentWnd::OnVideoFrame(const Message &message)
+{
+    const CVideoFrame *frame = message.Data<CVideoFrame>();
+    if (!frame || frame->image.isNull() || m_kind != KindMediaPlay)
+        return 0;
+    m_frame = frame->image;
+    update();
+    return 1;
+}
+
+void CLayoutContentWnd::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ColorFromRef(0xF9F9F9));
+    if (!m_frame.isNull())
+        painter.drawImage(rect(), m_frame);
+    painter.setPen(ColorFromRef(0xE8E8E8));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}

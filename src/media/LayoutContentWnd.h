@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/WndCore.h"
+
+#include <QWidget>
+
+// A window of the video area that is not a video window: the document window, the media-play
+// window (the broadcast picture) and the screen-view window. Until their own classes take over
+// the layout manager holds them through this base: a handle, a place in the layout, and the
+// newest broadcast picture posted to it (WM_VIDEO_FRAME) for the media-play window.
+class CLayoutContentWnd : public CWndT<QWidget>
+{
+public:
+    enum Kind { KindDocument, KindMediaPlay, KindScreenView };
+
+    CLayoutContentWnd(Kind kind, QWidget *parent);
+
+    Kind GetKind() const { return m_kind; }
+    // The player state the layout manager hands over for channel 7.
+    void SetPlayerHandle(uintptr_t handle) { m_playerHandle = handle; }
+    uintptr_t GetPlayerHandle() const { return m_playerHandle; }
+    virtual void UpdateTexts() { update(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    LRESULT OnVideoFrame(const Message &message);
+
+    Kind m_kind;
+    uintptr_t m_playerHandle = 0;
+    QImage m_frame;
+};

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/WinTypes.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class CDlgVideo;
+struct ST_SYNCWNDLAYOUT;
+
+// What the video windows know of one participant (from his user record).
+struct ParticipantState
+{
+    bool valid = false;
+    uint8_t speakState = 0;   // 2 = speaking
+    uint8_t request = 0;      // nonzero: asked for the floor
+    uint8_t videoMask = 0;    // channels that have video
+    uint8_t receivedMask = 0; // channels this client receives
+};
+
+// The room controller as the layout manager and its video windows see it. Every call comes on
+// the UI thread. The defaults describe a client outside a conference, so tests override only
+// what they need; the room controller implements all of it.
+class ILayoutHost
+{
+public:
+    virtual ~ILayoutHost() = default;
+
+    // ---- Conference and own rights
+    virtual bool IsConfOpen() const { return false; } // chair or administrator
+    virtual bool IsSelfPrivileged() const { return false; }
+    virtual int ConferenceMode() const { return 0; }
+    virtual bool IsOwnMediaId(uint16_t mediaId) const { return false; }
+    virtual bool IsConferenceMember(uint16_t mediaId) const { return mediaId != 0; }
+    virtual QString DisplayName(uint16_t userId) const { return {}; }
+    virtual ParticipantState Participant(uint16_t userId) const { return {}; }
+    virtual int SpeakerCount() const { return 0; }
+    virtual int SpeakerMaximum() const { return 0; }
+    virtual int ReceivedVideoCount() const { return 0; }
+    virtual int VideoMaximum() const { return 0; }
+    virtual bool IsRoomMinimized() const { return false; }
+
+    // ---- Controller state the layout follows
+    virtual uint16_t LeadMediaId() const { return 0; }    // the video that takes window 0
+    virtual bool IsAutoCycle() const { return false; }    // [appinfo] autocycle
+    virtual bool IsSyncedLayout() const { return false; } // following the chair's layout
+    virtual bool IsNoVideo() const { return false; }      // windows assigned, nothing drawn
+    virtual bool IsReservedForRotation(const CDlgVideo *window) const { return false; }
+    // The ordered list of shown media ids and its position counter (synchronised layout).
+    virtual std::vector<uint16_t> OrderedIds() const { return {}; }
+    virtual bool IsShown(uint16_t mediaId) const { return false; }
+    virtual int PositionCounter() const { return 0; }
+    virtual void SetPositionCounter(int value) {}
+    virtual ST_SYNCWNDLAYOUT *CurrentRecord() { return nullptr; }
+    virtual HWND RoomWindow() const { return nullptr; }
+
+    // ---- Requests to the controller
+    virtual void SendSyncWndLayout(bool send) {}
+    virtual void ShowVideo(uint16_t mediaId) {}  // shows an id (calls AddVideo again)
+    virtual void CloseVideo(uint16_t mediaId) {} // closes the source of an id
+    virtual void SetVideoPaused(uint16_t mediaId, bool paused) {}
+    virtual void StopMedia(uint16_t mediaId) {}        // stops rendering an id
+    virtual void ReturnToRotation(uint16_t mediaId) {} // back to the rotation candidates
+    virtual void TakeFromRotation(uint16_t mediaId) {} // off the rotation candidates
+    virtual void JoinRotation(CDlgVideo *window, int placeIndex) {}
+    virtual void LeaveRotation(CDlgVideo *window) {}
+    virtual void ClearShownId(int placeIndex) {}
+    virtual void ShowDeviceSettings(uint16_t mediaId) {}
+    virtual void AwardSpeak(uint16_t userId, uint8_t state) {}
+    virtual void SwitchVideo(uint16_t mediaId, bool on) {}
+    virtual void SendChannelRequest(uint16_t userId, uint8_t channel) {}
+    virtual void SetControlBarToolbarFlag(int flag) {}
+    // A message for the user (the room shows it in its message box).
+    virtual void ShowMessage(const QString &text) {}
+};

@@ -1,0 +1,442 @@
+#include "media/LayoutSync.h"
+
+#include "media/DlgVideo.h"
+#include "media/LayoutContentWnd.h"
+#include "media/VideoMessages.h"
+#include "media/XLayoutManager.h"
+
+#include "foundation/Log.h"
+#include "foundation/XAutoMutex.h"
+
+#include <cstring>
+
+namespace {
+constexpr uint32_t kSwitchStreamValue = 888888;
+constexpr int kSyncedWindows = 36; // windows 0..35; 36 is the broadcast entry
+} // namespace
+
+void ISyncRoom::ApplyRoomLayout(XLayoutManager &layout, const ST_SYNCWNDLAYOUT &record)
+{
+    if (record.mainDisplay != 2 || record.productType != 0)
+        return;
+    layout.SetWinMode(LayoutGeometry::PictureSplit, record.winmode, 2, 0);
+    layout.Relayout(false);
+}
+
+XLayoutSync::XLayoutSync(XLayoutManager &layout, ISyncCommandSender &sender, IMediaBinding &media,
+                         ISyncRoom *room)
+    : m_layout(layout), m_sender(sender), m_media(media), m_room(room ? *room : m_defaultRoom)
+{
+    StartWork();
+}
+
+// ---- Records -------------------------------------------------------------------------------
+
+ST_SYNCWNDLAYOUT XLayoutSync::EmptyRecord()
+{
+    return ST_SYNCWNDLAYOUT{};
+}
+
+ST_SYNCWNDLAYOUT XLayoutSync::RecordFromConference(uint8_t layoutKind, uint8_t layoutFlag)
+{
+    ST_SYNCWNDLAYOUT record = EmptyRecord();
+    record.panelsHidden = 0;
+    if (layoutFlag != 1) {
+        record.productType = 0;
+        record.mainDisplay = 2;
+        record.dataDisplay = 0;
+        switch (layoutKind) {
+        case 0:
+            record.winmode = 1;
+            break;
+        case 1:
+            record.winmode = 3;
+            break;
+        case 8:
+            record.winmode = 4;
+            break;
+        case 9:
+            record.winmode = 5;
+            break;
+        case 16:
+            record.winmode = 2;
+            break;
+        default:
+            record.winmode = 8;
+            break;
+        }
+    } else {
+        record.mainDisplay = 4;
+        const bool single = layoutKind == 0 || layoutKind == 7;
+        record.productType = single ? 1 : 2;
+        record.dataDisplay = single ? 1 : 0;
+    }
+    return record;
+}
+
+void XLayoutSync::LayoutRecordToWire(const ST_SYNCWNDLAYOUT *in, ST_SYNCWNDLAYOUT *out)
+{
+    if (out != in)
+        *out = *in;
+    switch (in->productType) {
+    case 1:
+        if (in->mainDisplay == 8) {
+            out->winmode = 0;
+        } else {
+            out->mainDisplay = 4;
+            out->winmode = 7;
+        }
+        break;
+    case 2:
+        out->winmode = 2;
+        out->mainDisplay = in->mainDisplay == 8 ? 8 : 4;
+        break;
+    default: {
+        static constexpr uint8_t kWire[] = {5, 0, 16, 1, 8, 9, 3, 5, 13, 13};
+        const uint8_t local = in->winmode;
+        out->mainDisplay = 2;
+        out->winmode = local < sizeof(kWire) ? kWire[local] : 5;
+        break;
+    }
+    }
+}
+
+void XLayoutSync::LayoutRecordFromWire(const ST_SYNCWNDLAYOUT *in, ST_SYNCWNDLAYOUT *out)
+{
+    const ST_SYNCWNDLAYOUT src = *in;
+    if (out != in)
+        *out = src;
+    switch (src.winmode) {
+    case 0:
+        if (src.mainDisplay == 2) {
+            out->productType = 0;
+            out->winmode = 1;
+            out->dataDisplay = 0;
+            out->mainDisplay = 2;
+        } else {
+            out->productType = 1;
+            out->dataDisplay = 1;
+            out->mainDisplay = src.mainDisplay == 8 ? 8 : 4;
+        }
+        break;
+    case 7:
+        out->productType = 1;
+        out->dataDisplay = 1;
+        break;
+    case 2:
+        if (src.mainDisplay == 2) {
+            out->productType = 0;
+            out->winmode = 3;
+        } else {
+            out->productType = 2;
+        }
+        out->dataDisplay = 0;
+        break;
+    default:
+        switch (src.winmode) {
+        case 1:
+            out->winmode = 3;
+            break;
+        case 8:
+            out->winmode = 4;
+            break;
+        case 9:
+            out->winmode = 5;
+            break;
+        case 16:
+            out->winmode = 2;
+            break;
+        default:
+            out->winmode = 8;
+            break;
+        }
+        out->productType = 0;
+        out->dataDisplay = 0;
+        out->mainDisplay = 2;
+        break;
+    }
+}
+
+void XLayoutSync::StartWork()
+{
+    m_current = m_received = m_sending = m_lastSent = m_synced = EmptyRecord();
+    m_bPending = false;
+    m_bSendAllowed = true;
+}
+
+void XLayoutSync::FillVideoIds(ST_SYNCWNDLAYOUT &record) const
+{
+    for (int i = 0; i < ST_SYNCWNDLAYOUT::kVideoIds; ++i) {
+        const uint16_t id = m_layout.GetMediaIdAt(i);
+        if (i < ST_SYNCWNDLAYOUT::kBroadcastSlot || id != 0)
+            record.wVideoUserID[i] = id;
+    }
+}
+
+bool XLayoutSync::IsOwnBroadcast(uint16_t mediaId) const
+{
+    const uint16_t own = m_room.OwnUserId();
+    return own != 0 && mediaId == uint16_t(own + 7);
+}
+
+// ---- Showing sources -----------------------------------------------------------------------
+
+void XLayoutSync::ShowInWindow(uint16_t mediaId, uint32_t streamValue, bool sendAfterChoice)
+{
+    if (m_room.IsAutoRotation())
+        m_room.RotationSlot(mediaId);
+    else
+        m_room.RemoveFromRotation(mediaId);
+    m_room.MarkShown(mediaId, true);
+    const HWND window = m_layout.AddVideo(mediaId, streamValue, &m_current, m_received);
+    if (!window)
+        return;
+    if (sendAfterChoice)
+        SendSyncWndLayout(true);
+    if (!m_media.HasSource(mediaId))
+        return;
+    const QString name = m_room.FormatUserName(mediaId).left(140);
+    if (m_bNoRender) {
+        m_layout.SetVideoTitle(mediaId, name, 0);
+        return;
+    }
+    m_media.Render(mediaId, streamValue, window, WM_VIDEO_ARRIVED);
+    if (const uintptr_t caption = m_media.CaptionHandle(mediaId))
+        m_layout.SetVideoTitle(mediaId, name, caption);
+}
+
+void XLayoutSync::UpdateVideoWnd(uint16_t mediaId)
+{
+    XAutoMutex lock(&m_csFrame);
+    if (mediaId == 0 || IsOwnBroadcast(mediaId) || (mediaId & 7) == 7)
+        return;
+    ShowInWindow(mediaId, m_nStreamValue, false);
+}
+
+bool XLayoutSync::ShowUserVideo(uint16_t mediaId, uint32_t streamValue)
+{
+    m_room.CloseUserVideo(mediaId);
+    XAutoMutex lock(&m_csFrame);
+    if (mediaId == 0 || IsOwnBroadcast(mediaId))
+        return false;
+    if ((mediaId & 7) != 7) {
+        ShowInWindow(mediaId, streamValue, true);
+        return m_layout.IndexOfMediaId(0, mediaId) >= 0;
+    }
+    CLayoutContentWnd *play = m_layout.GetMediaPlayDlg();
+    if (!play)
+        return false;
+    if (m_media.HasSource(mediaId)) {
+        m_media.Render(mediaId, streamValue, play->GetSafeHwnd(), WM_VIDEO_ARRIVED);
+        if (const uintptr_t caption = m_media.CaptionHandle(mediaId))
+            m_layout.SetVideoTitle(mediaId, m_room.FormatUserName(mediaId), caption);
+    }
+    m_current.wVideoUserID[ST_SYNCWNDLAYOUT::kBroadcastSlot] = mediaId;
+    const uint16_t userId = mediaId & 0xFFF8;
+    if (m_room.WantsBroadcastAudio(userId) && m_media.HasSource(mediaId))
+        m_media.StartAudio(userId, streamValue);
+    m_wBroadcastUser = userId;
+    return true;
+}
+
+void XLayoutSync::OpenVideoInWnd(CDlgVideo *window, uint16_t mediaId, uint16_t *previousId)
+{
+    if (!window)
+        return;
+    XAutoMutex lock(&m_csFrame);
+    const uint16_t oldId = window->GetSourceId();
+    if (previousId)
+        *previousId = oldId;
+    if (oldId == mediaId || !m_media.HasSource(mediaId) ||
+        (oldId != 0 && !m_media.HasSource(oldId)))
+        return;
+    const int index = m_layout.IndexOfWindow(window);
+    auto record = [&] {
+        if (index >= 0)
+            m_current.wVideoUserID[index] = mediaId;
+        if (window->GetMainFlag())
+            m_current.fullSizeId = mediaId;
+    };
+    const uint16_t own = m_room.OwnUserId();
+    const bool ownId = own != 0 && (mediaId & 0xFFF8) == own;
+    if (!ownId && oldId != 0) {
+        // The window keeps showing the old participant until the new one's picture is ready.
+        m_media.Render(mediaId, kSwitchStreamValue, window->GetSafeHwnd(), WM_VIDEO_STOPPED);
+        window->SetStreamId(mediaId, false);
+        record();
+        return;
+    }
+    if (oldId != 0) {
+        window->SetSourceId(0);
+        m_media.Stop(oldId);
+        m_room.ReturnToRotation(oldId);
+    }
+    m_media.Render(mediaId, kSwitchStreamValue, window->GetSafeHwnd(), WM_VIDEO_ARRIVED);
+    window->SetSourceId(mediaId);
+    window->SetRenderTag(kSwitchStreamValue);
+    record();
+    if (const uintptr_t caption = m_media.CaptionHandle(mediaId)) {
+        window->SetRenderer(caption);
+        window->SetUserName(m_room.FormatUserName(mediaId).left(140));
+    }
+}
+
+void XLayoutSync::CloseVideoWndByMediaId(uint16_t mediaId)
+{
+    if (mediaId == 0)
+        return;
+    bool found = false;
+    for (int i = 0; i < XLayoutManager::kVideoWindows; ++i) {
+        CDlgVideo *window = m_layout.GetVideoWnd(i);
+        if (!window || window->GetSourceId() != mediaId)
+            continue;
+        window->SetSourceId(0);
+        window->SetStreamId(0, true);
+        m_layout.RemoveHandle(window->GetSafeHwnd());
+        m_current.wVideoUserID[i] = 0;
+        window->SetOptionValue(0);
+        found = true;
+        break;
+    }
+    if (found && m_current.fullSizeId == 0 && m_layout.IsMultiScreenMode())
+        m_layout.Relayout(true);
+    if (m_media.HasSource(mediaId))
+        m_media.Stop(mediaId);
+    m_room.ReturnToRotation(mediaId);
+    m_room.MarkShown(mediaId, false);
+}
+
+// ---- Synchronisation -----------------------------------------------------------------------
+
+bool XLayoutSync::SendSyncWndLayout(bool send)
+{
+    if (!m_sender.IsChair() || !send || !m_bSendAllowed)
+        return false;
+    FillVideoIds(m_current);
+    m_sending = m_current;
+    m_received = EmptyRecord();
+    if (m_sending == m_lastSent)
+        return false;
+    ST_SYNCWNDLAYOUT wire;
+    LayoutRecordToWire(&m_sending, &wire);
+    QV_LOG_INFO("发送同步布局命令SUBCOMMAND_SYNCWNDLAYOUT");
+    if (!m_sender.SendConfCommand(0, SUBCOMMAND_SYNCWNDLAYOUT, &wire, sizeof(wire))) {
+        QV_LOG_WARN("layout not sent");
+        return false;
+    }
+    m_lastSent = m_sending;
+    m_synced = wire;
+    return true;
+}
+
+bool XLayoutSync::OnNetSyncLayout(const void *data, size_t length, bool applyNow)
+{
+    if (!data || length != sizeof(ST_SYNCWNDLAYOUT)) {
+        QV_LOG_WARN("layout record of %zu bytes ignored", length);
+        return false;
+    }
+    ST_SYNCWNDLAYOUT copy;
+    std::memcpy(&copy, data, sizeof(copy));
+    if (copy == m_current)
+        return false;
+    m_bSendAllowed = false;
+    m_current.layoutValue = copy.layoutValue;
+    LayoutRecordFromWire(&copy, &copy);
+
+    if (copy.winmode != m_current.winmode || copy.mainDisplay != m_current.mainDisplay ||
+        copy.dataDisplay != m_current.dataDisplay || copy.productType != m_current.productType) {
+        m_current.winmode = copy.winmode;
+        m_current.mainDisplay = copy.mainDisplay;
+        m_current.dataDisplay = copy.dataDisplay;
+        m_current.productType = copy.productType;
+        m_room.SetControlBarFullScreen(copy.productType);
+        if (m_current.mainDisplay == 8 &&
+            !(m_room.MediaPlayState() != 0 && m_room.RoomValue2() != 0))
+            m_current.mainDisplay = 4;
+        if (m_room.ViewState() != 2 && !m_room.IsRemoteControl()) {
+            QV_LOG_INFO("收到网络同步布局mainDisplay:%d  productType:%d winmode:%d",
+                        m_current.mainDisplay, m_current.productType, m_current.winmode);
+            m_room.ApplyRoomLayout(m_layout, m_current);
+        }
+    }
+    bool idsDiffer = false;
+    for (int i = 0; i < ST_SYNCWNDLAYOUT::kVideoIds; ++i)
+        idsDiffer = idsDiffer || copy.wVideoUserID[i] != m_current.wVideoUserID[i];
+    m_received = copy;
+    if (idsDiffer) {
+        QV_LOG_INFO("收到网络同步布局，处理视频接收与停止");
+        ApplySyncedIds(applyNow);
+    } else if (copy.fullSizeId != m_current.fullSizeId) {
+        const uint16_t id = copy.fullSizeId;
+        const bool shown = m_layout.IndexOfMediaId(0, id) >= 0;
+        const bool oldShown = m_layout.IndexOfMediaId(0, m_current.fullSizeId) >= 0;
+        if (!m_room.IsAutoRotation() || (id != 0 ? shown : oldShown)) {
+            m_current.fullSizeId = id;
+            if (m_room.ViewState() != 2 && !m_room.IsRemoteControl())
+                m_room.FullVideo(id, id != 0);
+        }
+    }
+    m_bSendAllowed = true;
+    return true;
+}
+
+void XLayoutSync::ApplySyncedIds(bool applyNow)
+{
+    auto stop = [&](uint16_t id) {
+        if (id == 0 || m_room.IsMonitorMode())
+            return;
+        if (applyNow)
+            CloseVideoWndByMediaId(id);
+        else
+            m_room.DeferMedia(id, false);
+    };
+    for (int i = 0; i < kSyncedWindows; ++i) {
+        const uint16_t wanted = m_received.wVideoUserID[i];
+        const uint16_t now = m_layout.GetMediaIdAt(i);
+        if (wanted == now || (m_room.IsAutoRotation() && wanted == 0))
+            continue;
+        const int at = wanted != 0 ? m_layout.IndexOfMediaId(0, wanted) : -1;
+        if (at >= 0) {
+            m_layout.SwapVideoWnd(at, i, &m_current);
+        } else {
+            stop(now);
+            if (wanted != 0) {
+                if (applyNow) {
+                    UpdateVideoWnd(wanted);
+                    // The free window the source took may lie elsewhere: bring it here.
+                    const int placed = m_layout.IndexOfMediaId(0, wanted);
+                    if (placed >= 0 && placed != i)
+                        m_layout.SwapVideoWnd(placed, i, &m_current);
+                } else {
+                    m_room.DeferMedia(wanted, true);
+                }
+            }
+        }
+        m_current.wVideoUserID[i] = wanted;
+    }
+    for (int i = 0; i < kSyncedWindows; ++i) {
+        const uint16_t shown = m_layout.GetMediaIdAt(i);
+        if (shown != 0 && m_current.wVideoUserID[i] == 0)
+            stop(shown);
+    }
+}
+
+bool XLayoutSync::HoldPendingSync(const void *data, size_t length)
+{
+    if (!data || length != sizeof(ST_SYNCWNDLAYOUT))
+        return false;
+    std::memcpy(&m_synced, data, sizeof(m_synced));
+    m_bPending = true;
+    return true;
+}
+
+void XLayoutSync::ApplyPendingSync(bool force)
+{
+    if (!(force || m_room.RoomValue2() != 0) || !m_bPending)
+        return;
+    if (m_synced.mainDisplay == 8 && m_room.MediaPlayState() == 0)
+        m_synced.mainDisplay = 4;
+    const ST_SYNCWNDLAYOUT copy = m_synced;
+    OnNetSyncLayout(&copy, sizeof(copy), force);
+    m_bPending = false;
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "media/SyncWndLayout.h"
+
+#include "foundation/XCriticalSection.h"
+#include "platform/WinTypes.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class CDlgVideo;
+class XLayoutManager;
+
+// Sends a command to the other clients of the conference (the conference manager).
+class ISyncCommandSender
+{
+public:
+    virtual ~ISyncCommandSender() = default;
+    // Only the chair sends layouts.
+    virtual bool IsChair() const = 0;
+    // toUser 0 reaches everybody; true when the command went out.
+    virtual bool SendConfCommand(uint16_t toUser, uint16_t code, const void *data,
+                                 uint16_t length) = 0;
+};
+
+// The media objects of the sources (the media manager): render a source into a window, stop
+// it, its caption handle and a user's audio.
+class IMediaBinding
+{
+public:
+    virtual ~IMediaBinding() = default;
+    // Whether a media object exists for the id.
+    virtual bool HasSource(uint16_t mediaId) const = 0;
+    // Renders the id into the window; the window is told with `notifyMessage`
+    // (WM_VIDEO_ARRIVED for a new window, WM_VIDEO_STOPPED when it switches participants).
+    virtual void Render(uint16_t mediaId, uint32_t streamValue, HWND window,
+                        UINT notifyMessage) = 0;
+    virtual void Stop(uint16_t mediaId) = 0;
+    // 0 when the source has no caption handle.
+    virtual uintptr_t CaptionHandle(uint16_t mediaId) = 0;
+    virtual void StartAudio(uint16_t userId, uint32_t streamValue) {}
+};
+
+// The rest of the room as the layout synchronisation needs it; the defaults describe a room
+// that only has its video area.
+class ISyncRoom
+{
+public:
+    virtual ~ISyncRoom() = default;
+    virtual uint16_t OwnUserId() const { return 0; }
+    virtual QString FormatUserName(uint16_t mediaId) const { return {}; }
+    // Re-lays the room for a record's layout (local numbering). The default sets the video
+    // area's layout from the record and places the windows.
+    virtual void ApplyRoomLayout(XLayoutManager &layout, const ST_SYNCWNDLAYOUT &record);
+    virtual void FullVideo(uint16_t mediaId, bool on) {}
+    virtual void SetControlBarFullScreen(uint8_t productType) {}
+    virtual bool IsMonitorMode() const { return false; }
+    virtual int ViewState() const { return 0; }
+    virtual bool IsRemoteControl() const { return false; }
+    virtual int MediaPlayState() const { return 0; }
+    virtual uint16_t RoomValue2() const { return 1; }
+    virtual bool IsAutoRotation() const { return false; }
+    // Rotation bookkeeping and the ordered list of shown ids.
+    virtual void RotationSlot(uint16_t mediaId) {}       // automatic rotation
+    virtual void RemoveFromRotation(uint16_t mediaId) {} // rotation thread's candidates
+    virtual void ReturnToRotation(uint16_t mediaId) {}
+    virtual void MarkShown(uint16_t mediaId, bool shown) {}
+    // Frees an id from the preview windows of the user list and the device panel.
+    virtual void CloseUserVideo(uint16_t mediaId) {}
+    // Starting or stopping an id later, through the conference manager.
+    virtual void DeferMedia(uint16_t mediaId, bool start) {}
+    // Whether the broadcast's audio is to be started for this user.
+    virtual bool WantsBroadcastAudio(uint16_t userId) const { return false; }
+};
+
+// Which window shows which participant, and the layout record that keeps every client in step
+// with the chair: the chair's client sends its record (0x102) when its layout changed, every
+// other client applies what it receives.
+//
+// Runs on the UI thread; the frame lock is held around the window choice and the render calls
+// because the media library calls into the windows from its threads. It is the first lock in
+// the order written in XLayoutManager.h.
+class XLayoutSync
+{
+public:
+    XLayoutSync(XLayoutManager &layout, ISyncCommandSender &sender, IMediaBinding &media,
+                ISyncRoom *room = nullptr);
+
+    // ---- Records
+    static ST_SYNCWNDLAYOUT EmptyRecord();
+    // The first record of a room from the conference's layout kind and layout flag.
+    static ST_SYNCWNDLAYOUT RecordFromConference(uint8_t layoutKind, uint8_t layoutFlag);
+    static void LayoutRecordToWire(const ST_SYNCWNDLAYOUT *in, ST_SYNCWNDLAYOUT *out);
+    static void LayoutRecordFromWire(const ST_SYNCWNDLAYOUT *in, ST_SYNCWNDLAYOUT *out);
+
+    // Clears every record (the start of the room's work).
+    void StartWork();
+    ST_SYNCWNDLAYOUT &Current() { return m_current; }
+    const ST_SYNCWNDLAYOUT &Received() const { return m_received; }
+    const ST_SYNCWNDLAYOUT &LastSent() const { return m_lastSent; }
+    bool IsPending() const { return m_bPending; }
+    bool IsSendAllowed() const { return m_bSendAllowed; }
+    XCriticalSection &FrameLock() { return m_csFrame; }
+
+    void SetStreamValue(uint32_t value) { m_nStreamValue = value; }
+    void SetNoRender(bool noRender) { m_bNoRender = noRender; }
+
+    // ---- Showing sources
+    void UpdateVideoWnd(uint16_t mediaId);
+    bool ShowUserVideo(uint16_t mediaId, uint32_t streamValue);
+    void OpenVideoInWnd(CDlgVideo *window, uint16_t mediaId, uint16_t *previousId);
+    void CloseVideoWndByMediaId(uint16_t mediaId);
+
+    // ---- Synchronisation
+    // Sends the current layout when this client is the chair, `send` is set, sending is
+    // allowed and the layout changed since the last one sent; true when it went out.
+    bool SendSyncWndLayout(bool send);
+    // A received 0x102; records of another length than 100 bytes are ignored.
+    bool OnNetSyncLayout(const void *data, size_t length, bool applyNow);
+    void ApplySyncedIds(bool applyNow);
+    // Keeps a received record until the stream server is connected.
+    bool HoldPendingSync(const void *data, size_t length);
+    void ApplyPendingSync(bool force);
+    uint16_t GetBroadcastUserId() const { return m_wBroadcastUser; }
+
+private:
+    bool IsOwnBroadcast(uint16_t mediaId) const;
+    void ShowInWindow(uint16_t mediaId, uint32_t streamValue, bool sendAfterChoice);
+    void FillVideoIds(ST_SYNCWNDLAYOUT &record) const;
+
+    XLayoutManager &m_layout;
+    ISyncCommandSender &m_sender;
+    IMediaBinding &m_media;
+    ISyncRoom m_defaultRoom;
+    ISyncRoom &m_room;
+    XCriticalSection m_csFrame;
+    ST_SYNCWNDLAYOUT m_current;
+    ST_SYNCWNDLAYOUT m_received;
+    ST_SYNCWNDLAYOUT m_sending;
+    ST_SYNCWNDLAYOUT m_lastSent;
+    ST_SYNCWNDLAYOUT m_synced;
+    bool m_bPending = false;
+    bool m_bSendAllowed = true;
+    uint32_t m_nStreamValue = 0;
+    bool m_bNoRender = false;
+    uint16_t m_wBroadcastUser = 0;
+};

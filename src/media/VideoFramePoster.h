@@ -1,0 +1,34 @@
+#pragma once
+
+#include "interfaces/IMediaWindowHost.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+// The client's window host for the media library: posts notify messages and pictures to the
+// windows of the platform layer. A window has at most kMaxInFlight pictures on their way at a
+// time; a newer picture is dropped while the window is behind, so a slow window shows fewer
+// pictures instead of queueing memory.
+class CVideoFramePoster final : public IMediaWindowHost
+{
+public:
+    static constexpr int kMaxInFlight = 2;
+
+    CVideoFramePoster() = default;
+    CVideoFramePoster(const CVideoFramePoster &) = delete;
+    CVideoFramePoster &operator=(const CVideoFramePoster &) = delete;
+
+    BOOL PostNotify(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL PostFrame(HWND window, std::uint16_t mediaId, const QImage &frame,
+                   const QRect &target) override;
+
+    // Pictures dropped because a window was behind.
+    std::uint64_t DroppedFrames() const { return m_dropped.load(); }
+
+private:
+    std::mutex m_mutex;
+    std::unordered_map<HWND, std::shared_ptr<std::atomic<int>>> m_inFlight;
+    std::atomic<std::uint64_t> m_dropped{0};
+};

@@ -1,0 +1,174 @@
+#include "ConfTestSupport.h"
+
+#include "core/DlgReconnect.h"
+
+#include "ui/QvPngButton.h"
+#include "ui/TransparentStatic.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMetaObject>
+
+using namespace ConfTest;
+
+namespace {
+
+class ReconnectTest : public ConfFixture
+{
+protected:
+    void SetUp() override
+    {
+        ConfFixture::SetUp();
+        m_owner.reLogin = [this] {
+            uint16_t detail = 0;
+            return m_conf->LoginConf("127.0.0.1", 8876, kConf, "user", "user123", &detail, 0, 1);
+        };
+        m_dialog = std::make_unique<CDlgReconnect>(&m_owner);
+    }
+    void TearDown() override
+    {
+        m_dialog.reset();
+        ConfFixture::TearDown();
+    }
+
+    // The room's reaction to a drain that failed: the connection-lost flag, the dialog shown
+    // and its worker started.
+    void BeginReconnect()
+    {
+        m_owner.connectionLost = true;
+        m_dialog->ShowCentered();
+        ASSERT_TRUE(m_dialog->StartReconnect());
+    }
+
+    bool RoomGot(const QString &message) const { return m_room.messages.contains(message); }
+
+    std::unique_ptr<CDlgReconnect> m_dialog;
+};
+
+// The server goes away and is back after 5 s: attempts at 2, 4 and 6 s; the third logs in
+// again and the room is told to resume.
+TEST_F(ReconnectTest, ServerBackAfterFiveSecondsIsRejoinedAtTheThirdAttempt)
+{
+    ASSERT_EQ(Login(), 0);
+    Settle();
+    Service().DropConnection();
+    ASSERT_EQ(DrainNow(), -1);
+    Service().RestoreConnection(5000);
+    BeginReconnect();
+
+    ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("state 2"); }, 15000));
+    EXPECT_EQ(m_dialog->Worker().Attempts(), 3);
+    EXPECT_EQ(m_owner.reLogins, 3);
+    EXPECT_TRUE(TestSupport::WaitFor([this] { return m_dialog->Worker().IsFinished() == 1; }));
+    EXPECT_FALSE(RoomGot("WM_CLOSE"));
+
+    // The new session's queue is drained again.
+    ASSERT_NE(m_conf->GetCommandQueue(), nullptr);
+    Settle();
+    Service().PushCommand(kConf, CsCommandEntry{0x387, 1, {}});
+    EXPECT_EQ(DrainNow(), 0);
+    EXPECT_EQ(m_handler.calls, QStringList{"OnConfNotice13(1)"});
+}
+
+// Cancel pressed while an attempt runs is served after it: the room closes and no success is
+// reported, although the log-in itself succeeded.
+TEST_F(ReconnectTest, CancelDuringAnAttemptClosesTheRoom)
+{
+    ASSERT_EQ(Login(), 0);
+    Settle();
+    m_dialog->SetRetryInterval(50);
+    auto login = m_owner.reLogin;
+    m_owner.reLogin = [this, login] {
+        QMetaObject::invokeMethod(m_dialog.get(), [this] { m_dialog->OnCancel(); },
+                                  Qt::QueuedConnection);
+        return login();
+    };
+    BeginReconnect();
+
+    ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("WM_CLOSE"); }, 5000));
+    EXPECT_EQ(m_owner.reLogins, 1);
+    EXPECT_TRUE(m_owner.exitFlag);
+    EXPECT_FALSE(m_owner.connectionLost);
+    EXPECT_FALSE(m_dialog->isEnabled());
+    EXPECT_EQ(m_dialog->Worker().IsFinished(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(RoomGot("state 2"));
+}
+
+// Cancel never waits on the UI thread: it returns at once, and a message posted right after
+// it is served before the room closes.
+TEST_F(ReconnectTest, CancelKeepsTheWindowAnswering)
+{
+    Service().DropConnection();
+    BeginReconnect();
+    m_dialog->OnCancel();
+    EXPECT_TRUE(m_dialog->IsCancelling());
+    m_dialog->OnCancel();   // a second press does nothing more
+    m_room.PostMessage(WM_USER + 1);
+    ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("WM_CLOSE"); }, 5000));
+    EXPECT_EQ(m_room.messages.indexOf("ping"), 0);
+    EXPECT_EQ(m_room.messages.count("WM_CLOSE"), 1);
+    EXPECT_EQ(m_owner.reLogins, 0);
+}
+
+TEST_F(ReconnectTest, CancelWithoutAStartedWorkerStillClosesTheRoom)
+{
+    m_owner.connectionLost = true;
+    m_dialog->ShowCentered();
+    m_dialog->OnCancel();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(RoomGot("WM_CLOSE"));
+    EXPECT_TRUE(m_owner.exitFlag);
+    EXPECT_FALSE(m_owner.connectionLost);
+}
+
+TEST_F(ReconnectTest, FailedAttemptsAreRetriedUntilSuccess)
+{
+    ASSERT_EQ(Login(), 0);
+    Service().DropConnection();
+    Service().WaitIdle();
+    m_dialog->SetRetryInterval(20);
+    int attempts = 0;
+    auto login = m_owner.reLogin;
+    m_owner.reLogin = [&attempts, login] {
+        if (++attempts == 4)
+            LoopbackService::Instance().RestoreConnection();
+        return login();
+    };
+    BeginReconnect();
+    ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("state 2"); }, 5000));
+    EXPECT_GE(m_owner.reLogins, 4);
+    EXPECT_EQ(m_room.messages.count("state 2"), 1);
+}
+
+// The dialog is reused on a later loss.
+TEST_F(ReconnectTest, SecondLossStartsAgain)
+{
+    ASSERT_EQ(Login(), 0);
+    m_dialog->SetRetryInterval(20);
+    BeginReconnect();
+    ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("state 2"); }, 5000));
+    m_room.messages.clear();
+    BeginReconnect();
+    ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("state 2"); }, 5000));
+    EXPECT_EQ(m_owner.reLogins, 2);
+}
+
+TEST_F(ReconnectTest, OnlyCancelClosesTheDialog)
+{
+    m_dialog->ShowCentered();
+    QCloseEvent close;
+    QCoreApplication::sendEvent(m_dialog.get(), &close);
+    EXPECT_FALSE(close.isAccepted());
+    m_dialog->close();
+    EXPECT_TRUE(m_dialog->isVisible());
+
+    EXPECT_EQ(m_dialog->TitleLabel()->GetWindowText(), GetLangString(3097));
+    EXPECT_EQ(m_dialog->MessageLabel()->GetWindowText(), GetLangString(337));
+    EXPECT_EQ(m_dialog->CancelButton()->GetWindowText(), GetLangString(3094));
+    EXPECT_EQ(m_dialog->size(), QSize(300, 150));
+    m_dialog->grab().save(QDir(TestSupport::OutputDir()).filePath("DlgReconnect.png"));
+}
+
+} // namespace

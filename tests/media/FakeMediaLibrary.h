@@ -1,0 +1,171 @@
+#pragma once
+
+#include "interfaces/IAudioEngine.h"
+#include "interfaces/IMediaChannel.h"
+#include "interfaces/IVideoCapture.h"
+#include "media/MediaLibrary.h"
+#include "media/MediaManagerHost.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// A media library made of plain objects that record how the media manager calls them.
+namespace FakeMedia {
+
+struct StartCall
+{
+    int device;
+    int frameRate;
+    int width;
+    int height;
+    int maxBitRate;
+};
+
+class Capture final : public IVideoCapture
+{
+public:
+    std::vector<StartCall> starts;
+    std::vector<int> selected;
+    int stops = 0;
+    int startResult = 1;
+    bool deviceOk = true;
+    int netMode = -1;
+
+    int Start(int device, int, int, int frameRate, int, int, int, int, int maxBitRate, int width,
+              int height, std::uint32_t) override
+    {
+        starts.push_back({device, frameRate, width, height, maxBitRate});
+        return startResult;
+    }
+    void Slot1(std::uint8_t) override {}
+    void Slot2() override {}
+    int GetSourceCount() override { return 2; }
+    int GetSourceName(int index, char16_t *name, int capacity) override;
+    void SelectSource(std::uint8_t input) override { selected.push_back(input); }
+    int GetFormatCount() override { return 3; }
+    int GetFormat(int index, ST_VIDEO_FORMAT *format) override;
+    void SetNetMode(int mode, int, int) override { netMode = mode; }
+    void Slot9() override {}
+    void Slot10() override {}
+    void StopCapture() override { ++stops; }
+    int StartPlay(int, int, int, int, int, int, int, int, int, int, int,
+                  const MediaPlayParams *) override { return 1; }
+    void Slot13() override {}
+    void StopPlay() override {}
+    void EnableSend(std::uint32_t) override {}
+    bool IsDeviceOk() override { return deviceOk; }
+};
+
+class Audio final : public IAudioEngine
+{
+public:
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> options;
+    int captureStarts = 0;
+    std::uint8_t StartCapture(std::uint8_t) override { ++captureStarts; return 1; }
+    void StopCapture() override {}
+    int InitPlayback(std::uint8_t) override { return 1; }
+    void StopPlayback() override {}
+    int GetOption(std::uint32_t, std::int32_t *) override { return 0; }
+    int SetOption(std::uint32_t option, const std::uint32_t *value) override
+    {
+        options.emplace_back(option, *value);
+        return 1;
+    }
+    void Slot6() override {}
+    void Slot7() override {}
+    void Slot8() override {}
+    void Slot9() override {}
+    int StartPcmPlayback() override { return 1; }
+    int PlayPcm(const std::uint8_t *, std::uint32_t) override { return 1; }
+    void StopPcmPlayback() override {}
+    void SetNotifyWindow(HWND) override {}
+};
+
+class Channel final : public IMediaChannel
+{
+public:
+    explicit Channel(int kind) : kind(kind) {}
+    int kind;
+    Capture capture;
+    Audio audio;
+    std::vector<std::uint16_t> logins;
+
+    void Slot0() override {}
+    void Slot1() override {}
+    void Slot2() override {}
+    void Init(IMediaHandler *) override {}
+    IAudioEngine *GetAudioEngine() override { return kind == 0 ? &audio : nullptr; }
+    IVideoCapture *GetCapture() override { return &capture; }
+    IVideoRenderer *GetPlayer(std::uint16_t) override { return nullptr; }
+    int Login(std::uint16_t id, const char *, std::uint16_t, std::uint32_t, std::int32_t) override
+    {
+        logins.push_back(id);
+        return 1;
+    }
+    void Logout() override {}
+    void SetUseTCP(std::uint8_t) override {}
+    int StartReceive(std::uint16_t, std::uint32_t) override { return 1; }
+    int StopReceive(std::uint16_t) override { return 1; }
+    int Render(std::uint16_t, std::uint16_t, std::uint32_t, HWND, std::uint32_t) override
+    {
+        return 1;
+    }
+    int StopRender(std::uint16_t) override { return 1; }
+    void EnableVideo(std::uint16_t, std::uint32_t) override {}
+    void SetRecordHandler(std::uint32_t, IRecordHandler *) override {}
+    void SetOwnVideoState(std::uint32_t) override {}
+    void SetServerAddress(const char *) override {}
+    void GetAudioLevels(std::uint32_t *a, std::uint32_t *b) override { *a = 7; *b = 9; }
+};
+
+// The machine the fake library reports.
+struct Machine
+{
+    int cameras = 1;
+    QStringList captureDevices{QStringLiteral("Mic A"), QStringLiteral("Mic B")};
+    QStringList playbackDevices{QStringLiteral("Speaker")};
+    std::vector<std::unique_ptr<Channel>> made;     // in the order they were made
+};
+
+// The one machine the library's plain functions see; reset by each test.
+Machine &TheMachine();
+void ResetMachine();
+CMediaLibrary MakeLibrary();
+
+// Records what the media manager tells the room.
+class Host : public IMediaManagerHost
+{
+public:
+    MediaConferenceLimits limits;
+    struct Sent
+    {
+        std::uint16_t target;
+        std::uint16_t code;
+        QByteArray data;
+    };
+    std::vector<Sent> sent;
+    std::vector<std::uint16_t> stateNotifies;
+    int startFailures = 0;
+
+    HWND RoomWindow() const override { return nullptr; }
+    MediaConferenceLimits ConferenceLimits() const override { return limits; }
+    void UpdateUserVideoState(std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
+                              std::uint8_t, std::uint8_t) override {}
+    void OnUserStateNotify(std::uint16_t mediaId, std::uint32_t) override
+    {
+        stateNotifies.push_back(mediaId);
+    }
+    void CloseUserVideo(std::uint16_t) override {}
+    void ShowVideoStartFailed() override { ++startFailures; }
+    void SendConfCommand(std::uint16_t target, std::uint16_t code, const void *data,
+                         std::uint16_t length) override
+    {
+        sent.push_back({target, code, QByteArray(static_cast<const char *>(data), length)});
+    }
+};
+
+} // namespace FakeMedia

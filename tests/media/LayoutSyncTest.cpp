@@ -1,0 +1,246 @@
+#include "LayoutTestSupport.h"
+
+#include "media/DlgVideo.h"
+#include "media/VideoMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using LayoutTest::FakeController;
+
+TEST(LayoutRecord, EmptyRecordEndsWithNoValueThenZeros)
+{
+    const ST_SYNCWNDLAYOUT record = XLayoutSync::EmptyRecord();
+    const auto *bytes = reinterpret_cast<const uint8_t *>(&record);
+    for (int i = 0; i < 96; ++i)
+        EXPECT_EQ(bytes[i], 0) << i;
+    EXPECT_EQ(bytes[96], 0xFF);
+    EXPECT_EQ(bytes[97], 0xFF);
+    EXPECT_EQ(bytes[98], 0);
+    EXPECT_EQ(bytes[99], 0);
+}
+
+TEST(LayoutRecord, FirstRecordFromTheConferenceSettings)
+{
+    struct Case
+    {
+        uint8_t kind;
+        uint8_t flag;
+        uint8_t winmode;
+        uint8_t mainDisplay;
+        uint8_t pip;
+        uint8_t fullScreen;
+    };
+    const std::vector<Case> cases{
+        {0, 0, 1, 2, 0, 0}, {1, 0, 3, 2, 0, 0},  {8, 0, 4, 2, 0, 0},
+        {9, 0, 5, 2, 0, 0}, {16, 0, 2, 2, 0, 0}, {5, 0, 8, 2, 0, 0},
+        {7, 1, 0, 4, 1, 1}, {0, 1, 0, 4, 1, 1},  {3, 1, 0, 4, 0, 2},
+    };
+    for (const Case &c : cases) {
+        const ST_SYNCWNDLAYOUT r = XLayoutSync::RecordFromConference(c.kind, c.flag);
+        EXPECT_EQ(r.winmode, c.winmode) << int(c.kind) << "/" << int(c.flag);
+        EXPECT_EQ(r.mainDisplay, c.mainDisplay) << int(c.kind) << "/" << int(c.flag);
+        EXPECT_EQ(r.dataDisplay, c.pip) << int(c.kind) << "/" << int(c.flag);
+        EXPECT_EQ(r.productType, c.fullScreen) << int(c.kind) << "/" << int(c.flag);
+        EXPECT_EQ(r.panelsHidden, 0u);
+        EXPECT_EQ(r.noValue, 0xFFFF);
+    }
+}
+
+TEST(LayoutRecord, WireNumbering)
+{
+    struct Case
+    {
+        uint8_t winmode;
+        uint8_t mainDisplay;
+        uint8_t productType;
+        uint8_t wireWinmode;
+        uint8_t wireMainDisplay;
+        // back from the wire
+        uint8_t backWinmode;
+        uint8_t backMainDisplay;
+        uint8_t backProductType;
+        uint8_t backFlag;
+    };
+    const std::vector<Case> cases{
+        {1, 2, 0, 0, 2, 1, 2, 0, 0}, {2, 2, 0, 16, 2, 2, 2, 0, 0}, {3, 2, 0, 1, 2, 3, 2, 0, 0},
+        {4, 2, 0, 8, 2, 4, 2, 0, 0}, {5, 2, 0, 9, 2, 5, 2, 0, 0},  {6, 2, 0, 3, 2, 8, 2, 0, 0},
+        {7, 2, 0, 5, 2, 8, 2, 0, 0}, {8, 2, 0, 13, 2, 8, 2, 0, 0}, {9, 2, 0, 13, 2, 8, 2, 0, 0},
+        {0, 2, 0, 5, 2, 8, 2, 0, 0}, {12, 4, 0, 5, 2, 8, 2, 0, 0}, {8, 8, 1, 0, 8, 0, 8, 1, 1},
+        {8, 4, 1, 7, 4, 7, 4, 1, 1}, {8, 2, 1, 7, 4, 7, 4, 1, 1},  {8, 8, 2, 2, 8, 2, 8, 2, 0},
+        {8, 2, 2, 2, 4, 2, 4, 2, 0},
+    };
+    for (const Case &c : cases) {
+        ST_SYNCWNDLAYOUT local = XLayoutSync::EmptyRecord();
+        local.winmode = c.winmode;
+        local.mainDisplay = c.mainDisplay;
+        local.productType = c.productType;
+        local.wVideoUserID[3] = 40;
+        ST_SYNCWNDLAYOUT wire;
+        XLayoutSync::LayoutRecordToWire(&local, &wire);
+        EXPECT_EQ(wire.winmode, c.wireWinmode) << int(c.winmode) << "/" << int(c.productType);
+        EXPECT_EQ(wire.mainDisplay, c.wireMainDisplay) << int(c.winmode);
+        EXPECT_EQ(wire.productType, c.productType) << "only bytes 0 and 1 change";
+        EXPECT_EQ(wire.wVideoUserID[3], 40);
+        ST_SYNCWNDLAYOUT back = wire;
+        XLayoutSync::LayoutRecordFromWire(&back, &back);
+        EXPECT_EQ(back.winmode, c.backWinmode) << int(c.winmode) << "/" << int(c.productType);
+        EXPECT_EQ(back.mainDisplay, c.backMainDisplay) << int(c.winmode);
+        EXPECT_EQ(back.productType, c.backProductType) << int(c.winmode);
+        EXPECT_EQ(back.dataDisplay, c.backFlag) << int(c.winmode);
+    }
+}
+
+namespace {
+
+class LayoutSyncTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { c.CreateRoom(); }
+
+    QByteArray Wire(const ST_SYNCWNDLAYOUT &local)
+    {
+        ST_SYNCWNDLAYOUT wire;
+        XLayoutSync::LayoutRecordToWire(&local, &wire);
+        return QByteArray(reinterpret_cast<const char *>(&wire), sizeof(wire));
+    }
+    std::vector<uint16_t> Shown(int count)
+    {
+        std::vector<uint16_t> ids;
+        for (int i = 0; i < count; ++i)
+            ids.push_back(c.Layout().GetMediaIdAt(i));
+        return ids;
+    }
+
+    FakeController c;
+};
+
+} // namespace
+
+TEST_F(LayoutSyncTest, OwnBroadcastAndIdZeroGetNoWindowAndChannelSevenGoesToMediaPlay)
+{
+    c.ownId = 8;
+    c.Sync().UpdateVideoWnd(0);
+    c.Sync().UpdateVideoWnd(8 + 7);
+    EXPECT_FALSE(c.Sync().ShowUserVideo(8 + 7, 5));
+    EXPECT_FALSE(c.Sync().ShowUserVideo(0, 5));
+    c.Sync().UpdateVideoWnd(16 + 7);
+    EXPECT_TRUE(c.rendered.empty());
+    EXPECT_EQ(c.Layout().GetWinCount(), 0);
+
+    EXPECT_TRUE(c.Sync().ShowUserVideo(16 + 7, 5));
+    ASSERT_EQ(c.rendered.size(), 1u);
+    EXPECT_EQ(c.rendered[0].window, c.Layout().GetMediaPlayDlg()->GetSafeHwnd());
+    EXPECT_EQ(c.rendered[0].notify, WM_VIDEO_ARRIVED);
+    EXPECT_EQ(c.Sync().Current().wVideoUserID[36], 16 + 7);
+    EXPECT_EQ(c.Sync().GetBroadcastUserId(), 16);
+    EXPECT_EQ(c.Layout().GetWinCount(), 0);
+}
+
+TEST_F(LayoutSyncTest, ShownSourceIsRenderedIntoItsWindowWithItsCaption)
+{
+    c.Sync().UpdateVideoWnd(17);
+    ASSERT_EQ(c.rendered.size(), 1u);
+    CDlgVideo *window = c.Layout().GetVideoWnd(0);
+    EXPECT_EQ(c.rendered[0].window, window->GetSafeHwnd());
+    EXPECT_EQ(window->GetSourceId(), 17);
+    EXPECT_EQ(window->GetUserName(), QStringLiteral("User 2"));
+    EXPECT_EQ(window->GetRenderer(), 17u);
+}
+
+TEST_F(LayoutSyncTest, RecordsOfTheWrongLengthChangeNothing)
+{
+    ST_SYNCWNDLAYOUT local = XLayoutSync::EmptyRecord();
+    local.winmode = 3;
+    local.mainDisplay = 2;
+    local.wVideoUserID[0] = 16;
+    QByteArray bytes = Wire(local);
+    for (int length : {0, 99, 101}) {
+        QByteArray data = bytes;
+        data.resize(length);
+        EXPECT_FALSE(c.Sync().OnNetSyncLayout(data.constData(), size_t(length), true)) << length;
+    }
+    EXPECT_TRUE(c.rendered.empty());
+    EXPECT_EQ(c.Sync().Current().winmode, 0);
+    EXPECT_TRUE(c.Sync().OnNetSyncLayout(bytes.constData(), 100, true));
+    EXPECT_EQ(c.Sync().Current().winmode, 3);
+}
+
+TEST_F(LayoutSyncTest, ReceivedLayoutRearrangesTheWindows)
+{
+    for (uint16_t id : {16, 24, 32})
+        c.Sync().UpdateVideoWnd(id);
+    ASSERT_EQ(Shown(3), (std::vector<uint16_t>{16, 24, 32}));
+
+    ST_SYNCWNDLAYOUT chair = XLayoutSync::EmptyRecord();
+    chair.winmode = 4; // 3 x 3
+    chair.mainDisplay = 2;
+    chair.wVideoUserID[0] = 32;
+    chair.wVideoUserID[1] = 40;
+    chair.wVideoUserID[2] = 16;
+    const QByteArray wire = Wire(chair);
+    ASSERT_TRUE(c.Sync().OnNetSyncLayout(wire.constData(), size_t(wire.size()), true));
+    EXPECT_EQ(c.Layout().GetSplitMode(), LayoutGeometry::Split9);
+    EXPECT_EQ(Shown(4), (std::vector<uint16_t>{32, 40, 16, 0}));
+    EXPECT_EQ(c.Layout().GetVideoWnd(1)->geometry(), QRect(333, 0, 333, 200));
+    EXPECT_EQ(std::count(c.stopped.begin(), c.stopped.end(), 24), 1);
+    EXPECT_TRUE(c.Sync().IsSendAllowed());
+    for (int i = 0; i < 36; ++i)
+        EXPECT_EQ(c.Sync().Current().wVideoUserID[i], chair.wVideoUserID[i]) << i;
+    // The same record again changes nothing.
+    c.rendered.clear();
+    c.Sync().OnNetSyncLayout(wire.constData(), size_t(wire.size()), true);
+    EXPECT_TRUE(c.rendered.empty());
+    EXPECT_EQ(Shown(3), (std::vector<uint16_t>{32, 40, 16}));
+}
+
+TEST_F(LayoutSyncTest, NonChairNeverSends)
+{
+    c.chair = false;
+    c.Sync().ShowUserVideo(16, 1);
+    EXPECT_FALSE(c.Sync().SendSyncWndLayout(true));
+    EXPECT_TRUE(c.sent.empty());
+    c.chair = true;
+    EXPECT_FALSE(c.Sync().SendSyncWndLayout(false));
+    EXPECT_TRUE(c.Sync().SendSyncWndLayout(true));
+    EXPECT_EQ(c.sent.size(), 1u);
+}
+
+TEST_F(LayoutSyncTest, PendingLayoutWaitsUntilApplied)
+{
+    ST_SYNCWNDLAYOUT chair = XLayoutSync::EmptyRecord();
+    chair.winmode = 3;
+    chair.mainDisplay = 2;
+    chair.wVideoUserID[0] = 24;
+    const QByteArray wire = Wire(chair);
+    EXPECT_FALSE(c.Sync().HoldPendingSync(wire.constData(), 99));
+    ASSERT_TRUE(c.Sync().HoldPendingSync(wire.constData(), 100));
+    EXPECT_EQ(c.Layout().GetMediaIdAt(0), 0);
+    c.Sync().ApplyPendingSync(true);
+    EXPECT_FALSE(c.Sync().IsPending());
+    EXPECT_EQ(c.Layout().GetMediaIdAt(0), 24);
+}
+
+TEST_F(LayoutSyncTest, SwitchingAWindowToAnotherParticipantHandsOver)
+{
+    c.Sync().UpdateVideoWnd(16);
+    CDlgVideo *window = c.Layout().GetVideoWnd(0);
+    c.rendered.clear();
+    uint16_t previous = 0;
+    c.Sync().OpenVideoInWnd(window, 24, &previous);
+    EXPECT_EQ(previous, 16);
+    ASSERT_EQ(c.rendered.size(), 1u);
+    EXPECT_EQ(c.rendered[0].notify, WM_VIDEO_STOPPED);
+    EXPECT_TRUE(c.stopped.empty()) << "the previous source keeps running until the hand-over";
+    EXPECT_EQ(window->GetStreamId(), 24);
+    EXPECT_EQ(c.Sync().Current().wVideoUserID[0], 24);
+
+    CDlgVideo *empty = c.Layout().GetVideoWnd(5);
+    c.rendered.clear();
+    c.Sync().OpenVideoInWnd(empty, 32, &previous);
+    EXPECT_EQ(previous, 0);
+    ASSERT_EQ(c.rendered.size(), 1u);
+    EXPECT_EQ(c.rendered[0].notify, WM_VIDEO_ARRIVED);
+    EXPECT_EQ(empty->GetSourceId(), 32);
+}
