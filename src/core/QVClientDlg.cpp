@@ -51,7 +51,7 @@ void CQVClientDlg::OnInitDialog()
     leave->SetWindowText(QStringLiteral("Leave"));
     leave->SetShowText(true);
     leave->SetTextColors(0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xAAAAAA);
-    leave->m_clrBackground = ToolkitTheme::kAccentColor;
+    leave->m_clrBackground = ToolkitTheme::AccentColor();
     leave->setGeometry((width() - Scaled(120)) / 2, Scaled(300), Scaled(120), Scaled(32));
     connect(leave, &QAbstractButton::clicked, this, [this] { Leave(); });
 }

@@ -41,7 +41,7 @@ CQvPngButton *AddButton(QWidget *parent, int id, const QString &text, bool prima
     button->SetShowText(true);
     if (primary) {
         button->SetTextColors(0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xDDDDDD);
-        button->m_clrBackground = ToolkitTheme::kAccentColor;
+        button->m_clrBackground = ToolkitTheme::AccentColor();
     } else {
         button->SetTextColors(0x333333, 0xED8533, 0xED8533, 0xAAAAAA);
         button->m_clrBackground = 0xF4F4F4;
@@ -57,7 +57,7 @@ CTransparentStatic *AddText(QWidget *parent, const QString &text, const QRect &r
     auto *label = new CTransparentStatic(parent);
     label->SetAlignLeft();
     label->m_nVAlign = 1;
-    label->SetTextColor(ToolkitTheme::kDarkTextColor);
+    label->SetTextColor(ToolkitTheme::DarkTextColor());
     label->SetWindowText(text);
     label->setGeometry(rect);
     return label;
