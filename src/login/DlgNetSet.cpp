@@ -43,14 +43,14 @@ CDlgNetSet::CDlgNetSet(QWidget *parent)
     , m_settings(CConfigManger::Instance().GetClientIniPath())
     , m_pTitle(MakeLabel(this, IdTitle, kWhite))
     , m_pServersTitle(MakeLabel(this, IdServersTitle, kWhite))
-    , m_pHeading(MakeLabel(this, IdServerHeading, ToolkitTheme::kDarkTextColor))
+    , m_pHeading(MakeLabel(this, IdServerHeading, ToolkitTheme::DarkTextColor()))
     , m_pUseList(new QCheckBox(this))
     , m_pAdvanced(new CQvPngButton(this, IdAdvanced))
     , m_pUseOwn(new QCheckBox(this))
-    , m_pOwnLabel(MakeLabel(this, IdOwnLabel, ToolkitTheme::kDarkTextColor))
+    , m_pOwnLabel(MakeLabel(this, IdOwnLabel, ToolkitTheme::DarkTextColor()))
     , m_pOwnServer(new CEditXP(this, IdOwnServer))
     , m_pHint(MakeLabel(this, IdHint, kGrey))
-    , m_pCameraHeading(MakeLabel(this, IdCameraHeading, ToolkitTheme::kDarkTextColor))
+    , m_pCameraHeading(MakeLabel(this, IdCameraHeading, ToolkitTheme::DarkTextColor()))
     , m_pOneCamera(new QCheckBox(this))
     , m_pAllCameras(new QCheckBox(this))
     , m_pOk(new CQvPngButton(this, IdOk))
@@ -60,7 +60,7 @@ CDlgNetSet::CDlgNetSet(QWidget *parent)
     const int labelIds[] = {IdLabel1, IdLabel2, IdLabel3};
     const int editIds[] = {IdServer1, IdServer2, IdServer3};
     for (int i = 0; i < 3; ++i) {
-        m_labels[std::size_t(i)] = MakeLabel(this, labelIds[i], ToolkitTheme::kDarkTextColor);
+        m_labels[std::size_t(i)] = MakeLabel(this, labelIds[i], ToolkitTheme::DarkTextColor());
         m_edits[std::size_t(i)] = new CEditXP(this, editIds[i]);
     }
     m_nKeySwallow = 1;
@@ -105,7 +105,7 @@ void CDlgNetSet::OnInitDialog()
     m_pUseList->setText(GetLangString(kTextServerList) + GetLangString(kTextRecommended));
     m_pAdvanced->SetWindowText(GetLangString(kTextAdvanced));
     m_pAdvanced->SetShowText(true);
-    m_pAdvanced->SetTextColors(ToolkitTheme::kAccentColor, RGB(237, 133, 51),
+    m_pAdvanced->SetTextColors(ToolkitTheme::AccentColor(), RGB(237, 133, 51),
                                RGB(237, 133, 51), kGrey);
     m_pUseOwn->setText(GetLangString(kTextOwnServer));
     m_pOwnLabel->SetWindowText(GetLangString(kTextOwnServerLabel));
