@@ -3,115 +3,271 @@
 #include "core/CoreGlobals.h"
 #include "core/DlgStartup.h"
 #include "core/JoinConfHander.h"
+#include "core/LoginErrorText.h"
+#include "core/QVClientDlg.h"
+#include "core/XMainFrame.h"
+#include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
-#include "foundation/TextConvert.h"
 #include "interfaces/IImManager.h"
-#include "interfaces/RecordText.h"
-#include "login/FrontDialogKit.h"
+#include "login/DlgConfList.h"
+#include "login/DlgConfListChild.h"
+#include "login/DlgWebMain.h"
+#include "login/LoginTexts.h"
+#include "platform/Colorref.h"
+#include "ui/DlgPopMsg.h"
+#include "ui/QvPngButton.h"
 #include "ui/TransparentStatic.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSoundEffect>
+#include <QUrl>
+
+namespace {
+
+constexpr int kWidth = 340;
+constexpr int kHeight = 200;
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+QRect ScaledRect(int x, int y, int w, int h)
+{
+    return QRect(Scaled(x), Scaled(y), Scaled(w), Scaled(h));
+}
+
+CJoinConfHander *EntryHandler()
+{
+    return g_pDlgStartup ? g_pDlgStartup->GetJoinHandler() : nullptr;
+}
+
+void ShowMessage(const QString &text)
+{
+    CDlgPopMsg box(GetLangString(kTextAppTitle), text, 0, 0, nullptr, true);
+    box.DoModal();
+}
+
+} // namespace
 
 CDlgConfCallIn::CDlgConfCallIn(QWidget *parent)
     : CDlgCommon(kTemplateId, parent)
-    , m_clock([] { return uint32_t(QDeadlineTimer::current().deadline()); })
+    , m_flow(*this)
+    , m_pTitle(new CTransparentStatic(this, IdTitle))
+    , m_pInviter(new CTransparentStatic(this, IdInviter))
+    , m_pInvitesYou(new CTransparentStatic(this, IdInvitesYou))
+    , m_pConfName(new CTransparentStatic(this, IdConfName))
+    , m_pAccept(new CQvPngButton(this, IdAccept))
+    , m_pDecline(new CQvPngButton(this, IdDecline))
+    , m_pClose(new CQvPngButton(this, IdClose))
 {
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::Tool);
+    m_nKeySwallow = 1;
+    connect(m_pAccept, &QAbstractButton::clicked, this, [this] { OnAccept(); });
+    connect(m_pDecline, &QAbstractButton::clicked, this, [this] { DeclineInvite(); });
+    connect(m_pClose, &QAbstractButton::clicked, this, [this] { DeclineInvite(); });
 }
 
 CDlgConfCallIn::~CDlgConfCallIn() = default;
 
 void CDlgConfCallIn::OnInitDialog()
 {
-    using namespace FrontDialogKit;
-    setFixedSize(Scaled(340), Scaled(180));
-    AddCaption(this, GetLangString(1));
-    m_pText = AddText(this, QString(), QRect(Scaled(20), Scaled(44), Scaled(300), Scaled(70)));
-    AddButton(this, IdDecline, QStringLiteral("Decline"), false,
-              QRect(Scaled(20), Scaled(128), Scaled(130), Scaled(34)), [this] { DeclineInvite(); });
-    AddButton(this, IdAccept, QStringLiteral("Accept"), true,
-              QRect(Scaled(190), Scaled(128), Scaled(130), Scaled(34)), [this] { AcceptInvite(); });
+    setFixedSize(Scaled(kWidth), Scaled(kHeight));
+    PlaceOnScreen();
+    m_pTitle->SetAlignLeft();
+    m_pTitle->SetTextColor(kWhite);
+    m_pTitle->setGeometry(ScaledRect(12, 7, 200, 18));
+    m_pInviter->SetAlignLeft();
+    m_pInviter->SetTextColor(0x666666);
+    m_pInvitesYou->SetAlignLeft();
+    m_pInvitesYou->SetTextColor(0x666666);
+    m_pConfName->SetAlignLeft();
+    m_pConfName->ChangeFontSize(6);
+    m_pConfName->SetBoldFont();
+    m_pAccept->LoadImages(178, 176, 176);
+    m_pAccept->SetTextColors(kWhite, kWhite, kWhite, kWhite);
+    m_pDecline->LoadImages(650, 652, 652);
+    m_pDecline->SetTextColors(0x888888, 0x888888, 0x888888, 0x888888);
+    m_pClose->LoadImages(162, 160, 160);
+    m_pClose->m_nFallbackGlyph = CQvPngButton::GlyphClose;
+    for (CQvPngButton *button : {m_pAccept, m_pDecline, m_pClose}) {
+        button->SetExpandOnMove(false);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    m_pAccept->MoveWindow(ScaledRect(70, 150, 90, 30));
+    m_pDecline->MoveWindow(ScaledRect(180, 150, 90, 30));
+    m_pClose->MoveWindow(ScaledRect(kWidth - 28, 7, 16, 16));
+    LoadLangText();
+    SetTimer(TimerExpiry, 1000);
 }
 
-const ST_CONF_INVITE_RECEIVED *CDlgConfCallIn::Head() const
+void CDlgConfCallIn::PlaceOnScreen()
 {
-    return m_queue.empty() ? nullptr : m_queue.front().get();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.right() - Scaled(370), area.bottom() - Scaled(215));
+    }
+}
+
+void CDlgConfCallIn::LoadLangText()
+{
+    m_pTitle->SetWindowText(GetLangString(kTextInviteTitle));
+    m_pInvitesYou->SetWindowText(GetLangString(kTextInvitesYou));
+    m_pAccept->SetWindowText(GetLangString(kTextAccept));
+    m_pDecline->SetWindowText(GetLangString(kTextDecline));
+    m_pAccept->SetShowText(true);
+    m_pDecline->SetShowText(true);
 }
 
 void CDlgConfCallIn::AddInvite(std::unique_ptr<ST_CONF_INVITE_RECEIVED> invite)
 {
-    if (!invite)
-        return;
-    m_queue.push_back(std::move(invite));
-    if (m_queue.size() == 1)
-        ShowHead();
-}
-
-void CDlgConfCallIn::ShowHead()
-{
-    const uint32_t now = m_clock();
-    while (!m_queue.empty() && now - m_queue.front()->receiptTick >= kExpiryMs)
-        m_queue.pop_front();
-    if (m_queue.empty()) {
-        hide();
-        return;
-    }
     InitDialog();
-    const ST_CONF_INVITE &invite = m_queue.front()->invite;
-    m_pText->SetWindowText(QStringLiteral("%1 invites you to %2")
-                               .arg(CTextConvert::ToCString(RecordText::Narrow(invite.inviterName)),
-                                    CTextConvert::ToCString(RecordText::Narrow(invite.confName))));
-    m_pText->update();
-    show();
-    raise();
-    activateWindow();
+    m_flow.AddInvite(std::move(invite));
 }
 
 void CDlgConfCallIn::AcceptInvite()
 {
-    if (m_queue.empty())
-        return;
-    const std::unique_ptr<ST_CONF_INVITE_RECEIVED> head = std::move(m_queue.front());
-    m_queue.pop_front();
-    hide();
-    const uint32_t confId = head->invite.confId;
-    CJoinConfHander *handler = g_pDlgStartup ? g_pDlgStartup->GetJoinHandler() : nullptr;
-    if (handler) {
-        auto &removals = handler->Removals();
-        const auto removed = removals.find(confId);
-        const int64_t now = QDateTime::currentSecsSinceEpoch();
-        if (removed != removals.end() && now - removed->second < 301) {
-            handler->ShowLoginError(0x1000, uint16_t(300 - (now - removed->second)), -1);
-        } else {
-            if (removed != removals.end())
-                removals.erase(removed);
-            if (g_pImManager)
-                g_pImManager->AcceptInvitation(&head->invite);
-            if (handler->FindConfById(confId))
-                handler->EnterConfRoom();
-            else
-                handler->EnterConfRoomDirect(confId);
-        }
-    }
-    ShowHead();
+    m_flow.AcceptInvite();
+}
+
+void CDlgConfCallIn::OnAccept()
+{
+    m_flow.Accept();
 }
 
 void CDlgConfCallIn::DeclineInvite()
 {
-    if (m_queue.empty())
-        return;
-    const std::unique_ptr<ST_CONF_INVITE_RECEIVED> head = std::move(m_queue.front());
-    m_queue.pop_front();
-    if (g_pImManager)
-        g_pImManager->RefuseInvitation(&head->invite);
-    ShowHead();
+    m_flow.Decline();
 }
 
 void CDlgConfCallIn::ClearAll()
 {
-    m_queue.clear();
+    m_flow.ClearAll();
+}
+
+void CDlgConfCallIn::OnTimer(UINT_PTR id)
+{
+    if (id == TimerExpiry)
+        m_flow.OnTick();
+}
+
+void CDlgConfCallIn::PlayRing()
+{
+    const QString file = g_AppInfo.strSoundFile;
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return;
+    if (!m_ring)
+        m_ring = std::make_unique<QSoundEffect>();
+    m_ring->setSource(QUrl::fromLocalFile(file));
+    m_ring->play();
+}
+
+void CDlgConfCallIn::StopRing()
+{
+    if (m_ring)
+        m_ring->stop();
+}
+
+void CDlgConfCallIn::ShowInvite(const InviteView &view)
+{
+    m_pInviter->SetWindowText(view.inviterText);
+    const int inviterWidth = m_pInviter->GetTextWidth();
+    m_pInviter->setGeometry(Scaled(38), Scaled(65), inviterWidth, Scaled(20));
+    m_pInvitesYou->setGeometry(Scaled(38) + inviterWidth, Scaled(65), Scaled(200), Scaled(20));
+    m_pConfName->SetWindowText(view.confText);
+    m_pConfName->setGeometry((Scaled(kWidth) - Scaled(210)) / 2, Scaled(97), Scaled(900),
+                             Scaled(30));
+    show();
+    raise();
+    update();
+}
+
+void CDlgConfCallIn::HideInvite()
+{
     hide();
+}
+
+void CDlgConfCallIn::AcceptInvitation(const ST_CONF_INVITE &invite)
+{
+    if (g_pImManager)
+        g_pImManager->AcceptInvitation(&invite);
+}
+
+void CDlgConfCallIn::RefuseInvitation(const ST_CONF_INVITE &invite)
+{
+    if (g_pImManager)
+        g_pImManager->RefuseInvitation(&invite);
+}
+
+std::optional<int64_t> CDlgConfCallIn::RemovalTime(uint32_t confId)
+{
+    CJoinConfHander *handler = EntryHandler();
+    if (!handler)
+        return std::nullopt;
+    const auto it = handler->Removals().find(confId);
+    if (it == handler->Removals().end())
+        return std::nullopt;
+    return it->second;
+}
+
+void CDlgConfCallIn::EraseRemoval(uint32_t confId)
+{
+    if (CJoinConfHander *handler = EntryHandler())
+        handler->Removals().erase(confId);
+}
+
+int64_t CDlgConfCallIn::NowSeconds()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+void CDlgConfCallIn::ShowRemovalWait(int secondsLeft)
+{
+    ShowMessage(LoginErrorText(0x1000, uint16_t(secondsLeft), -1));
+}
+
+bool CDlgConfCallIn::IsInRoom()
+{
+    return g_pdlgMain && g_pdlgMain->GetRoomWindow();
+}
+
+uint32_t CDlgConfCallIn::CurrentConfId()
+{
+    return g_pdlgMain && g_pdlgMain->GetRoomWindow() ? g_pdlgMain->GetRoomWindow()->GetConfId()
+                                                      : 0;
+}
+
+void CDlgConfCallIn::LeaveRoomForJoin()
+{
+    if (!g_pdlgMain)
+        return;
+    g_pdlgMain->m_bExit = 1;
+    g_pdlgMain->CloseRoom(true);
+}
+
+void CDlgConfCallIn::ShowAlreadyInConf()
+{
+    ShowMessage(GetLangString(kTextAlreadyInConf));
+}
+
+void CDlgConfCallIn::HideWebMain()
+{
+    if (CJoinConfHander *handler = EntryHandler()) {
+        if (handler->WebMainDialog()->isVisible())
+            handler->WebMainDialog()->hide();
+    }
+}
+
+void CDlgConfCallIn::JoinConf(uint32_t confId)
+{
+    CJoinConfHander *handler = EntryHandler();
+    if (!handler)
+        return;
+    if (handler->IsLoginWeb()) {
+        if (m_nConfKind != 3 && m_nConfKind != 4)
+            handler->WebMainDialog()->JoinConference(confId);
+        return;
+    }
+    handler->ConfListDialog()->Panel()->OnJoinConf(confId);
 }

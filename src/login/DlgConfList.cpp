@@ -1,94 +1,346 @@
 #include "login/DlgConfList.h"
 
-#include "core/JoinConfHander.h"
+#include "core/ConfListStore.h"
+#include "core/CoreGlobals.h"
 #include "core/CoreMessages.h"
+#include "core/JoinConfHander.h"
+#include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
+#include "foundation/SkinTheme.h"
+#include "interfaces/IImManager.h"
 #include "interfaces/RecordText.h"
-#include "core/ConfListStore.h"
-#include "login/FrontDialogKit.h"
+#include "login/DlgConfCallIn.h"
+#include "login/DlgConfListChild.h"
+#include "login/LoginTexts.h"
+#include "platform/Colorref.h"
 #include "ui/DlgPopMsg.h"
-#include "ui/ToolkitMessages.h"
+#include "ui/EditXP.h"
+#include "ui/QvPngButton.h"
+#include "ui/StaticImage.h"
 #include "ui/TransparentStatic.h"
 
-CDlgConfList::CDlgConfList(QWidget *parent) : CDlgCommon(kTemplateId, parent)
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+namespace {
+
+constexpr int kWidth = 768;
+constexpr int kHeight = 521;
+constexpr int kPanelTop = 117;
+constexpr int kHeaderHeight = 87;
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+QRect ScaledRect(int x, int y, int w, int h)
 {
+    return QRect(Scaled(x), Scaled(y), Scaled(w), Scaled(h));
+}
+
+} // namespace
+
+CDlgConfList::CDlgConfList(QWidget *parent)
+    : CDlgCommon(kTemplateId, parent)
+    , m_pPanel(new CDlgConfListChild(this))
+    , m_pLogo(new CStaticImage(this, IdLogo))
+    , m_pTitle(new CTransparentStatic(this, IdTitle))
+    , m_pMinimize(new CQvPngButton(this, IdMinimize))
+    , m_pHide(new CQvPngButton(this, IdHide))
+    , m_pUserPicture(new CStaticImage(this, IdUserPicture))
+    , m_pUserText(new CTransparentStatic(this, IdUserText))
+    , m_pLogout(new CQvPngButton(this, IdLogout))
+    , m_pSearch(new CEditXP(this, IdSearch))
+    , m_pNoConfText(new CTransparentStatic(this, IdNoConfText))
+    , m_pNoConfPicture(new CStaticImage(this, IdNoConfPicture))
+{
+    setWindowFlag(Qt::Window);
     OnMessage(WM_REPEAT_LOGIN, [this](const Message &) {
         QV_LOG_WARN("the account logged in elsewhere");
+        SetTimer(TimerRollback, 50);
         return LRESULT(0);
     });
-    OnMessage(WM_IM_STATE, [](const Message &m) {
-        QV_LOG_DEBUG("IM state %u", unsigned(m.wParam));
-        return LRESULT(0);
+    OnMessage(WM_IM_STATE, [this](const Message &m) {
+        AddTrayIcon(m.wParam == 1);
+        return LRESULT(1);
     });
+    connect(m_pLogout, &QAbstractButton::clicked, this, [this] { OnBnClickedBtnExit(); });
+    connect(m_pHide, &QAbstractButton::clicked, this, [this] { OnHideToTray(); });
+    connect(m_pMinimize, &QAbstractButton::clicked, this, [this] { showMinimized(); });
+    connect(m_pSearch, &QLineEdit::textChanged, this, [this] { OnSearchChanged(); });
+}
+
+CDlgConfList::~CDlgConfList()
+{
+    RemoveTrayIcon();
+}
+
+void CDlgConfList::SetHandler(CJoinConfHander *handler)
+{
+    m_pHandler = handler;
+    CDlgConfListChild::Handler panel;
+    if (handler) {
+        panel.findConf = [handler](uint32_t id) { return handler->FindConfById(id); };
+        panel.enterRoom = [handler] { return handler->EnterConfRoom(); };
+        panel.enterRoomDirect = [handler](uint32_t id) { return handler->EnterConfRoomDirect(id); };
+    }
+    panel.beforeEnter = [this] { RemoveTrayIcon(); };
+    panel.showMessage = [this](const QString &text) {
+        CDlgPopMsg box(GetLangString(kTextAppTitle), text, 0, 0, this, true);
+        box.DoModal();
+    };
+    m_pPanel->SetHandler(std::move(panel));
+}
+
+QString CDlgConfList::ConfName(const ST_CONF_ITEM &item)
+{
+    return ConfItemName(item);
 }
 
 void CDlgConfList::SetConfData(const std::vector<ST_CONF_ITEM> &items, int count,
                                const QString &userName)
 {
+    m_strUserName = userName;
     const std::size_t n = std::min<std::size_t>(items.size(), std::size_t(std::max(count, 0)));
     m_items.assign(items.begin(), items.begin() + std::ptrdiff_t(n));
-    m_strUserName = userName;
-    if (m_pPanel)
-        FillConfItems();
+    m_pUserText->SetWindowText(m_strUserName);
+    m_pUserText->update();
 }
 
 void CDlgConfList::OnInitDialog()
 {
-    using namespace FrontDialogKit;
-    setWindowTitle(GetLangString(1));
-    setFixedSize(Scaled(420), Scaled(520));
-    AddCaption(this, GetLangString(1));
-    AddCloseBox(this, [this] {
-        if (m_pHandler)
-            m_pHandler->Shutdown();
-        EndDialog(IDCANCEL);
-    });
-    m_pUser = AddText(this, QString(), QRect(Scaled(16), Scaled(40), Scaled(380), Scaled(28)));
-    m_pPanel = new CConfListPanel(this);
-    m_pPanel->setGeometry(Scaled(16), Scaled(72), Scaled(388), Scaled(380));
-    m_pPanel->SetOnActivate([this](uint32_t id) { JoinConference(id); });
-    AddButton(this, IdLogout, QStringLiteral("Log out"), false,
-              QRect(Scaled(16), Scaled(468), Scaled(120), Scaled(34)),
-              [this] { EndDialog(IDCANCEL); });
-    AddButton(this, IdJoin, QStringLiteral("Join"), true,
-              QRect(Scaled(284), Scaled(468), Scaled(120), Scaled(34)),
-              [this] { JoinConference(m_pPanel->SelectedConfId()); });
-    FillConfItems();
+    setWindowTitle(GetLangString(kTextAppTitle));
+    setFixedSize(Scaled(kWidth), Scaled(kHeight));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+
+    CConfigManger &config = CConfigManger::Instance();
+    m_pLogo->SetImage(config.LoadPNG(222));
+    m_pLogo->SetBackColor(RGB(51, 133, 237));
+    m_pTitle->SetAlignLeft();
+    m_pTitle->SetTextColor(kWhite);
+    m_pTitle->SetWindowText(GetLangString(kTextConfListTitle) + g_AppInfo.strClientVersion);
+    m_pMinimize->LoadImages(172, 170, 170);
+    m_pHide->LoadImages(162, 160, 160);
+    m_pHide->m_nFallbackGlyph = CQvPngButton::GlyphClose;
+    for (CQvPngButton *button : {m_pMinimize, m_pHide, m_pLogout})
+        button->setFocusPolicy(Qt::NoFocus);
+    m_pUserPicture->SetImage(config.LoadPNG(218));
+    m_pUserText->SetAlignLeft();
+    m_pUserText->SetTextColor(0xFF0000);
+    m_pUserText->ChangeFontSize(2);
+    m_pUserText->SetWindowText(m_strUserName);
+    m_pLogout->SetWindowText(GetLangString(kTextLogout));
+    m_pLogout->SetShowText(true);
+    m_pLogout->SetTextColors(0x8D8D8D, 0xED8533, 0xED8533, 0x8D8D8D);
+    m_pLogout->SetExpandOnMove(false);
+    m_pSearch->SetCueText(GetLangString(kTextSearchCue));
+    m_pSearch->SetBorderColor(kWhite);
+    m_pNoConfText->SetAlignCenter();
+    m_pNoConfText->SetTextColor(0x999999);
+    m_pNoConfText->ChangeFontSize(20);
+    m_pNoConfText->SetWindowText(GetLangString(kTextNoConference));
+    m_pNoConfPicture->SetImage(config.LoadPNG(224));
+    SetHandler(m_pHandler);
+    LayoutControls();
+}
+
+
+void CDlgConfList::LayoutControls()
+{
+    const int w = int(width() / g_fExchangePW);
+    m_pLogo->setGeometry(ScaledRect(12, 7, 20, 18));
+    m_pTitle->setGeometry(ScaledRect(39, 8, 276, 17));
+    m_pMinimize->MoveWindow(ScaledRect(w - 60, 6, 20, 20));
+    m_pHide->MoveWindow(ScaledRect(w - 32, 6, 20, 20));
+    m_pUserPicture->setGeometry(ScaledRect(35, 52, 49, 49));
+    m_pUserText->setGeometry(ScaledRect(92, 56, 180, 23));
+    m_pLogout->MoveWindow(ScaledRect(85, 74, 80, 31));
+    m_pSearch->setGeometry(ScaledRect(w - 130, 64, 112, 26));
+    m_pPanel->setGeometry(0, Scaled(kPanelTop), width(), height() - Scaled(kPanelTop));
+    m_pNoConfPicture->setGeometry(ScaledRect(w / 2 - 50, 200, 100, 100));
+    m_pNoConfText->setGeometry(ScaledRect(0, 320, w, 60));
+}
+
+void CDlgConfList::ShowPanelOrEmpty()
+{
+    const bool any = !m_items.empty();
+    m_pPanel->setVisible(any);
+    m_pNoConfText->setVisible(!any);
+    m_pNoConfPicture->setVisible(!any);
 }
 
 void CDlgConfList::FillConfItems()
 {
-    if (!m_pPanel)
-        return;
-    m_pUser->SetWindowText(QStringLiteral("Conferences of %1").arg(m_strUserName));
-    m_pUser->update();
-    m_pPanel->clear();
-    for (const ST_CONF_ITEM &item : m_items) {
-        m_pPanel->AddConference(item.confId, ConfItemName(item), item.joinable != 0,
-                                item.onlineCount);
+    m_pPanel->RemoveAll();
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const ST_CONF_ITEM &item = m_items[i];
+        m_pPanel->AddEntry(int(i), item.confId, item.onlineCount, item.joinable, ConfName(item));
     }
-    if (m_pPanel->count() > 0)
-        m_pPanel->setCurrentRow(0);
+    m_pSearch->blockSignals(true);
+    m_pSearch->clear();
+    m_pSearch->blockSignals(false);
+    m_pPanel->LayoutAll();
+    ShowPanelOrEmpty();
 }
 
-void CDlgConfList::CancelDlg()
+void CDlgConfList::showEvent(QShowEvent *event)
 {
-    EndDialog(IDOK);
+    CDlgCommon::showEvent(event);
+    FillConfItems();
+    m_pPanel->setFocus();
+    AddTrayIcon(m_pHandler && m_pHandler->GetLoginIm() == 2);
+    SetTimer(TimerCheckRollback, 100);
+    SetTimer(TimerCheckKill, 1000);
+    // An invitation pop-up without an owner of its own rides on this window.
+    if (g_pDlgCallIn && !g_pDlgCallIn->isEnabled())
+        g_pDlgCallIn->setEnabled(true);
+}
+
+void CDlgConfList::resizeEvent(QResizeEvent *event)
+{
+    CDlgCommon::resizeEvent(event);
+    LayoutControls();
+}
+
+void CDlgConfList::PaintBackground(QPainter &painter)
+{
+    const COLORREF back = g_SkinColors.clrListBk ? g_SkinColors.clrListBk : kWhite;
+    painter.fillRect(rect(), ColorFromRef(back));
+    CConfigManger &config = CConfigManger::Instance();
+    const QRect header(0, 0, width(), Scaled(kHeaderHeight));
+    if (const QImage *image = config.LoadPNG(206))
+        painter.drawImage(header, *image);
+    else
+        painter.fillRect(header, ColorFromRef(RGB(51, 133, 237)));
+    painter.fillRect(QRect(0, header.bottom() + 1, width(), Scaled(kPanelTop - kHeaderHeight)),
+                     ColorFromRef(RGB(245, 247, 250)));
+    if (const QImage *image = config.LoadPNG(226))
+        painter.drawImage(QRect(width() - Scaled(136), Scaled(52), Scaled(126), Scaled(48)), *image);
+}
+
+void CDlgConfList::OnSearchChanged()
+{
+    const QString text = m_pSearch->text();
+    if (text.isEmpty())
+        m_pPanel->LayoutAll();
+    else
+        m_pPanel->Filter(text);
 }
 
 int CDlgConfList::JoinConference(uint32_t confId)
 {
-    if (!m_pHandler || confId == 0)
-        return -1;
-    const ST_CONF_ITEM *record = m_pHandler->FindConfById(confId);
-    if (!record)
-        return -1;
-    if (record->joinable == 0) {
-        CDlgPopMsg box(GetLangString(1), GetLangString(1696), 0, 0, this, true);
-        box.DoModal();
-        return -1;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i].confId == confId)
+            return m_pPanel->OnEntryCommand(7 * int(i) + 6);
     }
-    return m_pHandler->EnterConfRoom();
+    return -1;
+}
+
+void CDlgConfList::CancelDlg()
+{
+    QV_LOG_DEBUG("CDlgConfList::CancelDlg return OnOK");
+    KillTimer(TimerCheckRollback);
+    KillTimer(TimerCheckKill);
+    RemoveTrayIcon();
+    EndDialog(IDOK);
+}
+
+void CDlgConfList::OnBnClickedBtnExit()
+{
+    KillTimer(TimerCheckRollback);
+    KillTimer(TimerCheckKill);
+    RemoveTrayIcon();
+    if (g_pImManager)
+        g_pImManager->Logout();
+    if (g_pDlgCallIn) {
+        g_pDlgCallIn->ClearAll();
+        g_pDlgCallIn->hide();
+    }
+    EndDialog(IDCANCEL);
+}
+
+void CDlgConfList::OnHideToTray()
+{
+    if (g_pDlgCallIn)
+        g_pDlgCallIn->StopRing();
+    // Without a tray to bring it back from, the window is only minimised.
+    if (m_tray)
+        hide();
+    else
+        showMinimized();
+}
+
+void CDlgConfList::Restore()
+{
+    if (isMinimized())
+        showNormal();
+    if (!isVisible())
+        show();
+    raise();
+    activateWindow();
+}
+
+void CDlgConfList::AddTrayIcon(bool online)
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    if (!m_tray) {
+        m_tray = std::make_unique<QSystemTrayIcon>(windowIcon());
+        auto *menu = new QMenu(this);
+        menu->addAction(GetLangString(kTextTrayOpen), this, [this] { Restore(); });
+        menu->addAction(GetLangString(kTextExitCaption), this, [this] {
+            CDlgPopMsg box(GetLangString(kTextExitCaption), GetLangString(kTextExitQuestion), 0,
+                           1, this, true);
+            if (box.DoModal() == IDOK)
+                OnBnClickedBtnExit();
+        });
+        m_tray->setContextMenu(menu);
+        connect(m_tray.get(), &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::Trigger
+                        || reason == QSystemTrayIcon::DoubleClick)
+                        Restore();
+                });
+        m_tray->show();
+    }
+    m_tray->setToolTip(GetLangString(online ? kTextTrayOnline : kTextTrayOffline));
+}
+
+void CDlgConfList::RemoveTrayIcon()
+{
+    m_tray.reset();
+}
+
+void CDlgConfList::OnTimer(UINT_PTR id)
+{
+    switch (id) {
+    case TimerCheckRollback:
+        if (g_pDlgCallIn && g_pDlgCallIn->IsPendingJoin()) {
+            g_pDlgCallIn->hide();
+            g_pDlgCallIn->AcceptInvite();
+        }
+        break;
+    case TimerRollback:
+        QV_LOG_DEBUG("TIMER_ROLLBAK && OnBnClickedBtnExit");
+        KillTimer(TimerRollback);
+        OnBnClickedBtnExit();
+        break;
+    default:
+        break;
+    }
+}
+
+void CDlgConfList::closeEvent(QCloseEvent *event)
+{
+    QV_LOG_DEBUG("CDlgConfList::OnClose 消息");
+    event->ignore();
+    m_nClosing = 1;
+    RemoveTrayIcon();
+    if (m_pHandler)
+        m_pHandler->Shutdown();
+    EndDialog(IDCANCEL);
 }

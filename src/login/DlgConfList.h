@@ -3,44 +3,104 @@
 #include "interfaces/DsRecords.h"
 #include "ui/DlgCommon.h"
 
+#include <memory>
 #include <vector>
 
-class CConfListPanel;
+class CDlgConfListChild;
+class CEditXP;
 class CJoinConfHander;
+class CQvPngButton;
+class CStaticImage;
 class CTransparentStatic;
+class QSystemTrayIcon;
 
-// The conference list window. This least form lists the conferences of the last fetch and
-// joins the one picked (double click or the join button); "Log out" goes back to the log-in
-// window and the close box ends the program. The list window proper (entries panel, search,
-// tray icon) replaces it.
+// The conference list shown after log-in: the user's name, a search box and the scrolling list
+// of conferences, through which one is joined; a tray icon; log-out back to the log-in window
+// and hiding to the tray. The conference-entry handler fills it and runs it modally; a cancel
+// result takes the user back to the log-in window.
 class CDlgConfList : public CDlgCommon
 {
 public:
-    static constexpr UINT kTemplateId = 137;
-    enum ControlId { IdJoin = 1101, IdLogout = 1102 };
+    static constexpr UINT kTemplateId = 130;
+    static constexpr unsigned kTrayId = 2019;
+    enum ControlId {
+        IdHide = 1029,
+        IdMinimize = 1039,
+        IdTitle = 1223,
+        IdLogo = 1241,
+        IdUserPicture = 1243,
+        IdLogout = 1244,
+        IdUserText = 1247,
+        IdPanel = 1334,
+        IdNoConfText = 1337,
+        IdNoConfPicture = 1338,
+        IdSearch = 1345,
+    };
+    enum TimerId : UINT_PTR {
+        TimerRollback = 3280,
+        TimerCheckRollback = 3281,
+        TimerCheckKill = 3282,
+    };
 
     explicit CDlgConfList(QWidget *parent = nullptr);
+    ~CDlgConfList() override;
 
-    void SetConfType(CJoinConfHander *handler) { m_pHandler = handler; }
-    // Keeps its own copy of the records.
+    void SetConfType(CJoinConfHander *handler) { SetHandler(handler); }
+    void SetHandler(CJoinConfHander *handler);
+    // Keeps its own copy of the first count records and the user's name.
     void SetConfData(const std::vector<ST_CONF_ITEM> &items, int count, const QString &userName);
-    // Rebuilds the rows; nothing before the window is set up or while it holds no records.
+    // Fills the panel from the records.
     void FillConfItems();
-    // Ends the window (OK).
+    // Ends the window with OK (the handler closes the front windows this way).
     void CancelDlg();
-    // Joins a conference of the list; -1 when nothing was entered.
+    // Joins a conference of the list as its entry's join button does; -1 when nothing was
+    // entered.
     int JoinConference(uint32_t confId);
 
-    CConfListPanel *Panel() const { return m_pPanel; }
+    // Log-out: back to the log-in window.
+    void OnBnClickedBtnExit();
+    void OnHideToTray();
+    void OnSearchChanged();
+    void Restore();
+
+    CDlgConfListChild *Panel() const { return m_pPanel; }
+    CEditXP *SearchEdit() const { return m_pSearch; }
+    CTransparentStatic *NoConfText() const { return m_pNoConfText; }
+    CTransparentStatic *UserText() const { return m_pUserText; }
     int GetConfCount() const { return int(m_items.size()); }
+    bool HasTrayIcon() const { return m_tray != nullptr; }
 
 protected:
     void OnInitDialog() override;
+    void OnTimer(UINT_PTR id) override;
+    void PaintBackground(QPainter &painter) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void reject() override {}
 
 private:
+    void LayoutControls();
+    void AddTrayIcon(bool online);
+    void RemoveTrayIcon();
+    void ShowPanelOrEmpty();
+    static QString ConfName(const ST_CONF_ITEM &item);
+
     CJoinConfHander *m_pHandler = nullptr;
     std::vector<ST_CONF_ITEM> m_items;
     QString m_strUserName;
-    CConfListPanel *m_pPanel = nullptr;
-    CTransparentStatic *m_pUser = nullptr;
+    int m_nClosing = 0;
+
+    CDlgConfListChild *m_pPanel;
+    CStaticImage *m_pLogo;
+    CTransparentStatic *m_pTitle;
+    CQvPngButton *m_pMinimize;
+    CQvPngButton *m_pHide;
+    CStaticImage *m_pUserPicture;
+    CTransparentStatic *m_pUserText;
+    CQvPngButton *m_pLogout;
+    CEditXP *m_pSearch;
+    CTransparentStatic *m_pNoConfText;
+    CStaticImage *m_pNoConfPicture;
+    std::unique_ptr<QSystemTrayIcon> m_tray;
 };

@@ -1,76 +1,297 @@
 #include "login/DlgLogin.h"
 
 #include "core/JoinConfHander.h"
-#include "core/LoginParam.h"
+#include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
-#include "login/FrontDialogKit.h"
+#include "login/DlgLoginInput.h"
+#include "login/DlgNetSet.h"
+#include "login/KeychainSecretStore.h"
+#include "login/LoginTexts.h"
 #include "platform/Colorref.h"
-#include "ui/EditXP.h"
+#include "ui/DlgPopMsg.h"
+#include "ui/QvPngButton.h"
 #include "ui/TransparentStatic.h"
 
-CDlgLogin::CDlgLogin(QWidget *parent) : CDlgCommon(kTemplateId, parent)
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+namespace {
+
+constexpr int kWidth = 680;
+constexpr int kHeight = 500;
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+// The service name under which saved passwords are kept in the secret store.
+constexpr const char *kSecretService = "QVClient";
+
+QRect ScaledRect(int x, int y, int w, int h)
 {
+    return QRect(Scaled(x), Scaled(y), Scaled(w), Scaled(h));
+}
+
+CQvPngButton *MakeButton(QWidget *parent, int id, unsigned normal, unsigned hover)
+{
+    auto *button = new CQvPngButton(parent, id);
+    button->LoadImages(normal, hover, hover);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+CDlgLogin::CDlgLogin(QWidget *parent)
+    : CDlgCommon(kTemplateId, parent)
+    , m_pJoinMode(MakeButton(this, IdJoinMode, 580, 578))
+    , m_pAccountMode(MakeButton(this, IdAccountMode, 580, 578))
+    , m_pSettings(MakeButton(this, IdSettings, 952, 954))
+    , m_pMinimize(MakeButton(this, IdMinimize, 948, 950))
+    , m_pClose(MakeButton(this, IdClose, 944, 946))
+    , m_pHotLine(new CTransparentStatic(this, IdHotLine))
+{
+    setWindowFlag(Qt::Window);
     m_nKeySwallow = 0;
+    m_pClose->m_nFallbackGlyph = CQvPngButton::GlyphClose;
+    // Skins without faces for these two still show what they do.
+    if (!m_pSettings->GetImage(0)) {
+        m_pSettings->SetWindowText(QStringLiteral("⚙"));
+        m_pSettings->SetShowText(true);
+    }
+    if (!m_pMinimize->GetImage(0)) {
+        m_pMinimize->SetWindowText(QStringLiteral("—"));
+        m_pMinimize->SetShowText(true);
+    }
+    for (CQvPngButton *button : {m_pSettings, m_pMinimize})
+        button->SetTextColors(kWhite, kWhite, kWhite, kWhite);
+    connect(m_pJoinMode, &QAbstractButton::clicked, this, [this] { OnJoinModeButton(); });
+    connect(m_pAccountMode, &QAbstractButton::clicked, this, [this] { OnAccountModeButton(); });
+    connect(m_pSettings, &QAbstractButton::clicked, this, [this] { OnSettings(); });
+    connect(m_pMinimize, &QAbstractButton::clicked, this, [this] { showMinimized(); });
+    connect(m_pClose, &QAbstractButton::clicked, this, [this] { ExitProgram(); });
+}
+
+CDlgLogin::~CDlgLogin()
+{
+    RemoveTrayIcon();
+    if (m_pForm)
+        m_pForm->JoinWorker();
+}
+
+void CDlgLogin::SetSecretStore(std::unique_ptr<ISecretStore> store)
+{
+    m_store = std::move(store);
+}
+
+void CDlgLogin::SetUserData(CJoinConfHander *handler)
+{
+    m_pHandler = handler;
+    if (m_pForm)
+        m_pForm->SetHandler(handler);
 }
 
 void CDlgLogin::OnInitDialog()
 {
-    using namespace FrontDialogKit;
-    setWindowTitle(GetLangString(1));
-    setFixedSize(Scaled(400), Scaled(300));
-    AddCaption(this, GetLangString(1));
-    AddCloseBox(this, [this] {
-        if (m_pHandler)
-            m_pHandler->Shutdown();
-        EndDialog(IDCANCEL);
-    });
-    m_pServer = AddLabelledEdit(this, QStringLiteral("Server"), 60, IdServer);
-    m_pServer->setText(QString::fromLatin1(kDefaultServer));
-    m_pUserName = AddLabelledEdit(this, QStringLiteral("User name"), 100, IdUserName);
-    m_pUserName->setMaxLength(kLoginUserNameMax);
-    m_pPassword = AddLabelledEdit(this, QStringLiteral("Password"), 140, IdPassword);
-    m_pPassword->setEchoMode(QLineEdit::Password);
-    m_pPassword->setMaxLength(kLoginPasswordMax);
-    m_pStatus = AddText(this, QString(), QRect(Scaled(30), Scaled(178), Scaled(320), Scaled(24)));
-    m_pStatus->SetTextColor(RGB(208, 64, 64));
-    AddButton(this, IdLogin, QStringLiteral("Log in"), true,
-              QRect(Scaled(120), Scaled(220), Scaled(160), Scaled(34)), [this] { OnLogin(); });
-    connect(m_pPassword, &QLineEdit::returnPressed, this, [this] { OnLogin(); });
-    m_pUserName->setFocus();
+    setWindowTitle(GetLangString(kTextAppTitle));
+    if (!m_netSet) {
+        m_netSet = std::make_unique<CDlgNetSet>();
+        m_netSet->InitDialog();
+        m_netSet->hide();
+    }
+    if (!m_store)
+        m_store = std::make_unique<CKeychainSecretStore>(QString::fromLatin1(kSecretService));
+    m_pForm = new CDlgLoginInput(this, m_store.get());
+    m_pForm->SetNetSet(m_netSet.get());
+    m_pForm->SetHandler(m_pHandler);
+
+    setFixedSize(Scaled(kWidth), Scaled(kHeight));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+
+    for (CQvPngButton *mode : {m_pJoinMode, m_pAccountMode}) {
+        mode->SetTextColors(kWhite, kWhite, kWhite, kWhite);
+        mode->SetExpandOnMove(false);
+    }
+    m_pJoinMode->SetWindowText(GetLangString(kTextModeJoinByNumber));
+    m_pJoinMode->SetShowText(true);
+    m_pAccountMode->SetShowText(true);
+    m_pAccountMode->SetWindowText(GetLangString(kTextModeAccount));
+    m_pHotLine->SetAlignLeft();
+    m_pHotLine->SetTextColor(kWhite);
+    const QString hotLine = g_AppInfo.strHotLine;
+    m_pHotLine->SetWindowText(
+        QStringLiteral("%1：%2").arg(GetLangString(kTextHotLine), hotLine));
+    m_pHotLine->setVisible(!hotLine.isEmpty());
+    LayoutControls();
+    m_pForm->ShowAccountMode();
 }
 
-void CDlgLogin::SetStatus(const QString &text)
+void CDlgLogin::LayoutControls()
 {
-    m_pStatus->SetWindowText(text);
-    m_pStatus->update();
+    const bool english = CConfigManger::Instance().GetUiValue() == 1;
+    m_pJoinMode->MoveWindow(english ? ScaledRect(422, 406, 120, 21) : ScaledRect(432, 406, 100, 21));
+    m_pAccountMode->MoveWindow(english ? ScaledRect(417, 406, 120, 21)
+                                       : ScaledRect(437, 406, 80, 21));
+    m_pSettings->MoveWindow(ScaledRect(586, 7, 20, 20));
+    m_pMinimize->MoveWindow(ScaledRect(623, 7, 20, 20));
+    m_pClose->MoveWindow(ScaledRect(653, 7, 20, 20));
+    m_pHotLine->setGeometry(ScaledRect(23, 459, 220, 20));
+}
+
+void CDlgLogin::SetMode(int mode)
+{
+    m_nMode = mode;
+    m_pJoinMode->setVisible(mode == 0);
+    m_pAccountMode->setVisible(mode != 0);
+}
+
+void CDlgLogin::PaintBackground(QPainter &painter)
+{
+    if (const QImage *image = CConfigManger::Instance().LoadPNG(576))
+        painter.drawImage(rect(), *image);
+    else
+        PaintCommonBackground(painter, rect());
+}
+
+void CDlgLogin::showEvent(QShowEvent *event)
+{
+    CDlgCommon::showEvent(event);
+    // Every showing starts from the saved settings, as a new form would.
+    if (m_pForm)
+        m_pForm->Reset();
+    AddTrayIcon();
+    m_pClose->setFocus();
+}
+
+void CDlgLogin::hideEvent(QHideEvent *event)
+{
+    RemoveTrayIcon();
+    CDlgCommon::hideEvent(event);
+}
+
+CEditXP *CDlgLogin::UserNameEdit() const
+{
+    return m_pForm ? m_pForm->UserNameEdit() : nullptr;
+}
+
+CEditXP *CDlgLogin::PasswordEdit() const
+{
+    return m_pForm ? m_pForm->PasswordEdit() : nullptr;
 }
 
 bool CDlgLogin::OnLogin()
 {
-    if (!m_pHandler)
-        return false;
-    const QString server = m_pServer->text().trimmed();
-    const QString name = m_pUserName->text().trimmed();
-    if (server.isEmpty() || name.isEmpty()) {
-        SetStatus(QStringLiteral("Enter a server and a user name."));
-        return false;
+    InitDialog();
+    return m_pForm->OnLogin();
+}
+
+void CDlgLogin::OnJoinModeButton()
+{
+    m_pForm->ShowJoinMode();
+}
+
+void CDlgLogin::OnAccountModeButton()
+{
+    m_pForm->ShowAccountMode();
+}
+
+void CDlgLogin::OnSettings()
+{
+    if (m_netSet)
+        m_netSet->ShowCentered();
+}
+
+void CDlgLogin::OnExit()
+{
+    CDlgPopMsg box(GetLangString(kTextExitCaption), GetLangString(kTextExitQuestion), 0, 1,
+                   this, true);
+    if (box.DoModal() != IDOK)
+        return;
+    QV_LOG_DEBUG("CDlgLogin::OnExit退出进程");
+    ExitProgram();
+}
+
+void CDlgLogin::ExitProgram()
+{
+    if (m_bExiting)
+        return;
+    m_bExiting = true;
+    RemoveTrayIcon();
+    // The connection attempt ends before the handler lets go of the data server.
+    if (m_pForm)
+        m_pForm->JoinWorker();
+    if (m_netSet)
+        m_netSet->hide();
+    if (m_pHandler)
+        m_pHandler->Shutdown();
+    EndDialog(IDCANCEL);
+    m_bExiting = false;
+}
+
+void CDlgLogin::AddTrayIcon()
+{
+    if (m_tray || !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    m_tray = std::make_unique<QSystemTrayIcon>(windowIcon());
+    m_tray->setToolTip(GetLangString(kTextLoginTrayTip));
+    auto *menu = new QMenu(this);
+    menu->addAction(GetLangString(kTextTrayOpen), this, [this] {
+        if (isMinimized())
+            showNormal();
+    });
+    menu->addAction(GetLangString(kTextExitCaption), this, [this] { OnExit(); });
+    m_tray->setContextMenu(menu);
+    connect(m_tray.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger
+                    || reason == QSystemTrayIcon::DoubleClick) {
+                    showNormal();
+                    raise();
+                    activateWindow();
+                }
+            });
+    m_tray->show();
+}
+
+void CDlgLogin::RemoveTrayIcon()
+{
+    m_tray.reset();
+}
+
+void CDlgLogin::OnTimer(UINT_PTR id)
+{
+    if (id != TimerEnter)
+        return;
+    KillTimer(TimerEnter);
+    if (m_nMode != 0)
+        m_pForm->OnJoinByNumber();
+    else
+        m_pForm->OnLogin();
+}
+
+void CDlgLogin::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        SetTimer(TimerEnter, 100);
+        event->accept();
+        return;
+    default:
+        CDlgCommon::keyPressEvent(event);
     }
-    ST_LOGIN_PARAM param;
-    param.SetServer(server.left(kLoginServerMax));
-    param.SetUserName(name);
-    param.SetPassword(m_pPassword->text());
-    m_pHandler->SetJoinParams(0, param, QString());
-    SetStatus(QString());
-    setEnabled(false);
-    const int connected = m_pHandler->ConnectDs(server, 8875);
-    setEnabled(true);
-    if (!connected) {
-        const QString error = m_pHandler->LastConnectError();
-        SetStatus(error.isEmpty() ? QStringLiteral("The server does not answer.") : error);
-        QV_LOG_WARN("data server %s does not answer", qUtf8Printable(server));
-        return false;
-    }
-    return m_pHandler->ShowConfListDlg();
+}
+
+void CDlgLogin::closeEvent(QCloseEvent *event)
+{
+    // Closing the window ends the program, cleanly.
+    event->ignore();
+    ExitProgram();
 }

@@ -2,42 +2,91 @@
 
 #include "ui/DlgCommon.h"
 
+#include <memory>
+
+class CDlgLoginInput;
+class CDlgNetSet;
 class CEditXP;
 class CJoinConfHander;
+class CQvPngButton;
 class CTransparentStatic;
+class ISecretStore;
+class QSystemTrayIcon;
 
-// The log-in window. This least form takes a server, a user name and a password, connects
-// the data server through the conference-entry handler and hands over to it; the close box
-// ends the program. The log-in window proper (saved settings, server settings, log-in by
-// conference number, the connection on a worker thread) replaces it.
+// The first window: the log-in form, the buttons that switch it between log-in by account and
+// joining by number, server settings, minimise and close, the support hot line and a tray
+// icon. The conference-entry handler runs it modally; closing it ends the program.
 class CDlgLogin : public CDlgCommon
 {
 public:
-    static constexpr UINT kTemplateId = 135;
-    enum ControlId { IdServer = 1001, IdUserName = 1002, IdPassword = 1003, IdLogin = 1004 };
-
-    // The loopback service's address: the server used when none is named.
-    static constexpr const char *kDefaultServer = "127.0.0.1";
+    static constexpr UINT kTemplateId = 129;
+    static constexpr UINT_PTR TimerEnter = 100;
+    static constexpr unsigned kTrayId = 2018;
+    enum ControlId {
+        IdJoinMode = 1004,
+        IdSettings = 1005,
+        IdAccountMode = 1012,
+        IdHotLine = 1226,
+        IdClose = 1029,
+        IdMinimize = 1039,
+        IdTrayOpen = 32871,
+        IdTrayExit = 32872,
+    };
 
     explicit CDlgLogin(QWidget *parent = nullptr);
+    ~CDlgLogin() override;
 
-    void SetUserData(CJoinConfHander *handler) { m_pHandler = handler; }
+    void SetUserData(CJoinConfHander *handler);
+    // Called by the form whenever it lays itself out.
+    void SetMode(int mode);
+    int GetMode() const { return m_nMode; }
+    // Where saved passwords go; by default the desktop's secret store. Before the first show.
+    void SetSecretStore(std::unique_ptr<ISecretStore> store);
 
-    CEditXP *ServerEdit() const { return m_pServer; }
-    CEditXP *UserNameEdit() const { return m_pUserName; }
-    CEditXP *PasswordEdit() const { return m_pPassword; }
-    // Logs in with what the edits hold; true when the handler took over.
+    // The account log-in of the form, as its button does it; true when an attempt started.
     bool OnLogin();
+    void OnJoinModeButton();
+    void OnAccountModeButton();
+    void OnSettings();
+    // Asks for confirmation, then ends the program.
+    void OnExit();
+    // Ends the program cleanly (the start-up window's loop ends).
+    void ExitProgram();
+
+    CDlgLoginInput *Form() const { return m_pForm; }
+    CDlgNetSet *NetSet() const { return m_netSet.get(); }
+    CEditXP *UserNameEdit() const;
+    CEditXP *PasswordEdit() const;
+    CQvPngButton *JoinModeButton() const { return m_pJoinMode; }
+    CQvPngButton *AccountModeButton() const { return m_pAccountMode; }
+    CTransparentStatic *HotLineLabel() const { return m_pHotLine; }
 
 protected:
     void OnInitDialog() override;
+    void OnTimer(UINT_PTR id) override;
+    void PaintBackground(QPainter &painter) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override {}
 
 private:
-    void SetStatus(const QString &text);
+    void LayoutControls();
+    void AddTrayIcon();
+    void RemoveTrayIcon();
 
     CJoinConfHander *m_pHandler = nullptr;
-    CEditXP *m_pServer = nullptr;
-    CEditXP *m_pUserName = nullptr;
-    CEditXP *m_pPassword = nullptr;
-    CTransparentStatic *m_pStatus = nullptr;
+    int m_nMode = 0;
+    std::unique_ptr<ISecretStore> m_store;
+    std::unique_ptr<CDlgNetSet> m_netSet;
+    CDlgLoginInput *m_pForm = nullptr;
+    CQvPngButton *m_pJoinMode;
+    CQvPngButton *m_pAccountMode;
+    CQvPngButton *m_pSettings;
+    CQvPngButton *m_pMinimize;
+    CQvPngButton *m_pClose;
+    CTransparentStatic *m_pHotLine;
+    std::unique_ptr<QSystemTrayIcon> m_tray;
+    bool m_bExiting = false;
 };

@@ -6,6 +6,7 @@
 #include "core/XHandleManager.h"
 #include "core/XMainFrame.h"
 #include "login/DlgConfList.h"
+#include "login/DlgConfListChild.h"
 #include "login/DlgLogin.h"
 #include "login/DlgWebMain.h"
 #include "login/FrontDialogKit.h"
@@ -120,8 +121,8 @@ TEST(LoopbackFlow, ConferenceListShowsItsRecords)
     list.SetConfData(items, 3, "user");
     list.InitDialog();
     list.show();
-    ASSERT_EQ(list.Panel()->count(), 3);
-    EXPECT_TRUE(list.Panel()->item(0)->text().contains("Open conference"));
+    ASSERT_EQ(list.Panel()->EntryCount(), 3);
+    EXPECT_EQ(list.Panel()->Entry(0)->Name(), QStringLiteral("Open conference"));
     list.grab().save(TestSupport::OutputDir() + "/startup-conflist.png");
     EXPECT_EQ(list.JoinConference(0), -1);
 }

@@ -1,0 +1,349 @@
+#include "login/DlgLoginInput.h"
+
+#include "core/JoinConfHander.h"
+#include "core/LoginParam.h"
+#include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
+#include "foundation/Log.h"
+#include "login/DlgLogin.h"
+#include "login/DlgNetSet.h"
+#include "login/LoginTexts.h"
+#include "platform/Colorref.h"
+#include "ui/DlgPopMsg.h"
+#include "ui/EditXP.h"
+#include "ui/QvPngButton.h"
+#include "ui/StaticImage.h"
+#include "ui/TransparentStatic.h"
+
+#include <QCheckBox>
+#include <algorithm>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int kWidth = 302;
+constexpr int kHeight = 290;
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+QRect ScaledRect(int x, int y, int w, int h)
+{
+    return QRect(Scaled(x), Scaled(y), Scaled(w), Scaled(h));
+}
+
+CEditXP *MakeEdit(QWidget *parent, int id, int limit)
+{
+    auto *edit = new CEditXP(parent, id);
+    edit->setMaxLength(limit);
+    edit->SetBorderColor(kWhite);
+    return edit;
+}
+
+int ShowPopMsg(const QString &text, unsigned kind, QWidget *parent)
+{
+    CDlgPopMsg box(GetLangString(kTextAppTitle), text, 0, kind, parent, true);
+    return box.DoModal();
+}
+
+} // namespace
+
+CDlgLoginInput::CDlgLoginInput(CDlgLogin *owner, ISecretStore *store)
+    : CWndT<QWidget>(owner)
+    , m_pOwner(owner)
+    , m_settings(CConfigManger::Instance().GetClientIniPath(), store)
+    , m_showMessage(ShowPopMsg)
+    , m_pUserName(MakeEdit(this, IdUserName, 31))
+    , m_pPassword(MakeEdit(this, IdPassword, 18))
+    , m_pNickName(MakeEdit(this, IdNickName, 31))
+    , m_pConfNumber(MakeEdit(this, IdConfNumber, 12))
+    , m_pConfPassword(MakeEdit(this, IdConfPassword, 18))
+    , m_pUserIcon(new CStaticImage(this, IdUserIcon))
+    , m_pPasswordIcon(new CStaticImage(this, IdPasswordIcon))
+    , m_pNickIcon(new CStaticImage(this, IdNickIcon))
+    , m_pNumberIcon(new CStaticImage(this, IdNumberIcon))
+    , m_pLogo(new CStaticImage(this, IdLogo))
+    , m_pRemember(new QCheckBox(this))
+    , m_pRememberLabel(new CTransparentStatic(this, IdRememberLabel))
+    , m_pAutoLogin(new QCheckBox(this))
+    , m_pLogin(new CQvPngButton(this, IdLogin))
+    , m_pJoin(new CQvPngButton(this, IdJoin))
+{
+    setObjectName(QStringLiteral("CDlgLoginInput"));
+    OnMessage(WM_LOGIN_RESULT, &CDlgLoginInput::OnLoginResult);
+    setGeometry(ScaledRect(331, 97, kWidth, kHeight));
+
+    CConfigManger &config = CConfigManger::Instance();
+    m_pPassword->setEchoMode(QLineEdit::Password);
+    m_pConfPassword->setEchoMode(QLineEdit::Password);
+    m_pUserName->SetCueText(GetLangString(kTextCueUserName));
+    m_pPassword->SetCueText(GetLangString(kTextCuePassword));
+    m_pNickName->SetCueText(GetLangString(kTextCueNickName));
+    m_pConfNumber->SetCueText(GetLangString(kTextCueConfNumber));
+    m_pConfPassword->SetCueText(GetLangString(kTextCuePassword));
+    for (CEditXP *edit : {m_pUserName, m_pPassword, m_pNickName, m_pConfNumber, m_pConfPassword})
+        edit->installEventFilter(this);
+
+    m_pUserIcon->SetImage(config.LoadPNG(608));
+    m_pNickIcon->SetImage(config.LoadPNG(608));
+    m_pPasswordIcon->SetImage(config.LoadPNG(604));
+    m_pNumberIcon->SetImage(config.LoadPNG(588));
+    const int language = config.GetUiValue();
+    const unsigned logoIds[] = {600, 1006, 1008};
+    const QImage *logo = config.LoadPNG(logoIds[std::clamp(language, 0, 2)]);
+    m_pLogo->SetImage(logo);
+    const int logoWidth = logo ? std::min(109, logo->width()) : 109;
+    const int logoHeight = logo ? std::min(28, logo->height()) : 28;
+    m_pLogo->setGeometry(ScaledRect(13, 13, logoWidth, logoHeight));
+
+    m_pRemember->setFocusPolicy(Qt::NoFocus);
+    m_pRememberLabel->SetAlignLeft();
+    m_pRememberLabel->SetTextColor(RGB(102, 102, 102));
+    m_pRememberLabel->SetWindowText(GetLangString(kTextRememberPassword));
+    m_pAutoLogin->hide();
+    connect(m_pAutoLogin, &QAbstractButton::clicked, this, [this] { OnAutoLoginCheck(); });
+
+    for (CQvPngButton *button : {m_pLogin, m_pJoin}) {
+        button->SetTextColors(kWhite, kWhite, kWhite, RGB(220, 220, 220));
+        button->m_clrBackground = RGB(51, 133, 237);
+        button->SetExpandOnMove(false);
+        button->SetStateFont(g_fontLarge);
+    }
+    m_pLogin->SetWindowText(GetLangString(kTextLogin));
+    m_pLogin->SetShowText(true);
+    m_pJoin->SetShowText(true);
+    m_pJoin->SetWindowText(GetLangString(kTextJoin));
+    connect(m_pLogin, &QAbstractButton::clicked, this, [this] { OnLogin(); });
+    connect(m_pJoin, &QAbstractButton::clicked, this, [this] { OnJoinByNumber(); });
+    Layout();
+}
+
+CDlgLoginInput::~CDlgLoginInput()
+{
+    // The worker never outlives the form.
+    m_worker.Join();
+}
+
+void CDlgLoginInput::Reset()
+{
+    m_worker.Join();
+    const SavedLoginValues values = m_settings.Load();
+    m_pRemember->setChecked(values.reservePassword);
+    m_pAutoLogin->setChecked(values.autoLogin);
+    m_pUserName->setText(values.userName);
+    m_pPassword->setText(values.password);
+    m_pNickName->setText(values.nickName);
+    m_pConfPassword->setText(values.confPassword);
+    m_pConfNumber->setText(values.confNumber);
+    LockControls(false);
+    Layout();
+}
+
+void CDlgLoginInput::ShowAccountMode()
+{
+    m_nMode = ModeAccount;
+    Layout();
+}
+
+void CDlgLoginInput::ShowJoinMode()
+{
+    m_nMode = ModeJoinByNumber;
+    Layout();
+}
+
+void CDlgLoginInput::Layout()
+{
+    const bool account = m_nMode == ModeAccount;
+    m_pUserIcon->setGeometry(ScaledRect(27, 85, 14, 15));
+    m_pUserName->setGeometry(ScaledRect(62, 82, 220, 24));
+    m_pPasswordIcon->setGeometry(account ? ScaledRect(27, 141, 15, 16)
+                                         : ScaledRect(27, 182, 14, 15));
+    m_pPassword->setGeometry(ScaledRect(62, 138, 220, 24));
+    m_pRemember->setGeometry(ScaledRect(13, 188, 18, 18));
+    m_pRememberLabel->setGeometry(ScaledRect(35, 187, 138, 17));
+    m_pLogin->MoveWindow(ScaledRect(13, 225, 273, 45));
+    m_pNickIcon->setGeometry(ScaledRect(27, 85, 14, 15));
+    m_pNickName->setGeometry(ScaledRect(62, 82, 220, 24));
+    m_pNumberIcon->setGeometry(ScaledRect(27, 132, 14, 15));
+    m_pConfNumber->setGeometry(ScaledRect(62, 129, 220, 24));
+    m_pConfPassword->setGeometry(ScaledRect(62, 179, 220, 24));
+    m_pJoin->MoveWindow(ScaledRect(13, 225, 273, 45));
+
+    for (QWidget *w : std::initializer_list<QWidget *>{m_pUserIcon, m_pUserName, m_pPassword,
+                                                       m_pRemember, m_pRememberLabel, m_pLogin})
+        w->setVisible(account);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_pNickIcon, m_pNickName, m_pNumberIcon,
+                                                       m_pConfNumber, m_pConfPassword, m_pJoin})
+        w->setVisible(!account);
+    m_pPasswordIcon->show();
+    if (m_pOwner)
+        m_pOwner->SetMode(m_nMode);
+    update();
+}
+
+void CDlgLoginInput::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QImage *image = CConfigManger::Instance().LoadPNG(m_nMode == ModeAccount ? 594 : 914);
+    if (image) {
+        const QRect source = QRect(10, 10, kWidth, kHeight).intersected(image->rect());
+        painter.drawImage(rect(), *image, source.isEmpty() ? image->rect() : source);
+    } else {
+        painter.fillRect(rect(), Qt::white);
+    }
+}
+
+LoginFields CDlgLoginInput::ReadFields() const
+{
+    LoginFields fields;
+    fields.userName = m_pUserName->text();
+    fields.password = m_pPassword->text();
+    fields.nickName = m_pNickName->text();
+    fields.confNumber = m_pConfNumber->text();
+    fields.confPassword = m_pConfPassword->text();
+    return fields;
+}
+
+QString CDlgLoginInput::ServerList() const
+{
+    return m_pNetSet ? m_pNetSet->GetServerList() : QString();
+}
+
+bool CDlgLoginInput::Refused(const LoginCheck &check)
+{
+    if (check.ok)
+        return false;
+    CEditXP *focus = nullptr;
+    switch (check.focus) {
+    case LoginField::UserName: focus = m_pUserName; break;
+    case LoginField::Password: focus = m_pPassword; break;
+    case LoginField::NickName: focus = m_pNickName; break;
+    case LoginField::ConfNumber: focus = m_pConfNumber; break;
+    case LoginField::None: break;
+    }
+    if (focus)
+        focus->setFocus();
+    m_showMessage(GetLangString(check.textId), 0, window());
+    return true;
+}
+
+bool CDlgLoginInput::OnLogin()
+{
+    QV_LOG_DEBUG("收到点击登录的消息");
+    if (m_worker.IsBusy())
+        return false;
+    const QString servers = ServerList();
+    const LoginCheck check = LoginFormCheck::CheckAccount(ReadFields(), servers);
+    if (Refused(check))
+        return false;
+    StartAttempt(check.request, servers);
+    return true;
+}
+
+bool CDlgLoginInput::OnJoinByNumber()
+{
+    if (m_worker.IsBusy())
+        return false;
+    const QString servers = ServerList();
+    const LoginCheck check = LoginFormCheck::CheckJoinByNumber(ReadFields(), servers);
+    if (Refused(check))
+        return false;
+    StartAttempt(check.request, servers);
+    return true;
+}
+
+void CDlgLoginInput::StartAttempt(const LoginRequest &request, const QString &serverList)
+{
+    ST_LOGIN_PARAM param;
+    param.type = request.type;
+    param.SetUserName(request.userName);
+    param.SetPassword(request.password);
+    param.conferenceId = int32_t(request.confId);
+    if (m_pHandler)
+        m_pHandler->SetJoinParams(0, param, QString());
+
+    LockControls(true);
+    CJoinConfHander *handler = m_pHandler;
+    const bool started = m_worker.Start(GetSafeHwnd(), WM_LOGIN_RESULT, serverList,
+                                        [handler](const QString &list) {
+                                            return handler ? handler->ConnectDs(list, kDsPort) : 0;
+                                        });
+    if (!started)
+        LockControls(false);
+}
+
+void CDlgLoginInput::LockControls(bool lock)
+{
+    const bool account = m_nMode == ModeAccount;
+    CEditXP *first = account ? m_pUserName : m_pNickName;
+    CEditXP *second = account ? m_pPassword : m_pConfNumber;
+    CQvPngButton *button = account ? m_pLogin : m_pJoin;
+    first->SetCopyOnly(lock ? 1 : 0);
+    second->SetCopyOnly(lock ? 1 : 0);
+    button->EnableWindow(!lock);
+    if (account)
+        m_pLogin->SetWindowText(GetLangString(lock ? kTextLoggingIn : kTextLogin));
+    else
+        m_pJoin->SetWindowText(GetLangString(lock ? kTextJoining : kTextJoin));
+    if (lock)
+        window()->setCursor(Qt::WaitCursor);
+    else
+        window()->unsetCursor();
+}
+
+void CDlgLoginInput::SaveSettings()
+{
+    const LoginFields fields = ReadFields();
+    const bool remember = m_pRemember->isChecked();
+    if (m_nMode == ModeAccount)
+        m_settings.SaveAccount(fields.userName, fields.password, remember);
+    else
+        m_settings.SaveJoin(fields.nickName, fields.confPassword, remember, fields.confNumber);
+}
+
+void CDlgLoginInput::OnAutoLoginCheck()
+{
+    m_settings.SaveAutoLogin(m_pAutoLogin->isChecked());
+}
+
+LRESULT CDlgLoginInput::OnLoginResult(WPARAM wParam, LPARAM)
+{
+    m_worker.Join();
+    if (wParam != 1) {
+        LockControls(false);
+        const QString error = m_pHandler ? m_pHandler->LastConnectError() : QString();
+        if (!error.isEmpty())
+            QV_LOG_WARN("data server: %s", qUtf8Printable(error));
+        if (m_showMessage(GetLangString(kTextServerUnreachable), 12, nullptr) == IDOK && m_pNetSet)
+            m_pNetSet->ShowCentered();
+        return 1;
+    }
+    SaveSettings();
+    if (m_pHandler && !m_pHandler->ShowConfListDlg())
+        LockControls(false);
+    return 1;
+}
+
+void CDlgLoginInput::OnTimer(UINT_PTR id)
+{
+    if (id != TimerEnter)
+        return;
+    KillTimer(TimerEnter);
+    if (m_nMode != ModeAccount)
+        OnJoinByNumber();
+    else
+        OnLogin();
+}
+
+bool CDlgLoginInput::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SetTimer(TimerEnter, 100);
+            return true;
+        }
+        if (key == Qt::Key_Escape || key == Qt::Key_Space)
+            return true;
+    }
+    return CWndT<QWidget>::eventFilter(watched, event);
+}

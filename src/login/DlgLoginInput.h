@@ -1,0 +1,122 @@
+#pragma once
+
+#include "login/LoginFormCheck.h"
+#include "login/LoginSettings.h"
+#include "login/LoginWorker.h"
+#include "platform/WndCore.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class CDlgLogin;
+class CDlgNetSet;
+class CEditXP;
+class CJoinConfHander;
+class CQvPngButton;
+class CStaticImage;
+class CTransparentStatic;
+class ISecretStore;
+class QCheckBox;
+
+// The form of the log-in window: log in with an account, or join a conference by its number.
+// It checks the fields, hands the log-in values to the conference-entry handler, connects to
+// the data server on a worker thread and, when that succeeds, saves its settings and lets the
+// handler show the conference list; else it tells the user and offers the server settings.
+class CDlgLoginInput : public CWndT<QWidget>
+{
+public:
+    static constexpr UINT kTemplateId = 212;
+    static constexpr UINT WM_LOGIN_RESULT = WM_USER + 1;
+    static constexpr UINT_PTR TimerEnter = 100;
+    static constexpr int kDsPort = 8875;
+    enum ControlId {
+        IdUserName = 1000,
+        IdPassword = 1001,
+        IdRememberLabel = 1002,
+        IdLogin = 1003,
+        IdUserIcon = 1007,
+        IdPasswordIcon = 1008,
+        IdConfNumber = 1009,
+        IdNickName = 1010,
+        IdJoin = 1011,
+        IdNickIcon = 1013,
+        IdNumberIcon = 1014,
+        IdConfPassword = 1016,
+        IdLogo = 1241,
+        IdRemember = 1242,
+        IdAutoLogin = 1385,
+    };
+
+    // Shows a message box (text, kind, parent); returns the box's result.
+    using MessageBox = std::function<int(const QString &text, unsigned kind, QWidget *parent)>;
+
+    CDlgLoginInput(CDlgLogin *owner, ISecretStore *store);
+    ~CDlgLoginInput() override;
+
+    void SetHandler(CJoinConfHander *handler) { m_pHandler = handler; }
+    void SetNetSet(CDlgNetSet *netSet) { m_pNetSet = netSet; }
+    void SetMessageBox(MessageBox box) { m_showMessage = std::move(box); }
+
+    // Loads the saved settings into the fields and makes the form ready for a new attempt.
+    void Reset();
+    void ShowAccountMode();
+    void ShowJoinMode();
+    int GetMode() const { return m_nMode; }
+
+    bool OnLogin();
+    bool OnJoinByNumber();
+    void OnAutoLoginCheck();
+    // Waits for a connection attempt that still runs.
+    void JoinWorker() { m_worker.Join(); }
+    bool IsBusy() const { return m_worker.IsBusy(); }
+
+    CEditXP *UserNameEdit() const { return m_pUserName; }
+    CEditXP *PasswordEdit() const { return m_pPassword; }
+    CEditXP *NickNameEdit() const { return m_pNickName; }
+    CEditXP *ConfNumberEdit() const { return m_pConfNumber; }
+    CEditXP *ConfPasswordEdit() const { return m_pConfPassword; }
+    QCheckBox *RememberCheck() const { return m_pRemember; }
+    CQvPngButton *LoginButton() const { return m_pLogin; }
+    CQvPngButton *JoinButton() const { return m_pJoin; }
+
+protected:
+    void OnTimer(UINT_PTR id) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    LRESULT OnLoginResult(WPARAM wParam, LPARAM lParam);
+    LoginFields ReadFields() const;
+    QString ServerList() const;
+    bool Refused(const LoginCheck &check);
+    void StartAttempt(const LoginRequest &request, const QString &serverList);
+    void LockControls(bool lock);
+    void Layout();
+    void SaveSettings();
+
+    CDlgLogin *m_pOwner;
+    CJoinConfHander *m_pHandler = nullptr;
+    CDlgNetSet *m_pNetSet = nullptr;
+    CLoginSettings m_settings;
+    CLoginWorker m_worker;
+    MessageBox m_showMessage;
+    int m_nMode = ModeAccount;
+
+    CEditXP *m_pUserName;
+    CEditXP *m_pPassword;
+    CEditXP *m_pNickName;
+    CEditXP *m_pConfNumber;
+    CEditXP *m_pConfPassword;
+    CStaticImage *m_pUserIcon;
+    CStaticImage *m_pPasswordIcon;
+    CStaticImage *m_pNickIcon;
+    CStaticImage *m_pNumberIcon;
+    CStaticImage *m_pLogo;
+    QCheckBox *m_pRemember;
+    CTransparentStatic *m_pRememberLabel;
+    QCheckBox *m_pAutoLogin;
+    CQvPngButton *m_pLogin;
+    CQvPngButton *m_pJoin;
+};

@@ -1,0 +1,141 @@
+#include "login/LoginSettings.h"
+
+#include "foundation/Base64.h"
+#include "foundation/Log.h"
+#include "foundation/TextConvert.h"
+#include "login/SecretStore.h"
+#include "platform/Profile.h"
+
+namespace {
+
+// The key of the old scramble: 31 characters and the terminating zero.
+constexpr char kLegacyKey[32] = "Zr8%Kq2!Wm5^Tx7&Lb3*Hv9@Nc4#Pd6";
+static_assert(sizeof(kLegacyKey) == 32);
+
+QString Flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+CLoginSettings::CLoginSettings(const QString &iniPath, ISecretStore *store)
+    : m_strIniPath(iniPath), m_pStore(store)
+{
+}
+
+bool CLoginSettings::ScramblePassword(QByteArray &bytes)
+{
+    if (bytes.size() > qsizetype(sizeof(kLegacyKey)))
+        return false;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(bytes[i] ^ kLegacyKey[i]);
+    return true;
+}
+
+QString CLoginSettings::DecodeLegacyPassword(const QString &stored)
+{
+    if (stored.isEmpty())
+        return QString();
+    const std::optional<QByteArray> decoded = Base64::DecodeAll(CTextConvert::WideToGbk(stored));
+    if (!decoded || decoded->isEmpty())
+        return QString();
+    QByteArray bytes = decoded->left(decoded->size() - 1);
+    ScramblePassword(bytes);
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    return CTextConvert::GbkToWide(bytes);
+}
+
+QString CLoginSettings::ReadText(const char *key, const QString &defaultValue) const
+{
+    return Profile::GetPrivateProfileString(QLatin1String(kSection), QLatin1String(key),
+                                            defaultValue, m_strIniPath)
+        .left(kMaxReadLength);
+}
+
+QString CLoginSettings::LoadSecret(const char *iniKey, const char *secretKey, bool reserve)
+{
+    const QString legacy = ReadText(iniKey);
+    if (!legacy.isEmpty()) {
+        const QString secret = DecodeLegacyPassword(legacy);
+        bool moved = false;
+        if (m_pStore && m_pStore->IsAvailable() && !secret.isEmpty())
+            moved = m_pStore->Write(QLatin1String(secretKey), secret);
+        if (!moved)
+            QV_LOG_WARN("a saved password of Client.ini could not be moved to a secret store; "
+                        "it is removed from the file and must be typed again next time");
+        Profile::DeletePrivateProfileKey(QLatin1String(kSection), QLatin1String(iniKey),
+                                         m_strIniPath);
+        return secret;
+    }
+    if (!reserve || !m_pStore || !m_pStore->IsAvailable())
+        return QString();
+    return m_pStore->Read(QLatin1String(secretKey)).value_or(QString()).left(kMaxReadLength);
+}
+
+void CLoginSettings::SaveSecret(const char *iniKey, const char *secretKey, const QString &secret,
+                                bool reserve)
+{
+    // Secrets never stay in the file, whatever an older version left there.
+    Profile::DeletePrivateProfileKey(QLatin1String(kSection), QLatin1String(iniKey),
+                                     m_strIniPath);
+    if (!m_pStore)
+        return;
+    if (!reserve) {
+        m_pStore->Remove(QLatin1String(secretKey));
+        return;
+    }
+    if (secret.size() > kMaxSavedPassword)
+        return;
+    if (!m_pStore->IsAvailable() || !m_pStore->Write(QLatin1String(secretKey), secret))
+        QV_LOG_INFO("no secret store: the password is not saved");
+}
+
+SavedLoginValues CLoginSettings::Load()
+{
+    SavedLoginValues values;
+    const QString section = QLatin1String(kSection);
+    values.reservePassword =
+        Profile::GetPrivateProfileInt(section, QStringLiteral("ReservePWS"), 0, m_strIniPath) != 0;
+    values.autoLogin =
+        Profile::GetPrivateProfileInt(section, QStringLiteral("AutoLogin"), 0, m_strIniPath) != 0;
+    values.userName = ReadText("User");
+    values.password = LoadSecret("Password", kPasswordSecret, values.reservePassword);
+    values.nickName = ReadText("NickName");
+    values.confPassword = LoadSecret("confpwd", kConfPasswordSecret, values.reservePassword);
+    bool ok = false;
+    const uint number = ReadText("confID").trimmed().toUInt(&ok);
+    if (ok && number != 0)
+        values.confNumber = QString::number(number);
+    return values;
+}
+
+void CLoginSettings::SaveAccount(const QString &userName, const QString &password,
+                                 bool reservePassword)
+{
+    const QString section = QLatin1String(kSection);
+    Profile::WritePrivateProfileString(section, QStringLiteral("User"),
+                                       userName.left(kMaxNameLength), m_strIniPath);
+    SaveSecret("Password", kPasswordSecret, password, reservePassword);
+    Profile::WritePrivateProfileString(section, QStringLiteral("ReservePWS"),
+                                       Flag(reservePassword), m_strIniPath);
+}
+
+void CLoginSettings::SaveJoin(const QString &nickName, const QString &confPassword,
+                              bool reservePassword, const QString &confNumber)
+{
+    const QString section = QLatin1String(kSection);
+    Profile::WritePrivateProfileString(section, QStringLiteral("NickName"),
+                                       nickName.left(kMaxNameLength), m_strIniPath);
+    SaveSecret("confpwd", kConfPasswordSecret, confPassword, reservePassword);
+    Profile::WritePrivateProfileString(section, QStringLiteral("confID"), confNumber.trimmed(),
+                                       m_strIniPath);
+}
+
+void CLoginSettings::SaveAutoLogin(bool autoLogin)
+{
+    Profile::WritePrivateProfileString(QLatin1String(kSection), QStringLiteral("AutoLogin"),
+                                       Flag(autoLogin), m_strIniPath);
+}
