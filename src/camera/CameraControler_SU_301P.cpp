@@ -1,32 +1,22 @@
 #include "camera/CameraControler_SU_301P.h"
 
-#include "camera/CameraVendorLibrary.h"
-#include "foundation/Log.h"
-
 namespace {
 
 template <class Fn>
-Fn Resolve(QLibrary &library, const char *name)
+Fn Resolve(ModuleLoader &library, const char *name)
 {
-    if (!library.isLoaded())
-        return nullptr;
-    auto fn = reinterpret_cast<Fn>(library.resolve(name));
-    if (!fn)
-        QV_LOG_WARN("camera library %s has no %s", qUtf8Printable(library.fileName()), name);
-    return fn;
+    return reinterpret_cast<Fn>(library.Resolve(name));
 }
 
 } // namespace
 
 CCameraControler_SU_301P::CCameraControler_SU_301P(const QString &libraryPath)
+    : m_library(ModuleKind::Camera301P)
 {
-    m_library.setFileName(libraryPath.isEmpty()
-                              ? CameraVendorLibraryPath(QLatin1String(kCamera301PLibrary))
-                              : libraryPath);
-    if (!m_library.load()) {
-        QV_LOG_WARN("load camera library failed: %s", qUtf8Printable(m_library.errorString()));
+    // The loader logs a missing library or function.
+    m_library.SetFilePath(libraryPath);
+    if (!m_library.Load())
         return;
-    }
     m_motoUp = Resolve<MotoFn>(m_library, "MotoUp");
     m_motoDown = Resolve<MotoFn>(m_library, "MotoDown");
     m_motoRight = Resolve<MotoFn>(m_library, "MotoRight");
@@ -35,12 +25,6 @@ CCameraControler_SU_301P::CCameraControler_SU_301P(const QString &libraryPath)
     m_closeCam = Resolve<CloseCamFn>(m_library, "CloseCam");
     m_getCamNum = Resolve<GetCamNumFn>(m_library, "GetCamNum");
     m_getCamName = Resolve<GetCamNameFn>(m_library, "GetCamName");
-}
-
-CCameraControler_SU_301P::~CCameraControler_SU_301P()
-{
-    if (m_library.isLoaded())
-        m_library.unload();
 }
 
 int CCameraControler_SU_301P::Turn(MotoFn move)

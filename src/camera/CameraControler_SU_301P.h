@@ -1,24 +1,24 @@
 #pragma once
 
 #include "camera/CameraControler.h"
+#include "interfaces/ModuleLoader.h"
 
-#include <QLibrary>
-
-// SU-301P cameras, driven through the vendor library CDLL_301P. A missing library or function
-// leaves the operations that need it without effect (moves return 0).
+// SU-301P cameras, driven through the vendor library CDLL_301P (ModuleKind::Camera301P). A
+// missing library or function leaves the operations that need it without effect (moves
+// return 0).
 class CCameraControler_SU_301P : public CCameraControler
 {
 public:
-    // libraryPath: the library file; empty takes CameraVendorLibraryPath.
+    // libraryPath: the library file; empty takes the module table's, or Client.ini [Modules]
+    // CDLL_301P.
     explicit CCameraControler_SU_301P(const QString &libraryPath = QString());
-    ~CCameraControler_SU_301P() override;
 
     int TurnLeft() override { return Turn(m_motoLeft); }
     int TurnRight() override { return Turn(m_motoRight); }
     int TurnUp() override { return Turn(m_motoUp); }
     int TurnDown() override { return Turn(m_motoDown); }
 
-    bool IsLibraryLoaded() const { return m_library.isLoaded(); }
+    bool IsLibraryLoaded() const { return m_library.IsLoaded(); }
 
 private:
     using MotoFn = void (*)();
@@ -29,7 +29,7 @@ private:
 
     int Turn(MotoFn move);
 
-    QLibrary m_library;
+    ModuleLoader m_library;
     MotoFn m_motoUp = nullptr;
     MotoFn m_motoDown = nullptr;
     MotoFn m_motoRight = nullptr;

@@ -7,7 +7,8 @@
 // The codec library (H.264 encoding of the recorded screen) and the image-conversion library
 // (captured screen images to I420), as the recorder calls them. Both are loaded at run time;
 // the codec library exports plain functions (originally by ordinal, here by the fixed names
-// below), the image-conversion library one factory function.
+// below), the image-conversion library one factory function. Their files are those of
+// ModuleKind::Codec and ModuleKind::ImageConvert (ModuleExports.h).
 
 // --- Codec library ------------------------------------------------------------------------
 
@@ -66,9 +67,6 @@ inline constexpr const char kZNCodecCreateEncoder[] = "ZNCodec_CreateEncoder";
 inline constexpr const char kZNCodecEncode[] = "ZNCodec_Encode";
 inline constexpr const char kZNCodecDestroyEncoder[] = "ZNCodec_DestroyEncoder";
 
-// Default file name of the codec library, beside the executable.
-inline constexpr const char kZNCodecLibrary[] = "ZNCodec";
-
 // --- Image-conversion library -----------------------------------------------------------
 
 // Converts uncompressed 24- or 32-bit pictures (BI_RGB, either row order) to I420 of a target
@@ -93,4 +91,3 @@ using PFN_CreateImageConverter = ISuperImageConvert *(*)();
 }
 
 inline constexpr const char kCreateImageConverter[] = "CreateImageConverter";
-inline constexpr const char kImageConvertLibrary[] = "YUV_Convert";

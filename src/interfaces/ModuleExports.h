@@ -10,8 +10,10 @@ class IWebManager;
 // The module libraries, the file names they are loaded from and the names of their exported
 // factory functions: the one table of them. A file name can be replaced by a key of the same
 // name in Client.ini, section [Modules] (a bare file name is looked for beside the executable,
-// a path is used as it stands).
-enum class ModuleKind { DsManager, CsManager, ImManager, WebManager, Media };
+// a path is used as it stands). Libraries without a factory/release pair have null names there;
+// their users resolve their functions by name.
+enum class ModuleKind { DsManager, CsManager, ImManager, WebManager, Media, Codec, ImageConvert,
+                        Camera301P, Camera320 };
 
 struct ModuleExport
 {
@@ -36,6 +38,11 @@ inline constexpr ModuleExport kModuleExports[] = {
     // The media library exports plain functions (MediaExports.h); its factory makes channels.
     {ModuleKind::Media, "Media", "libRIDazav.so", "RIDazav_CreateChannel",
      "RIDazav_ReleaseChannel"},
+    // The screen recorder's libraries (CodecInterfaces.h) and the camera vendor libraries.
+    {ModuleKind::Codec, "ZNCodec", "libZNCodec.so", nullptr, nullptr},
+    {ModuleKind::ImageConvert, "YUV_Convert", "libYUV_Convert.so", nullptr, nullptr},
+    {ModuleKind::Camera301P, "CDLL_301P", "libCDLL_301P.so", nullptr, nullptr},
+    {ModuleKind::Camera320, "CDll", "libCDll.so", nullptr, nullptr},
 };
 
 constexpr const ModuleExport &ModuleExportFor(ModuleKind kind)

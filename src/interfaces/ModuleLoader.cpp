@@ -11,6 +11,15 @@
 
 namespace {
 
+// A bare file name lies beside the executable; a path is used as it stands.
+QString FullPath(const QString &fileName)
+{
+    const QString name = QDir::fromNativeSeparators(fileName);
+    if (QFileInfo(name).isAbsolute())
+        return name;
+    return Paths::Combine(Paths::ExecutableDir(), name);
+}
+
 QString ResolveFilePath(ModuleKind kind, const QString &iniPath)
 {
     const ModuleExport &entry = ModuleExportFor(kind);
@@ -20,11 +29,9 @@ QString ResolveFilePath(ModuleKind kind, const QString &iniPath)
             QString::fromLatin1(kModulesIniSection), QString::fromLatin1(entry.iniKey),
             QString(), iniPath);
         if (!configured.isEmpty())
-            name = QDir::fromNativeSeparators(configured);
+            name = configured;
     }
-    if (QFileInfo(name).isAbsolute())
-        return name;
-    return Paths::Combine(Paths::ExecutableDir(), name);
+    return FullPath(name);
 }
 
 } // namespace
@@ -44,6 +51,15 @@ ModuleLoader::~ModuleLoader()
 {
     // QLibrary's destructor leaves the library loaded, which is what the objects made by it
     // need.
+}
+
+bool ModuleLoader::SetFilePath(const QString &fileName)
+{
+    if (IsLoaded())
+        return false;
+    if (!fileName.isEmpty())
+        m_filePath = FullPath(fileName);
+    return true;
 }
 
 bool ModuleLoader::Load()
@@ -77,6 +93,15 @@ bool ModuleLoader::IsLoaded() const
 
 void *ModuleLoader::Resolve(const char *symbol, bool optional)
 {
+    if (!symbol) {
+        // A table entry without a factory or release function.
+        if (!optional) {
+            m_error = QStringLiteral("module library %1: no function name given").arg(m_filePath);
+            QV_LOG_WARN("module library %s: no function name given",
+                        m_filePath.toUtf8().constData());
+        }
+        return nullptr;
+    }
     if (!IsLoaded() && !Load())
         return nullptr;
     QFunctionPointer function = m_library->resolve(symbol);

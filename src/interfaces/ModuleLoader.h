@@ -27,6 +27,10 @@ public:
     ModuleKind Kind() const { return m_kind; }
     // The full path of the library file that Load opens.
     const QString &FilePath() const { return m_filePath; }
+    // Opens the given file instead of the one of the table and Client.ini (a bare file name
+    // beside the executable, a path as it stands); an empty name keeps that one. False, and
+    // nothing changed, once the library is loaded.
+    bool SetFilePath(const QString &fileName);
 
     // Loads the library; true when it is loaded.
     bool Load();
@@ -34,8 +38,9 @@ public:
     // Why the last Load or Resolve failed; empty after a success.
     const QString &ErrorString() const { return m_error; }
 
-    // The address of an exported function; null when the library is not loaded or does not
-    // export it (logged unless an optional function is asked for).
+    // The address of an exported function, loading the library first when needed; null when the
+    // library cannot be loaded or does not export it (logged unless an optional function is
+    // asked for) and for a null name.
     void *Resolve(const char *symbol, bool optional = false);
 
 private:

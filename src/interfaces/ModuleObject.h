@@ -59,6 +59,8 @@ template<typename T>
 ModuleObject<T> CreateModuleObject(ModuleLoader &loader)
 {
     const ModuleExport &entry = ModuleExportFor(ModuleTraits<T>::kind);
+    static_assert(ModuleExportFor(ModuleTraits<T>::kind).createName != nullptr,
+                  "the module library of T exports no factory");
     using Create = T *(*)();
     auto create = reinterpret_cast<Create>(loader.Resolve(entry.createName));
     if (!create)

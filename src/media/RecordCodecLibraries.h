@@ -1,23 +1,23 @@
 #pragma once
 
 #include "interfaces/CodecInterfaces.h"
+#include "interfaces/ModuleLoader.h"
 
-#include <QLibrary>
 #include <QString>
 
-// Loads the codec library and the image-conversion library that the screen recorder needs and
-// resolves their entry points. The file names are looked up beside the executable unless a
-// path is given. The libraries stay loaded while the object lives, so it must outlive every
-// encoder and converter made through it.
+// The entry points of the codec library and the image-conversion library that the screen
+// recorder needs, loaded through ModuleLoader (ModuleKind::Codec and ModuleKind::ImageConvert).
+// Libraries are never unloaded, so encoders and converters made through them stay valid.
 class CRecordCodecLibraries
 {
 public:
-    CRecordCodecLibraries() = default;
+    CRecordCodecLibraries();
 
     CRecordCodecLibraries(const CRecordCodecLibraries &) = delete;
     CRecordCodecLibraries &operator=(const CRecordCodecLibraries &) = delete;
 
-    // False (with ErrorText) when a library or one of its functions is missing.
+    // Loads both libraries, from the given files or else from the module table and Client.ini
+    // [Modules]. False (with ErrorText) when a library or one of its functions is missing.
     bool Load(const QString &codecLibrary = QString(), const QString &imageLibrary = QString());
     QString ErrorText() const { return m_error; }
 
@@ -27,9 +27,10 @@ public:
     PFN_CreateImageConverter CreateImageConverter = nullptr;
 
 private:
-    bool Open(QLibrary &library, const QString &name, const char *defaultName);
+    template<typename Fn>
+    bool Bind(ModuleLoader &loader, const char *name, Fn &function);
 
-    QLibrary m_codec;
-    QLibrary m_image;
+    ModuleLoader m_codec;
+    ModuleLoader m_image;
     QString m_error;
 };

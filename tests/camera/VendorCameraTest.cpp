@@ -5,22 +5,21 @@
 #include "camera/CameraControler_SU_301P.h"
 #include "camera/CameraControler_SU_320.h"
 #include "camera/CameraFactory.h"
-#include "camera/CameraVendorLibrary.h"
-
-#include <QLibrary>
+#include "interfaces/LogCapture.h"
+#include "interfaces/ModuleLoader.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // What the stand-in library recorded since the last call.
-QString TakeCalls(const char *baseName)
+QString TakeCalls(ModuleKind kind)
 {
-    QLibrary library(CameraVendorLibraryPath(QLatin1String(baseName)));
+    ModuleLoader library(kind);
     using TakeFn = int (*)(char *, int);
-    auto take = reinterpret_cast<TakeFn>(library.resolve("StandIn_TakeCallLog"));
+    auto take = reinterpret_cast<TakeFn>(library.Resolve("StandIn_TakeCallLog"));
     if (!take)
-        return QStringLiteral("<no stand-in: %1>").arg(library.errorString());
+        return QStringLiteral("<no stand-in: %1>").arg(library.ErrorString());
     char buffer[1024];
     const int n = take(buffer, sizeof buffer);
     return QString::fromLatin1(buffer, n);
@@ -30,7 +29,7 @@ QString TakeCalls(const char *baseName)
 
 TEST(VendorCameraTest, Su301PCallsTheMotorFunctions)
 {
-    TakeCalls(kCamera301PLibrary);
+    TakeCalls(ModuleKind::Camera301P);
     ICameraCtrl *camera = CreateZNPTZ(kCameraSu301P, 9, 0);
     ASSERT_NE(camera, nullptr);
     ASSERT_TRUE(static_cast<CCameraControler_SU_301P *>(camera)->IsLibraryLoaded());
@@ -52,17 +51,17 @@ TEST(VendorCameraTest, Su301PCallsTheMotorFunctions)
     for (const auto &c : cases) {
         SCOPED_TRACE(CameraActionName(c.action));
         EXPECT_EQ(PerformCameraAction(*camera, c.action), c.result);
-        EXPECT_EQ(TakeCalls(kCamera301PLibrary), QString::fromLatin1(c.calls));
+        EXPECT_EQ(TakeCalls(ModuleKind::Camera301P), QString::fromLatin1(c.calls));
     }
     EXPECT_EQ(camera->Open(1), 1);
     camera->Close();
-    EXPECT_EQ(TakeCalls(kCamera301PLibrary), QString());
+    EXPECT_EQ(TakeCalls(ModuleKind::Camera301P), QString());
     ReleaseZNPTZ(&camera);
 }
 
 TEST(VendorCameraTest, Su320SendsDirectionAndAddress)
 {
-    TakeCalls(kCamera320Library);
+    TakeCalls(ModuleKind::Camera320);
     ICameraCtrl *camera = CreateZNPTZ(kCameraSu320, 5, 0);
     ASSERT_NE(camera, nullptr);
     ASSERT_TRUE(static_cast<CCameraControler_SU_320 *>(camera)->IsLibraryLoaded());
@@ -81,18 +80,24 @@ TEST(VendorCameraTest, Su320SendsDirectionAndAddress)
     for (const auto &c : cases) {
         SCOPED_TRACE(CameraActionName(c.action));
         EXPECT_EQ(PerformCameraAction(*camera, c.action), c.result);
-        EXPECT_EQ(TakeCalls(kCamera320Library), QString::fromLatin1(c.calls));
+        EXPECT_EQ(TakeCalls(ModuleKind::Camera320), QString::fromLatin1(c.calls));
     }
     camera->SetAddress(253);
     camera->TurnLeft();
-    EXPECT_EQ(TakeCalls(kCamera320Library), QStringLiteral("ZX_Control(2,253);"));
+    EXPECT_EQ(TakeCalls(ModuleKind::Camera320), QStringLiteral("ZX_Control(2,253);"));
     ReleaseZNPTZ(&camera);
 }
 
 TEST(VendorCameraTest, MissingLibraryRefusesMovesWithoutCrashing)
 {
+    LogCapture log;
     CCameraControler_SU_301P su301p(QStringLiteral("/nonexistent/libCDLL_301P.so"));
     CCameraControler_SU_320 su320(QStringLiteral("/nonexistent/libCDll.so"));
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("module library not found: /nonexistent/libCDLL_301P.so"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("module library not found: /nonexistent/libCDll.so"), std::string::npos)
+        << text;
     EXPECT_FALSE(su301p.IsLibraryLoaded());
     EXPECT_FALSE(su320.IsLibraryLoaded());
     for (int action = kCameraStop; action <= kCameraZoomB; ++action) {

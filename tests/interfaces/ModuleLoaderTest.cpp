@@ -79,6 +79,79 @@ TEST_F(ModuleLoaderTest, FileThatIsNoLibraryIsLoggedAndReported)
     EXPECT_NE(log.Text().find("failed to load"), std::string::npos);
 }
 
+// The recorder's and the cameras' libraries: their default files and their Client.ini keys.
+struct LibraryFileCase
+{
+    ModuleKind kind;
+    const char *iniKey;
+    const char *fileName;
+};
+
+class LibraryFileTest : public ModuleLoaderTest,
+                        public ::testing::WithParamInterface<LibraryFileCase>
+{
+};
+
+TEST_P(LibraryFileTest, DefaultFileAndIniKey)
+{
+    const LibraryFileCase &c = GetParam();
+    EXPECT_EQ(ModuleLoader(c.kind, IniPath()).FilePath(),
+              Paths::ExecutableDir() + QLatin1String(c.fileName));
+    ASSERT_TRUE(Profile::WritePrivateProfileString(QStringLiteral("Modules"),
+                                                   QLatin1String(c.iniKey),
+                                                   QStringLiteral("/opt/qv/libSet.so"), IniPath()));
+    EXPECT_EQ(ModuleLoader(c.kind, IniPath()).FilePath(), QStringLiteral("/opt/qv/libSet.so"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Libraries, LibraryFileTest,
+    ::testing::Values(LibraryFileCase{ModuleKind::Codec, "ZNCodec", "libZNCodec.so"},
+                      LibraryFileCase{ModuleKind::ImageConvert, "YUV_Convert",
+                                      "libYUV_Convert.so"},
+                      LibraryFileCase{ModuleKind::Camera301P, "CDLL_301P", "libCDLL_301P.so"},
+                      LibraryFileCase{ModuleKind::Camera320, "CDll", "libCDll.so"}),
+    [](const auto &info) { return std::string(info.param.iniKey); });
+
+TEST_F(ModuleLoaderTest, ExplicitFileReplacesTableAndIni)
+{
+    SetModuleFile(ModuleKind::Codec, QStringLiteral("libFromIni.so"));
+    ModuleLoader loader(ModuleKind::Codec, IniPath());
+    EXPECT_TRUE(loader.SetFilePath(QString()));
+    EXPECT_EQ(loader.FilePath(), Paths::ExecutableDir() + QStringLiteral("libFromIni.so"));
+    EXPECT_TRUE(loader.SetFilePath(QStringLiteral("libOther.so")));
+    EXPECT_EQ(loader.FilePath(), Paths::ExecutableDir() + QStringLiteral("libOther.so"));
+    const QString missing = m_dir.filePath(QStringLiteral("libNoCodec.so"));
+    EXPECT_TRUE(loader.SetFilePath(missing));
+    EXPECT_EQ(loader.FilePath(), missing);
+
+    LogCapture log;
+    EXPECT_FALSE(loader.Load());
+    EXPECT_TRUE(loader.ErrorString().contains(missing));
+    EXPECT_NE(log.Text().find("module library not found"), std::string::npos);
+}
+
+TEST_F(ModuleLoaderTest, FileCannotChangeOnceLoaded)
+{
+    ModuleLoader loader(ModuleKind::DsManager, QString());
+    ASSERT_TRUE(loader.SetFilePath(QStringLiteral("libZNDsManger.so")));
+    ASSERT_TRUE(loader.Load()) << loader.ErrorString().toStdString();
+    const QString loaded = loader.FilePath();
+    EXPECT_FALSE(loader.SetFilePath(QStringLiteral("libZNCsManger.so")));
+    EXPECT_EQ(loader.FilePath(), loaded);
+    EXPECT_TRUE(loader.IsLoaded());
+}
+
+// A library without a factory in the table: asking for it reports instead of crashing.
+TEST_F(ModuleLoaderTest, MissingFactoryNameIsReported)
+{
+    LogCapture log;
+    ModuleLoader loader(ModuleKind::Camera320, QString());
+    EXPECT_EQ(loader.Resolve(ModuleExportFor(ModuleKind::Camera320).createName), nullptr);
+    EXPECT_FALSE(loader.ErrorString().isEmpty());
+    EXPECT_NE(log.Text().find("no function name given"), std::string::npos);
+    EXPECT_EQ(loader.Resolve(ModuleExportFor(ModuleKind::Camera320).destroyName, true), nullptr);
+}
+
 } // namespace
 
 namespace {
