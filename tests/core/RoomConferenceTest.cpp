@@ -180,8 +180,8 @@ TEST_F(ShareStateTest, OwnScreenShareWritesAndClearsTheSharedData)
     EXPECT_EQ(start->data, Bytes({1}) + U16(m_self) + U32(kShareValue));
     auto data = Service().ConfData(kConf);
     ASSERT_TRUE(data);
-    EXPECT_EQ(data->screenSharerId, m_self);
-    EXPECT_EQ(data->screenShareValue, kShareValue);
+    EXPECT_EQ(+data->screenSharerId, m_self);
+    EXPECT_EQ(+data->screenShareValue, kShareValue);
     EXPECT_TRUE(m_ops.notes.contains(GetLangString(361)));
 
     m_room.Share().StopOwnScreenShare();
@@ -192,8 +192,8 @@ TEST_F(ShareStateTest, OwnScreenShareWritesAndClearsTheSharedData)
     EXPECT_EQ(stop->target, 0);
     EXPECT_EQ(stop->data.at(0), 0);
     data = Service().ConfData(kConf);
-    EXPECT_EQ(data->screenSharerId, 0);
-    EXPECT_EQ(data->screenShareValue, 0u);
+    EXPECT_EQ(+data->screenSharerId, 0);
+    EXPECT_EQ(+data->screenShareValue, 0u);
     EXPECT_TRUE(m_ops.notes.contains(GetLangString(364)));
     EXPECT_TRUE(m_ops.calls.contains(QStringLiteral("restore-room")));
 }
@@ -211,13 +211,13 @@ TEST_F(ShareStateTest, MediaShareWritesAndClearsTheSharerEntry)
     m_room.Share().StartMediaShare();
     Service().WaitIdle();
     auto data = Service().ConfData(kConf);
-    EXPECT_EQ(data->mediaSharerId, m_self);
-    EXPECT_EQ(data->mediaSharerState, 1);
+    EXPECT_EQ(+data->mediaSharerId, m_self);
+    EXPECT_EQ(+data->mediaSharerState, 1);
     m_room.Share().StopMediaShare();
     Service().WaitIdle();
     data = Service().ConfData(kConf);
-    EXPECT_EQ(data->mediaSharerId, 0);
-    EXPECT_EQ(data->mediaSharerState, 0);
+    EXPECT_EQ(+data->mediaSharerId, 0);
+    EXPECT_EQ(+data->mediaSharerState, 0);
     const auto sent = TakeSent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].data, QByteArray(16, '\0'));
