@@ -26,4 +26,5 @@ void CRoomConference::ApplyDeviceRule(CMediaCommandHandler &handler) const
 void CRoomConference::Reset()
 {
     m_state = CRoomControlState{};
+    m_rights.Clear();
 }

@@ -20,6 +20,8 @@ public:
     // A participant's state byte changed (conference-server command 0x50b).
     void OnRightsChanged(uint16_t userId, uint8_t state);
     void Forget(uint16_t userId);
+    // Forgets every participant's state (the start of the room's work).
+    void Clear() { m_states.clear(); }
 
     // Chair or administrator.
     bool IsPrivileged(uint16_t mediaId) const;
