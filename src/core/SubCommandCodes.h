@@ -14,6 +14,7 @@ constexpr uint16_t SUBCOMMAND_SETDEVPARAM = 0x105;
 constexpr uint16_t SUBCOMMAND_SCREEN = 0x108;
 constexpr uint16_t SUBCOMMAND_MEDIA = 0x10a;
 constexpr uint16_t SUBCOMMAND_ASSIST = 0x10b;
+constexpr uint16_t SUBCOMMAND_REQUESTASSIST = 0x10c;
 constexpr uint16_t SUBCOMMAND_RESPONSEASSIST = 0x10d;
 constexpr uint16_t SUBCOMMAND_GROUPUPDATE = 0x112;
 constexpr uint16_t SUBCOMMAND_GROUPSWITCH = 0x113;
