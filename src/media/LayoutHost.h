@@ -35,6 +35,7 @@ public:
     virtual bool IsSelfPrivileged() const { return false; }
     virtual int ConferenceMode() const { return 0; }
     virtual bool IsOwnMediaId(uint16_t mediaId) const { return false; }
+    // The own user id (own media ids are it plus the channel); the camera panel needs it.
     virtual uint16_t OwnUserId() const { return 0; }
     virtual bool IsConferenceMember(uint16_t mediaId) const { return mediaId != 0; }
     virtual QString DisplayName(uint16_t userId) const { return {}; }
