@@ -5,6 +5,7 @@
 #include "media/DlgVideoStatus.h"
 #include "media/LayoutHost.h"
 #include "media/VideoMessages.h"
+#include "media/VideoPress.h"
 #include "media/VideoSnapshot.h"
 #include "media/XLayoutManager.h"
 
@@ -17,16 +18,30 @@
 #include "platform/Colorref.h"
 #include "platform/Profile.h"
 
+#include "camera/CameraRequest.h"
+#include "camera/DlgCameraCtrl.h"
+
+#include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QPointingDevice>
 #include <QThread>
+#include <QWindow>
 
 namespace {
 constexpr unsigned kPlaceholderImage = 196;
+
+// Mouse events that Qt made from a touch carry the touch screen as their device.
+bool IsFromTouch(const QMouseEvent *event)
+{
+    const QPointingDevice *device = event->pointingDevice();
+    return device && device->type() == QInputDevice::DeviceType::TouchScreen;
+}
 } // namespace
 
 CDlgVideo::CDlgVideo(ILayoutHost *host, XLayoutManager *manager, QWidget *parent)
@@ -55,6 +70,10 @@ CDlgVideo::CDlgVideo(ILayoutHost *host, XLayoutManager *manager, QWidget *parent
 
 CDlgVideo::~CDlgVideo()
 {
+    // A camera held moving or a drag in progress must not outlive the window.
+    StopCameraAction();
+    if (m_bDragging)
+        EndVideoDrag(m_dragStart, false);
     XAutoMutex lock(&m_csWindow);
     m_renderer = 0;
     m_wSourceId = 0;
@@ -85,7 +104,7 @@ void CDlgVideo::SetSourceId(uint16_t id)
         return;
     }
     if (id == 0) {
-        m_bCameraPanel = false;
+        CloseCameraPanel();
         if (m_pSpeek)
             m_pSpeek->hide();
         if (m_pStatus)
@@ -95,6 +114,11 @@ void CDlgVideo::SetSourceId(uint16_t id)
     } else {
         if (m_pSpeek)
             m_pSpeek->SetUserId(id);
+        if (m_pCameraPanel && m_pCameraPanel->GetMediaId() != id) {
+            // A move still held on the old source is stopped before the panel changes hands.
+            StopCameraAction();
+            m_pCameraPanel->SetTarget(id, this);
+        }
         ShowCaptionIfAllowed();
     }
     update();
@@ -272,6 +296,13 @@ QRect CDlgVideo::ComputeOutputRect(const QSize &client, bool mainFlag, int kind,
     return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
 }
 
+QRect CDlgVideo::ComputeCameraPanelRect(const QSize &client, bool mainFlag, int kind)
+{
+    const QRect area = ComputeOutputRect(client, mainFlag, kind, false, ModeFill);
+    const int height = client.height() / 9;
+    return QRect(area.left(), area.top() + area.height() - height, area.width(), height);
+}
+
 void CDlgVideo::UpdateOutputRect()
 {
     m_outputRect = ComputeOutputRect(size(), m_bMain, m_nKind, m_bCameraPanel, m_nDisplayMode);
@@ -297,6 +328,8 @@ void CDlgVideo::RelayoutChildren()
     }
     if (m_pStatus)
         m_pStatus->setGeometry(width() - Scaled(22), 0, Scaled(22), Scaled(22));
+    if (m_pCameraPanel && m_bCameraPanel)
+        m_pCameraPanel->setGeometry(ComputeCameraPanelRect(size(), m_bMain, m_nKind));
     PlaceSpeakIndicator();
     ShowCaptionIfAllowed();
 }
@@ -338,6 +371,11 @@ void CDlgVideo::CreateOverlays()
     if (m_nKind == 1 && !m_pStatus) {
         m_pStatus = new CDlgVideoStatus(this);
         m_pStatus->SetKind(CDlgVideoStatus::KindBadge);
+        m_pStatus->SetClickHandler([this] {
+            const uint16_t source = GetSourceId();
+            if (source != 0 && m_pHost)
+                m_pHost->LocateUser(source & 0xFFF8);
+        });
         m_pStatus->Refresh();
         m_pStatus->hide();
     } else if (m_nKind == 0 && !m_pRotationMarker) {
@@ -464,8 +502,83 @@ LRESULT CDlgVideo::OnChannelRequest(WPARAM, LPARAM)
 
 LRESULT CDlgVideo::OnSourceChanged(WPARAM, LPARAM)
 {
-    m_bCameraPanel = false;
+    // Also what the camera panel's close button sends.
+    CloseCameraPanel();
     return 0;
+}
+
+// ---- Camera panel --------------------------------------------------------------------------
+
+void CDlgVideo::OpenCameraPanel()
+{
+    const uint16_t source = GetSourceId();
+    if (source == 0)
+        return;
+    if (!m_pCameraPanel) {
+        m_pCameraPanel = new CDlgCameraCtrl(this);
+        m_pCameraPanel->SetRequestHandler(
+            [this](uint16_t mediaId, int action) { SendCameraRequest(mediaId, action); });
+    }
+    m_pCameraPanel->SetTarget(source, this);
+    m_bCameraPanel = true;
+    if (m_pSpeek) {
+        m_pSpeek->StopHoverTimer();
+        m_pSpeek->hide();
+    }
+    RelayoutChildren();
+    m_pCameraPanel->show();
+    m_pCameraPanel->raise();
+    update();
+}
+
+CDlgCameraCtrl *CDlgVideo::CameraPanel() const
+{
+    return m_pCameraPanel;
+}
+
+void CDlgVideo::CloseCameraPanel()
+{
+    m_bCameraPanel = false;
+    if (m_pCameraPanel) {
+        StopCameraAction();
+        m_pCameraPanel->hide();
+    }
+    UpdateOutputRect();
+    update();
+}
+
+void CDlgVideo::StopCameraAction()
+{
+    if (!m_pCameraPanel || m_pCameraPanel->GetAction() == -1)
+        return;
+    // The panel sends stop when its held button is released; release it as the user would.
+    QWidget *target = m_pCameraPanel;
+    for (int id :
+         {CDlgCameraCtrl::IDC_UP, CDlgCameraCtrl::IDC_DOWN, CDlgCameraCtrl::IDC_LEFT,
+          CDlgCameraCtrl::IDC_RIGHT, CDlgCameraCtrl::IDC_ZOOM_A, CDlgCameraCtrl::IDC_ZOOM_B}) {
+        auto *button = qobject_cast<QAbstractButton *>(m_pCameraPanel->GetDlgItem(id));
+        if (button && button->isDown())
+            target = button;
+    }
+    const QPointF centre = QRectF(target->rect()).center();
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, target->mapToGlobal(centre),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+void CDlgVideo::SendCameraRequest(uint16_t mediaId, int action)
+{
+    ILayoutHost *host = m_pHost;
+    if (!host)
+        return;
+    RouteCameraRequest(
+        mediaId, uint8_t(action), host->OwnUserId(),
+        [host](uint16_t userId, uint16_t subCommand, const QByteArray &data) {
+            return host->SendCameraCommand(userId, subCommand, data);
+        },
+        [host](unsigned channel, int cameraAction) {
+            host->ControlOwnCamera(channel, cameraAction);
+        });
 }
 
 // ---- Painting ------------------------------------------------------------------------------
@@ -561,23 +674,130 @@ std::vector<VideoMenuItem> CDlgVideo::MenuItems() const
     return BuildVideoMenu(state);
 }
 
+bool CDlgVideo::CanOpenMenu() const
+{
+    return m_nKind == 0 && !(m_pHost && m_pHost->IsReservedForRotation(this));
+}
+
 void CDlgVideo::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (m_nKind != 0 || (m_pHost && m_pHost->IsReservedForRotation(this)))
+    OpenMenu(event->globalPos());
+}
+
+QMenu *CDlgVideo::ActiveMenu() const
+{
+    return m_pMenu;
+}
+
+void CDlgVideo::OpenMenu(const QPoint &globalPos)
+{
+    if (!CanOpenMenu())
         return;
-    QMenu menu(this);
+    if (m_pMenu)
+        m_pMenu->close();
+    auto *menu = new QMenu(this);
     for (const VideoMenuItem &item : MenuItems()) {
         QString text = GetLangString(item.textId);
         if (item.id == IDM_VIDEO_KEEP169)
             text += QStringLiteral("  ");
-        QAction *action = menu.addAction(text);
+        QAction *action = menu->addAction(text);
         action->setData(item.id);
         action->setEnabled(item.enabled);
         action->setCheckable(item.checked);
         action->setChecked(item.checked);
     }
-    if (QAction *chosen = menu.exec(event->globalPos()))
-        OnMenuCommand(chosen->data().toUInt());
+    QObject::connect(menu, &QMenu::triggered, this,
+                     [this](QAction *action) { OnMenuCommand(action->data().toUInt()); });
+    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    m_pMenu = menu;
+    menu->popup(globalPos);
+}
+
+// ---- Pointer: moving a pop-up, dragging a video, long press --------------------------------
+
+void CDlgVideo::mousePressEvent(QMouseEvent *event)
+{
+    if (IsFromTouch(event))
+        m_longPress.Down(event->timestamp());
+    if (event->button() == Qt::LeftButton) {
+        VideoPressState state;
+        state.popup = IsPopup();
+        state.client = size();
+        state.point = event->position().toPoint();
+        state.hasSource = GetSourceId() != 0;
+        state.conferenceMode = m_pHost ? m_pHost->ConferenceMode() : 0;
+        switch (DecideVideoPress(state)) {
+        case VideoPressAction::MoveWindow:
+            BeginWindowMove(event->globalPosition().toPoint());
+            event->accept();
+            return;
+        case VideoPressAction::DragVideo:
+            BeginVideoDrag(state.point);
+            event->accept();
+            return;
+        case VideoPressAction::None:
+            break;
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CDlgVideo::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_bMoving && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPosition().toPoint() - m_moveOffset);
+        event->accept();
+        return;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void CDlgVideo::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_bMoving = false;
+        if (m_bDragging)
+            EndVideoDrag(mapToParent(event->position().toPoint()), true);
+    }
+    if (IsFromTouch(event) && m_longPress.Up(event->timestamp()))
+        OpenMenu(event->globalPosition().toPoint());
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CDlgVideo::hideEvent(QHideEvent *event)
+{
+    m_bMoving = false;
+    m_longPress.Cancel();
+    if (m_bDragging)
+        EndVideoDrag(m_dragStart, false);
+    QWidget::hideEvent(event);
+}
+
+void CDlgVideo::BeginWindowMove(const QPoint &globalPos)
+{
+    // The window manager moves the window where it can; elsewhere the window follows the
+    // pointer itself.
+    if (QWindow *handle = windowHandle(); handle && handle->startSystemMove())
+        return;
+    m_bMoving = true;
+    m_moveOffset = globalPos - pos();
+}
+
+void CDlgVideo::BeginVideoDrag(const QPoint &point)
+{
+    m_bDragging = true;
+    m_dragStart = mapToParent(point);
+    QGuiApplication::setOverrideCursor(Qt::DragMoveCursor);
+    if (m_pHost)
+        m_pHost->BeginDragMove(m_dragStart);
+}
+
+void CDlgVideo::EndVideoDrag(const QPoint &point, bool dropped)
+{
+    m_bDragging = false;
+    QGuiApplication::restoreOverrideCursor();
+    if (m_pHost)
+        m_pHost->EndDragMove(m_dragStart, point, dropped);
 }
 
 void CDlgVideo::OnMenuCommand(UINT id)
@@ -608,11 +828,10 @@ void CDlgVideo::OnMenuCommand(UINT id)
         }
         break;
     case IDM_VIDEO_CAMERA:
-        m_bCameraPanel = !m_bCameraPanel;
-        if (m_bCameraPanel && m_pSpeek)
-            m_pSpeek->hide();
-        UpdateOutputRect();
-        update();
+        if (m_bCameraPanel)
+            CloseCameraPanel();
+        else
+            OpenCameraPanel();
         break;
     case IDM_VIDEO_ROTATION:
         if (!m_bRotation) {

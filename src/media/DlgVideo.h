@@ -1,27 +1,35 @@
 #pragma once
 
+#include "media/LongPressTracker.h"
 #include "media/VideoMenu.h"
 
 #include "foundation/XCriticalSection.h"
 #include "platform/WndCore.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
 #include <vector>
 
+class CDlgCameraCtrl;
 class CDlgSpeek;
 class CDlgUserName;
 class CDlgVideoStatus;
 class ILayoutHost;
 class XLayoutManager;
+class QMenu;
 
 // One video window of the layout manager. It shows one media source: the media library posts
 // the source's pictures to the window's handle (WM_VIDEO_FRAME with a VideoFrame) and the
 // window paints the newest one into its output rectangle; until a picture of its source has
 // arrived it shows its placeholder. Over the picture lie the caption strip, the rotation marker
-// or status badge and the speaking indicator.
+// or status badge and the speaking indicator; at its bottom the camera panel when it is open.
+//
+// Pointer: a pop-up window is moved by its client area; a press on a docked window with a
+// source in a conference of mode 2 drags its video, and the drop goes to the controller
+// (ILayoutHost::BeginDragMove / EndDragMove); a touch held for a second opens the menu.
 //
 // Locks: the window lock guards the source id, renderer, name, caption fields and the picture;
 // the stream lock guards the stream id. Where both are held the stream lock is taken first,
@@ -74,6 +82,11 @@ public:
     void SetPopup(bool on);
     int GetDisplayMode() const { return m_nDisplayMode; }
     bool IsCameraPanelOpen() const { return m_bCameraPanel; }
+    // The pan/tilt/zoom panel of the source's camera, bound to the source id; its buttons
+    // steer the camera through RouteCameraRequest (own camera or a request to its owner).
+    void OpenCameraPanel();
+    void CloseCameraPanel();
+    CDlgCameraCtrl *CameraPanel() const;
 
     // Places the caption strip and the overlays and recomputes the output rectangle.
     void RelayoutChildren();
@@ -90,10 +103,16 @@ public:
     static QRect ComputeOutputRect(const QSize &client, bool mainFlag, int kind, bool cameraPanel,
                                    int displayMode);
     QRect GetOutputRect() const { return m_outputRect; }
+    // Where the camera panel lies: the bottom ninth of the area the picture fills.
+    static QRect ComputeCameraPanelRect(const QSize &client, bool mainFlag, int kind);
 
     // The menu, as it would open now, and its commands.
     std::vector<VideoMenuItem> MenuItems() const;
     void OnMenuCommand(UINT id);
+    // Opens the menu at a screen position (right button or long press) when the window has one.
+    void OpenMenu(const QPoint &globalPos);
+    QMenu *ActiveMenu() const;
+    bool IsDraggingVideo() const { return m_bDragging; }
     // Saves the current picture as a snapshot; false (and a message) when it fails.
     bool TakeSnapshot(QString *savedPath = nullptr);
 
@@ -113,6 +132,10 @@ protected:
     void moveEvent(QMoveEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
@@ -129,6 +152,12 @@ private:
     void PlaceSpeakIndicator();
     void RequestRepaint();
     void PaintPlaceholder(class QPainter &painter);
+    bool CanOpenMenu() const;
+    void SendCameraRequest(uint16_t mediaId, int action);
+    void StopCameraAction();
+    void BeginWindowMove(const QPoint &globalPos);
+    void BeginVideoDrag(const QPoint &point);
+    void EndVideoDrag(const QPoint &point, bool dropped);
 
     ILayoutHost *m_pHost;
     XLayoutManager *m_pManager;
@@ -161,4 +190,11 @@ private:
     CDlgVideoStatus *m_pStatus = nullptr;
     CDlgVideoStatus *m_pRotationMarker = nullptr;
     CDlgUserName *m_pUserName = nullptr;
+    QPointer<CDlgCameraCtrl> m_pCameraPanel;
+    QPointer<QMenu> m_pMenu;
+    LongPressTracker m_longPress;
+    bool m_bMoving = false;
+    QPoint m_moveOffset;
+    bool m_bDragging = false;
+    QPoint m_dragStart;
 };

@@ -61,6 +61,8 @@ void CDlgVideoStatus::mousePressEvent(QMouseEvent *event)
 {
     if (m_nKind == KindBadge && event->button() == Qt::LeftButton) {
         hide();
+        if (m_onClick)
+            m_onClick();
         return;
     }
     QWidget::mousePressEvent(event);

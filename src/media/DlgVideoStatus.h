@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QImage;
 
 // One image over a video window: the status badge of a badge window (kind 0, top-right corner)
@@ -26,6 +28,9 @@ public:
     int GetAlpha() const { return m_nAlpha; }
     const QImage *GetImage() const { return m_pImage; }
 
+    // What a click on a status badge does besides hiding it (its video window locates the user).
+    void SetClickHandler(std::function<void()> handler) { m_onClick = std::move(handler); }
+
     static int AlphaForOpacity(int opacity);
     static unsigned ImageIdFor(int kind, int language);
 
@@ -37,4 +42,5 @@ private:
     int m_nKind = KindBadge;
     const QImage *m_pImage = nullptr;
     int m_nAlpha = 254;
+    std::function<void()> m_onClick;
 };

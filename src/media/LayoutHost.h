@@ -2,6 +2,8 @@
 
 #include "platform/WinTypes.h"
 
+#include <QByteArray>
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
@@ -33,6 +35,8 @@ public:
     virtual bool IsSelfPrivileged() const { return false; }
     virtual int ConferenceMode() const { return 0; }
     virtual bool IsOwnMediaId(uint16_t mediaId) const { return false; }
+    // The own user id (own media ids are it plus the channel); the camera panel needs it.
+    virtual uint16_t OwnUserId() const { return 0; }
     virtual bool IsConferenceMember(uint16_t mediaId) const { return mediaId != 0; }
     virtual QString DisplayName(uint16_t userId) const { return {}; }
     virtual ParticipantState Participant(uint16_t userId) const { return {}; }
@@ -74,4 +78,25 @@ public:
     virtual void SetControlBarToolbarFlag(int flag) {}
     // A message for the user (the room shows it in its message box).
     virtual void ShowMessage(const QString &text) {}
+
+    // ---- Camera panel of a video window (see RouteCameraRequest)
+    // Sends a conference data message (the camera request, sub-command 0x107) to a
+    // participant; true when it was sent.
+    virtual bool SendCameraCommand(uint16_t userId, uint16_t subCommand, const QByteArray &data)
+    {
+        return false;
+    }
+    // Steers the own camera of a channel (the media manager's ControlCamera).
+    virtual void ControlOwnCamera(unsigned channel, int action) {}
+
+    // ---- The room's drag of a video: a docked window's video dropped onto another window.
+    // Points are in the coordinates of the video windows' parent, as XLayoutManager takes them.
+    virtual void BeginDragMove(const QPoint &start) {}
+    // The drag ended; when dropped, the controller swaps the windows under the two points
+    // (XLayoutManager::SwapVideoByPoint, which itself asks for the layout to be sent).
+    virtual void EndDragMove(const QPoint &start, const QPoint &end, bool dropped) {}
+
+    // The user tree shows and selects a participant (the status badge of the floating video
+    // window was clicked).
+    virtual void LocateUser(uint16_t userId) {}
 };
