@@ -3,6 +3,7 @@
 #include <cstddef>
 
 class ICsManager;
+class IDocShare;
 class IDsManager;
 class IImManager;
 class IWebManager;
@@ -11,7 +12,15 @@ class IWebManager;
 // factory functions: the one table of them. A file name can be replaced by a key of the same
 // name in Client.ini, section [Modules] (a bare file name is looked for beside the executable,
 // a path is used as it stands).
-enum class ModuleKind { DsManager, CsManager, ImManager, WebManager, Media };
+enum class ModuleKind {
+    DsManager,
+    CsManager,
+    ImManager,
+    WebManager,
+    Media,
+    ScreenShare,
+    DocShare,
+};
 
 struct ModuleExport
 {
@@ -36,6 +45,12 @@ inline constexpr ModuleExport kModuleExports[] = {
     // The media library exports plain functions (MediaExports.h); its factory makes channels.
     {ModuleKind::Media, "Media", "libRIDazav.so", "RIDazav_CreateChannel",
      "RIDazav_ReleaseChannel"},
+    // The screen-sharing library exports ordinals 1 and 2 (IScreenShare.h); the release takes
+    // no argument.
+    {ModuleKind::ScreenShare, "ScreenShare", "libZNScreenShareApi.so", "ScreenShare_Create",
+     "ScreenShare_Release"},
+    {ModuleKind::DocShare, "DocShare", "libZNDocShareApi.so", "ZN_CreateDocShare",
+     "ZN_DestroyDocShare"},
 };
 
 constexpr const ModuleExport &ModuleExportFor(ModuleKind kind)
@@ -68,3 +83,5 @@ template<>
 struct ModuleTraits<IImManager> { static constexpr ModuleKind kind = ModuleKind::ImManager; };
 template<>
 struct ModuleTraits<IWebManager> { static constexpr ModuleKind kind = ModuleKind::WebManager; };
+template<>
+struct ModuleTraits<IDocShare> { static constexpr ModuleKind kind = ModuleKind::DocShare; };
