@@ -105,6 +105,7 @@ void XMainFrame::OpenSourceInWindow(uint16_t mediaId, uint8_t, uint32_t value, v
         video->Sync().UpdateVideoWnd(mediaId);
     else
         video->Sync().CloseVideoWndByMediaId(mediaId);
+    video->Layout().Relayout(false);
 }
 
 void XMainFrame::OnApplyControl(uint32_t remoteUserId, uint32_t kind)
@@ -132,6 +133,7 @@ void XMainFrame::OnUserQuit(uint16_t userId, uint32_t, uint32_t, uint8_t)
         return;
     for (uint16_t channel = 0; channel < 7; ++channel)
         video->Sync().CloseVideoWndByMediaId(uint16_t((userId & 0xFFF8) + channel));
+    video->Layout().Relayout(false);
     if (m_wRemoteControlID == userId) {
         m_bRemoteControl = 0;
         m_wRemoteControlID = 0;
@@ -164,6 +166,7 @@ void XMainFrame::AddRecvForUser(const ST_USER_ITEM_DEPT &user)
         if (user.channels & (1u << channel))
             video->Sync().UpdateVideoWnd(uint16_t(user.userId + channel));
     }
+    video->Layout().Relayout(false);
 }
 
 void XMainFrame::AddNoteText(const QString &text)

@@ -41,15 +41,19 @@ void XMainFrameRoom::PlaceVideoArea()
     const QRect area(Scaled(8), top, m_window->width() - Scaled(16),
                      m_window->height() - top - bottom);
     // The room window's own labels go to the band above the video area, its leave button below.
-    const auto statics = m_window->findChildren<CTransparentStatic *>(Qt::FindDirectChildrenOnly);
-    for (int i = 1; i < statics.size(); ++i) {
-        statics[i]->setGeometry(0, ToolkitTheme::TitleHeight() + Scaled(4), m_window->width(),
-                                Scaled(26));
-        statics[i]->setVisible(i == 1);
-    }
-    for (CQvPngButton *button : m_window->findChildren<CQvPngButton *>()) {
-        button->move((m_window->width() - button->width()) / 2,
-                     m_window->height() - bottom + (bottom - button->height()) / 2);
+    // The controls carry no meta-object of their own, so they are told apart by their C++ type.
+    int label = 0;
+    for (QObject *child : m_window->children()) {
+        if (auto *text = dynamic_cast<CTransparentStatic *>(child)) {
+            if (label++ == 0)
+                continue;   // the title band's text
+            text->setGeometry(0, ToolkitTheme::TitleHeight() + Scaled(4), m_window->width(),
+                              Scaled(26));
+            text->setVisible(label == 2);
+        } else if (auto *button = dynamic_cast<CQvPngButton *>(child)) {
+            button->move((m_window->width() - button->width()) / 2,
+                         m_window->height() - bottom + (bottom - button->height()) / 2);
+        }
     }
     m_video->SetArea(area);
     m_video->Layout().Relayout(false);
