@@ -6,11 +6,13 @@
 #include "interfaces/DsRecords.h"
 #include "interfaces/ICsHandler.h"
 #include "interfaces/IDocShare.h"
+#include "interfaces/IDsManager.h"
 #include "interfaces/IMediaHandler.h"
 #include "interfaces/IScreenShare.h"
 #include "interfaces/IUserHandler.h"
 #include "interfaces/ImRecords.h"
 #include "interfaces/WebRecords.h"
+#include "interfaces/ModuleObject.h"
 #include "media/MediaManagerHost.h"
 #include "platform/WinTypes.h"
 
@@ -97,6 +99,10 @@ public:
     // A password that arrived digested already (command line); empty for none.
     void SetPreDigestedPassword(const QByteArray &digest) { m_preDigested = digest; }
     int LoginCS(uint32_t confId, uint16_t *detail, uint8_t repeated);
+    // The narrow texts LoginCS sends: the name fits its 64-byte field with a terminator, the
+    // password its 32 bytes; neither is cut inside a character of the text mode.
+    static QByteArray LoginNameField(const QString &userName);
+    static QByteArray LoginPasswordField(const QString &password);
     int PollCsCommands();
     void InitMedia();
     void CreateDocManager(uint32_t uiValue);
@@ -114,6 +120,9 @@ public:
     void SetDocToolsEnabled(uint32_t enable, uint32_t alsoReset);
     void EnableDocTools();
     void ResetAVServerIp();
+    // Makes the temporary data-server object of ResetAVServerIp (the library's by default).
+    using DsManagerFactory = std::function<ModuleObject<IDsManager>()>;
+    void SetDsManagerFactory(DsManagerFactory factory) { m_dsFactory = std::move(factory); }
     bool IsConfMode2() const;
     // The chair password last given to apply for the chair role; kept in memory only and
     // applied again after a reconnect.
@@ -318,6 +327,7 @@ private:
     std::atomic<int> m_bConnectionLost{0};
     std::atomic<int> m_bRoomMinimized{0};
 
+    DsManagerFactory m_dsFactory;
     QStringList m_notes;
     std::function<void(const QString &)> m_noteSink;
     std::function<void(const QString &)> m_tipSink;

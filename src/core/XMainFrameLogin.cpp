@@ -57,14 +57,22 @@ int XMainFrame::LoginCS(uint32_t confId, uint16_t *detail, uint8_t repeated)
         *detail = 0;
     if (!m_pConfManager)
         return -1;
-    // The name keeps a terminator in its 64-byte field; neither text is cut inside a character.
-    const QByteArray name = NarrowField::FromWide(GetLoginUserName(), kNameField - 1);
-    const QByteArray password =
-        NarrowField::FromWide(RecordText::Wide(m_szPassword), kPasswordField);
+    const QByteArray name = LoginNameField(GetLoginUserName());
+    const QByteArray password = LoginPasswordField(RecordText::Wide(m_szPassword));
     const QByteArray server = RecordText::Narrow(m_serverAddr.csAddress);
     uint16_t scratch = 0;
     return m_pConfManager->LoginConf(server, m_serverAddr.csPort, confId, name, password,
                                      detail ? detail : &scratch, m_nRole, repeated);
+}
+
+QByteArray XMainFrame::LoginNameField(const QString &userName)
+{
+    return NarrowField::FromWide(userName, kNameField - 1);
+}
+
+QByteArray XMainFrame::LoginPasswordField(const QString &password)
+{
+    return NarrowField::FromWide(password, kPasswordField);
 }
 
 int XMainFrame::ReLoginCS()
@@ -317,7 +325,7 @@ void XMainFrame::ResumeWork()
 
 void XMainFrame::ResetAVServerIp()
 {
-    ModuleObject<IDsManager> ds = CreateModuleObject<IDsManager>();
+    ModuleObject<IDsManager> ds = m_dsFactory ? m_dsFactory() : CreateModuleObject<IDsManager>();
     if (!ds)
         return;
     char name[kNameField] = {};
