@@ -61,6 +61,8 @@ bool XMainFrame::OpenRoom(uint32_t confId, const QString &confName)
         return false;
     m_bExit = 0;
     m_notes.clear();
+    // A chair password belongs to the conference it was typed for.
+    m_strChairPassword.clear();
     m_room = new CQVClientDlg(confId, confName);
     m_room->setAttribute(Qt::WA_DeleteOnClose, false);
     m_room->SetOnLeave([this] { CloseRoom(!m_bKill); });
@@ -84,6 +86,7 @@ void XMainFrame::CloseRoom(bool reShowList)
         return;
     StopWork();
     SetConnectionLost(false);
+    m_strChairPassword.clear();
     // Posts of the libraries that arrive from now on find no window and are dropped.
     m_hNetTarget = nullptr;
     m_pRoom.reset();

@@ -172,3 +172,58 @@ TEST_F(XMainFrameLoopbackTest, RoomShowsTheSimulatedParticipantsMovingPictures)
     m_frame->GetRoomWindow()->grab().save(QDir(TestSupport::OutputDir())
                                               .filePath(QStringLiteral("room-loopback.png")));
 }
+
+TEST_F(XMainFrameLoopbackTest, CallbacksFromAWorkerThreadReachTheRoomAndAreDroppedAfterIt)
+{
+    ASSERT_EQ(LogIn("user", "user123", 0), 0);
+    ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
+    std::thread([this] {
+        m_frame->OnFileListResult(1, 0);
+        m_frame->OnDocData3(4, 1, 2);
+    }).join();
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return m_frame->NoteLines().contains(GetLangString(277)); }));
+
+    // The room closes; what the libraries report afterwards finds no window.
+    m_frame->CloseRoom(false);
+    const int notes = int(m_frame->NoteLines().size());
+    EXPECT_EQ(m_frame->GetNetMessageTarget(), nullptr);
+    std::thread([this] {
+        for (int i = 0; i < 20; ++i) {
+            m_frame->OnConnectedMediaServer(1);
+            m_frame->OnConnectedStreamServer(1);
+            m_frame->OnMediaMsg3010(0, 1);
+            m_frame->OnMediaMsg3013(0, 0);
+            m_frame->OnMediaMsg300F(1);
+            m_frame->OnMediaMsg3012(0);
+            m_frame->OnMediaMsg3018(3);
+            m_frame->OnDocMsgResult(2, 0);
+            m_frame->OnDocData1(1);
+            m_frame->OnDocData2(5);
+            m_frame->OnDocData3(3, 5, 0);
+            m_frame->OnFileListResult(2, 0);
+            m_frame->OnScreenLogin(0);
+            m_frame->OnScreenShare(1);
+            m_frame->OnScreenSendRequest(0);
+            m_frame->OnScreenReceiverReconnect(1, 0);
+            m_frame->OnScreenSenderReconnect(1, 0);
+            m_frame->GetMainShowState();
+        }
+    }).join();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(int(m_frame->NoteLines().size()), notes);
+    EXPECT_EQ(m_frame->m_bScreenBroadcast, 0);
+}
+
+TEST_F(XMainFrameLoopbackTest, ClosingTheRoomLogsOutOfEveryServer)
+{
+    ASSERT_EQ(LogIn("user", "user123", 0), 0);
+    ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_screen.calls.isEmpty(); }, 8000));
+    m_frame->CloseRoom(false);
+    EXPECT_EQ(m_screen.calls.back(), QStringLiteral("Logout"));
+    EXPECT_TRUE(Service().Journal().contains(QStringLiteral("DocLogout")));
+    EXPECT_EQ(Service().SessionCount(kOpenConf), 0);
+    EXPECT_FALSE(m_frame->IsRoomVisible());
+}
