@@ -38,8 +38,8 @@ TEST_F(SharingStandInTest, ScreenShareLogsInOnceAndAnswersFromTheServiceThread)
     ModuleLoader loader(ModuleKind::ScreenShare, QString());
     const ModuleExport &entry = ModuleExportFor(ModuleKind::ScreenShare);
     auto create = reinterpret_cast<PFN_ScreenShare_Create>(loader.Resolve(entry.createName));
-    auto release = reinterpret_cast<PFN_ScreenShare_Release>(loader.Resolve(entry.destroyName));
-    ASSERT_TRUE(create && release);
+    auto releaseObject = reinterpret_cast<PFN_ScreenShare_Release>(loader.Resolve(entry.destroyName));
+    ASSERT_TRUE(create && releaseObject);
     IScreenShare *screen = create();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(create(), screen) << "the library has one object";
@@ -52,13 +52,19 @@ TEST_F(SharingStandInTest, ScreenShareLogsInOnceAndAnswersFromTheServiceThread)
     EXPECT_EQ(Service().Journal().filter(QStringLiteral("ScreenLogin")),
               QStringList{QStringLiteral("ScreenLogin 127.0.0.1:8906 user=1024 value=65537")});
 
-    // After the log-out an answer on its way reaches nobody.
-    Service().SetAnswerDelay(0);
+    // After the log-out an answer on its way reaches nobody: the service thread is held until
+    // the log-out is done.
+    std::atomic<bool> release{false};
+    Service().RunOnServiceThread(0, [&release] {
+        while (!release.load())
+            std::this_thread::yield();
+    });
     screen->Login("10.9.9.9", 8906, 1024, 1, &handler, nullptr);
     screen->Logout();
+    release = true;
     Service().WaitIdle(0);
     EXPECT_EQ(handler.logins.load(), 1);
-    release();
+    releaseObject();
 }
 
 TEST_F(SharingStandInTest, DocShareRecordsItsLogInWithAddressAndPort)
