@@ -87,6 +87,11 @@ void LoopbackService::Post(int delayMs, std::function<void()> task)
     m_worker->Post(delayMs, std::move(task));
 }
 
+void LoopbackService::RunOnServiceThread(int delayMs, std::function<void()> task)
+{
+    Post(delayMs, std::move(task));
+}
+
 void LoopbackService::MarkSetUp()
 {
     m_setUp = true;

@@ -10,6 +10,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -127,6 +128,8 @@ public:
 
     void WaitAnswer() const;
     bool IsConnectionDown() const;
+    // Runs a stand-in's callback on the service thread `delayMs` from now (dropped by Reset).
+    void RunOnServiceThread(int delayMs, std::function<void()> task);
 
     // Data server.
     std::optional<Loopback::Server> FindServer(const QString &address) const;

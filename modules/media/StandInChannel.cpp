@@ -7,6 +7,12 @@
 
 #include "LoopbackService.h"
 
+#include "interfaces/IMediaHandler.h"
+
+#include <QString>
+
+#include <cstring>
+
 StandInChannel::StandInChannel(bool withAudio)
     : m_audio(withAudio ? std::make_unique<StandInAudio>() : nullptr)
     , m_capture(std::make_unique<StandInCapture>())
@@ -15,6 +21,10 @@ StandInChannel::StandInChannel(bool withAudio)
 
 StandInChannel::~StandInChannel()
 {
+    {
+        std::lock_guard lock(m_link->mutex);
+        m_link->handler = nullptr;
+    }
     std::map<std::uint16_t, std::unique_ptr<RenderStream>> streams;
     {
         std::lock_guard lock(m_mutex);
@@ -45,17 +55,51 @@ IVideoRenderer *StandInChannel::GetPlayer(std::uint16_t mediaId)
     return it == m_streams.end() ? nullptr : it->second.get();
 }
 
-int StandInChannel::Login(std::uint16_t mediaId, const char *serverAddress, std::uint16_t,
+int StandInChannel::Login(std::uint16_t mediaId, const char *serverAddress, std::uint16_t port,
                           std::uint32_t, std::int32_t)
 {
-    std::lock_guard lock(m_mutex);
-    m_loginId = mediaId;
-    m_server = serverAddress ? QByteArray(serverAddress) : QByteArray();
+    IMediaHandler *handler = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        m_loginId = mediaId;
+        m_server = serverAddress ? QByteArray(serverAddress, qsizetype(strnlen(serverAddress, 15)))
+                                 : QByteArray();
+        handler = m_handler;
+    }
+    // Channel 0 (the one with the audio engine) carries the participant's connection: it is
+    // recorded once and answered with the media and the stream server's connection.
+    if (!m_audio)
+        return 1;
+    LoopbackService &service = LoopbackService::Instance();
+    service.Record(QStringLiteral("MediaLogin %1:%2 user=%3")
+                       .arg(QString::fromLatin1(m_server))
+                       .arg(port)
+                       .arg(mediaId));
+    const int connected =
+        !service.IsConnectionDown() && service.FindServer(QString::fromLatin1(m_server)) ? 1 : 0;
+    {
+        std::lock_guard lock(m_link->mutex);
+        m_link->handler = handler;
+    }
+    std::weak_ptr<Link> weak = m_link;
+    service.RunOnServiceThread(0, [weak, connected] {
+        if (const std::shared_ptr<Link> link = weak.lock()) {
+            std::lock_guard lock(link->mutex);
+            if (link->handler) {
+                link->handler->OnConnectedMediaServer(connected);
+                link->handler->OnConnectedStreamServer(connected);
+            }
+        }
+    });
     return 1;
 }
 
 void StandInChannel::Logout()
 {
+    {
+        std::lock_guard lock(m_link->mutex);
+        m_link->handler = nullptr;
+    }
     std::lock_guard lock(m_mutex);
     m_loginId = 0;
     m_receiving.clear();

@@ -46,8 +46,17 @@ public:
     void GetAudioLevels(std::uint32_t *first, std::uint32_t *second) override;
 
 private:
+    // The handler as the service thread's answers see it: cleared when the channel logs out
+    // or ends, so an answer on its way reaches nobody.
+    struct Link
+    {
+        std::mutex mutex;
+        IMediaHandler *handler = nullptr;
+    };
+
     std::mutex m_mutex;
     IMediaHandler *m_handler = nullptr;
+    std::shared_ptr<Link> m_link = std::make_shared<Link>();
     std::unique_ptr<StandInAudio> m_audio;
     std::unique_ptr<StandInCapture> m_capture;
     std::uint16_t m_loginId = 0;

@@ -2,7 +2,9 @@
 
 #include "core/CoreGlobals.h"
 #include "core/DsServerEntries.h"
+#include "core/JoinChairPassword.h"
 #include "core/LoginErrorText.h"
+#include "core/NarrowField.h"
 #include "core/UpgradeInfo.h"
 #include "core/WebLoginQuery.h"
 #include "core/XHandleManager.h"
@@ -50,6 +52,13 @@ void ShowPopMsg(const QString &caption, const QString &text)
     box.DoModal();
 }
 
+int AskPopMsg(const QString &caption, const QString &text)
+{
+    CDlgPopMsg box(caption, text, 0, 1, g_pdlgMain ? g_pdlgMain->GetRoomWidget() : nullptr, true);
+    return box.DoModal();
+}
+
+
 } // namespace
 
 CJoinConfHander::CJoinConfHander()
@@ -60,6 +69,9 @@ CJoinConfHander::CJoinConfHander()
 CJoinConfHander::CJoinConfHander(ModuleObject<IDsManager> ds, bool createProcessObjects)
     : m_ds(std::move(ds))
     , m_showMessage(ShowPopMsg)
+    , m_askQuestion(AskPopMsg)
+    , m_askChairPassword(AskJoinChairPassword)
+    , m_startUpgrade([this] { StartUpgrade(); })
 {
     if (createProcessObjects) {
         if (!g_pImManager)
@@ -110,7 +122,7 @@ bool CJoinConfHander::IsOpen(QWidget *dialog)
 
 QByteArray CJoinConfHander::Narrow(const QString &text) const
 {
-    return CTextConvert::ToMultiByte(text).left(kAccountTextMax);
+    return NarrowField::FromWide(text, kAccountTextMax);
 }
 
 QByteArray CJoinConfHander::PasswordArgument(const QByteArray &password) const
@@ -397,6 +409,35 @@ void CJoinConfHander::ShowLoginError(int code, uint16_t detail, int type)
     ShowMessage(1, LoginErrorText(code, detail, type));
 }
 
+uint8_t CJoinConfHander::JoinRole(int joinMode, bool noChairPassword)
+{
+    switch (joinMode) {
+    case 1:
+    case 5:
+        return noChairPassword ? 1 : 2;
+    case 2:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+bool CJoinConfHander::ChooseJoinLogin(bool noChairPassword, JoinLogin &login)
+{
+    login.role = JoinRole(m_param.type, noChairPassword);
+    login.userName = m_param.UserName();
+    login.password = m_param.Password();
+    login.typedChairPassword = false;
+    if (login.role == 2 && (m_param.type == 1 || m_param.type == 5)) {
+        QString chair;
+        if (!m_askChairPassword || !m_askChairPassword(chair))
+            return false;
+        login.password = chair.left(kLoginPasswordMax);
+        login.typedChairPassword = true;
+    }
+    return true;
+}
+
 int CJoinConfHander::EnterConfRoom()
 {
     QV_LOG_DEBUG("进入会议室开始");
@@ -404,13 +445,25 @@ int CJoinConfHander::EnterConfRoom()
     if (!chosen)
         return -1;
     const ST_CONF_ITEM record = *chosen;
-    const uint32_t loginId = record.presetAccount == 1 ? record.presetConfId : record.confId;
+    const bool preset = record.presetAccount == 1;
+    const uint32_t loginId = preset ? record.presetConfId : record.confId;
     QV_LOG_INFO("EnterConfRoom confid=%u login confid=%u type=%d", record.confId, loginId,
                 m_param.type);
-    if (!g_pdlgMain || !g_pdlgMain->OpenRoom(loginId, ConfItemName(record)))
+    JoinLogin login;
+    if (preset) {
+        const QString presetName =
+            CTextConvert::ToWide(RecordText::Narrow(record.presetUserName));
+        login.userName = (m_param.type == 0 && !presetName.isEmpty() ? presetName
+                                                                      : m_param.UserName())
+                             .left(kLoginUserNameMax);
+        login.password =
+            CTextConvert::GbkToWide(RecordText::Narrow(record.presetPassword)).left(32);
+        login.role = 2;
+    } else if (!ChooseJoinLogin(record.noChairPassword != 0, login)) {
         return -1;
-    m_bRoomEntered = 1;
-    CloseFrontDialogs(3);
+    }
+    if (EnterWith(record.confId, loginId, ConfItemName(record), login, false) < 0)
+        return -1;
     QV_LOG_DEBUG("进入会议室结束");
     return 1;
 }
@@ -418,13 +471,120 @@ int CJoinConfHander::EnterConfRoom()
 int CJoinConfHander::EnterConfRoomDirect(uint32_t confId)
 {
     QV_LOG_INFO("EnterConfRoomDirect confid=%u type=%d", confId, m_param.type);
-    const ST_CONF_ITEM *known = m_list.FindConfById(confId);
-    const QString name = known ? ConfItemName(*known) : QString::number(confId);
-    if (!g_pdlgMain || !g_pdlgMain->OpenRoom(confId, name))
+    // The flag of the record last looked up; without one, modes 1 and 5 enter with role 1.
+    const ST_CONF_ITEM *known = m_list.Chosen();
+    JoinLogin login;
+    if (!ChooseJoinLogin(known ? known->noChairPassword != 0 : true, login))
         return -1;
-    m_bRoomEntered = 1;
+    const ST_CONF_ITEM *named = m_list.FindConfById(confId);
+    const QString name = named ? ConfItemName(*named) : QString::number(confId);
+    return EnterWith(confId, confId, name, login, true) < 0 ? -1 : 1;
+}
+
+BOOL CJoinConfHander::QueryConfServers(uint32_t confId, const ST_SERVER_ADDR **servers,
+                                       int *count)
+{
+    *servers = nullptr;
+    *count = 0;
+    if (!m_ds)
+        return FALSE;
+    const QByteArray address = CTextConvert::ToMultiByte(m_strSvrDs);
+    const QByteArray name = Narrow(m_param.UserName());
+    const QByteArray password = Narrow(m_param.Password());
+    const int result = m_ds->GetServerList(address.constData(), servers, count, confId,
+                                           name.constData(), password.constData(), 2);
+    if (result != 0) {
+        QV_LOG_WARN("conference servers of %u not available ret:%d", confId, result);
+        *servers = nullptr;
+        *count = 0;
+        return FALSE;
+    }
+    if (*count < 0 || (*count > 0 && !*servers))
+        *count = 0;
+    return TRUE;
+}
+
+int CJoinConfHander::EnterWith(uint32_t queryId, uint32_t loginId, const QString &confName,
+                               const JoinLogin &login, bool direct)
+{
+    if (!g_pdlgMain)
+        return -1;
+    g_pdlgMain->SetConfLogin(login.userName, login.password, login.role);
+    // A digest from the command line stands for the log-in password only.
+    g_pdlgMain->SetPreDigestedPassword(login.typedChairPassword ? QByteArray() : m_preDigested);
+    const ST_SERVER_ADDR *servers = nullptr;
+    int count = 0;
+    if (!QueryConfServers(queryId, &servers, &count))
+        return -1;
+    if (count == 0) {
+        ShowMessage(1, GetLangString(43));
+        return BackToLoginForm() ? 1 : -1;
+    }
+    if (count > 1) {
+        QV_LOG_INFO("%d conference servers: the relay-server choice is not available, the "
+                    "first one is taken",
+                    count);
+    }
+    m_nLoginConfId = loginId;
+    m_strEnterName = confName;
+    g_pdlgMain->SetServerParams(&servers[0]);
+    LoginCS();
+    if (m_bRoomEntered) {
+        CloseFrontDialogs(3);
+        return 0;
+    }
+    if (!direct) {
+        QV_LOG_DEBUG("m_nLoginIM=%d g_pdlgMain->m_bKill=%d m_nConfCount=%d m_bCmdLogin=%d "
+                     "m_bUpgrade=%d",
+                     m_nLoginIM, g_pdlgMain->m_bKill, m_list.Count(), m_bCmdLogin, m_bUpgrade);
+        if (m_nLoginIM == 2 && g_pdlgMain->m_bKill == 0) {
+            m_nLoginIM = 0;
+            if (g_pImManager)
+                g_pImManager->Logout();
+        }
+    }
+    return BackToLoginForm() ? 1 : -1;
+}
+
+bool CJoinConfHander::BackToLoginForm()
+{
+    if (m_list.Count() != 1 || m_bCmdLogin || m_bUpgrade || m_bShutdown)
+        return false;
     CloseFrontDialogs(3);
-    return 1;
+    LoginDialog()->DoModal();
+    ShowListDialog();
+    return true;
+}
+
+void CJoinConfHander::LoginCS()
+{
+    if (!g_pdlgMain)
+        return;
+    QV_LOG_DEBUG("登陆CS服务器 IP=%s, ConfID=%d",
+                 RecordText::Narrow(g_pdlgMain->GetServerParams().csAddress).constData(),
+                 int(m_nLoginConfId));
+    uint16_t detail = 0;
+    const int result = g_pdlgMain->LoginCS(m_nLoginConfId, &detail, 0);
+    if (result == 0) {
+        m_bRoomEntered = 1;
+    } else if (result == -4) {
+        const int answer =
+            m_askQuestion ? m_askQuestion(GetLangString(1), GetLangString(1945)) : IDCANCEL;
+        if (answer == IDOK) {
+            m_bUpgrade = 1;
+            if (m_startUpgrade)
+                m_startUpgrade();
+        } else {
+            m_bRoomEntered = 0;
+        }
+    } else {
+        QV_LOG_DEBUG("登陆CS失败 ret=0x%x", unsigned(result));
+        ShowLoginError(result, detail, -1);
+    }
+    if (m_bRoomEntered && !g_pdlgMain->OpenRoom(m_nLoginConfId, m_strEnterName)) {
+        QV_LOG_WARN("a room is open already");
+        m_bRoomEntered = 0;
+    }
 }
 
 void CJoinConfHander::StartUpgrade()

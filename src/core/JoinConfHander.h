@@ -29,6 +29,10 @@ class CJoinConfHander
 public:
     // Shows a message (caption, text) modally; replaced by tests.
     using MessageSink = std::function<void(const QString &caption, const QString &text)>;
+    // Asks a yes/no question (caption, text) modally; IDOK or IDCANCEL. Replaced by tests.
+    using QuestionSink = std::function<int(const QString &caption, const QString &text)>;
+    // Asks for the chair password; false when the user cancelled. Replaced by tests.
+    using ChairPasswordSink = std::function<bool(QString &password)>;
 
     // Loads the data-server library; the IM and web-manager objects are made once per process.
     CJoinConfHander();
@@ -42,6 +46,10 @@ public:
 
     void SetStartupWindow(HWND hwnd) { m_hwndStartup = hwnd; }
     void SetMessageSink(MessageSink sink) { m_showMessage = std::move(sink); }
+    void SetQuestionSink(QuestionSink sink) { m_askQuestion = std::move(sink); }
+    void SetChairPasswordSink(ChairPasswordSink sink) { m_askChairPassword = std::move(sink); }
+    // What an accepted upgrade offer starts (StartUpgrade unless a test replaces it).
+    void SetUpgradeStarter(std::function<void()> start) { m_startUpgrade = std::move(start); }
 
     void SetJoinParams(int cmdLogin, const ST_LOGIN_PARAM &param, const QString &preDigested);
     void Start();
@@ -65,9 +73,20 @@ public:
     // Wakes the web list refresh; until that thread exists the list is fetched at once.
     void SignalConfListRefresh();
 
-    // Entering a conference: the chosen record, or one given by id.
+    // Entering a conference: the chosen record, or one given by id. -1 when nothing was
+    // entered and the caller's list stays; 1 otherwise (room entered, or the user sent back to
+    // the log-in form).
     int EnterConfRoom();
     int EnterConfRoomDirect(uint32_t confId);
+    // The conference servers of a conference (IDsManager slot 2); TRUE when the data server
+    // answered. The list belongs to the data-server object.
+    BOOL QueryConfServers(uint32_t confId, const ST_SERVER_ADDR **servers, int *count);
+    // Logs in to the conference server with the servers handed to the controller and opens
+    // the room on success.
+    void LoginCS();
+
+    // The log-in role for a join mode: 0, 1 or 2 (2 enters with the chair password).
+    static uint8_t JoinRole(int joinMode, bool noChairPassword);
 
     // The upgrade hand-off and the web log-in query.
     void StartUpgrade();
@@ -101,6 +120,19 @@ public:
     static constexpr const char *kDefaultClientName = "QVClient";
 
 private:
+    struct JoinLogin
+    {
+        uint8_t role = 0;
+        QString userName;
+        QString password;
+        bool typedChairPassword = false;
+    };
+    // The role and the account for the join mode; false when the chair password was not given.
+    bool ChooseJoinLogin(bool noChairPassword, JoinLogin &login);
+    // Steps 3 and 4 of an entry: servers, log-in, room. -1, 0 (entered) or 1 (back to log-in).
+    int EnterWith(uint32_t queryId, uint32_t loginId, const QString &confName,
+                  const JoinLogin &login, bool direct);
+    bool BackToLoginForm();
     QByteArray Narrow(const QString &text) const;
     QByteArray PasswordArgument(const QByteArray &password) const;
     void ShowMessage(unsigned captionId, const QString &text);
@@ -124,6 +156,11 @@ private:
     std::map<uint32_t, int64_t> m_removals;
     HWND m_hwndStartup = nullptr;
     MessageSink m_showMessage;
+    QuestionSink m_askQuestion;
+    ChairPasswordSink m_askChairPassword;
+    std::function<void()> m_startUpgrade;
+    uint32_t m_nLoginConfId = 0;
+    QString m_strEnterName;
 
     std::unique_ptr<CDlgLogin> m_dlgLogin;
     std::unique_ptr<CDlgConfList> m_dlgConfList;

@@ -1,32 +1,77 @@
 #include "core/XMainFrame.h"
 
+#include "core/ConfParams.h"
 #include "core/CoreGlobals.h"
 #include "core/DlgStartup.h"
 #include "core/QVClientDlg.h"
+#include "core/XConfManager.h"
+#include "core/XMainFrameRoom.h"
+#include "core/XMainFrameScreenShare.h"
+#include "core/XMainFrameVideo.h"
+#include "docshare/XDocManager.h"
+#include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
+#include "interfaces/RecordText.h"
+#include "media/XMediaManager.h"
+#include "platform/Profile.h"
+#include "ui/DlgPopMsg.h"
 
 #include <QTimer>
 
 XMainFrame::XMainFrame()
+    : XMainFrame(nullptr, XMainFrameScreenShare::Load())
 {
-    QV_LOG_DEBUG("XMainFrame created");
+    m_pConfManager = std::make_unique<XConfManager>(this);
+}
+
+XMainFrame::XMainFrame(std::unique_ptr<XConfManager> confManager,
+                       std::unique_ptr<XMainFrameScreenShare> screenShare)
+    : m_pConfManager(std::move(confManager)), m_pScreenShare(std::move(screenShare))
+{
+    if (m_pConfManager)
+        m_pConfManager->SetOwner(this);
+    Init();
+}
+
+void XMainFrame::Init()
+{
+    m_bAutoCycle = uint8_t(Profile::GetPrivateProfileInt(
+        QStringLiteral("appinfo"), QStringLiteral("autocycle"), 0,
+        CConfigManger::Instance().GetClientIniPath()));
+    QV_LOG_DEBUG("XMainFrame created autocycle=%d", m_bAutoCycle);
 }
 
 XMainFrame::~XMainFrame()
 {
     m_bKill = 1;
+    m_hNetTarget = nullptr;
+    m_pRoom.reset();
     delete m_room.data();
+    m_pDocManager.reset();
+    m_pConfManager.reset();
+    m_pScreenShare.reset();
+    QV_LOG_DEBUG("XMainFrame::~XMainFrame 析构");
 }
+
+// ---- Room window -------------------------------------------------------------------------
 
 bool XMainFrame::OpenRoom(uint32_t confId, const QString &confName)
 {
     if (m_room)
         return false;
     m_bExit = 0;
+    m_notes.clear();
+    // A chair password belongs to the conference it was typed for.
+    m_strChairPassword.clear();
     m_room = new CQVClientDlg(confId, confName);
     m_room->setAttribute(Qt::WA_DeleteOnClose, false);
     m_room->SetOnLeave([this] { CloseRoom(!m_bKill); });
     m_room->InitDialog();
+    m_pRoom = std::make_unique<XMainFrameRoom>(*this, m_room);
+    m_hNetTarget = m_pRoom->GetSafeHwnd();
+    InitMedia();
+    CreateDocManager(0);
+    StartWork();
     m_room->show();
     m_room->raise();
     m_room->activateWindow();
@@ -39,6 +84,13 @@ void XMainFrame::CloseRoom(bool reShowList)
     CQVClientDlg *room = m_room;
     if (!room)
         return;
+    StopWork();
+    SetConnectionLost(false);
+    m_strChairPassword.clear();
+    // Posts of the libraries that arrive from now on find no window and are dropped.
+    m_hNetTarget = nullptr;
+    m_pRoom.reset();
+    m_pDocManager.reset();
     m_room.clear();
     room->SetOnLeave({});
     room->hide();
@@ -57,7 +109,103 @@ bool XMainFrame::IsRoomVisible() const
     return m_room && m_room->isVisible();
 }
 
+XMainFrameVideo *XMainFrame::GetVideo() const
+{
+    return m_pRoom ? &m_pRoom->Video() : nullptr;
+}
+
 HWND XMainFrame::GetRoomHwnd() const
 {
     return m_room ? m_room->GetSafeHwnd() : nullptr;
+}
+
+QWidget *XMainFrame::GetRoomWidget() const
+{
+    return m_room;
+}
+
+// ---- Accessors ---------------------------------------------------------------------------
+
+IScreenShare *XMainFrame::GetScreenShare() const
+{
+    return m_pScreenShare ? m_pScreenShare->Get() : nullptr;
+}
+
+XMediaManager *XMainFrame::GetMediaManager() const
+{
+    return m_pMedia ? m_pMedia : g_pMediaManager;
+}
+
+QString XMainFrame::GetLoginUserName() const
+{
+    return RecordText::Wide(m_szUserName);
+}
+
+bool XMainFrame::IsConfMode2() const
+{
+    return m_pConfManager && m_pConfManager->IsConfMode2();
+}
+
+uint16_t XMainFrame::GetSelfUserId() const
+{
+    return m_pConfManager ? m_pConfManager->GetSelfUserId() : 0;
+}
+
+uint32_t XMainFrame::GetSelfMediaBase() const
+{
+    return GetSelfUserId();
+}
+
+bool XMainFrame::IsUserPresent(uint16_t userId) const
+{
+    if (!m_pConfManager || userId == 0)
+        return false;
+    bool found = false;
+    m_pConfManager->GetUserRecordCopy(userId, [&found](ST_USER_ITEM_DEPT *user) {
+        found = user != nullptr;
+    });
+    return found;
+}
+
+// ---- IConfManagerOwner -------------------------------------------------------------------
+
+int XMainFrame::ShowConfMessage(const QString &caption, const QString &text, unsigned countdown,
+                                unsigned kind)
+{
+    CDlgPopMsg box(caption, text, countdown, kind, m_room, true);
+    return box.DoModal();
+}
+
+// ---- IMediaManagerHost -------------------------------------------------------------------
+
+MediaConferenceLimits XMainFrame::ConferenceLimits() const
+{
+    MediaConferenceLimits limits;
+    if (g_ConfParams.maxChannels)
+        limits.maxVideoChannels = g_ConfParams.maxChannels;
+    if (g_ConfParams.maxFrameWidth)
+        limits.maxWidth = g_ConfParams.maxFrameWidth;
+    if (g_ConfParams.maxFrameHeight)
+        limits.maxHeight = g_ConfParams.maxFrameHeight;
+    if (g_ConfParams.maxBitrate)
+        limits.maxBitrate = g_ConfParams.maxBitrate;
+    return limits;
+}
+
+void XMainFrame::ShowVideoStartFailed()
+{
+    QV_LOG_WARN("the own video could not be started");
+}
+
+void XMainFrame::SendConfCommand(uint16_t target, uint16_t code, const void *data,
+                                 uint16_t length)
+{
+    if (m_pConfManager)
+        m_pConfManager->SendConfCommand(target, code, data, length);
+}
+
+void XMainFrame::CloseUserVideo(uint16_t mediaId)
+{
+    if (XMainFrameVideo *video = GetVideo())
+        video->Sync().CloseVideoWndByMediaId(mediaId);
 }

@@ -1,36 +1,258 @@
 #pragma once
 
+#include "core/IConfManagerOwner.h"
 #include "core/QVClientDlg.h"
+#include "foundation/OrderedIdList.h"
+#include "interfaces/DsRecords.h"
+#include "interfaces/ICsHandler.h"
+#include "interfaces/IDocShare.h"
+#include "interfaces/IDsManager.h"
+#include "interfaces/IMediaHandler.h"
+#include "interfaces/IScreenShare.h"
+#include "interfaces/IUserHandler.h"
+#include "interfaces/ImRecords.h"
 #include "interfaces/WebRecords.h"
+#include "interfaces/ModuleObject.h"
+#include "media/MediaManagerHost.h"
 #include "platform/WinTypes.h"
 
+#include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
+class XConfManager;
+class XDocManager;
+class XMainFrameRoom;
+class XMainFrameScreenShare;
+class XMainFrameVideo;
+class XMediaManager;
 
-// The conference-room controller: one object for the life of the process, which owns the room
-// window of the conference it is in. This least form opens a room window for the chosen
-// conference and hands the user back to the list when it closes; the conference-server
-// log-in and the room's work come with the controller proper, which replaces it.
-class XMainFrame
+// The conference-room controller: one object for the life of the process. It receives every
+// callback of the module libraries (conference server, users and rights, documents, file store,
+// media, screen sharing), owns the conference manager and the screen-share object, keeps the
+// room's conference state and carries a participant from a chosen conference into a working
+// room and out again. It is not a window: each conference it enters gets a room window
+// (CQVClientDlg) and a room object (XMainFrameRoom: the message and timer target of the room's
+// work and its video area), both made when the room opens and destroyed when it closes.
+//
+// Threads: everything runs on the UI thread except the callbacks of IZNDataHandleMsg,
+// IFileListMsgResult, IMediaHandler and IRemoteControlHandler, which the libraries call on
+// their own threads; those only post to the room object (a post after the room closed is
+// dropped) or act on objects with their own locks.
+//
+// The room window reaches the controller through g_pdlgMain; until it drives the room's work
+// itself, the room object runs the timers and messages that the room window will own:
+//   timer 1 (100 ms, once)  LoginDataServer
+//   timer 2 (50 ms)         PollCsCommands
+//   timer 8 (15000 ms)      network statistics
+//   WM_NETMSG               OnNetMessage(code, status)
+//   WM_DOCNOTICE            ShowDocToolBox / SetDocZoomStep / OnDocEvent
+class XMainFrame : public ICsHandler,
+                   public IUserHandler,
+                   public IZNDataHandleMsg,
+                   public IFileListMsgResult,
+                   public IMediaHandler,
+                   public IRemoteControlHandler,
+                   public IConfManagerOwner,
+                   public IMediaManagerHost
 {
 public:
+    // Room timers.
+    enum RoomTimer : UINT_PTR { TimerLoginServers = 1, TimerCsCommands = 2, TimerResume = 3,
+                                TimerNetStats = 8 };
+
+    // Loads the conference-server and the screen-sharing libraries.
     XMainFrame();
-    ~XMainFrame();
+    // Uses the given conference manager (null: none) and screen-share object (null: none).
+    XMainFrame(std::unique_ptr<XConfManager> confManager,
+               std::unique_ptr<XMainFrameScreenShare> screenShare);
+    ~XMainFrame() override;
 
     XMainFrame(const XMainFrame &) = delete;
     XMainFrame &operator=(const XMainFrame &) = delete;
 
-    // Opens the room window for a conference (modeless); false when one is open already.
+    // ---- Room window -------------------------------------------------------------------------
+
+    // Opens the room window for a conference (modeless) and starts the room's work; false when
+    // one is open already.
     bool OpenRoom(uint32_t confId, const QString &confName);
-    // Closes the room window; with reShowList the start-up window shows the list again.
+    // Stops the room's work and closes the room window; with reShowList the start-up window
+    // shows the list again.
     void CloseRoom(bool reShowList);
     bool IsRoomVisible() const;
     CQVClientDlg *GetRoomWindow() const { return m_room; }
-    HWND GetRoomHwnd() const;
+    XMainFrameRoom *GetRoom() const { return m_pRoom.get(); }
+    XMainFrameVideo *GetVideo() const;
+
+    // ---- Log-in and the room's work ------------------------------------------------------
+
+    void SetConfLogin(const QString &userName, const QString &password, uint8_t role);
+    void SetServerParams(const ST_SERVER_ADDR *servers);
+    // A password that arrived digested already (command line); empty for none.
+    void SetPreDigestedPassword(const QByteArray &digest) { m_preDigested = digest; }
+    int LoginCS(uint32_t confId, uint16_t *detail, uint8_t repeated);
+    // The narrow texts LoginCS sends: the name fits its 64-byte field with a terminator, the
+    // password its 32 bytes; neither is cut inside a character of the text mode.
+    static QByteArray LoginNameField(const QString &userName);
+    static QByteArray LoginPasswordField(const QString &password);
+    int PollCsCommands();
+    void InitMedia();
+    void CreateDocManager(uint32_t uiValue);
+    void StartWork();
+    void RegisterCsHandlers();
+    void LoginDataServer();
+    int LoginDocServer();
+    void LoginScreenServer();
+    void StopWork();
+    void LogoutCS();
+    void LogoutServers();
+    void LogoutScreenServer();
+    int SuspendWork();
+    void ResumeWork();
+    void SetDocToolsEnabled(uint32_t enable, uint32_t alsoReset);
+    void EnableDocTools();
+    void ResetAVServerIp();
+    // Makes the temporary data-server object of ResetAVServerIp (the library's by default).
+    using DsManagerFactory = std::function<ModuleObject<IDsManager>()>;
+    void SetDsManagerFactory(DsManagerFactory factory) { m_dsFactory = std::move(factory); }
+    bool IsConfMode2() const;
+    // The chair password last given to apply for the chair role; kept in memory only and
+    // applied again after a reconnect.
+    void SetChairPassword(const QString &password) { m_strChairPassword = password; }
+
+    // ---- Network events and document notices (UI thread) ---------------------------------
+
+    void OnNetMessage(uint32_t code, int32_t status);
+    void ShowDocToolBox(uint8_t flag);
+    void SetDocZoomStep(uint16_t step);
+    void OnDocEvent(uint16_t code, int32_t value, uint32_t value2);
+
+    // ---- Operations of the room and its panels ---------------------------------------------
+
+    // A system line in the room's note history (the chat window's, once it exists).
+    void AddNoteText(const QString &text);
+    // The room's sliding notification.
+    void ShowMsgTip(const QString &text);
+    int StartOwnScreenShare();
+    void StopOwnScreenShare();
+    void SendRequestControl(uint16_t peer, uint8_t value);
+    void RespondControl(uint32_t granted);
+    uint32_t GetSelfMediaBase() const;
+    uint16_t GetSelfUserId() const;
+    bool IsUserPresent(uint16_t userId) const;
+    // Shows every offered video source of a participant in the room's video area.
+    void AddRecvForUser(const ST_USER_ITEM_DEPT &user);
+    void RelayoutPanels();
+
+    // ---- ICsHandler ------------------------------------------------------------------------
+    void OnUserStateNotify(uint16_t mediaId, uint32_t code, uint32_t flag) override;
+    void OnBroadcastVideo(uint16_t mediaId, uint32_t code, uint8_t start,
+                          uint32_t value) override;
+    void OnUserVideoChanged(uint16_t userId, uint8_t state, uint8_t secondState,
+                            uint32_t value) override;
+    void OnTransmitCommand(uint16_t toUser, uint16_t fromUser, uint16_t subCommand,
+                           const uint8_t *data, uint16_t length) override;
+    void OnConfNotice(uint16_t offset, uint16_t length, const uint8_t *data) override;
+    void OnConfStatus5(int32_t value) override;
+    void OnConfMessageBox(uint32_t code) override;
+    void OnConfStatus7(uint32_t value) override;
+    void OnCloseDialog(uint32_t value, uint32_t reserved) override;
+    void Slot9(uint32_t) override {}
+    void OnConfFlag(uint8_t value) override;
+    void OnConfStatus11() override;
+    void OnConfStatus12(int32_t value) override;
+    void OnConfNotice13(uint32_t value) override;
+    void OpenSourceInWindow(uint16_t mediaId, uint8_t setting, uint32_t value,
+                            void *videoWindow) override;
+    void OnApplyControl(uint32_t remoteUserId, uint32_t kind) override;
+
+    // ---- IUserHandler ----------------------------------------------------------------------
+    void OnUserEnter(ST_USER_ITEM_DEPT *user) override;
+    void OnUserQuit(uint16_t userId, uint32_t secondId, uint32_t value8,
+                    uint8_t value12) override;
+    void OnUserListItem(ST_USER_ITEM_DEPT *user) override;
+    void HandleLeadingStatus(uint16_t userId, uint8_t state, uint8_t secondState) override;
+    void OnUserRightChanged(uint16_t userId, uint32_t value, uint8_t state) override;
+
+    // ---- IZNDataHandleMsg, IFileListMsgResult (the libraries' threads) ---------------------
+    void OnDocMsgResult(int32_t status, uint32_t unused) override;
+    int GetMainShowState() override;
+    void OnDocData1(uint8_t flag) override;
+    void OnDocData2(uint16_t value) override;
+    void OnDocData3(uint16_t code, int32_t value, uint32_t value2) override;
+    void OnFileEntry(const void *entry) override;
+    void OnDocLayerMessage(uint32_t code, const char16_t *message, uint32_t status) override;
+    void OnFileListResult(int32_t status, uint32_t unused) override;
+
+    // ---- IMediaHandler (the media library's threads) -------------------------------------
+    void OnConnectedMediaServer(int32_t status) override;
+    void OnConnectedStreamServer(int32_t status) override;
+    void OnMediaMsg3010(uint32_t unused, int32_t status) override;
+    void OnMediaSlot3(uint16_t mediaId, uint8_t value) override;
+    void OnMediaMsg3013(uint32_t unused, int32_t status) override;
+    void OnMediaMsg300F(int32_t status) override;
+    void OnMediaMsg3012(int32_t status) override;
+    void OnMediaMsg3018(uint16_t value) override;
+
+    // ---- IRemoteControlHandler (the screen-sharing library's threads) --------------------
+    void OnScreenLogin(int32_t status) override;
+    void OnScreenShare(int32_t status) override;
+    void OnScreenSendRequest(int32_t status) override;
+    int OnScreenReceiverReconnect(int32_t wParam, uint32_t unused) override;
+    int OnScreenSenderReconnect(int32_t wParam, uint32_t unused) override;
+
+    // ---- IConfManagerOwner -----------------------------------------------------------------
+    HWND GetRoomHwnd() const override;
+    QWidget *GetRoomWidget() const override;
+    void SetExitWithoutAsking() override { m_bExit = 1; }
+    uint8_t GetAutoCycleSwitch() const override { return m_bAutoCycle; }
+    QByteArray GetPreDigestedPassword() const override { return m_preDigested; }
+    int ShowConfMessage(const QString &caption, const QString &text, unsigned countdown,
+                        unsigned kind) override;
+    int ReLoginCS() override;
+    bool IsConnectionLost() const override { return m_bConnectionLost.load() != 0; }
+    void SetConnectionLost(bool lost) override { m_bConnectionLost = lost ? 1 : 0; }
+
+    // ---- IMediaManagerHost -----------------------------------------------------------------
+    HWND RoomWindow() const override { return GetRoomHwnd(); }
+    MediaConferenceLimits ConferenceLimits() const override;
+    void UpdateUserVideoState(uint8_t videoBits, uint8_t audioState, uint8_t captureCount,
+                              uint8_t fourth, uint8_t audioDevices, uint8_t sixth) override;
+    void OnUserStateNotify(uint16_t mediaId, uint32_t code) override;
+    void CloseUserVideo(uint16_t mediaId) override;
+    void ShowVideoStartFailed() override;
+    void SendConfCommand(uint16_t target, uint16_t code, const void *data,
+                         uint16_t length) override;
+
+    // ---- Accessors ---------------------------------------------------------------------------
+    XConfManager *GetConfManager() const { return m_pConfManager.get(); }
+    XDocManager *GetDocManager() const { return m_pDocManager.get(); }
+    IScreenShare *GetScreenShare() const;
+    // The media manager the room uses: g_pMediaManager unless a test set another.
+    XMediaManager *GetMediaManager() const;
+    void SetMediaManager(XMediaManager *media) { m_pMedia = media; }
+    const ST_SERVER_ADDR &GetServerParams() const { return m_serverAddr; }
+    uint32_t GetConfId() const { return m_nConfId; }
+    uint8_t GetRole() const { return m_nRole; }
+    QString GetLoginUserName() const;
+    // What the room's note history received, oldest first (kept until the room closes).
+    const QStringList &NoteLines() const { return m_notes; }
+    const QString &StatusText() const { return m_strStatus; }
+    // The window the library callbacks post to: the room object's; null while no room is open.
+    HWND GetNetMessageTarget() const { return m_hNetTarget.load(); }
+    // For tests and the room window: who receives what AddNoteText and ShowMsgTip show.
+    void SetNoteSink(std::function<void(const QString &)> sink) { m_noteSink = std::move(sink); }
+    void SetTipSink(std::function<void(const QString &)> sink) { m_tipSink = std::move(sink); }
+    // The room window's minimised state, kept for the document library's threads.
+    void NoteRoomMinimized(bool minimized) { m_bRoomMinimized = minimized ? 1 : 0; }
 
     // Set when the room is to close without asking (a repeated log-in elsewhere, the exit).
     std::atomic<int> m_bExit{0};
@@ -39,6 +261,74 @@ public:
     // The web user block, filled after the web log-in.
     ST_WEB_USER_INFO m_webUserInfo{};
 
+    // ---- Room state ------------------------------------------------------------------------
+    uint32_t m_nRemovedValue = 0;
+    uint32_t m_bRemoved1 = 0;
+    uint32_t m_bRemoved2 = 0;
+    uint32_t m_bCloseNoConfirm = 0;
+    uint16_t m_wPresenterId = 0;
+    uint16_t m_wPrevPresenterId = 0;
+    uint32_t m_bPresenter = 0;
+    uint32_t m_nMediaServerState = 0;
+    uint32_t m_bRecvAdded = 0;
+    uint32_t m_nMediaConnectFailures = 0;
+    uint32_t m_bResumeFlag = 0;
+    uint8_t m_bScreenBroadcast = 0;    // 0 none, 1 own screen shared, 2 a remote screen viewed
+    uint8_t m_bRemoteControl = 0;      // 0 none, 1 controlling the peer, 2 controlled by it
+    uint16_t m_wRemoteControlID = 0;
+    uint16_t m_wRemoteChannelID = 0;   // the viewed sharer
+    uint8_t m_nAssistState = 0;
+    uint32_t m_nRemoteControlValue = 0; // 1 while a control request is pending
+    uint32_t m_bPeerBusy = 0;
+    HWND m_hQuestion7 = nullptr;
+    HWND m_hQuestion8 = nullptr;
+    uint8_t m_bMediaShare = 0;
+    uint32_t m_bScreenToResume = 0;
+    uint32_t m_bSpeaking = 0;
+    std::array<uint8_t, 6> m_ownState{};
+    uint16_t m_wBroadcastVideoId = 0;
+    uint32_t m_bSendAllowed = 1;
+    uint8_t m_bDisplaySync = 0;
+    uint8_t m_nRoomKind = 0;           // 3 and 4: rooms without a user list
+    uint8_t m_bAutoCycle = 0;
+    uint16_t m_wPagePosition = 0;
+    uint16_t m_wRoomValue1 = 0;
+    uint16_t m_wRoomValue2 = 0;
+    COrderedIdList m_shownIds;
+
 private:
+    void Init();
+    void PostNetMessage(uint32_t code, int32_t status);
+    void OnMediaServerConnected(int32_t status);
+    void OnStreamServerConnected(int32_t status);
+    void OnScreenLoginResult(int32_t status);
+    void OnScreenShareResult(int32_t status);
+    void AnnounceScreen(uint8_t state);
+    void WithdrawControlRequest();
+    void StopRotation();
+
+    std::unique_ptr<XConfManager> m_pConfManager;
+    std::unique_ptr<XDocManager> m_pDocManager;
+    std::unique_ptr<XMainFrameScreenShare> m_pScreenShare;
+    XMediaManager *m_pMedia = nullptr;
+
     QPointer<CQVClientDlg> m_room;
+    std::unique_ptr<XMainFrameRoom> m_pRoom;
+    std::atomic<HWND> m_hNetTarget{nullptr};
+
+    QString m_strStatus;
+    QString m_strChairPassword;
+    QByteArray m_preDigested;
+    ST_SERVER_ADDR m_serverAddr{};
+    uint8_t m_nRole = 0;
+    char16_t m_szUserName[64] = {};
+    char16_t m_szPassword[32] = {};
+    uint32_t m_nConfId = 0;
+    std::atomic<int> m_bConnectionLost{0};
+    std::atomic<int> m_bRoomMinimized{0};
+
+    DsManagerFactory m_dsFactory;
+    QStringList m_notes;
+    std::function<void(const QString &)> m_noteSink;
+    std::function<void(const QString &)> m_tipSink;
 };

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 class ICsManager;
+class IDocShare;
 class IDsManager;
 class IImManager;
 class IWebManager;
@@ -12,8 +13,19 @@ class IWebManager;
 // name in Client.ini, section [Modules] (a bare file name is looked for beside the executable,
 // a path is used as it stands). Libraries without a factory/release pair have null names there;
 // their users resolve their functions by name.
-enum class ModuleKind { DsManager, CsManager, ImManager, WebManager, Media, Codec, ImageConvert,
-                        Camera301P, Camera320 };
+enum class ModuleKind {
+    DsManager,
+    CsManager,
+    ImManager,
+    WebManager,
+    Media,
+    ScreenShare,
+    DocShare,
+    Codec,
+    ImageConvert,
+    Camera301P,
+    Camera320,
+};
 
 struct ModuleExport
 {
@@ -38,6 +50,12 @@ inline constexpr ModuleExport kModuleExports[] = {
     // The media library exports plain functions (MediaExports.h); its factory makes channels.
     {ModuleKind::Media, "Media", "libRIDazav.so", "RIDazav_CreateChannel",
      "RIDazav_ReleaseChannel"},
+    // The screen-sharing library exports ordinals 1 and 2 (IScreenShare.h); the release takes
+    // no argument.
+    {ModuleKind::ScreenShare, "ScreenShare", "libZNScreenShareApi.so", "ScreenShare_Create",
+     "ScreenShare_Release"},
+    {ModuleKind::DocShare, "DocShare", "libZNDocShareApi.so", "ZN_CreateDocShare",
+     "ZN_DestroyDocShare"},
     // The screen recorder's libraries (CodecInterfaces.h) and the camera vendor libraries.
     {ModuleKind::Codec, "ZNCodec", "libZNCodec.so", nullptr, nullptr},
     {ModuleKind::ImageConvert, "YUV_Convert", "libYUV_Convert.so", nullptr, nullptr},
@@ -75,3 +93,5 @@ template<>
 struct ModuleTraits<IImManager> { static constexpr ModuleKind kind = ModuleKind::ImManager; };
 template<>
 struct ModuleTraits<IWebManager> { static constexpr ModuleKind kind = ModuleKind::WebManager; };
+template<>
+struct ModuleTraits<IDocShare> { static constexpr ModuleKind kind = ModuleKind::DocShare; };

@@ -51,10 +51,20 @@ public:
         *out = items.empty() ? nullptr : items.data();
         return 0;
     }
-    int GetServerList(const char *, const ST_SERVER_ADDR **, int *, uint32_t, const char *,
-                      const char *, int) override
+    std::vector<ST_SERVER_ADDR> servers;  // the conference servers of every conference
+    int serverListResult = 0;
+    int serverListCalls = 0;
+    int GetServerList(const char *, const ST_SERVER_ADDR **out, int *count, uint32_t,
+                      const char *, const char *, int) override
     {
-        return -1;
+        ++serverListCalls;
+        *out = nullptr;
+        *count = 0;
+        if (serverListResult != 0)
+            return serverListResult;
+        *out = servers.empty() ? nullptr : servers.data();
+        *count = int(servers.size());
+        return 0;
     }
     int GetImServer(const char *, int, const char *, const char *, int, char *address,
                     int *port) override

@@ -1,4 +1,5 @@
 #include "FakeModules.h"
+#include "LoopbackService.h"
 
 #include "core/CoreGlobals.h"
 #include "core/DsServerEntries.h"
@@ -148,8 +149,10 @@ TEST_F(JoinConfHanderTest, ChosenConferenceSurvivesARefresh)
 
 TEST_F(JoinConfHanderTest, CommandLineConferenceIsEnteredWithoutTheList)
 {
+    ASSERT_TRUE(LoopbackService::Instance().LoadScenario(LoopbackService::DefaultScenarioPath()));
     XMainFrame frame;
     g_pdlgMain = &frame;
+    LoopbackService::Instance().DsServerList(10001, m_ds.servers);
     m_ds.items = {FakeDsManager::Item(10001, "Open"), FakeDsManager::Item(10002, "Other")};
     CommandLine("127.0.0.1", "user", "user123", 10001, 0);
     ASSERT_TRUE(m_handler->ShowConfListDlg());

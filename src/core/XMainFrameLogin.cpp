@@ -1,0 +1,358 @@
+// The conference log-in and the room's work: start, server log-ins, stop, suspend, resume.
+#include "core/XMainFrame.h"
+
+#include "core/ConfText.h"
+#include "core/NarrowField.h"
+#include "core/XConfManager.h"
+#include "core/XMainFrameMessages.h"
+#include "core/XMainFrameRoom.h"
+#include "core/XMainFrameVideo.h"
+#include "docshare/XDocManager.h"
+#include "foundation/ConfigManger.h"
+#include "foundation/Log.h"
+#include "foundation/Md5Hex.h"
+#include "foundation/TextConvert.h"
+#include "interfaces/IDsManager.h"
+#include "interfaces/ModuleObject.h"
+#include "interfaces/RecordText.h"
+#include "media/XMediaManager.h"
+
+#include <QThread>
+
+#include <cstring>
+
+namespace {
+
+// Process-wide: whether the own media base id is a low one (below 0xF0001000).
+uint8_t g_bLowMediaBase = 0;
+
+constexpr int kNameField = 64;
+constexpr int kPasswordField = 32;
+
+template<std::size_t N>
+QString AddressText(const char (&field)[N])
+{
+    return CTextConvert::GbkToWide(RecordText::Narrow(field));
+}
+
+} // namespace
+
+void XMainFrame::SetConfLogin(const QString &userName, const QString &password, uint8_t role)
+{
+    RecordText::SetWide(m_szUserName, userName);
+    RecordText::SetWide(m_szPassword, password);
+    m_nRole = role;
+}
+
+void XMainFrame::SetServerParams(const ST_SERVER_ADDR *servers)
+{
+    if (servers)
+        std::memcpy(&m_serverAddr, servers, sizeof(m_serverAddr));
+}
+
+int XMainFrame::LoginCS(uint32_t confId, uint16_t *detail, uint8_t repeated)
+{
+    m_nConfId = confId;
+    if (detail)
+        *detail = 0;
+    if (!m_pConfManager)
+        return -1;
+    const QByteArray name = LoginNameField(GetLoginUserName());
+    const QByteArray password = LoginPasswordField(RecordText::Wide(m_szPassword));
+    const QByteArray server = RecordText::Narrow(m_serverAddr.csAddress);
+    uint16_t scratch = 0;
+    return m_pConfManager->LoginConf(server, m_serverAddr.csPort, confId, name, password,
+                                     detail ? detail : &scratch, m_nRole, repeated);
+}
+
+QByteArray XMainFrame::LoginNameField(const QString &userName)
+{
+    return NarrowField::FromWide(userName, kNameField - 1);
+}
+
+QByteArray XMainFrame::LoginPasswordField(const QString &password)
+{
+    return NarrowField::FromWide(password, kPasswordField);
+}
+
+int XMainFrame::ReLoginCS()
+{
+    uint16_t scratch = 0;
+    return LoginCS(m_nConfId, &scratch, 1);
+}
+
+int XMainFrame::PollCsCommands()
+{
+    return m_pConfManager ? m_pConfManager->OnCsCommand() : -1;
+}
+
+void XMainFrame::InitMedia()
+{
+    if (XMediaManager *media = GetMediaManager()) {
+        media->SetHost(this);
+        media->InitModule(this);
+    }
+}
+
+void XMainFrame::CreateDocManager(uint32_t uiValue)
+{
+    m_pDocManager = std::make_unique<XDocManager>(uiValue);
+    m_pDocManager->SetDataHandler(this);
+    SetDocToolsEnabled(IsConfMode2() ? 1 : 0, 1);
+    m_pDocManager->SetFileListHandler(this);
+}
+
+void XMainFrame::SetDocToolsEnabled(uint32_t enable, uint32_t alsoReset)
+{
+    if (m_pDocManager)
+        m_pDocManager->SetToolsEnabled(enable != 0, alsoReset != 0);
+}
+
+void XMainFrame::EnableDocTools()
+{
+    SetDocToolsEnabled(IsConfMode2() ? 1 : 0, 0);
+}
+
+void XMainFrame::StartWork()
+{
+    QV_LOG_DEBUG("start work start");
+    m_wRemoteChannelID = 0;
+    m_wRemoteControlID = 0;
+    m_nRemoteControlValue = 0;
+    m_bRemoteControl = 0;
+    m_bScreenBroadcast = 0;
+    m_bMediaShare = 0;
+    m_wPagePosition = 0;
+    m_wRoomValue1 = 0;
+    m_wRoomValue2 = 0;
+    m_nMediaServerState = 0;
+    m_bRecvAdded = 0;
+    m_nMediaConnectFailures = 0;
+    if (XMainFrameVideo *video = GetVideo())
+        video->Sync().StartWork();
+    RegisterCsHandlers();
+    if (m_pRoom) {
+        m_pRoom->SetTimer(TimerCsCommands, 50);
+        m_pRoom->SetTimer(TimerLoginServers, 100);
+    }
+    QV_LOG_DEBUG("start work over");
+}
+
+void XMainFrame::RegisterCsHandlers()
+{
+    if (!m_pConfManager)
+        return;
+    m_pConfManager->SetRightsHandler(this);
+    m_pConfManager->SetCsHandler(this);
+    QV_LOG_INFO("room %u %s: %d participants", m_pConfManager->GetConfId(),
+                qUtf8Printable(CTextConvert::GbkToWide(QByteArray(m_pConfManager->GetConfName()))),
+                m_pConfManager->QueryRightsSlot4());
+}
+
+void XMainFrame::LoginDataServer()
+{
+    QV_LOG_DEBUG("login data server start");
+    const QString mediaAddress = AddressText(m_serverAddr.mediaAddress);
+    AddNoteText(ConfText::Format(GetLangString(442), mediaAddress));
+    if (XMediaManager *media = GetMediaManager()) {
+        const QByteArray address = RecordText::Narrow(m_serverAddr.mediaAddress);
+        QV_LOG_INFO("media server log-in %s:%u", address.constData(),
+                    unsigned(m_serverAddr.mediaPort));
+        media->Login(GetSelfUserId(), address.constData(), m_serverAddr.mediaPort,
+                     m_serverAddr.mediaValue, int32_t(m_nConfId));
+    }
+    // The media server answers on its own; the document server is asked a second later.
+    QThread::msleep(1000);
+    LoginDocServer();
+    LoginScreenServer();
+    const ST_CONF_INFO *info = m_pConfManager ? m_pConfManager->GetConfInfo() : nullptr;
+    if (info && (info->flags25 & 0x02))
+        m_pConfManager->ConfirmAndSend();
+    QV_LOG_DEBUG("login data server over");
+}
+
+int XMainFrame::LoginDocServer()
+{
+    if (!m_pDocManager)
+        return 0;
+    const QString address = AddressText(m_serverAddr.docAddress);
+    const QString second = AddressText(m_serverAddr.doc2Address);
+    const uint32_t base = GetSelfMediaBase();
+    QV_LOG_INFO("document server log-in %s:%u", qUtf8Printable(address),
+                unsigned(m_serverAddr.docPort));
+    const int result = m_pDocManager->Login(address, m_serverAddr.docPort, m_nConfId, base,
+                                            m_serverAddr.docValue, second, m_serverAddr.doc2Port);
+    g_bLowMediaBase = base < 0xF0001000u ? 1 : 0;
+    return result;
+}
+
+void XMainFrame::LoginScreenServer()
+{
+    IScreenShare *screen = GetScreenShare();
+    if (!screen)
+        return;
+    XMainFrameVideo *video = GetVideo();
+    CLayoutContentWnd *view = video ? video->Layout().GetScreenPlayDlg() : nullptr;
+    const QByteArray address = RecordText::Narrow(m_serverAddr.screenAddress);
+    QV_LOG_INFO("screen-sharing server log-in %s:%u", address.constData(),
+                unsigned(m_serverAddr.screenPort));
+    screen->Login(address.constData(), m_serverAddr.screenPort, GetSelfUserId(),
+                  m_serverAddr.screenValue, this, view ? view->GetSafeHwnd() : nullptr);
+}
+
+void XMainFrame::StopWork()
+{
+    if (m_pRoom) {
+        m_pRoom->KillTimer(TimerCsCommands);
+        m_pRoom->KillTimer(TimerLoginServers);
+        m_pRoom->KillTimer(TimerNetStats);
+    }
+    QV_LOG_DEBUG("录制工作停止成功");
+    if (m_bRemoteControl == 1) {
+        SendRequestControl(m_wRemoteControlID, 0);
+        if (IScreenShare *screen = GetScreenShare())
+            screen->StopView(1);
+        RelayoutPanels();
+    } else if (m_bRemoteControl == 2) {
+        RespondControl(0);
+        if (IScreenShare *screen = GetScreenShare())
+            screen->EndControlled();
+    } else if (m_nRemoteControlValue) {
+        WithdrawControlRequest();
+    }
+    QV_LOG_DEBUG("桌面共享远程协助停止成功");
+    StopOwnScreenShare();
+    QV_LOG_DEBUG("停止广播视频和媒体视频成功");
+    StopRotation();
+    QV_LOG_DEBUG("停止轮询成功");
+    LogoutCS();
+    if (XMainFrameVideo *video = GetVideo())
+        video->Layout().CloseAllVideos();
+    QV_LOG_DEBUG("退出CS，停止接收所有视频");
+    LogoutServers();
+    m_shownIds.Clear();
+}
+
+void XMainFrame::StopRotation()
+{
+    XMainFrameVideo *video = GetVideo();
+    if (video && video->Layout().IsRotationRunning())
+        video->Layout().SetRotationRunning(false);
+}
+
+void XMainFrame::LogoutCS()
+{
+    if (m_pConfManager)
+        m_pConfManager->Logout();
+}
+
+void XMainFrame::LogoutServers()
+{
+    QV_LOG_DEBUG("退出媒体服务器");
+    if (XMediaManager *media = GetMediaManager())
+        media->Logout();
+    QV_LOG_DEBUG("退出媒体服务器成功，开始退出文档服务器");
+    if (m_pDocManager)
+        m_pDocManager->Logout();
+    QV_LOG_DEBUG("退出文档服务器成功，开始退出屏幕共享服务器");
+    LogoutScreenServer();
+}
+
+void XMainFrame::LogoutScreenServer()
+{
+    if (IScreenShare *screen = GetScreenShare())
+        screen->Logout();
+}
+
+int XMainFrame::SuspendWork()
+{
+    m_shownIds.Clear();
+    if (GetScreenShare()) {
+        if (m_bScreenBroadcast == 1) {
+            StopOwnScreenShare();
+            m_bScreenToResume = 1;
+        } else if (m_bScreenBroadcast == 2) {
+            m_bScreenBroadcast = 0;
+            GetScreenShare()->StopView(1);
+            RelayoutPanels();
+        }
+    }
+    LogoutCS();
+    LogoutServers();
+    StopRotation();
+    if (XMainFrameVideo *video = GetVideo()) {
+        ST_SYNCWNDLAYOUT wire;
+        XLayoutSync::LayoutRecordToWire(&video->Sync().Current(), &wire);
+    }
+    return 1;
+}
+
+void XMainFrame::ResumeWork()
+{
+    AddNoteText(GetLangString(334));
+    m_shownIds.Clear();
+    RegisterCsHandlers();
+    UpdateUserVideoState(m_ownState[0], m_ownState[1], m_ownState[2], m_ownState[3],
+                         m_ownState[4], m_ownState[5]);
+    LoginDataServer();
+    if (m_pRoom) {
+        m_pRoom->SetTimer(TimerCsCommands, 50);
+        m_pRoom->SetTimer(TimerResume, 100);
+    }
+    if (!m_strChairPassword.isEmpty() && m_pConfManager)
+        m_pConfManager->GetUserText(m_strChairPassword);
+    if (m_bRemoteControl == 1)
+        SendRequestControl(m_wRemoteControlID, 0);
+    else if (m_bRemoteControl == 2)
+        RespondControl(0);
+    else if (m_nRemoteControlValue)
+        WithdrawControlRequest();
+    if (m_bSpeaking) {
+        m_bSpeaking = 0;
+        if (m_pConfManager)
+            m_pConfManager->ConfirmAndSend();
+    }
+    // A share of the own screen that the suspend ended is over for the others too: tell them,
+    // and clear the sharer in the shared conference data, so that nobody keeps a stale sharer.
+    if (m_bScreenToResume && m_pConfManager) {
+        AnnounceScreen(0);
+        const uint8_t none[6] = {};
+        m_pConfManager->AccessConfData(0, sizeof none, none, 1);
+    }
+    SetConnectionLost(false);
+    m_bScreenToResume = 0;
+}
+
+void XMainFrame::ResetAVServerIp()
+{
+    ModuleObject<IDsManager> ds = m_dsFactory ? m_dsFactory() : CreateModuleObject<IDsManager>();
+    if (!ds)
+        return;
+    char name[kNameField] = {};
+    char password[kNameField] = {};
+    NarrowField::CopyTerminated(name, sizeof name, CTextConvert::WideToGbk(GetLoginUserName()));
+    NarrowField::CopyTerminated(password, sizeof password,
+                                CTextConvert::WideToGbk(RecordText::Wide(m_szPassword)));
+    const QByteArray digest = MD5HexString(password);
+    const ST_SERVER_ADDR *servers = nullptr;
+    int count = 0;
+    const QByteArray csAddress = RecordText::Narrow(m_serverAddr.csAddress);
+    if (ds->GetServerList(csAddress.constData(), &servers, &count, m_nConfId, name,
+                          digest.constData(), 0) != 0) {
+        return;
+    }
+    XMediaManager *media = GetMediaManager();
+    const QByteArray current = RecordText::Narrow(m_serverAddr.mediaAddress);
+    for (int i = 0; servers && i < count; ++i) {
+        if (RecordText::Narrow(servers[i].mediaAddress) == current)
+            return;
+    }
+    if (!servers || count <= 0)
+        return;
+    const QByteArray chosen = RecordText::Narrow(servers[0].mediaAddress);
+    QV_LOG_INFO("ResetAVServerIp ip=%s", chosen.constData());
+    if (media)
+        media->SetServerIp(chosen.constData());
+    NarrowField::CopyTerminated(m_serverAddr.mediaAddress, sizeof m_serverAddr.mediaAddress,
+                                chosen);
+}

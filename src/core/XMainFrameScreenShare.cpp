@@ -1,0 +1,33 @@
+#include "core/XMainFrameScreenShare.h"
+
+#include "foundation/Log.h"
+#include "interfaces/ModuleExports.h"
+#include "interfaces/ModuleLoader.h"
+
+std::unique_ptr<XMainFrameScreenShare> XMainFrameScreenShare::Load()
+{
+    ModuleLoader loader(ModuleKind::ScreenShare);
+    const ModuleExport &entry = ModuleExportFor(ModuleKind::ScreenShare);
+    auto create = reinterpret_cast<PFN_ScreenShare_Create>(loader.Resolve(entry.createName));
+    auto release =
+        reinterpret_cast<PFN_ScreenShare_Release>(loader.Resolve(entry.destroyName, true));
+    IScreenShare *object = create ? create() : nullptr;
+    if (!object) {
+        QV_LOG_WARN("no screen-share object: screens cannot be shared");
+        return std::make_unique<XMainFrameScreenShare>(nullptr, std::function<void()>());
+    }
+    return std::make_unique<XMainFrameScreenShare>(
+        object, release ? std::function<void()>(release) : std::function<void()>());
+}
+
+XMainFrameScreenShare::XMainFrameScreenShare(IScreenShare *object, std::function<void()> release)
+    : m_object(object), m_release(std::move(release))
+{
+}
+
+XMainFrameScreenShare::~XMainFrameScreenShare()
+{
+    if (m_object && m_release)
+        m_release();
+    m_object = nullptr;
+}

@@ -1,0 +1,166 @@
+#include "core/XMainFrameVideo.h"
+
+#include "core/XConfManager.h"
+#include "core/XMainFrame.h"
+#include "interfaces/IMediaChannel.h"
+#include "media/XMediaManager.h"
+
+#include <QWidget>
+
+XMainFrameVideo::XMainFrameVideo(XMainFrame &frame)
+    : m_frame(frame)
+    , m_layout(this)
+    , m_sync(std::make_unique<XLayoutSync>(m_layout, *this, *this, this))
+{
+}
+
+XMainFrameVideo::~XMainFrameVideo()
+{
+    m_sync.reset();
+    m_layout.Destroy();
+}
+
+void XMainFrameVideo::Create(QWidget *room, const QRect &area)
+{
+    m_layout.Create(room);
+    SetArea(area);
+}
+
+void XMainFrameVideo::SetArea(const QRect &area)
+{
+    m_layout.SetRect(0, 0, 0, 0, 0);
+    m_layout.SetRect(1, area.left(), area.top(), area.left() + area.width(),
+                     area.top() + area.height());
+}
+
+bool XMainFrameVideo::IsConfOpen() const
+{
+    const XConfManager *conf = m_frame.GetConfManager();
+    return conf && conf->IsConfOpen();
+}
+
+bool XMainFrameVideo::IsOwnMediaId(uint16_t mediaId) const
+{
+    const XMediaManager *media = m_frame.GetMediaManager();
+    return media && media->IsOwnMediaId(mediaId);
+}
+
+bool XMainFrameVideo::IsConferenceMember(uint16_t mediaId) const
+{
+    return mediaId != 0 && m_frame.IsUserPresent(uint16_t(mediaId & 0xFFF8));
+}
+
+QString XMainFrameVideo::DisplayName(uint16_t userId) const
+{
+    QString name;
+    if (const XConfManager *conf = m_frame.GetConfManager())
+        conf->GetUserName(uint16_t(userId & 0xFFF8), name);
+    return name;
+}
+
+ParticipantState XMainFrameVideo::Participant(uint16_t userId) const
+{
+    ParticipantState state;
+    XConfManager *conf = m_frame.GetConfManager();
+    if (!conf)
+        return state;
+    conf->GetUserRecordCopy(uint16_t(userId & 0xFFF8), [&state](ST_USER_ITEM_DEPT *user) {
+        if (!user)
+            return;
+        state.valid = true;
+        state.speakState = user->floorState;
+        state.videoMask = user->channels;
+        state.receivedMask = user->openChannels;
+    });
+    return state;
+}
+
+int XMainFrameVideo::VideoMaximum() const
+{
+    return XLayoutManager::kVideoWindows;
+}
+
+bool XMainFrameVideo::IsAutoCycle() const
+{
+    return m_frame.GetAutoCycleSwitch() != 0;
+}
+
+HWND XMainFrameVideo::RoomWindow() const
+{
+    return m_frame.GetRoomHwnd();
+}
+
+void XMainFrameVideo::ShowMessage(const QString &text)
+{
+    m_frame.ShowMsgTip(text);
+}
+
+bool XMainFrameVideo::IsChair() const
+{
+    return m_frame.IsConfMode2();
+}
+
+bool XMainFrameVideo::SendConfCommand(uint16_t toUser, uint16_t code, const void *data,
+                                      uint16_t length)
+{
+    XConfManager *conf = m_frame.GetConfManager();
+    return conf && conf->SendConfCommand(toUser, code, data, length) == 0;
+}
+
+bool XMainFrameVideo::HasSource(uint16_t mediaId) const
+{
+    const XMediaManager *media = m_frame.GetMediaManager();
+    return mediaId != 0 && media && media->GetVideoSource(mediaId) != nullptr;
+}
+
+void XMainFrameVideo::Render(uint16_t mediaId, uint32_t streamValue, HWND window,
+                             UINT notifyMessage)
+{
+    XMediaManager *media = m_frame.GetMediaManager();
+    IMediaChannel *channel = media ? media->GetVideoSource(mediaId) : nullptr;
+    if (!channel)
+        return;
+    if (!media->IsOwnMediaId(mediaId))
+        channel->StartReceive(mediaId, streamValue);
+    channel->Render(mediaId, uint16_t(streamValue & 0xFFFF), streamValue, window, notifyMessage);
+}
+
+void XMainFrameVideo::Stop(uint16_t mediaId)
+{
+    XMediaManager *media = m_frame.GetMediaManager();
+    IMediaChannel *channel = media ? media->GetVideoSource(mediaId) : nullptr;
+    if (!channel)
+        return;
+    channel->StopRender(mediaId);
+    if (!media->IsOwnMediaId(mediaId))
+        channel->StopReceive(mediaId);
+}
+
+uintptr_t XMainFrameVideo::CaptionHandle(uint16_t mediaId)
+{
+    const XMediaManager *media = m_frame.GetMediaManager();
+    return media ? reinterpret_cast<uintptr_t>(media->GetMediaPlayer(mediaId)) : 0;
+}
+
+uint16_t XMainFrameVideo::OwnUserId() const
+{
+    return m_frame.GetSelfUserId();
+}
+
+QString XMainFrameVideo::FormatUserName(uint16_t mediaId) const
+{
+    return DisplayName(mediaId);
+}
+
+int XMainFrameVideo::ViewState() const
+{
+    return m_frame.m_bScreenBroadcast;
+}
+
+void XMainFrameVideo::MarkShown(uint16_t mediaId, bool shown)
+{
+    if (shown)
+        m_frame.m_shownIds.Touch(mediaId);
+    else
+        m_frame.m_shownIds.Remove(mediaId);
+}

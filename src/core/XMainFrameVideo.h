@@ -1,0 +1,74 @@
+#pragma once
+
+#include "media/LayoutHost.h"
+#include "media/LayoutSync.h"
+#include "media/XLayoutManager.h"
+
+#include <QRect>
+
+#include <memory>
+
+class XMainFrame;
+class QWidget;
+
+// The room's video area as the controller wires it: the layout manager's windows inside the
+// room window, the layout synchronisation, and the controller, the conference manager and the
+// media manager behind the layout's interfaces. Made for one room, on the UI thread.
+class XMainFrameVideo final : public ILayoutHost,
+                              public ISyncCommandSender,
+                              public IMediaBinding,
+                              public ISyncRoom
+{
+public:
+    explicit XMainFrameVideo(XMainFrame &frame);
+    ~XMainFrameVideo() override;
+
+    XMainFrameVideo(const XMainFrameVideo &) = delete;
+    XMainFrameVideo &operator=(const XMainFrameVideo &) = delete;
+
+    // Makes the video windows in the room window and places them in `area`.
+    void Create(QWidget *room, const QRect &area);
+    void SetArea(const QRect &area);
+    XLayoutManager &Layout() { return m_layout; }
+    XLayoutSync &Sync() { return *m_sync; }
+
+    // ILayoutHost
+    bool IsConfOpen() const override;
+    bool IsOwnMediaId(uint16_t mediaId) const override;
+    bool IsConferenceMember(uint16_t mediaId) const override;
+    QString DisplayName(uint16_t userId) const override;
+    ParticipantState Participant(uint16_t userId) const override;
+    int VideoMaximum() const override;
+    bool IsAutoCycle() const override;
+    ST_SYNCWNDLAYOUT *CurrentRecord() override { return &m_sync->Current(); }
+    HWND RoomWindow() const override;
+    void SendSyncWndLayout(bool send) override { m_sync->SendSyncWndLayout(send); }
+    void ShowVideo(uint16_t mediaId) override { m_sync->UpdateVideoWnd(mediaId); }
+    void CloseVideo(uint16_t mediaId) override { m_sync->CloseVideoWndByMediaId(mediaId); }
+    void StopMedia(uint16_t mediaId) override { Stop(mediaId); }
+    void ShowMessage(const QString &text) override;
+
+    // ISyncCommandSender
+    bool IsChair() const override;
+    bool SendConfCommand(uint16_t toUser, uint16_t code, const void *data,
+                         uint16_t length) override;
+
+    // IMediaBinding
+    bool HasSource(uint16_t mediaId) const override;
+    void Render(uint16_t mediaId, uint32_t streamValue, HWND window,
+                UINT notifyMessage) override;
+    void Stop(uint16_t mediaId) override;
+    uintptr_t CaptionHandle(uint16_t mediaId) override;
+
+    // ISyncRoom
+    uint16_t OwnUserId() const override;
+    QString FormatUserName(uint16_t mediaId) const override;
+    int ViewState() const override;
+    bool IsAutoRotation() const override { return IsAutoCycle(); }
+    void MarkShown(uint16_t mediaId, bool shown) override;
+
+private:
+    XMainFrame &m_frame;
+    XLayoutManager m_layout;
+    std::unique_ptr<XLayoutSync> m_sync;
+};

@@ -1,0 +1,254 @@
+#include "FakeModules.h"
+#include "LoopbackService.h"
+
+#include "core/CoreGlobals.h"
+#include "core/JoinConfHander.h"
+#include "core/LoginErrorText.h"
+#include "core/XMainFrame.h"
+#include "foundation/ConfigManger.h"
+#include "interfaces/RecordText.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr uint32_t kOpen = 10001;
+constexpr uint32_t kOther = 10002;
+
+LoopbackService &Service()
+{
+    return LoopbackService::Instance();
+}
+
+// ---- The join mode decides the log-in role --------------------------------------------------
+
+struct RoleCase
+{
+    int joinMode;
+    bool noChairPassword;
+    uint8_t role;
+};
+
+class JoinRoleTable : public ::testing::TestWithParam<RoleCase>
+{
+};
+
+TEST_P(JoinRoleTable, RoleFollowsTheJoinMode)
+{
+    const RoleCase &c = GetParam();
+    EXPECT_EQ(CJoinConfHander::JoinRole(c.joinMode, c.noChairPassword), c.role);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, JoinRoleTable,
+                         ::testing::Values(RoleCase{0, false, 0}, RoleCase{0, true, 0},
+                                           RoleCase{1, true, 1}, RoleCase{5, true, 1},
+                                           RoleCase{1, false, 2}, RoleCase{5, false, 2},
+                                           RoleCase{2, false, 2}, RoleCase{2, true, 2},
+                                           RoleCase{3, false, 0}, RoleCase{4, true, 0},
+                                           RoleCase{9, false, 0}));
+
+// ---- The result code decides the message ----------------------------------------------------
+
+TEST(LoginErrorTable, EveryCodeHasItsText)
+{
+    struct Case
+    {
+        int code;
+        int type;
+        unsigned text;
+    };
+    const std::vector<Case> cases = {
+        {-1, -1, 1864},     {-2, -1, 1831},     {0x1000, -1, 3130}, {0x1002, -1, 1765},
+        {0x1004, -1, 1768}, {0x1006, -1, 1771}, {0x1008, -1, 1774}, {0x100A, -1, 1948},
+        {0x1012, -1, 1777}, {0x1014, -1, 1780}, {0x1016, -1, 1783}, {0x1018, -1, 1786},
+        {0x1036, -1, 970},  {0x8001, -1, 1789}, {0x8002, -1, 1792}, {0x8003, -1, 1795},
+        {0x8005, -1, 1798}, {0x8007, 2, 1948},  {0x8007, 0, 1801},  {0x8007, -1, 1801},
+        {0x8009, -1, 1804}, {0x800B, -1, 1807}, {0x800D, -1, 1810}, {0x800F, -1, 1813},
+        {0x8011, -1, 1816}, {0x8013, -1, 1951}, {0x8015, -1, 1804}, {0x8017, -1, 2608},
+        {0x1003, -1, 1819}, {0x8004, -1, 1819}, {-4, -1, 1819},     {0, -1, 1819},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LoginErrorTextId(c.code, c.type), c.text) << std::hex << c.code;
+}
+
+// ---- Entering a conference through the controller on the loopback service -------------------
+
+class JoinConfEntryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CConfigManger::Instance();
+        ASSERT_TRUE(Service().LoadScenario(LoopbackService::DefaultScenarioPath()));
+        m_savedWeb = g_pWebManager;
+        m_savedIm = g_pImManager;
+        g_pWebManager = &m_web;
+        g_pImManager = &m_im;
+        m_frame = std::make_unique<XMainFrame>();
+        g_pdlgMain = m_frame.get();
+        m_handler = std::make_unique<CJoinConfHander>(ModuleObject<IDsManager>(&m_ds, nullptr),
+                                                      false);
+        m_handler->SetMessageSink(
+            [this](const QString &, const QString &text) { m_messages << text; });
+        m_handler->SetQuestionSink([this](const QString &, const QString &text) {
+            m_questions << text;
+            return m_answer;
+        });
+        m_handler->SetChairPasswordSink([this](QString &password) {
+            ++m_chairAsked;
+            password = m_chairPassword;
+            return !m_chairPassword.isEmpty();
+        });
+        m_handler->SetUpgradeStarter([this] { ++m_upgrades; });
+        m_ds.items = {FakeDsManager::Item(kOpen, "Open"), FakeDsManager::Item(kOther, "Other")};
+        Service().DsServerList(kOpen, m_ds.servers);
+    }
+    void TearDown() override
+    {
+        m_frame->CloseRoom(false);
+        m_handler.reset();
+        g_pdlgMain = nullptr;
+        m_frame.reset();
+        g_pWebManager = m_savedWeb;
+        g_pImManager = m_savedIm;
+        Service().Reset();
+    }
+
+    void Join(uint8_t type, uint32_t confId = kOpen, const QString &name = "user",
+              const QString &password = "user123")
+    {
+        ST_LOGIN_PARAM param;
+        param.SetServer("127.0.0.1");
+        param.SetUserName(name);
+        param.SetPassword(password);
+        param.type = type;
+        m_handler->SetJoinParams(0, param, {});
+        ASSERT_TRUE(m_handler->FetchConfList(0, "127.0.0.1", name.toUtf8(), password.toUtf8(),
+                                             type));
+        ASSERT_NE(m_handler->FindConfById(confId), nullptr);
+    }
+
+    FakeDsManager m_ds;
+    FakeWebManager m_web;
+    FakeImManager m_im;
+    std::unique_ptr<XMainFrame> m_frame;
+    std::unique_ptr<CJoinConfHander> m_handler;
+    QStringList m_messages;
+    QStringList m_questions;
+    int m_answer = IDCANCEL;
+    int m_chairAsked = 0;
+    QString m_chairPassword;
+    int m_upgrades = 0;
+    IWebManager *m_savedWeb = nullptr;
+    IImManager *m_savedIm = nullptr;
+};
+
+} // namespace
+
+TEST_F(JoinConfEntryTest, OneServerEntersTheRoomWithTheJoinModesRole)
+{
+    Join(0);
+    EXPECT_EQ(m_handler->EnterConfRoom(), 1);
+    EXPECT_EQ(m_handler->IsRoomEntered(), 1);
+    EXPECT_TRUE(m_frame->IsRoomVisible());
+    EXPECT_EQ(m_frame->GetRole(), 0);
+    EXPECT_EQ(m_frame->GetConfId(), kOpen);
+    EXPECT_EQ(m_chairAsked, 0);
+    EXPECT_EQ(m_ds.serverListCalls, 1);
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
+TEST_F(JoinConfEntryTest, NoServerShowsItsMessageAndTheListStays)
+{
+    m_ds.servers.clear();
+    Join(0);
+    EXPECT_EQ(m_handler->EnterConfRoom(), -1);
+    EXPECT_EQ(m_handler->IsRoomEntered(), 0);
+    EXPECT_FALSE(m_frame->IsRoomVisible());
+    EXPECT_EQ(m_messages, QStringList{GetLangString(43)});
+}
+
+TEST_F(JoinConfEntryTest, FailedServerQueryEntersNothingSilently)
+{
+    m_ds.serverListResult = 0x8001;
+    Join(0);
+    EXPECT_EQ(m_handler->EnterConfRoom(), -1);
+    EXPECT_FALSE(m_frame->IsRoomVisible());
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
+TEST_F(JoinConfEntryTest, SeveralServersTakeTheFirstUntilTheRelayChoiceExists)
+{
+    ST_SERVER_ADDR other = m_ds.servers.front();
+    RecordText::SetNarrow(other.csAddress, "10.9.9.9");
+    m_ds.servers.push_back(other);
+    m_ds.servers.push_back(other);
+    ASSERT_EQ(m_ds.servers.size(), 3u);
+    Join(0);
+    EXPECT_EQ(m_handler->EnterConfRoom(), 1);
+    EXPECT_TRUE(m_frame->IsRoomVisible());
+    EXPECT_EQ(RecordText::Narrow(m_frame->GetServerParams().csAddress), "127.0.0.1");
+}
+
+TEST_F(JoinConfEntryTest, ChairModeAsksForThePasswordAndCancelEntersNothing)
+{
+    Join(1);
+    m_chairPassword.clear();
+    EXPECT_EQ(m_handler->EnterConfRoom(), -1);
+    EXPECT_EQ(m_chairAsked, 1);
+    EXPECT_EQ(m_ds.serverListCalls, 0) << "nothing is asked of the data server";
+    EXPECT_FALSE(m_frame->IsRoomVisible());
+
+    m_chairPassword = "chair123";
+    Join(5);
+    EXPECT_EQ(m_handler->EnterConfRoom(), 1);
+    EXPECT_EQ(m_chairAsked, 2);
+    EXPECT_EQ(m_frame->GetRole(), 2);
+}
+
+TEST_F(JoinConfEntryTest, RefusedLogInShowsTheCodesText)
+{
+    Service().RefuseNextCsLogin(0x8003);
+    Join(0);
+    EXPECT_EQ(m_handler->EnterConfRoom(), -1);
+    EXPECT_FALSE(m_frame->IsRoomVisible());
+    EXPECT_EQ(m_messages, QStringList{LoginErrorText(0x8003, 0, -1)});
+}
+
+TEST_F(JoinConfEntryTest, AnotherServerVersionOffersTheUpgrade)
+{
+    // The server asks for another client version: the connection step answers -4.
+    Service().Reset();
+    Loopback::Server server;
+    server.version = QStringLiteral("9.9.9");
+    Service().AddServer(server);
+    Loopback::Conference open;
+    open.id = kOpen;
+    open.name = QStringLiteral("Open");
+    Service().AddConference(open);
+
+    Join(0);
+    m_answer = IDCANCEL;
+    EXPECT_EQ(m_handler->EnterConfRoom(), -1);
+    EXPECT_EQ(m_questions, QStringList{GetLangString(1945)});
+    EXPECT_EQ(m_handler->IsUpgrade(), 0);
+    EXPECT_EQ(m_upgrades, 0);
+
+    m_answer = IDOK;
+    m_handler->EnterConfRoom();
+    EXPECT_EQ(m_questions.size(), 2);
+    EXPECT_EQ(m_handler->IsUpgrade(), 1);
+    EXPECT_EQ(m_upgrades, 1);
+    EXPECT_FALSE(m_frame->IsRoomVisible());
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
+TEST_F(JoinConfEntryTest, DirectEntryByIdUsesTheGivenConference)
+{
+    Join(0);
+    EXPECT_EQ(m_handler->EnterConfRoomDirect(kOpen), 1);
+    EXPECT_TRUE(m_frame->IsRoomVisible());
+    EXPECT_EQ(m_frame->GetConfId(), kOpen);
+}

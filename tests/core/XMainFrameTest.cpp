@@ -1,0 +1,229 @@
+#include "LoopbackService.h"
+
+#include "common/TestSupport.h"
+#include "core/CoreGlobals.h"
+#include "core/NarrowField.h"
+#include "core/XConfManager.h"
+#include "core/XMainFrame.h"
+#include "core/XMainFrameMessages.h"
+#include "core/XMainFrameScreenShare.h"
+#include "foundation/ConfigManger.h"
+#include "foundation/TextConvert.h"
+#include "interfaces/ICsManager.h"
+#include "interfaces/ModuleLoader.h"
+#include "interfaces/RecordText.h"
+#include "media/DlgVideo.h"
+#include "media/XLayoutManager.h"
+#include "media/XMediaManager.h"
+#include "core/XMainFrameVideo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr uint32_t kOpenConf = 10001;
+
+LoopbackService &Service()
+{
+    return LoopbackService::Instance();
+}
+
+ST_SERVER_ADDR LoopbackServers(uint32_t confId)
+{
+    std::vector<ST_SERVER_ADDR> servers;
+    Service().DsServerList(confId, servers);
+    return servers.empty() ? ST_SERVER_ADDR{} : servers.front();
+}
+
+// A screen-share object that writes down what the controller asks of it.
+class FakeScreenShare final : public IScreenShare
+{
+public:
+    QStringList calls;
+    IRemoteControlHandler *handler = nullptr;
+
+    int Login(const char *address, uint16_t port, uint16_t user, uint32_t value,
+              IRemoteControlHandler *h, HWND) override
+    {
+        handler = h;
+        calls << QStringLiteral("Login %1:%2 %3 %4").arg(address).arg(port).arg(user).arg(value);
+        return 0;
+    }
+    int Logout() override
+    {
+        calls << QStringLiteral("Logout");
+        return 0;
+    }
+    int Slot2() override { return 0; }
+    int Slot3() override { return 0; }
+    int Slot4() override { return 0; }
+    int Slot5() override { return 0; }
+    int EndControlled() override
+    {
+        calls << QStringLiteral("EndControlled");
+        return 0;
+    }
+    int Slot7() override { return 0; }
+    int StartView(uint16_t sharer, uint32_t value) override
+    {
+        calls << QStringLiteral("StartView %1 %2").arg(sharer).arg(value);
+        return 0;
+    }
+    int Slot9() override { return 0; }
+    int StopView(int32_t value) override
+    {
+        calls << QStringLiteral("StopView %1").arg(value);
+        return 0;
+    }
+};
+
+// A controller logged in to the loopback service's open conference, with the shipped scenario.
+class XMainFrameLoopbackTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CConfigManger::Instance();
+        ASSERT_TRUE(Service().LoadScenario(LoopbackService::DefaultScenarioPath()));
+        ModuleLoader loader(ModuleKind::CsManager, QString());
+        ModuleObject<ICsManager> cs = CreateModuleObject<ICsManager>(loader);
+        ASSERT_TRUE(cs);
+        auto screen = std::make_unique<XMainFrameScreenShare>(&m_screen, std::function<void()>());
+        m_frame = std::make_unique<XMainFrame>(
+            std::make_unique<XConfManager>(std::move(cs), nullptr), std::move(screen));
+        m_frame->SetMediaManager(&m_media);
+        g_pdlgMain = m_frame.get();
+    }
+    void TearDown() override
+    {
+        if (m_frame)
+            m_frame->CloseRoom(false);
+        m_frame.reset();
+        g_pdlgMain = nullptr;
+        Service().Reset();
+    }
+
+    int LogIn(const QString &name, const QString &password, uint8_t role)
+    {
+        m_frame->SetConfLogin(name, password, role);
+        const ST_SERVER_ADDR servers = LoopbackServers(kOpenConf);
+        m_frame->SetServerParams(&servers);
+        uint16_t detail = 0;
+        return m_frame->LoginCS(kOpenConf, &detail, 0);
+    }
+
+    std::vector<Loopback::SentCommand> Sent(uint16_t code) const
+    {
+        std::vector<Loopback::SentCommand> found;
+        for (const auto &sent : Service().SentCommands()) {
+            if (sent.code == code)
+                found.push_back(sent);
+        }
+        return found;
+    }
+
+    FakeScreenShare m_screen;
+    XMediaManager m_media;
+    std::unique_ptr<XMainFrame> m_frame;
+};
+
+} // namespace
+
+TEST_F(XMainFrameLoopbackTest, RoomShowsTheSimulatedParticipantsMovingPictures)
+{
+    ASSERT_EQ(LogIn("user", "user123", 0), 0);
+    ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
+    XMainFrameVideo *video = m_frame->GetVideo();
+    ASSERT_NE(video, nullptr);
+
+    // Timer 1 logs in to the three servers; the media stand-in answers with both connections.
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->m_bRecvAdded != 0; }, 8000));
+    const QStringList journal = Service().Journal();
+    const auto media = std::find_if(journal.begin(), journal.end(), [](const QString &line) {
+        return line.startsWith(QLatin1String("MediaLogin 127.0.0.1:8886"));
+    });
+    const auto doc = std::find_if(journal.begin(), journal.end(), [](const QString &line) {
+        return line.startsWith(QLatin1String("DocLogin 127.0.0.1:8896"));
+    });
+    EXPECT_NE(media, journal.end());
+    EXPECT_NE(doc, journal.end());
+    EXPECT_LT(media - journal.begin(), doc - journal.begin()) << "media server first";
+    ASSERT_FALSE(m_screen.calls.isEmpty());
+    EXPECT_TRUE(m_screen.calls.front().startsWith(QLatin1String("Login 127.0.0.1:8906")));
+
+    // Every present participant's picture arrives in a window of its own.
+    std::vector<CDlgVideo *> shown;
+    ASSERT_TRUE(TestSupport::WaitFor([&] {
+        shown.clear();
+        for (int i = 0; i < XLayoutManager::kVideoWindows; ++i) {
+            CDlgVideo *window = video->Layout().GetVideoWnd(i);
+            if (window->GetSourceId() != 0 && window->HasFrame() && window->width() > 0)
+                shown.push_back(window);
+        }
+        return shown.size() >= 2;
+    }, 8000));
+    m_frame->GetRoomWindow()->grab().save(QDir(TestSupport::OutputDir())
+                                              .filePath(QStringLiteral("room-loopback.png")));
+}
+
+TEST_F(XMainFrameLoopbackTest, CallbacksFromAWorkerThreadReachTheRoomAndAreDroppedAfterIt)
+{
+    ASSERT_EQ(LogIn("user", "user123", 0), 0);
+    ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
+    std::thread([this] {
+        m_frame->OnFileListResult(1, 0);
+        m_frame->OnDocData3(4, 1, 2);
+    }).join();
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return m_frame->NoteLines().contains(GetLangString(277)); }));
+
+    // The room closes; what the libraries report afterwards finds no window.
+    m_frame->CloseRoom(false);
+    const int notes = int(m_frame->NoteLines().size());
+    EXPECT_EQ(m_frame->GetNetMessageTarget(), nullptr);
+    std::thread([this] {
+        for (int i = 0; i < 20; ++i) {
+            m_frame->OnConnectedMediaServer(1);
+            m_frame->OnConnectedStreamServer(1);
+            m_frame->OnMediaMsg3010(0, 1);
+            m_frame->OnMediaMsg3013(0, 0);
+            m_frame->OnMediaMsg300F(1);
+            m_frame->OnMediaMsg3012(0);
+            m_frame->OnMediaMsg3018(3);
+            m_frame->OnDocMsgResult(2, 0);
+            m_frame->OnDocData1(1);
+            m_frame->OnDocData2(5);
+            m_frame->OnDocData3(3, 5, 0);
+            m_frame->OnFileListResult(2, 0);
+            m_frame->OnScreenLogin(0);
+            m_frame->OnScreenShare(1);
+            m_frame->OnScreenSendRequest(0);
+            m_frame->OnScreenReceiverReconnect(1, 0);
+            m_frame->OnScreenSenderReconnect(1, 0);
+            m_frame->GetMainShowState();
+        }
+    }).join();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(int(m_frame->NoteLines().size()), notes);
+    EXPECT_EQ(m_frame->m_bScreenBroadcast, 0);
+}
+
+TEST_F(XMainFrameLoopbackTest, ClosingTheRoomLogsOutOfEveryServer)
+{
+    ASSERT_EQ(LogIn("user", "user123", 0), 0);
+    ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_screen.calls.isEmpty(); }, 8000));
+    m_frame->CloseRoom(false);
+    EXPECT_EQ(m_screen.calls.back(), QStringLiteral("Logout"));
+    EXPECT_TRUE(Service().Journal().contains(QStringLiteral("DocLogout")));
+    EXPECT_EQ(Service().SessionCount(kOpenConf), 0);
+    EXPECT_FALSE(m_frame->IsRoomVisible());
+}
