@@ -1,82 +1,386 @@
 #include "core/QVClientDlg.h"
 
-#include "core/CoreMessages.h"
+#include "core/CoreGlobals.h"
+#include "core/DlgReconnect.h"
+#include "core/DlgStartup.h"
+#include "core/JoinConfHander.h"
+#include "login/DlgConfCallIn.h"
+#include "core/XMainFrame.h"
+#include "chat/DlgMgrChatGroup.h"
+#include "docshare/DlgFileList.h"
+#include "docshare/DlgFileLocalUpInfo.h"
+#include "docshare/DlgFrame.h"
+#include "docshare/DlgScreenShareSet.h"
+#include "docshare/DlgToolBox.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
+#include "media/DlgVideo.h"
+#include "media/RecordController.h"
 #include "platform/Colorref.h"
-#include "ui/QvPngButton.h"
-#include "ui/ToolkitMessages.h"
-#include "ui/ToolkitTheme.h"
-#include "ui/TransparentStatic.h"
+#include "room/DlgCallH323.h"
+#include "room/DlgConfRollcall.h"
+#include "room/DlgConfSet.h"
+#include "room/DlgControlBar.h"
+#include "room/DlgExpand.h"
+#include "room/DlgFullDockX.h"
+#include "room/DlgHouselamp.h"
+#include "room/DlgStatusBar.h"
+#include "room/DlgUserList.h"
+#include "ui/BCMenu.h"
+#include "ui/DlgPopMsg.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+namespace {
+
+QSize ScreenSize()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(1920, 1080);
+}
+
+template <class T>
+void Release(std::unique_ptr<T> &panel)
+{
+    panel.reset();
+}
+
+} // namespace
 
 CQVClientDlg::CQVClientDlg(uint32_t confId, const QString &confName, QWidget *parent)
-    : CDlgCommon(kTemplateId, parent), m_confId(confId), m_strConfName(confName)
+    : CDlgCommon(kTemplateId, parent), m_confId(confId), m_strConfName(confName),
+      m_layoutManager(&m_noLayoutHost), m_tips(this)
 {
-    m_bDrag = true;
-    m_nKeySwallow = 1;
-    OnMessage(WM_REPEAT_LOGIN, &CQVClientDlg::OnRepeatLogin);
-    OnMessage(WM_IM_STATE, &CQVClientDlg::OnImState);
-    OnMessage(WM_CLOSE, [this](const Message &) {
-        Leave();
-        return LRESULT(0);
-    });
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setMinimumSize(920, 690);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    m_bDrag = false;
+    m_nKeySwallow = 0;
+    for (ST_SYNCWNDLAYOUT &record : m_layouts)
+        record = ST_SYNCWNDLAYOUT{};
+    m_syncedLayout = m_layouts[0];
+    m_panelSizes = RoomLayout::NormalPanelSizes();
+    RegisterMessages();
+}
+
+CQVClientDlg::~CQVClientDlg()
+{
+    // A room torn down without its close (the owner deletes it) still releases in order.
+    if (m_pRecord)
+        StopLocalRecordConf();
+    ReleaseWindows();
+    m_keepAwake.Release();
+}
+
+IRoomController::CarryOver &CQVClientDlg::CarryOver()
+{
+    return (m_pController ? m_pController : &m_noController)->GetCarryOver();
+}
+
+int CQVClientDlg::ShowMessageBox(const QString &caption, const QString &text, unsigned countdown,
+                                 unsigned kind, QWidget *parent, bool onTop)
+{
+    // The drain does not run under a modal box: it would dispatch commands re-entrantly.
+    const bool draining = IsTimerRunning(TimerDrain);
+    if (draining)
+        KillTimer(TimerDrain);
+    int result;
+    if (m_messageBox) {
+        result = m_messageBox(caption, text, countdown, kind, parent, onTop);
+    } else {
+        CDlgPopMsg box(caption, text, countdown, kind, parent, onTop);
+        result = box.DoModal();
+    }
+    // Only when nothing stopped the work meanwhile (a reconnect or the close).
+    if (draining && !m_bClosing && !CurrentControllerLost())
+        SetTimer(TimerDrain, 50);
+    return result;
 }
 
 void CQVClientDlg::OnInitDialog()
 {
+    QV_LOG_INFO("initdialog start");
+    InitWindows();
+    IRoomController *ctl = m_pController;
+    if (!CarryOver().devicesStarted) {
+        if (ctl)
+            ctl->InitMedia();
+        SetTimer(TimerStartDevices, 50);
+    } else if (ctl) {
+        ctl->MarkCapturesActive();
+    }
+    ReadCpuSpeed();
+    if (ctl)
+        ctl->CreateDocManager();
+    m_panelSizes = RoomLayout::NormalPanelSizes();
+    m_bFullScreen = false;
+    m_layouts[0] = RoomLayout::InitialRecord(ctl ? ctl->GetConfLayoutKind() : 0,
+                                             ctl ? ctl->GetConfLayoutFlag() : 0);
+    m_syncedLayout = m_layouts[0];
+    const QSize first = RoomLayout::InitialSize(g_fExchangePW, ScreenSize().width(),
+                                                ScreenSize().height());
+    resize(first);
+    ShowNormalLayout(1);
+    if (ctl)
+        ctl->StartWork();
+    UpdateConferenceInfo();
     setWindowTitle(GetLangString(1));
-    resize(Scaled(640), Scaled(400));
+    // Centre, then maximise.
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    setWindowState(windowState() | Qt::WindowMaximized);
+    SetTimer(TimerTrimMemory, 3600000);
+    SetTimer(TimerKeepAwake, 50000);
+    SetTimer(TimerRotation, 2500);
+    m_keepAwake.Refresh(GetLangString(1));
+    UpdateTitle();
+    const bool online = g_pDlgStartup && g_pDlgStartup->GetJoinHandler()
+        && g_pDlgStartup->GetJoinHandler()->GetLoginIm() == 2;
+    SetTrayIcon(online ? 1 : 0, 1);
+    QV_LOG_INFO("init dialog over");
+}
 
-    auto *title = new CTransparentStatic(this);
-    title->SetTextColor(RGB(255, 255, 255));
-    title->SetAlignLeft();
-    title->m_nVAlign = 1;
-    title->SetWindowText(GetLangString(1));
-    title->setGeometry(Scaled(10), 0, Scaled(500), ToolkitTheme::TitleHeight());
+void CQVClientDlg::InitWindows()
+{
+    m_layoutManager.SetHost(m_pController && m_pController->GetLayoutHost()
+                                ? m_pController->GetLayoutHost()
+                                : &m_noLayoutHost);
+    m_layoutManager.Create(this);
 
-    auto *name = new CTransparentStatic(this);
-    name->SetAlignCenter();
-    name->ChangeFontSize(6);
-    name->SetWindowText(QStringLiteral("%1  (%2)").arg(m_strConfName).arg(m_confId));
-    name->setGeometry(0, Scaled(140), width(), Scaled(40));
+    m_pControlBar = std::make_unique<CDlgControlBar>(this);
+    m_pControlBar->SetRoomTitle(m_strConfName, m_confId);
+    m_pControlBar->SetMenuRequest([this](CDlgControlBar::Menu menu, QPoint pos) {
+        PopupMenu(menu == CDlgControlBar::Menu::Admin ? 144 : 188, pos);
+    });
+    m_pControlBar->SetCommandSink([this](UINT id) { PostMessage(WM_COMMAND, id); });
+    m_pControlBar->show();
 
-    auto *note = new CTransparentStatic(this);
-    note->SetAlignCenter();
-    note->SetTextColor(RGB(120, 120, 120));
-    note->SetWindowText(QStringLiteral("Conference entered; the room opens here."));
-    note->setGeometry(0, Scaled(190), width(), Scaled(24));
+    m_pUserList = std::make_unique<CDlgUserList>(this);
+    m_pUserList->hide();
 
-    auto *leave = new CQvPngButton(this, IDCANCEL);
-    leave->SetWindowText(QStringLiteral("Leave"));
-    leave->SetShowText(true);
-    leave->SetTextColors(0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xAAAAAA);
-    leave->m_clrBackground = ToolkitTheme::AccentColor();
-    leave->setGeometry((width() - Scaled(120)) / 2, Scaled(300), Scaled(120), Scaled(32));
-    connect(leave, &QAbstractButton::clicked, this, [this] { Leave(); });
+    if (!m_pFloatVideo) {
+        m_pFloatVideo = std::make_unique<CDlgVideo>(m_layoutManager.GetHost(), &m_layoutManager,
+                                                    this);
+        m_pFloatVideo->SetKind(1);
+        m_pFloatVideo->SetPopup(true);
+        m_pFloatVideo->hide();
+    }
+
+    m_pStatusBar = std::make_unique<CDlgStatusBar>(this);
+    m_pStatusBar->SetRecordCalls(
+        [this](bool start) {
+            if (start)
+                StartLocalRecord();
+            else
+                StopLocalRecordConf();
+        },
+        [this] { return IsLocalRecording(); });
+    m_pStatusBar->show();
+
+    m_pFullDock = std::make_unique<CDlgFullDockX>(nullptr);
+    m_pFullDock->ShowCompanion(false);
+    m_pExpand = std::make_unique<CDlgExpand>(nullptr);
+    m_pExpand->hide();
+    const int sw = ScreenSize().width();
+    m_pFullDock->setGeometry(int((sw - 448 * g_fExchangePW) / 2), 10, Scaled(448), Scaled(60));
+    m_pExpand->setGeometry(int((sw - 81 * g_fExchangePW) / 2), 2, Scaled(81), Scaled(41));
+
+    m_pFileList = std::make_unique<CDlgFileList>(this);
+    m_pLocalUpInfo = std::make_unique<CDlgFileLocalUpInfo>(this);
+    m_pShareSet = std::make_unique<CDlgScreenShareSet>(this);
+
+    m_tips.SetRoomWindow(this);
+    m_tips.SetBackgroundImage(CConfigManger::Instance().LoadPNG(920));
+    QV_LOG_INFO("init window over");
+}
+
+void CQVClientDlg::ReleaseWindows()
+{
+    m_layoutManager.Destroy();
+    if (m_pUserList)
+        m_pUserList->ResetSearch();
+    Release(m_pControlBar);
+    Release(m_pUserList);
+    Release(m_pFloatVideo);
+    Release(m_pStatusBar);
+    Release(m_pConfSet);
+    Release(m_pRollcall);
+    Release(m_pChatGroup);
+    Release(m_pHouselamp);
+    Release(m_pFrame);
+    Release(m_pToolBox);
+    if (m_pExpand)
+        m_pExpand->QuitThread();
+    Release(m_pExpand);
+    Release(m_pFullDock);
+    Release(m_pFileList);
+    Release(m_pLocalUpInfo);
+    Release(m_pCallH323);
+    Release(m_pShareSet);
+    Release(m_pReconnect);
+    m_tips.OnTipClosed(nullptr);
+    QV_LOG_INFO("release window over");
 }
 
 void CQVClientDlg::Leave()
 {
     if (m_bLeft)
         return;
+    if (g_pdlgMain)
+        g_pdlgMain->m_bExit = 1;
+    m_bLeaveWithoutAsking = true;
+    OnClose();
+}
+
+void CQVClientDlg::closeEvent(QCloseEvent *event)
+{
+    // The close box asks as WM_CLOSE does; the window goes away only through the release.
+    event->ignore();
+    if (!m_bLeft)
+        PostMessage(WM_CLOSE);
+}
+
+void CQVClientDlg::OnClose()
+{
+    if (m_bLeft || m_bClosing || m_bAsking)
+        return;
+    const bool exiting = m_bLeaveWithoutAsking || (g_pdlgMain && g_pdlgMain->m_bExit != 0);
+    unsigned kind = 1;
+    int textId = 3301;
+    if (m_pController && m_pController->ToggleDocShare() == 0) {
+        kind = 15;
+        textId = m_bUploadStarted ? 367 : 3301;
+    }
+    QV_LOG_INFO("主窗体收到WM_CLOSE消息，m_bExit=%d", exiting ? 1 : 0);
+    if (!exiting) {
+        m_bAsking = true;
+        const int answer = ShowMessageBox(GetLangString(370), GetLangString(unsigned(textId)), 0,
+                                          kind, this, true);
+        m_bAsking = false;
+        if (answer != IDOK) {
+            if (kind == 15 && m_pFileList)
+                m_pFileList->ShowCentered();
+            return;
+        }
+        if (g_pDlgCallIn)
+            g_pDlgCallIn->ClearAll();
+    }
+    m_bClosing = true;
     m_bLeft = true;
-    QV_LOG_INFO("leaving conference %u", m_confId);
+    if (g_pdlgMain)
+        g_pdlgMain->m_bExit = 0;
+    if (IsLocalRecording())
+        StopLocalRecordConf();
+    for (UINT_PTR id : {TimerLoginServers, TimerDrain, TimerReconnectOk, TimerStartDevices,
+                        TimerLocalUpload, TimerTrimMemory, TimerNetQuality, TimerRecordDisk,
+                        TimerRecordSlice, TimerKeepAwake, TimerRotation, TimerDeviceChange,
+                        TimerRepeatLogin})
+        KillTimer(id);
+    if (m_pController)
+        m_pController->StopWork();
+    QV_LOG_INFO("停止工作结束 开始释放窗体");
+    ReleaseWindows();
+    QV_LOG_INFO("释放窗体结束，开始关闭设备");
+    if (m_pController)
+        m_pController->ExitMedia();
+    QV_LOG_INFO("关闭设备结束");
+    m_keepAwake.Release();
+    if (m_pTray)
+        m_pTray->hide();
+    m_pTray.reset();
+    m_pTrayMenu.reset();
     hide();
+    if (m_pController)
+        m_pController->SetConnectionLost(false);
+    QV_LOG_INFO("退出会议室结束，重新显示会议列表");
     const std::function<void()> onLeave = std::move(m_onLeave);
     if (onLeave)
         onLeave();
+    else if (g_pDlgStartup)
+        g_pDlgStartup->ReShowConfDlg();
 }
 
-LRESULT CQVClientDlg::OnRepeatLogin(WPARAM, LPARAM)
+void CQVClientDlg::UpdateTitle()
 {
-    QV_LOG_WARN("the account logged in elsewhere: leaving the room");
-    Leave();
-    return 0;
+    setWindowTitle(GetLangString(1));
+    if (m_pUserList)
+        m_pUserList->UpdateTexts();
+    if (m_pFileList)
+        m_pFileList->UpdateTexts();
+    if (m_pLocalUpInfo)
+        m_pLocalUpInfo->UpdateTexts();
+    if (m_pStatusBar)
+        m_pStatusBar->UpdateTexts();
+    if (m_pControlBar)
+        m_pControlBar->RefreshAll();
+    m_layoutManager.UpdateTexts();
+    if (m_pFullDock)
+        m_pFullDock->UpdateTexts();
+    if (m_pShareSet)
+        m_pShareSet->UpdateTexts();
+    if (m_pHouselamp)
+        m_pHouselamp->UpdateTexts();
+    if (m_pRollcall)
+        m_pRollcall->UpdateTexts();
+    if (m_pConfSet)
+        m_pConfSet->UpdateTexts();
+    if (m_pCallH323)
+        m_pCallH323->UpdateTexts();
+    if (m_pChatGroup)
+        m_pChatGroup->UpdateTexts();
 }
 
-LRESULT CQVClientDlg::OnImState(WPARAM wParam, LPARAM)
+void CQVClientDlg::UpdateConferenceInfo(const QString &bulletin)
 {
-    QV_LOG_DEBUG("IM state %u", unsigned(wParam));
-    return 0;
+    if (!m_pController || bulletin.isEmpty())
+        return;
+    GetHouselampDialog()->UpdateState(bulletin, 1);
+}
+
+CDlgHouselamp *CQVClientDlg::GetHouselampDialog()
+{
+    if (!m_pHouselamp) {
+        m_pHouselamp = std::make_unique<CDlgHouselamp>(this);
+        m_pHouselamp->ShowAndFocus(SW_HIDE);
+    }
+    return m_pHouselamp.get();
+}
+
+CDlgFrame *CQVClientDlg::GetFramePanel()
+{
+    if (!m_pFrame) {
+        m_pFrame = std::make_unique<CDlgFrame>(this);
+        m_pFrame->hide();
+    }
+    return m_pFrame.get();
+}
+
+CDlgToolBox *CQVClientDlg::GetToolBox()
+{
+    if (!m_pToolBox) {
+        m_pToolBox = std::make_unique<CDlgToolBox>(this);
+        m_pToolBox->setGeometry(Scaled(50), Scaled(262), Scaled(47), Scaled(416));
+        m_pToolBox->hide();
+    }
+    return m_pToolBox.get();
+}
+
+CDlgMgrChatGroup *CQVClientDlg::GetChatGroupDialog()
+{
+    if (!m_pChatGroup) {
+        m_pChatGroup = std::make_unique<CDlgMgrChatGroup>(this);
+        m_pChatGroup->hide();
+    }
+    return m_pChatGroup.get();
+}
+
+void CQVClientDlg::PaintBackground(QPainter &painter)
+{
+    painter.fillRect(rect(), ColorFromRef(0xF9F9F9));
 }

@@ -1,35 +1,356 @@
 #pragma once
 
+#include "core/KeepAwake.h"
+#include "core/NetQualityTable.h"
+#include "core/RoomController.h"
+#include "core/RoomKeyFilter.h"
+#include "core/RoomLayout.h"
+#include "foundation/OrderedIdList.h"
+#include "media/LayoutHost.h"
+#include "media/RecordHost.h"
+#include "media/SyncWndLayout.h"
+#include "media/XLayoutManager.h"
 #include "ui/DlgCommon.h"
+#include "ui/MsgTipsDlg.h"
+#include "ui/MsgTipsOwner.h"
+
+#include <QList>
+#include <QPoint>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
-class CTransparentStatic;
+class BCMenu;
+class CDlgCallH323;
+class CDlgChairPws;
+class CDlgConfRollcall;
+class CDlgConfSet;
+class CDlgControlBar;
+class CDlgExpand;
+class CDlgFileList;
+class CDlgFileLocalUpInfo;
+class CDlgFrame;
+class CDlgFullDockX;
+class CDlgHouselamp;
+class CDlgMgrChatGroup;
+class CDlgReconnect;
+class CDlgScreenShareSet;
+class CDlgStatusBar;
+class CDlgToolBox;
+class CDlgUserList;
+class CDlgVideo;
+class QSystemTrayIcon;
+class XRecordController;
 
-// The conference-room window. This least form names the conference it is in and has a
-// button to leave it; the room itself comes with the room window proper, which replaces it.
-class CQVClientDlg : public CDlgCommon
+// The conference-room window: the video area with the panels around it (control bar on top,
+// participant panel on the right, status bar below), the room's timers and window messages,
+// its menus and commands, full screen and full video, the local recording, device hot-plug
+// and the tray icon. The controller (IRoomController) opens one per conference and outlives
+// it; the window calls it for everything that belongs to the conference.
+//
+// Everything here runs on the UI thread; other threads reach the room only by posting its
+// messages. The room filters its own keys (F2 push-to-talk, Escape, the swallowed keys).
+class CQVClientDlg : public CDlgCommon, public IRecordHost
 {
 public:
     static constexpr UINT kTemplateId = 102;
 
+    // Window timers.
+    enum TimerId : UINT_PTR {
+        TimerLoginServers = 1,
+        TimerDrain = 2,
+        TimerReconnectOk = 3,
+        TimerStartDevices = 4,
+        TimerLocalUpload = 6,
+        TimerTrimMemory = 7,
+        TimerNetQuality = 8,
+        TimerRecordDisk = 9,
+        TimerRecordSlice = 10,
+        TimerKeepAwake = 15,
+        TimerRotation = 16,
+        TimerDeviceChange = 17,
+        TimerRepeatLogin = 0xCD0,
+    };
+    // Window messages.
+    static constexpr UINT WM_NET_MESSAGE = WM_USER + 256;
+    static constexpr UINT WM_DOC_LAYOUT = WM_USER + 259;
+    static constexpr UINT WM_FULLSCREEN_REQUEST = WM_USER + 260;
+    static constexpr UINT WM_OPEN_MIC = WM_USER + 261;
+    static constexpr UINT WM_CLOSE_MIC = WM_USER + 262;
+    static constexpr UINT WM_CONNECT_STATE = WM_USER + 263;
+    static constexpr UINT WM_TRAY_STATE = WM_USER + 264;
+    static constexpr UINT WM_ROTATION_RELAYOUT = WM_USER + 265;
+    static constexpr UINT WM_MEDIA_THREAD_EXIT = WM_USER + 272;
+    static constexpr UINT WM_DOC_NOTICE = WM_USER + 273;
+    static constexpr UINT WM_TRAY_NOTIFY = WM_USER + 2048;
+    static constexpr UINT WM_KEYBOARD_HOOK = WM_USER + 9818;
+    static constexpr UINT WM_FULL_VIDEO = 0x8000 + 5129; // WM_APP + 5129
+    static constexpr UINT WM_DEVICE_CHANGE = 0x0219;
+    // Commands that reach the room from the panels and its menus.
+    enum CommandId : UINT {
+        IdApplyAdmin = 32772,
+        IdGiveUpAdmin = 32774,
+        IdBulletin = 32779,
+        IdConferenceSettings = 32780,
+        IdRollCall = 32781,
+        IdDissolve = 32782,
+        IdOnlineRecord = 32783,
+        IdStartRotation = 32784,
+        IdRotationSettings = 32785,
+        IdRotationFilter = 32786,
+        IdAutoPageTurn = 32787,
+        IdPageTurnSettings = 32788,
+        IdH323Call = 32789,
+        IdChatGroups = 32790,
+        IdStopAllSpeak = 32791,
+        IdShareNetFile = 32833,
+        IdShareLocalFile = 32834,
+        IdShareMedia = 32835,
+        IdStopShareMedia = 32836,
+        IdShareDesktop = 32837,
+        IdQualityHigh = 32840,
+        IdQualityStandard = 32841,
+        IdQualitySmooth = 32842,
+        IdLayoutFirst = 32851,
+        IdLayoutLast = 32859,
+        IdNewWhiteboard = 32863,
+        IdCallIn = 32869,
+        IdTrayOpen = 32871,
+        IdTrayExit = 32872,
+        IdFullScreen = 1282,
+    };
+
+    // The room's message box: (caption, message, count-down, kind, parent, on top) -> IDOK or
+    // IDCANCEL. Tests put their own in place of the modal box.
+    using MessageBoxFn = std::function<int(const QString &, const QString &, unsigned, unsigned,
+                                           QWidget *, bool)>;
+    // The file dialog of a local document: (title, filter) -> the chosen file, empty when none.
+    using FileDialogFn = std::function<QString(const QString &, const QString &)>;
+
     CQVClientDlg(uint32_t confId, const QString &confName, QWidget *parent = nullptr);
+    ~CQVClientDlg() override;
 
     uint32_t GetConfId() const { return m_confId; }
-    // Called once when the user leaves (the button, the close box or a repeated log-in).
+    void SetController(IRoomController *controller) { m_pController = controller; }
+    IRoomController *GetController() const { return m_pController; }
+    // Called once after the room has released everything; the owner destroys the window and
+    // shows the conference list again.
     void SetOnLeave(std::function<void()> onLeave) { m_onLeave = std::move(onLeave); }
+    // Leaves without asking.
     void Leave();
+    bool HasLeft() const { return m_bLeft; }
+
+    void SetMessageBox(MessageBoxFn fn) { m_messageBox = std::move(fn); }
+    // The chair-password prompt: IDOK with the typed password, or IDCANCEL.
+    void SetChairPrompt(std::function<int(QString &)> fn) { m_chairPrompt = std::move(fn); }
+    void SetFileDialog(FileDialogFn fn) { m_fileDialog = std::move(fn); }
+    int ShowMessageBox(const QString &caption, const QString &text, unsigned countdown,
+                       unsigned kind, QWidget *parent, bool onTop = true);
+
+    // ---- Window (QVClientDlg.cpp)
+    void InitWindows();
+    void ReleaseWindows();
+    void OnClose();
+    void UpdateTitle();
+    void UpdateConferenceInfo(const QString &bulletin = QString());
+    CDlgHouselamp *GetHouselampDialog();
+    CDlgFrame *GetFramePanel();
+    CDlgToolBox *GetToolBox();
+    CDlgMgrChatGroup *GetChatGroupDialog();
+    CDlgControlBar *GetControlBar() const { return m_pControlBar.get(); }
+    CDlgUserList *GetUserList() const { return m_pUserList.get(); }
+    CDlgStatusBar *GetStatusBar() const { return m_pStatusBar.get(); }
+    CDlgFullDockX *GetFullDock() const { return m_pFullDock.get(); }
+    CDlgExpand *GetExpand() const { return m_pExpand.get(); }
+    CDlgFileList *GetFileList() const { return m_pFileList.get(); }
+    CDlgFileLocalUpInfo *GetLocalUpInfo() const { return m_pLocalUpInfo.get(); }
+    CDlgScreenShareSet *GetScreenShareSet() const { return m_pShareSet.get(); }
+    CDlgConfSet *GetConfSetDialog() const { return m_pConfSet.get(); }
+    CDlgConfRollcall *GetRollcallDialog() const { return m_pRollcall.get(); }
+    CDlgCallH323 *GetH323Dialog() const { return m_pCallH323.get(); }
+    CDlgReconnect *GetReconnectDialog() const { return m_pReconnect.get(); }
+    CDlgVideo *GetFloatingVideo() const { return m_pFloatVideo.get(); }
+    XLayoutManager &GetLayoutManager() { return m_layoutManager; }
+    CMsgTipsOwner &GetTipsOwner() { return m_tips; }
+
+    // ---- Timers and messages (QVClientDlgTimers.cpp)
+    void BeginReconnect();
+    void ReadCycleCount();
+    LRESULT OnKeyboardHook(WPARAM event, LPARAM key);
+    void OnOpenMic();
+    void OnCloseMic();
+    bool IsKeepAwakeHeld() const { return m_keepAwake.IsHeld(); }
+
+    // ---- Menus and commands (QVClientDlgMenus.cpp)
+    // Runs a command as WM_COMMAND does.
+    void OnCommand(UINT id);
+    // Builds the menu of a template (144 administration and functions, 188 layout, 223 tray).
+    std::unique_ptr<BCMenu> BuildMenu(UINT templateId);
+    void PopupMenu(UINT templateId, const QPoint &globalPos);
+    void OnOnlineRecord();
+    void StopMediaPlay();
+    void OnFullScreen();
+
+    // ---- Layout and full screen (QVClientDlgLayout.cpp)
+    void ShowNormalLayout(uint8_t relayout);
+    void LayoutPanels(uint32_t hide);
+    void SetFullScreen(uint32_t on);
+    void ExitFullScreen();
+    void SetPanelsHidden(uint32_t hidden);
+    void UpdateZOrder(uint32_t fullScreen);
+    uint32_t GetFullScreenState() const { return m_nFullVideo; }
+    bool IsFullScreen() const { return m_bFullScreen; }
+    void FullVideo(uint16_t userId, uint32_t on);
+    void SetFloatMode(int mode);
+    void SetLayoutMode(uint8_t mode, uint8_t relayout);
+    void UpdateVideoIds();
+    int FindVideoWindow(uint16_t userId) const;
+    void LoadUserList();
+    void OnShareDesktop();
+    void UploadDocument();
+    void OpenLocalDocument();
+    void BeginDragMove();
+    void CollectFlaggedChannels(QList<uint16_t> &out) const;
+    int CountFlaggedChannels() const;
+    bool UserTreeHasUser(uint16_t userId) const;
+    uint32_t GetTalkKeyState() const { return m_bTalkKey; }
+    void SetTalkKeyState(uint32_t state) { m_bTalkKey = state; }
+    void ShowNoticeWindow(const QString &bulletin);
+    void UpdateDocLayout();
+    ST_SYNCWNDLAYOUT &CurrentRecord() { return m_layouts[0]; }
+    const RoomLayout::PanelSizes &PanelSizes() const { return m_panelSizes; }
+    const COrderedIdList &OrderedIds() const { return m_orderedIds; }
+    // The key filter in front of the room's controls; true when the key is swallowed.
+    bool PreTranslateKey(RoomKeyFilter::KeyMessage message, uint32_t vk, bool ctrlHeld);
+
+    // ---- Recording, hot-plug and tray (QVClientDlgRecord.cpp)
+    void StartLocalRecord(int unused = 0);
+    void StopLocalRecordConf(int unused = 0);
+    bool IsLocalRecording() const;
+    XRecordController *GetRecordController() const { return m_pRecord.get(); }
+    void CheckRecordDisk();
+    void OnAudioDeviceChange();
+    void OnMediaThreadExit(WPARAM which);
+    int SetTrayIcon(uint32_t mode, uint32_t add);
+    LRESULT OnTrayNotify(WPARAM iconId, LPARAM mouseMessage);
+    void OnOpenTrayMain();
+    void OnTrayExit();
+    QSystemTrayIcon *GetTrayIcon() const { return m_pTray.get(); }
+    // For tests: what the recorder is made with (clock, launcher ...).
+    void SetRecordSetup(std::function<void(XRecordController &)> setup)
+    {
+        m_recordSetup = std::move(setup);
+    }
+    // IRecordHost
+    void AttachRecordHandler(IRecordHandler *handler) override;
+    void DetachRecordHandler(IRecordHandler *handler) override;
 
 protected:
     void OnInitDialog() override;
+    void OnTimer(UINT_PTR id) override;
+    void PaintBackground(QPainter &painter) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    LRESULT OnRepeatLogin(WPARAM wParam, LPARAM lParam);
-    LRESULT OnImState(WPARAM wParam, LPARAM lParam);
+    void RegisterMessages();
+    LRESULT OnConnectState(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDocNotice(const Message &message);
+    LRESULT OnRotationRelayout(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFullScreenRequest(const Message &message);
+    LRESULT OnFullVideoMessage(WPARAM wParam, LPARAM lParam);
+    void OnDrainTimer();
+    void OnReconnectOkTimer();
+    void OnStartDevicesTimer();
+    void OnNetQualityTimer();
+    void OnRotationTimer();
+    void OnSizeChanged();
+    void OnSliceTimer();
+    void ShowRecordError();
+    void ApplyLayoutCommand(uint8_t kind);
+    void OnApplyAdmin();
+    void OnDissolveConference();
+    void OnStopAllSpeak();
+    void OnShareMedia();
+    void OnStopShareMedia();
+    void OnRotationSettings();
+    void OnPageTurnSettings();
+    void OnNewWhiteboard();
+    void RunLocalDocument(bool upload);
+    void MoveIfChanged(QWidget *widget, const LayoutRect &rect);
+    bool IsRoomWidget(QObject *object) const;
+    bool HandleKeyEvent(QKeyEvent *event, bool press);
+    IRoomController::CarryOver &CarryOver();
+    bool CurrentControllerLost() const
+    {
+        return m_pController && m_pController->IsConnectionLost();
+    }
+    // The processor count and clock that the recorder picks its quality by.
+    void ReadCpuSpeed();
+    void ApplyAudioDefaults(bool playback);
 
     uint32_t m_confId;
     QString m_strConfName;
+    IRoomController *m_pController = nullptr;
+    IRoomController m_noController; // stands in while there is none (nothing in a conference)
     std::function<void()> m_onLeave;
+    MessageBoxFn m_messageBox;
+    std::function<int(QString &)> m_chairPrompt;
+    FileDialogFn m_fileDialog;
     bool m_bLeft = false;
+    bool m_bClosing = false;
+    bool m_bAsking = false; // the close's question is open
+    bool m_bLeaveWithoutAsking = false;
+
+    ILayoutHost m_noLayoutHost;
+    XLayoutManager m_layoutManager;
+    std::unique_ptr<CDlgControlBar> m_pControlBar;
+    std::unique_ptr<CDlgUserList> m_pUserList;
+    std::unique_ptr<CDlgVideo> m_pFloatVideo;
+    std::unique_ptr<CDlgStatusBar> m_pStatusBar;
+    std::unique_ptr<CDlgConfSet> m_pConfSet;
+    std::unique_ptr<CDlgConfRollcall> m_pRollcall;
+    std::unique_ptr<CDlgMgrChatGroup> m_pChatGroup;
+    std::unique_ptr<CDlgHouselamp> m_pHouselamp;
+    std::unique_ptr<CDlgFrame> m_pFrame;
+    std::unique_ptr<CDlgToolBox> m_pToolBox;
+    std::unique_ptr<CDlgExpand> m_pExpand;
+    std::unique_ptr<CDlgFullDockX> m_pFullDock;
+    std::unique_ptr<CDlgFileList> m_pFileList;
+    std::unique_ptr<CDlgFileLocalUpInfo> m_pLocalUpInfo;
+    std::unique_ptr<CDlgCallH323> m_pCallH323;
+    std::unique_ptr<CDlgScreenShareSet> m_pShareSet;
+    std::unique_ptr<CDlgReconnect> m_pReconnect;
+
+    // Layout records: [0] the current one; the last synchronised copy.
+    ST_SYNCWNDLAYOUT m_layouts[4]{};
+    ST_SYNCWNDLAYOUT m_syncedLayout{};
+    uint32_t m_bSynced = 0;
+    RoomLayout::PanelSizes m_panelSizes;
+    uint32_t m_nFullVideo = 0;
+    uint16_t m_wFullVideoId = 0;
+    bool m_bFullScreen = false;
+    NetQualityTable m_netTable;
+    std::vector<NetQualityTable::Entry> m_netSorted;
+    COrderedIdList m_orderedIds;
+    uint32_t m_bTalkKey = 0;
+    uint32_t m_bUploadStarted = 0;
+    CMsgTipsOwner m_tips;
+    CKeepAwake m_keepAwake;
+
+    // Drag of a video window onto another.
+    bool m_bDragging = false;
+    QPoint m_dragStart;
+
+    std::unique_ptr<XRecordController> m_pRecord;
+    std::function<void(XRecordController &)> m_recordSetup;
+    std::unique_ptr<QSystemTrayIcon> m_pTray;
+    std::unique_ptr<BCMenu> m_pTrayMenu;
+    uint32_t m_nCpuCount = 0;
+    uint32_t m_nCpuMhz = 0;
 };

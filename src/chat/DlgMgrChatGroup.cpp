@@ -1,0 +1,5 @@
+#include "chat/DlgMgrChatGroup.h"
+
+CDlgMgrChatGroup::CDlgMgrChatGroup(QWidget *parent) : CRoomPanel(kTemplateId, 0, Kind::Popup, parent)
+{
+}

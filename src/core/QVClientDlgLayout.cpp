@@ -1,0 +1,499 @@
+// Where the room's panels and video area go, full screen and full video, the room's own key
+// filter, the participant panel's fill and the sharing of the own screen and of a document.
+#include "core/QVClientDlg.h"
+
+#include "core/CoreGlobals.h"
+#include "docshare/DlgFileList.h"
+#include "docshare/DlgFileLocalUpInfo.h"
+#include "docshare/DlgScreenShareSet.h"
+#include "docshare/DlgToolBox.h"
+#include "foundation/ConfigManger.h"
+#include "foundation/Log.h"
+#include "foundation/TextConvert.h"
+#include "media/DlgVideo.h"
+#include "room/DlgControlBar.h"
+#include "room/DlgExpand.h"
+#include "room/DlgFullDockX.h"
+#include "room/DlgStatusBar.h"
+#include "room/DlgUserList.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+
+#include <array>
+
+void CQVClientDlg::MoveIfChanged(QWidget *widget, const LayoutRect &rect)
+{
+    if (!widget)
+        return;
+    const QRect target = rect.ToQRect();
+    if (widget->geometry() != target) {
+        widget->setGeometry(target);
+        widget->update();
+    }
+}
+
+void CQVClientDlg::ShowNormalLayout(uint8_t relayout)
+{
+    const LayoutRect client = LayoutRect::FromQRect(rect());
+    const ST_SYNCWNDLAYOUT &record = m_layouts[0];
+    const RoomLayout::Rects r = RoomLayout::ComputeNormal(client, m_panelSizes, record.productType);
+    if (m_pUserList)
+        m_pUserList->HideChildPanes();
+    if (m_pControlBar) {
+        if (m_pControlBar->geometry() != r.controlBar.ToQRect())
+            MoveIfChanged(m_pControlBar.get(), r.controlBar);
+        else
+            m_pControlBar->LayoutRight();
+        m_pControlBar->SetFullScreenMode(record.productType);
+    }
+    const LayoutRect &small = r.smallVideo;
+    m_layoutManager.SetRect(0, small.left, small.top, small.right, small.bottom);
+    const LayoutRect &area = r.videoArea;
+    m_layoutManager.SetRect(1, area.left, area.top, area.right, area.bottom);
+    if (m_pController && m_pController->GetStateByte() == 2 && !m_pController->IsMonitorMode())
+        m_layoutManager.SetWinMode(1, 1, 16, 1);
+    else
+        m_layoutManager.SetWinMode(record.productType, record.winmode, record.mainDisplay,
+                                   record.dataDisplay);
+    m_layoutManager.Relayout(relayout != 0);
+    if (!(m_bFullScreen && isVisible()) || m_panelSizes.right != 0) {
+        if (m_pUserList && !m_pUserList->IsFloating()) {
+            MoveIfChanged(m_pUserList.get(), r.rightPanel);
+            m_pUserList->setVisible(r.rightPanel.Width() > 0 && r.rightPanel.Height() > 0);
+        }
+    }
+    MoveIfChanged(m_pStatusBar.get(), r.statusBar);
+    if (m_pStatusBar)
+        m_pStatusBar->setVisible(m_panelSizes.bottom != 0);
+    if (m_pControlBar)
+        m_pControlBar->setVisible(m_panelSizes.top != 0);
+}
+
+void CQVClientDlg::LayoutPanels(uint32_t hide)
+{
+    if (hide == 0) {
+        SetPanelsHidden(m_bFullScreen ? 1 : 0);
+        if (m_pControlBar)
+            m_pControlBar->UpdateButtons();
+        if (m_pUserList) {
+            m_pUserList->SetFloating(0);
+            m_pUserList->show();
+        }
+        return;
+    }
+    if (rect().isEmpty())
+        return;
+    const LayoutRect empty;
+    MoveIfChanged(m_pControlBar.get(), empty);
+    MoveIfChanged(m_pUserList.get(), empty);
+    MoveIfChanged(m_pStatusBar.get(), empty);
+    m_layoutManager.SetRect(0, 0, 0, 0, 0);
+    m_layoutManager.SetRect(1, 0, 0, width(), height());
+    m_layoutManager.Relayout(true);
+}
+
+void CQVClientDlg::SetFullScreen(uint32_t on)
+{
+    if (on) {
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->geometry());
+        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowFullScreen);
+    } else {
+        setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
+        if (m_pControlBar)
+            m_pControlBar->SetFullScreenMode(0);
+    }
+}
+
+void CQVClientDlg::ExitFullScreen()
+{
+    if (m_pController && m_pController->IsSelfPrivileged() && m_nFullVideo != 0) {
+        FullVideo(0, 0);
+        return;
+    }
+    if (m_bFullScreen)
+        OnFullScreen();
+}
+
+void CQVClientDlg::SetPanelsHidden(uint32_t hidden)
+{
+    m_layouts[0].panelsHidden = hidden;
+    if (hidden == 0 && m_nFullVideo == 0)
+        m_panelSizes = RoomLayout::NormalPanelSizes();
+    else
+        m_panelSizes = {};
+    ShowNormalLayout(1);
+}
+
+void CQVClientDlg::UpdateZOrder(uint32_t fullScreen)
+{
+    IRoomController *ctl = m_pController;
+    const bool sharing = ctl && ctl->GetStateByte() == 1;
+    const bool viewing = ctl && (ctl->GetStateByte() == 2 || ctl->GetViewState() == 1)
+        && m_layoutManager.GetScreenPlayDlg();
+    if (!fullScreen && !sharing && !viewing) {
+        if (m_pFullDock)
+            m_pFullDock->hide();
+        if (m_pExpand)
+            m_pExpand->hide();
+    } else if (!isMinimized()) {
+        if (m_pExpand)
+            m_pExpand->ShowAtTop();
+    } else if (m_pFullDock) {
+        m_pFullDock->RefreshButtons();
+    }
+    update();
+}
+
+LRESULT CQVClientDlg::OnFullScreenRequest(const Message &message)
+{
+    // The record's second u32 is the wanted state.
+    const std::array<uint32_t, 2> *record = message.Data<std::array<uint32_t, 2>>();
+    if (!record)
+        return 0;
+    const bool on = (*record)[1] != 0;
+    m_bFullScreen = on;
+    SetFullScreen(on);
+    SetPanelsHidden(on);
+    UpdateZOrder(on);
+    return 0;
+}
+
+LRESULT CQVClientDlg::OnFullVideoMessage(WPARAM wParam, LPARAM lParam)
+{
+    m_nFullVideo = uint32_t(lParam);
+    if (lParam == 0 && m_bFullScreen) {
+        if (m_pExpand && !m_pExpand->isVisible())
+            m_pExpand->ShowAtTop();
+        else if (m_pFullDock)
+            m_pFullDock->ShowCompanion(true);
+    } else if (m_pFullDock) {
+        m_pFullDock->ShowCompanion(false);
+    }
+    FullVideo(uint16_t(wParam), uint32_t(lParam));
+    return 0;
+}
+
+void CQVClientDlg::FullVideo(uint16_t userId, uint32_t on)
+{
+    QV_LOG_INFO("full user video start");
+    SetFullScreen((on || m_bFullScreen) ? 1 : 0);
+    if (on == 0) {
+        m_panelSizes = m_layouts[0].panelsHidden ? RoomLayout::PanelSizes{}
+                                                 : RoomLayout::NormalPanelSizes();
+        m_layoutManager.SetFullScreen(userId, false, -1);
+        if (m_pFloatVideo)
+            m_pFloatVideo->hide();
+        m_wFullVideoId = 0;
+        m_nFullVideo = 0;
+        const bool listed = UserTreeHasUser(userId);
+        const bool autoRotation = m_pController && m_pController->IsAutoRotation();
+        ShowNormalLayout((!listed && userId != 0) ? (autoRotation ? 0 : 1) : 1);
+        update();
+    } else {
+        m_panelSizes = {};
+        m_nFullVideo = on;
+        ShowNormalLayout(1);
+        m_layoutManager.SetFullScreen(userId, true, FindVideoWindow(userId));
+        m_wFullVideoId = userId;
+        const bool autoRotation = m_pController && m_pController->IsAutoRotation();
+        if (m_pController && !(!UserTreeHasUser(userId) && autoRotation))
+            m_pController->SendSyncWndLayout(true);
+    }
+    UpdateZOrder(m_bFullScreen ? 1 : 0);
+    QV_LOG_INFO("full user video over");
+}
+
+void CQVClientDlg::SetFloatMode(int mode)
+{
+    ST_SYNCWNDLAYOUT &record = m_layouts[0];
+    record.productType = uint8_t(mode);
+    if (mode != 1 && mode != 2) {
+        record.mainDisplay = 2;
+        record.dataDisplay = 0;
+    } else {
+        record.mainDisplay = (m_pControlBar && m_pControlBar->IsMediaPlay()) ? 8 : 4;
+        record.dataDisplay = mode == 1 ? 1 : 0;
+    }
+    ShowNormalLayout(1);
+}
+
+void CQVClientDlg::SetLayoutMode(uint8_t mode, uint8_t relayout)
+{
+    ST_SYNCWNDLAYOUT &record = m_layouts[0];
+    record.mainDisplay = mode;
+    if ((mode == 4 || mode == 8) && record.productType == 0) {
+        record.productType = 1;
+        record.dataDisplay = 1;
+    }
+    ShowNormalLayout(relayout);
+}
+
+void CQVClientDlg::UpdateVideoIds()
+{
+    for (int i = 0; i < XLayoutManager::kVideoWindows; ++i)
+        m_layouts[0].wVideoUserID[i] = m_layoutManager.GetMediaIdAt(i);
+}
+
+int CQVClientDlg::FindVideoWindow(uint16_t userId) const
+{
+    if (userId == 0)
+        return -1;
+    for (int i = 0; i < XLayoutManager::kVideoWindows; ++i) {
+        if (m_layoutManager.GetMediaIdAt(i) == userId)
+            return i;
+    }
+    return -1;
+}
+
+void CQVClientDlg::LoadUserList()
+{
+    if (!m_pUserList || !m_pController)
+        return;
+    m_pUserList->SetRedraw(false);
+    for (const ST_DEPT_ITEM &dept : m_pController->GetDepartments()) {
+        const QByteArray narrow(dept.name, int(qstrnlen(dept.name, sizeof(dept.name))));
+        const QString name = CTextConvert::GbkToWide(narrow);
+        m_pUserList->AddDeptUser(dept.id + 10, dept.parentId + 10, name, dept.kind == 9);
+    }
+    const std::vector<ST_USER_ITEM_DEPT> users = m_pController->GetUsers();
+    for (const ST_USER_ITEM_DEPT &user : users) {
+        m_pUserList->AddUser(user);
+        const int channels = std::min<int>(user.channelCount, 8);
+        for (int c = 0; c < channels; ++c) {
+            if (user.channels & (1u << c))
+                m_orderedIds.Add(uint16_t(user.userId + c));
+        }
+    }
+    m_pUserList->SetRedraw(true);
+    m_pUserList->update();
+    QV_LOG_INFO("LoadUserList 当前有%d个用户", int(users.size()));
+}
+
+void CQVClientDlg::OnShareDesktop()
+{
+    if (m_pController && m_pController->GetViewState() != 0) {
+        ShowMessageBox(GetLangString(1),
+                       GetLangString(2446).replace(QStringLiteral("%s"),
+                                                   m_pController->GetSharerName()),
+                       0, 0, this, true);
+        return;
+    }
+    if (m_pController && m_pController->IsRemoteViewOpen()) {
+        ShowMessageBox(GetLangString(1), GetLangString(2464), 0, 0, this, true);
+        return;
+    }
+    if (m_pShareSet)
+        m_pShareSet->ShowDialog();
+}
+
+void CQVClientDlg::UploadDocument()
+{
+    RunLocalDocument(true);
+}
+
+void CQVClientDlg::OpenLocalDocument()
+{
+    RunLocalDocument(false);
+}
+
+void CQVClientDlg::RunLocalDocument(bool upload)
+{
+    if (m_pController && m_pController->ToggleDocShare() == 0) {
+        if (m_bUploadStarted && m_pLocalUpInfo)
+            m_pLocalUpInfo->ShowCentered();
+        else
+            ShowMessageBox(GetLangString(1), GetLangString(2044), 0, 0, this, true);
+        return;
+    }
+    const QString filter = QStringLiteral(
+        "Support Files(*.*) (*.doc *.txt *.rtf *.docx *.xls *.xlsx *.ppt *.dps *.pptx)");
+    QString file;
+    if (m_fileDialog)
+        file = m_fileDialog(GetLangString(3307), filter);
+    else
+        file = QFileDialog::getOpenFileName(this, GetLangString(3307), QString(), filter);
+    if (file.isEmpty())
+        return;
+    m_bUploadStarted = upload ? 1 : 0;
+    const bool started = m_pController && m_pController->ConvertDocument(file, true);
+    QV_LOG_INFO("本地是否支持=%d 全局去服务器转化标志转化=%d", started ? 1 : 0, 1);
+    if (started && upload && m_pLocalUpInfo) {
+        m_pLocalUpInfo->SetFileName(QFileInfo(file).fileName());
+        m_pLocalUpInfo->ShowCentered();
+    }
+}
+
+void CQVClientDlg::BeginDragMove()
+{
+    m_bDragging = true;
+    m_dragStart = mapFromGlobal(QCursor::pos());
+    grabMouse(Qt::ClosedHandCursor);
+}
+
+void CQVClientDlg::mouseReleaseEvent(QMouseEvent *event)
+{
+    QV_LOG_DEBUG("lbuttonup 1");
+    if (m_bDragging) {
+        m_bDragging = false;
+        releaseMouse();
+        const QPoint end = event->position().toPoint();
+        if (m_layoutManager.SwapVideoByPoint(m_dragStart.x(), m_dragStart.y(), end.x(), end.y(),
+                                             &m_layouts[0])
+            && m_pController)
+            m_pController->SendSyncWndLayout(true);
+    }
+    CDlgCommon::mouseReleaseEvent(event);
+    QV_LOG_DEBUG("lbuttonup 2");
+}
+
+void CQVClientDlg::CollectFlaggedChannels(QList<uint16_t> &out) const
+{
+    if (m_pUserList)
+        m_pUserList->CollectFlaggedChannels(out);
+}
+
+int CQVClientDlg::CountFlaggedChannels() const
+{
+    return m_pUserList ? m_pUserList->CountFlaggedChannels() : 0;
+}
+
+bool CQVClientDlg::UserTreeHasUser(uint16_t userId) const
+{
+    return m_pUserList && m_pUserList->TreeHasUser(userId);
+}
+
+void CQVClientDlg::ShowNoticeWindow(const QString &bulletin)
+{
+    if (m_pControlBar)
+        m_pControlBar->ShowNotice(bulletin);
+}
+
+void CQVClientDlg::UpdateDocLayout()
+{
+    if (!m_pController || !m_pController->IsConfMode2())
+        return;
+    MoveIfChanged(m_pControlBar.get(), LayoutRect{});
+}
+
+// ---- Size and position
+
+void CQVClientDlg::resizeEvent(QResizeEvent *event)
+{
+    CDlgCommon::resizeEvent(event);
+    OnSizeChanged();
+}
+
+void CQVClientDlg::OnSizeChanged()
+{
+    QV_LOG_DEBUG("CQVClientDlg::OnSize nType:%d cx=%d cy=%d", isMinimized() ? 1 : 0, width(),
+                 height());
+    if (!m_pUserList)
+        return;
+    if (isMinimized()) {
+        if (m_pFullDock)
+            m_pFullDock->hide();
+        if (m_pExpand)
+            m_pExpand->hide();
+        if (m_pToolBox && m_pToolBox->isVisible())
+            m_pToolBox->hide();
+        if (m_pUserList->IsFloating())
+            m_pUserList->hide();
+        return;
+    }
+    if (m_nFullVideo == 0) {
+        const bool sharing = m_pController && m_pController->GetStateByte() == 1;
+        if (!m_bFullScreen && !sharing) {
+            if (m_pFullDock)
+                m_pFullDock->hide();
+            if (m_pExpand)
+                m_pExpand->hide();
+        }
+        ShowNormalLayout(1);
+    }
+    update();
+}
+
+void CQVClientDlg::moveEvent(QMoveEvent *event)
+{
+    CDlgCommon::moveEvent(event);
+    QV_LOG_DEBUG("move start x=%d y=%d", x(), y());
+    if (!(x() == y() && x() <= -1601)) {
+        m_layoutManager.SetAllCaptionFlag(false);
+        if (m_pControlBar)
+            m_pControlBar->LayoutRight();
+        if (m_pStatusBar)
+            m_pStatusBar->PlaceVolumePopup();
+    }
+    QV_LOG_DEBUG("move over");
+}
+
+void CQVClientDlg::changeEvent(QEvent *event)
+{
+    CDlgCommon::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        OnSizeChanged();
+}
+
+// ---- Keys
+
+bool CQVClientDlg::PreTranslateKey(RoomKeyFilter::KeyMessage message, uint32_t vk, bool ctrlHeld)
+{
+    const RoomKeyFilter::Decision d = RoomKeyFilter::Filter(message, vk, ctrlHeld);
+    if (d.escape && m_pController && m_pController->IsSelfPrivileged()) {
+        if (m_nFullVideo != 0)
+            FullVideo(0, 0);
+        else if (m_bFullScreen)
+            OnFullScreen();
+    }
+    return d.swallow;
+}
+
+bool CQVClientDlg::IsRoomWidget(QObject *object) const
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget)
+        return false;
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w == this)
+            return true;
+    }
+    return false;
+}
+
+bool CQVClientDlg::HandleKeyEvent(QKeyEvent *event, bool press)
+{
+    const uint32_t vk = RoomKeyFilter::VirtualKey(*event);
+    // What the keyboard hook reported: presses and releases of every key while the room has
+    // the focus.
+    if (!event->isAutoRepeat())
+        OnKeyboardHook(press ? 1 : 2, LPARAM(vk));
+    const bool alt = event->modifiers().testFlag(Qt::AltModifier) || vk == RoomKeyFilter::VkMenu;
+    using KM = RoomKeyFilter::KeyMessage;
+    const KM message = alt ? (press ? KM::SysKeyDown : KM::SysKeyUp)
+                           : (press ? KM::KeyDown : KM::KeyUp);
+    return PreTranslateKey(message, vk, event->modifiers().testFlag(Qt::ControlModifier));
+}
+
+bool CQVClientDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && !m_bLeft
+        && IsRoomWidget(watched) && QApplication::activeModalWidget() == nullptr) {
+        // One key event travels up the parents; handle it once, at its first receiver.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == QApplication::focusWidget() || watched == this
+            || QApplication::focusWidget() == nullptr)
+            return HandleKeyEvent(key, type == QEvent::KeyPress);
+    }
+    return CDlgCommon::eventFilter(watched, event);
+}

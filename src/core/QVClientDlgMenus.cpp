@@ -1,0 +1,328 @@
+// The room window's menus and the commands they and the panels send it.
+#include "core/QVClientDlg.h"
+
+#include "chat/DlgMgrChatGroup.h"
+#include "core/CoreGlobals.h"
+#include "core/XMainFrame.h"
+#include "docshare/DlgFileList.h"
+#include "foundation/ConfigManger.h"
+#include "foundation/Log.h"
+#include "room/DlgCallH323.h"
+#include "room/DlgChairPws.h"
+#include "room/DlgConfRollcall.h"
+#include "room/DlgConfSet.h"
+#include "room/DlgControlBar.h"
+#include "room/DlgHouselamp.h"
+#include "room/DlgStatusBar.h"
+#include "ui/BCMenu.h"
+
+#include <QApplication>
+
+namespace {
+
+struct MenuItem
+{
+    UINT id;
+    const char *text;
+};
+
+const MenuItem kAdminItems[] = {
+    {32772, "申请成为管理员"}, {32774, "放弃管理员权限"}, {32779, "电子公告"},
+    {32780, "会议设置"},       {32781, "会议点名"},       {32782, "解散会议"},
+    {32783, "在线录制"},       {32789, "H323呼叫"},       {32790, "语音私聊组"},
+    {32869, "呼叫入会"},
+};
+const MenuItem kFunctionItems[] = {
+    {32835, "开始共享影音"}, {32836, "停止共享影音"}, {32837, "共享桌面"},
+    {32834, "分享本地文件"}, {32833, "分享网络文件"}, {32863, "新建白板"},
+};
+const MenuItem kMediaItems[] = {{32842, "流畅"}, {32841, "标清 "}, {32840, "高清"}};
+const MenuItem kLayoutItems[] = {
+    {32851, "自动8分屏"},   {32852, "自动13分屏"},   {32853, "自动22分屏"}, {32854, "自动33分屏"},
+    {32855, "单分屏"},      {32856, "画中画布局"},   {32857, "4分屏"},      {32858, "9分屏"},
+    {32859, "16分屏"},      {32784, "开始视频轮循"}, {32785, "轮循设置"},   {32786, "轮循用户筛选"},
+    {32787, "开始自动翻页"}, {32788, "自动翻页设置"},
+};
+
+template <std::size_t N>
+BCMenu *FillMenu(BCMenu *menu, const MenuItem (&items)[N])
+{
+    menu->CreatePopup();
+    for (const MenuItem &item : items)
+        menu->AppendODMenu(QString::fromUtf8(item.text), MF_STRING, item.id);
+    return menu;
+}
+
+} // namespace
+
+std::unique_ptr<BCMenu> CQVClientDlg::BuildMenu(UINT templateId)
+{
+    auto menu = std::make_unique<BCMenu>(this);
+    menu->CreatePopup();
+    if (templateId == 144) {
+        menu->AppendODPopup(QStringLiteral("管理菜单"), FillMenu(new BCMenu(menu.get()), kAdminItems));
+        menu->AppendODPopup(QStringLiteral("功能"), FillMenu(new BCMenu(menu.get()), kFunctionItems));
+        menu->AppendODPopup(QStringLiteral("多媒体"), FillMenu(new BCMenu(menu.get()), kMediaItems));
+    } else if (templateId == 188) {
+        FillMenu(menu.get(), kLayoutItems);
+    } else if (templateId == 223) {
+        menu->AppendODMenu(GetLangString(5018), MF_STRING, IdTrayOpen);
+        menu->AppendODMenu(GetLangString(1036), MF_STRING, IdTrayExit);
+    }
+    return menu;
+}
+
+void CQVClientDlg::PopupMenu(UINT templateId, const QPoint &globalPos)
+{
+    std::unique_ptr<BCMenu> menu = BuildMenu(templateId);
+    menu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, globalPos.x(), globalPos.y(), this);
+}
+
+void CQVClientDlg::OnCommand(UINT id)
+{
+    if (m_bLeft)
+        return;
+    if (const uint8_t kind = RoomLayout::LayoutKindForCommand(id)) {
+        ApplyLayoutCommand(kind);
+        return;
+    }
+    IRoomController *ctl = m_pController;
+    switch (id) {
+    case IdApplyAdmin:
+        OnApplyAdmin();
+        break;
+    case IdGiveUpAdmin:
+        if (ctl)
+            ctl->GiveUpChairRight();
+        break;
+    case IdBulletin:
+        GetHouselampDialog()->ShowAndFocus(SW_SHOW);
+        m_pHouselamp->ShowCentered();
+        break;
+    case IdConferenceSettings:
+        if (!m_pConfSet)
+            m_pConfSet = std::make_unique<CDlgConfSet>(this);
+        m_pConfSet->ShowDlg();
+        break;
+    case IdRollCall:
+        if (!m_pRollcall)
+            m_pRollcall = std::make_unique<CDlgConfRollcall>(this);
+        m_pRollcall->ShowCentered();
+        break;
+    case IdDissolve:
+        OnDissolveConference();
+        break;
+    case IdOnlineRecord:
+        OnOnlineRecord();
+        break;
+    case IdH323Call:
+        if (!m_pCallH323)
+            m_pCallH323 = std::make_unique<CDlgCallH323>(this);
+        m_pCallH323->ShowDlg();
+        break;
+    case IdChatGroups:
+        GetChatGroupDialog()->ShowCentered();
+        break;
+    case IdCallIn:
+        // The call-into-conference dialog comes with the log-in side's dialogs.
+        QV_LOG_INFO("call into conference: no dialog in this room");
+        break;
+    case IdStopAllSpeak:
+        OnStopAllSpeak();
+        break;
+    case IdShareMedia:
+        OnShareMedia();
+        break;
+    case IdStopShareMedia:
+        OnStopShareMedia();
+        break;
+    case IdShareDesktop:
+        OnShareDesktop();
+        break;
+    case IdShareLocalFile:
+        UploadDocument();
+        break;
+    case IdShareNetFile:
+        if (m_pFileList)
+            m_pFileList->ShowCentered();
+        break;
+    case IdNewWhiteboard:
+        OnNewWhiteboard();
+        break;
+    case IdStartRotation:
+        if (m_layoutManager.GetMainDisplayMode() != LayoutGeometry::kMainDisplayScreen)
+            m_layoutManager.Relayout(false);
+        else
+            ShowNormalLayout(1);
+        break;
+    case IdRotationSettings:
+        OnRotationSettings();
+        break;
+    case IdRotationFilter:
+        if (m_layoutManager.GetMainDisplayMode() == LayoutGeometry::kMainDisplayScreen)
+            ShowMessageBox(GetLangString(1), GetLangString(3127), 0, 0, this, true);
+        break;
+    case IdAutoPageTurn:
+        if (m_pControlBar)
+            m_pControlBar->SetToolbarValue(m_pControlBar->GetToolbarHeight() == 0 ? 1 : 0);
+        break;
+    case IdPageTurnSettings:
+        OnPageTurnSettings();
+        break;
+    case IdFullScreen:
+        OnFullScreen();
+        break;
+    case IdTrayOpen:
+        OnOpenTrayMain();
+        break;
+    case IdTrayExit:
+        OnTrayExit();
+        break;
+    default:
+        // The quality items and unknown ids do nothing here.
+        break;
+    }
+}
+
+void CQVClientDlg::ApplyLayoutCommand(uint8_t kind)
+{
+    ST_SYNCWNDLAYOUT &record = m_layouts[0];
+    record.productType = 0;
+    record.mainDisplay = 2;
+    record.dataDisplay = 0;
+    record.winmode = kind;
+    ShowNormalLayout(1);
+    if (m_pController && m_pController->IsMonitorMode())
+        m_pController->EnterMonitorMode(false);
+}
+
+void CQVClientDlg::OnApplyAdmin()
+{
+    QString password;
+    int result;
+    if (m_chairPrompt) {
+        result = m_chairPrompt(password);
+    } else {
+        CDlgChairPws dialog(757, 736, &password, this);
+        result = dialog.DoModal();
+    }
+    if (result == IDOK && password.size() < 32 && m_pController)
+        m_pController->ApplyChairRight(password);
+}
+
+void CQVClientDlg::OnDissolveConference()
+{
+    if (!m_pController)
+        return;
+    if (ShowMessageBox(GetLangString(475), GetLangString(460), 0, 5, this, true) != IDOK)
+        return;
+    m_pController->SendConfCommand(0, 0x120, nullptr, 0);
+    if (g_pdlgMain)
+        g_pdlgMain->m_bExit = 1;
+    m_bLeaveWithoutAsking = true;
+    PostMessage(WM_CLOSE);
+}
+
+void CQVClientDlg::OnOnlineRecord()
+{
+    if (!m_pController || m_pController->GetOnlineRecordSetting() == 0) {
+        if (!m_pStatusBar)
+            return;
+        if (IsLocalRecording())
+            m_pStatusBar->StopLocalRecord();
+        else
+            m_pStatusBar->StartLocalRecord();
+        return;
+    }
+    m_pController->SetServerRecord(m_pController->IsServerRecording() ? 0 : 1);
+}
+
+void CQVClientDlg::OnStopAllSpeak()
+{
+    if (ShowMessageBox(GetLangString(1078), GetLangString(2596), 0, 5, this, true) != IDOK)
+        return;
+    if (m_pController)
+        m_pController->AwardAllSpeakers();
+}
+
+void CQVClientDlg::OnShareMedia()
+{
+    QV_LOG_INFO("share media start");
+    if (m_pController && m_pController->StartBroadcast()) {
+        ST_SYNCWNDLAYOUT &record = m_layouts[0];
+        if (record.productType == 0) {
+            record.productType = 1;
+            record.dataDisplay = 1;
+        }
+        record.mainDisplay = 8;
+        ShowNormalLayout(1);
+        if (m_pControlBar) {
+            m_pControlBar->SetFullScreenMode(record.productType);
+            m_pControlBar->SendToolbarCmd(GetLangString(1060), 1);
+        }
+    }
+    QV_LOG_INFO("share media over");
+}
+
+void CQVClientDlg::OnStopShareMedia()
+{
+    if (ShowMessageBox(GetLangString(2683), GetLangString(2686), 0, 1, nullptr, true) == IDOK)
+        StopMediaPlay();
+}
+
+void CQVClientDlg::StopMediaPlay()
+{
+    QV_LOG_INFO("stop media play start");
+    if (m_pController)
+        m_pController->StopMediaShare();
+    if (m_pControlBar)
+        m_pControlBar->SetToolbarState(1, 0);
+    ST_SYNCWNDLAYOUT &record = m_layouts[0];
+    const bool viewing = m_pController
+        && (m_pController->GetStateByte() == 2 || m_pController->GetViewState() == 1);
+    if (record.mainDisplay == 8 && !viewing) {
+        record.mainDisplay = 4;
+        ShowNormalLayout(1);
+        if (m_pControlBar)
+            m_pControlBar->SetFullScreenMode(record.productType);
+    }
+    QV_LOG_INFO("stop media play over");
+}
+
+void CQVClientDlg::OnRotationSettings()
+{
+    if (m_layoutManager.GetMainDisplayMode() == LayoutGeometry::kMainDisplayScreen) {
+        ShowMessageBox(GetLangString(1), GetLangString(3127), 0, 0, this, true);
+        return;
+    }
+    if (m_pController && m_pController->IsVideosPaused()) {
+        ShowMessageBox(GetLangString(1), GetLangString(2542), 0, 0, this, true);
+        return;
+    }
+    // The rotation settings dialog comes with the video layout's dialogs.
+}
+
+void CQVClientDlg::OnPageTurnSettings()
+{
+    if (m_pControlBar && m_pControlBar->GetToolbarHeight() != 0)
+        ShowMessageBox(GetLangString(1), GetLangString(3235), 0, 0, this, true);
+}
+
+void CQVClientDlg::OnNewWhiteboard()
+{
+    if (!m_pController)
+        return;
+    SetLayoutMode(4, 1);
+    m_pController->NewWhiteboard();
+}
+
+void CQVClientDlg::OnFullScreen()
+{
+    QV_LOG_INFO("full screen start");
+    const bool on = !m_bFullScreen;
+    SetFullScreen(on ? 1 : 0);
+    m_bFullScreen = on;
+    SetPanelsHidden(on ? 1 : 0);
+    UpdateZOrder(on ? 1 : 0);
+    QV_LOG_INFO("full screen over");
+}

@@ -1,0 +1,5 @@
+#include "room/DlgConfSet.h"
+
+CDlgConfSet::CDlgConfSet(QWidget *parent) : CRoomPanel(kTemplateId, 0, Kind::Popup, parent)
+{
+}

@@ -1,0 +1,107 @@
+#include "room/DlgControlBar.h"
+
+#include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
+#include "platform/Colorref.h"
+#include "ui/QvPngButton.h"
+#include "ui/TransparentStatic.h"
+
+#include <algorithm>
+
+CDlgControlBar::CDlgControlBar(QWidget *parent)
+    : CRoomPanel(kTemplateId, 1, Kind::Docked, parent)
+{
+    m_pNotice = new CTransparentStatic(this);
+    m_pNotice->SetTextColor(RGB(200, 80, 0));
+    m_pNotice->hide();
+    m_pAdmin = AddTextButton(QString(), IdAdminMenu);
+    m_pLayout = AddTextButton(QString(), IdLayoutMenu);
+    m_pFull = AddTextButton(QString(), IdFullScreen);
+    QObject::connect(m_pAdmin, &QAbstractButton::clicked, this, [this] {
+        if (m_menuRequest)
+            m_menuRequest(Menu::Admin, m_pAdmin->mapToGlobal(QPoint(0, m_pAdmin->height())));
+    });
+    QObject::connect(m_pLayout, &QAbstractButton::clicked, this, [this] {
+        if (m_menuRequest)
+            m_menuRequest(Menu::Layout, m_pLayout->mapToGlobal(QPoint(0, m_pLayout->height())));
+    });
+    QObject::connect(m_pFull, &QAbstractButton::clicked, this, [this] {
+        if (m_commandSink)
+            m_commandSink(IdFullScreen);
+    });
+    RefreshAll();
+}
+
+void CDlgControlBar::SetRoomTitle(const QString &confName, uint32_t confId)
+{
+    m_strRoomTitle = QString::asprintf("%s-%s(ID:%u)", qPrintable(GetLangString(1)),
+                                       qPrintable(confName), confId);
+    TitleLabel()->SetWindowText(m_strRoomTitle);
+}
+
+void CDlgControlBar::RefreshAll()
+{
+    UpdateTexts();
+    if (!m_strRoomTitle.isEmpty())
+        TitleLabel()->SetWindowText(m_strRoomTitle);
+    m_pAdmin->SetWindowText(QStringLiteral("管理菜单"));
+    m_pLayout->SetWindowText(QStringLiteral("Layout"));
+    m_pFull->SetWindowText(QStringLiteral("Full screen"));
+    LayoutRight();
+}
+
+void CDlgControlBar::LayoutRight()
+{
+    const int gap = Scaled(8);
+    int x = width() - gap;
+    for (CQvPngButton *b : {m_pFull, m_pLayout, m_pAdmin}) {
+        x -= b->width();
+        b->move(x, (height() - b->height()) / 2);
+        x -= gap;
+    }
+    m_pNotice->setGeometry(width() / 3, 0, std::max(0, x - width() / 3), height());
+}
+
+void CDlgControlBar::SendToolbarCmd(const QString &, int value)
+{
+    m_bMediaPlay = value != 0;
+}
+
+void CDlgControlBar::SetToolbarState(int a, int b)
+{
+    if (a == 1 && b == 0)
+        m_bMediaPlay = false;
+}
+
+void CDlgControlBar::ShowNotice(const QString &text)
+{
+    m_pNotice->SetWindowText(text);
+    m_pNotice->setVisible(!text.isEmpty());
+}
+
+bool CDlgControlBar::IsNoticeVisible() const
+{
+    return m_pNotice->isVisible();
+}
+
+QString CDlgControlBar::NoticeText() const
+{
+    return m_pNotice->GetWindowText();
+}
+
+CQvPngButton *CDlgControlBar::Button(ControlId id) const
+{
+    switch (id) {
+    case IdAdminMenu: return m_pAdmin;
+    case IdLayoutMenu: return m_pLayout;
+    case IdFullScreen: return m_pFull;
+    }
+    return nullptr;
+}
+
+void CDlgControlBar::resizeEvent(QResizeEvent *event)
+{
+    CRoomPanel::resizeEvent(event);
+    TitleLabel()->setGeometry(Scaled(10), 0, width() / 3, height());
+    LayoutRight();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "room/RoomPanel.h"
+
+#include <QPoint>
+
+#include <functional>
+
+class CQvPngButton;
+class CTransparentStatic;
+
+// The room's title and control bar across the top: the conference title, the buttons that pop
+// up the room's menus, the full-screen button and the notice line that shows the bulletin.
+// The tool strip (automatic page turn, media-play button) is kept as its state values.
+class CDlgControlBar : public CRoomPanel
+{
+public:
+    static constexpr UINT kTemplateId = 134;
+    enum ControlId { IdAdminMenu = 1201, IdLayoutMenu = 1202, IdFullScreen = 1282 };
+    // Which of the room's menus a button asks for.
+    enum class Menu { Admin, Layout };
+
+    explicit CDlgControlBar(QWidget *parent);
+
+    // The room pops its menus up and receives the full-screen command (1282).
+    void SetMenuRequest(std::function<void(Menu, QPoint)> request) { m_menuRequest = std::move(request); }
+    void SetCommandSink(std::function<void(UINT)> sink) { m_commandSink = std::move(sink); }
+
+    void SetRoomTitle(const QString &confName, uint32_t confId);
+    void SetFullScreenMode(uint8_t mode) { m_nFullScreenMode = mode; }
+    uint8_t GetFullScreenMode() const { return m_nFullScreenMode; }
+    void LayoutRight();
+    void UpdateButtons() { update(); }
+    void RefreshAll();
+
+    // Tool strip.
+    void SendToolbarCmd(const QString &text, int value);
+    void SetToolbarState(int a, int b);
+    void SetToolbarValue(uint32_t on) { m_bAutoPageTurn = on != 0; }
+    int GetToolbarHeight() const { return m_bAutoPageTurn ? 1 : 0; }
+    bool IsMediaPlay() const { return m_bMediaPlay; }
+    // The document views of the page tabs.
+    void CloseAllDocViews() { m_nDocViews = 0; }
+    int DocViewCount() const { return m_nDocViews; }
+
+    // The notice line (bulletin); empty hides it.
+    void ShowNotice(const QString &text);
+    bool IsNoticeVisible() const;
+    QString NoticeText() const;
+
+    CQvPngButton *Button(ControlId id) const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    std::function<void(Menu, QPoint)> m_menuRequest;
+    std::function<void(UINT)> m_commandSink;
+    CTransparentStatic *m_pNotice;
+    CQvPngButton *m_pAdmin;
+    CQvPngButton *m_pLayout;
+    CQvPngButton *m_pFull;
+    uint8_t m_nFullScreenMode = 0;
+    bool m_bAutoPageTurn = false;
+    bool m_bMediaPlay = false;
+    int m_nDocViews = 0;
+    QString m_strRoomTitle;
+};

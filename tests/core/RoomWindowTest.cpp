@@ -1,0 +1,529 @@
+#include "common/TestSupport.h"
+#include "core/DlgReconnect.h"
+#include "core/IConfManagerOwner.h"
+#include "core/QVClientDlg.h"
+#include "foundation/AppSettings.h"
+#include "foundation/ConfigManger.h"
+#include "interfaces/LogCapture.h"
+#include "media/RecordController.h"
+#include "platform/Profile.h"
+#include "room/DlgControlBar.h"
+#include "room/DlgHouselamp.h"
+#include "room/DlgStatusBar.h"
+#include "room/DlgUserList.h"
+#include "ui/QvPngButton.h"
+#include "room/DlgConfSet.h"
+#include "room/DlgConfRollcall.h"
+#include "room/DlgCallH323.h"
+#include "chat/DlgMgrChatGroup.h"
+#include "docshare/DlgFileList.h"
+#include "docshare/DlgScreenShareSet.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// A controller that writes down what the room asks of it.
+class FakeController final : public IRoomController, public IConfManagerOwner
+{
+public:
+    QStringList calls;
+    CQVClientDlg *room = nullptr;
+    int pollResult = 0;
+    std::function<void()> onPoll;
+    bool lost = false;
+    bool privileged = false;
+    uint8_t interjection = 1;
+    uint8_t onlineRecord = 0;
+    bool serverRecording = false;
+    int reLoginResult = 0;
+    int cameras = 0;
+    int captures = 0;
+    int playbacks = 0;
+    QByteArray lastPayload;
+
+    void Note(const QString &call) { calls << call; }
+
+    // IRoomController
+    void InitMedia() override { Note("InitMedia"); }
+    void CreateDocManager() override { Note("CreateDocManager"); }
+    void StartWork() override
+    {
+        Note("StartWork");
+        room->SetTimer(CQVClientDlg::TimerDrain, 50);
+    }
+    void StopWork() override
+    {
+        Note("StopWork");
+        room->KillTimer(CQVClientDlg::TimerDrain);
+    }
+    void SuspendWork() override { Note("SuspendWork"); }
+    void ResumeWork() override
+    {
+        Note("ResumeWork");
+        room->SetTimer(CQVClientDlg::TimerDrain, 50);
+        room->SetTimer(CQVClientDlg::TimerReconnectOk, 100);
+    }
+    int PollCsCommands() override
+    {
+        if (onPoll)
+            onPoll();
+        return pollResult;
+    }
+    IConfManagerOwner *GetConfManagerOwner() override { return this; }
+    bool IsConnectionLost() const override { return lost; }
+    void SetConnectionLost(bool value) override { lost = value; }
+    bool IsSelfPrivileged() const override { return privileged; }
+    uint16_t GetSelfUserId() const override { return 1000; }
+    uint8_t GetInterjectionByte() const override { return interjection; }
+    uint8_t GetOnlineRecordSetting() const override { return onlineRecord; }
+    bool IsServerRecording() const override { return serverRecording; }
+    int64_t WriteOwnMicByte(uint8_t value) override
+    {
+        Note(QString("WriteOwnMicByte(%1)").arg(value));
+        return 5;
+    }
+    int SendConfCommand(uint16_t target, uint16_t code, const void *data,
+                        uint16_t length) override
+    {
+        Note(QString("SendConfCommand(%1,0x%2,%3)").arg(target).arg(code, 0, 16).arg(length));
+        lastPayload = QByteArray(static_cast<const char *>(data), data ? length : 0);
+        return 0;
+    }
+    void MarkSelfDisconnected() override { Note("MarkSelfDisconnected"); }
+    void ApplyChairRight(const QString &password) override
+    {
+        Note("ApplyChairRight(" + password + ")");
+    }
+    void GiveUpChairRight() override { Note("GiveUpChairRight"); }
+    void AwardAllSpeakers() override { Note("AwardAllSpeakers"); }
+    void SetServerRecord(uint32_t on) override { Note(QString("SetServerRecord(%1)").arg(on)); }
+    void SetOwnTransmission(bool on) override { Note(QString("SetOwnTransmission(%1)").arg(on)); }
+    void StartVideoCapture() override { Note("StartVideoCapture"); }
+    void ExitMedia() override { Note("ExitMedia"); }
+    void StopMediaShare() override { Note("StopMediaShare"); }
+    void NewWhiteboard() override { Note("NewWhiteboard"); }
+    bool StartBroadcast() override
+    {
+        Note("StartBroadcast");
+        return true;
+    }
+    bool ConvertDocument(const QString &path, bool) override
+    {
+        Note("ConvertDocument(" + path + ")");
+        return true;
+    }
+    void UpdateUserVideoState(uint8_t, uint8_t, uint8_t, uint8_t, uint8_t e, uint8_t) override
+    {
+        Note(QString("UpdateUserVideoState(%1)").arg(e));
+    }
+    int GetCameraCount() const override { return cameras; }
+    int GetCaptureDeviceCount() const override { return captures; }
+    int GetPlaybackDeviceCount() const override { return playbacks; }
+    int DropRemovedCaptures() override
+    {
+        Note("DropRemovedCaptures");
+        return 0;
+    }
+    bool HasAudioEngine() const override { return true; }
+    void SelectCaptureDevice(int index) override { Note(QString("SelectCapture(%1)").arg(index)); }
+    void SelectPlaybackDevice(int index) override
+    {
+        Note(QString("SelectPlayback(%1)").arg(index));
+    }
+    QString AudioEndpointId(int flow, int index) const override
+    {
+        return QString("endpoint-%1-%2").arg(flow).arg(index);
+    }
+    void SetChannelRecordHandler(int channel, IRecordHandler *handler) override
+    {
+        Note(QString("SetChannelRecordHandler(%1,%2)").arg(channel).arg(handler ? 1 : 0));
+    }
+
+    // IConfManagerOwner
+    HWND GetRoomHwnd() const override { return room ? room->GetSafeHwnd() : nullptr; }
+    QWidget *GetRoomWidget() const override { return room; }
+    void SetExitWithoutAsking() override {}
+    uint8_t GetAutoCycleSwitch() const override { return 0; }
+    QByteArray GetPreDigestedPassword() const override { return {}; }
+    int ShowConfMessage(const QString &, const QString &, unsigned, unsigned) override
+    {
+        return IDOK;
+    }
+    int ReLoginCS() override
+    {
+        Note("ReLoginCS");
+        return reLoginResult;
+    }
+};
+
+// A room with a fake controller; message boxes are answered by the test.
+class RoomWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_room = std::make_unique<CQVClientDlg>(10001, QStringLiteral("Open conference"));
+        m_controller.room = m_room.get();
+        m_room->SetController(&m_controller);
+        m_room->SetMessageBox([this](const QString &caption, const QString &text, unsigned,
+                                     unsigned kind, QWidget *, bool) {
+            m_boxes << QString("%1|%2|%3").arg(caption, text).arg(kind);
+            if (m_onBox)
+                m_onBox();
+            return m_answer;
+        });
+        m_room->SetOnLeave([this] { ++m_leaves; });
+    }
+
+    void Open()
+    {
+        m_room->InitDialog();
+        m_room->show();
+        QApplication::processEvents();
+    }
+
+    bool Called(const QString &call) const { return m_controller.calls.contains(call); }
+
+    FakeController m_controller;
+    std::unique_ptr<CQVClientDlg> m_room;
+    QStringList m_boxes;
+    std::function<void()> m_onBox;
+    int m_answer = IDOK;
+    int m_leaves = 0;
+};
+
+TEST_F(RoomWindowTest, OpensWithItsPanelsAndClosesInOrderAfterTheQuestion)
+{
+    LogCapture log;
+    Open();
+    const std::string opened = log.Text();
+    const auto start = opened.find("initdialog start");
+    const auto windows = opened.find("init window over");
+    const auto over = opened.find("init dialog over");
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_NE(over, std::string::npos);
+    EXPECT_LT(start, windows);
+    EXPECT_LT(windows, over);
+    EXPECT_EQ(m_room->windowTitle(), GetLangString(1));
+    EXPECT_TRUE(m_room->GetControlBar()->isVisible());
+    EXPECT_TRUE(m_room->GetStatusBar()->isVisible());
+    EXPECT_TRUE(m_room->GetUserList()->isVisible());
+    EXPECT_TRUE(m_room->IsTimerRunning(CQVClientDlg::TimerKeepAwake));
+    EXPECT_TRUE(m_room->IsTimerRunning(CQVClientDlg::TimerStartDevices));
+    EXPECT_TRUE(m_room->IsTimerRunning(CQVClientDlg::TimerDrain));
+    EXPECT_EQ(m_controller.calls.mid(0, 3),
+              (QStringList{"InitMedia", "CreateDocManager", "StartWork"}));
+    m_room->resize(1280, 720);
+    QApplication::processEvents();
+    m_room->grab().save(TestSupport::OutputDir() + "/room-window.png");
+
+    // Cancel keeps the room.
+    m_answer = IDCANCEL;
+    m_room->PostMessage(WM_CLOSE);
+    QApplication::processEvents();
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes[0], GetLangString(370) + "|" + GetLangString(3301) + "|1");
+    EXPECT_FALSE(m_room->HasLeft());
+    EXPECT_EQ(m_leaves, 0);
+    EXPECT_TRUE(m_room->IsTimerRunning(CQVClientDlg::TimerDrain));
+
+    // OK leaves, releasing in order.
+    m_answer = IDOK;
+    m_room->PostMessage(WM_CLOSE);
+    QApplication::processEvents();
+    EXPECT_TRUE(m_room->HasLeft());
+    EXPECT_EQ(m_leaves, 1);
+    const std::string closed = log.Text();
+    const char *steps[] = {"停止工作结束 开始释放窗体", "release window over",
+                           "释放窗体结束，开始关闭设备", "关闭设备结束",
+                           "退出会议室结束，重新显示会议列表"};
+    std::size_t at = 0;
+    for (const char *step : steps) {
+        const std::size_t found = closed.find(step, at);
+        EXPECT_NE(found, std::string::npos) << step;
+        at = found == std::string::npos ? at : found;
+    }
+    EXPECT_TRUE(Called("StopWork"));
+    EXPECT_TRUE(Called("ExitMedia"));
+    EXPECT_EQ(m_room->GetControlBar(), nullptr);
+    EXPECT_FALSE(m_room->IsTimerRunning(CQVClientDlg::TimerKeepAwake));
+}
+
+TEST_F(RoomWindowTest, LeavingWithoutAskingStillStopsTheWork)
+{
+    Open();
+    m_room->Leave();
+    EXPECT_TRUE(m_boxes.isEmpty());
+    EXPECT_EQ(m_leaves, 1);
+    EXPECT_TRUE(Called("StopWork"));
+    EXPECT_TRUE(Called("ExitMedia"));
+}
+
+TEST_F(RoomWindowTest, ALostConnectionDisablesTheRoomUntilTheReconnect)
+{
+    Open();
+    m_controller.pollResult = -1;
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->GetReconnectDialog() != nullptr; }));
+    m_controller.pollResult = 0;
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return !m_room->isEnabled(); }));
+    EXPECT_TRUE(m_controller.lost);
+    EXPECT_TRUE(Called("MarkSelfDisconnected"));
+    EXPECT_TRUE(Called("SuspendWork"));
+    EXPECT_FALSE(m_room->IsTimerRunning(CQVClientDlg::TimerDrain));
+    EXPECT_TRUE(m_room->GetReconnectDialog()->isVisible());
+    m_room->GetReconnectDialog()->grab().save(TestSupport::OutputDir() + "/room-reconnect.png");
+    // The service is back: the reconnect dialog's log-in succeeds and posts the state.
+    m_room->GetReconnectDialog()->SetRetryInterval(10);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->isEnabled(); }, 10000));
+    EXPECT_TRUE(Called("ReLoginCS"));
+    EXPECT_TRUE(Called("ResumeWork"));
+    EXPECT_TRUE(m_room->IsTimerRunning(CQVClientDlg::TimerDrain));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return !m_room->GetReconnectDialog()->isVisible(); }));
+}
+
+TEST_F(RoomWindowTest, ModalBoxesPauseTheDrain)
+{
+    Open();
+    bool drainDuringBox = true;
+    m_onBox = [&] { drainDuringBox = m_room->IsTimerRunning(CQVClientDlg::TimerDrain); };
+    // A box opened by a command the drain dispatches.
+    int polls = 0;
+    m_controller.onPoll = [&] {
+        if (polls++ == 0)
+            m_room->ShowMessageBox("c", "t", 0, 0, m_room.get());
+    };
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return polls >= 2; }));
+    EXPECT_FALSE(drainDuringBox);
+    EXPECT_TRUE(m_room->IsTimerRunning(CQVClientDlg::TimerDrain));
+    // A box opened by a menu command.
+    m_controller.onPoll = nullptr;
+    drainDuringBox = true;
+    m_room->OnCommand(CQVClientDlg::IdStopAllSpeak);
+    EXPECT_FALSE(drainDuringBox);
+    EXPECT_TRUE(m_room->IsTimerRunning(CQVClientDlg::TimerDrain));
+}
+
+struct CommandCase
+{
+    UINT id;
+    int answer;
+    const char *call; // the controller call the command reaches; empty: none
+};
+
+class RoomCommands : public RoomWindowTest, public ::testing::WithParamInterface<CommandCase>
+{
+};
+
+TEST_P(RoomCommands, ReachTheController)
+{
+    const CommandCase c = GetParam();
+    Open();
+    m_answer = c.answer;
+    m_room->SetChairPrompt([](QString &password) {
+        password = QStringLiteral("chair");
+        return IDOK;
+    });
+    m_room->SetFileDialog([](const QString &, const QString &) { return QStringLiteral("/tmp/a.doc"); });
+    m_controller.calls.clear();
+    m_room->PostMessage(WM_COMMAND, c.id);
+    QApplication::processEvents();
+    if (*c.call)
+        EXPECT_TRUE(Called(c.call)) << c.id << ": " << qPrintable(m_controller.calls.join(" "));
+    else
+        EXPECT_TRUE(m_controller.calls.filter("Send").isEmpty()) << c.id;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, RoomCommands,
+    ::testing::Values(CommandCase{32772, IDOK, "ApplyChairRight(chair)"},
+                      CommandCase{32774, IDOK, "GiveUpChairRight"},
+                      CommandCase{32782, IDOK, "SendConfCommand(0,0x120,0)"},
+                      CommandCase{32782, IDCANCEL, ""},
+                      CommandCase{32791, IDOK, "AwardAllSpeakers"},
+                      CommandCase{32791, IDCANCEL, ""},
+                      CommandCase{32835, IDOK, "StartBroadcast"},
+                      CommandCase{32836, IDOK, "StopMediaShare"},
+                      CommandCase{32834, IDOK, "ConvertDocument(/tmp/a.doc)"},
+                      CommandCase{32863, IDOK, "NewWhiteboard"},
+                      CommandCase{32840, IDOK, ""}, CommandCase{32841, IDOK, ""},
+                      CommandCase{32842, IDOK, ""}));
+
+TEST_F(RoomWindowTest, DissolveClosesWithoutASecondQuestion)
+{
+    Open();
+    m_room->OnCommand(CQVClientDlg::IdDissolve);
+    QApplication::processEvents();
+    EXPECT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_controller.calls.filter("0x120").size(), 1);
+    EXPECT_TRUE(m_room->HasLeft());
+}
+
+TEST_F(RoomWindowTest, PanelCommandsOpenTheirPanels)
+{
+    Open();
+    m_room->OnCommand(CQVClientDlg::IdBulletin);
+    EXPECT_TRUE(m_room->GetHouselampDialog()->isVisible());
+    m_room->OnCommand(CQVClientDlg::IdConferenceSettings);
+    ASSERT_NE(m_room->GetConfSetDialog(), nullptr);
+    EXPECT_TRUE(m_room->GetConfSetDialog()->isVisible());
+    m_room->OnCommand(CQVClientDlg::IdRollCall);
+    ASSERT_NE(m_room->GetRollcallDialog(), nullptr);
+    EXPECT_TRUE(m_room->GetRollcallDialog()->isVisible());
+    m_room->OnCommand(CQVClientDlg::IdH323Call);
+    ASSERT_NE(m_room->GetH323Dialog(), nullptr);
+    EXPECT_TRUE(m_room->GetH323Dialog()->isVisible());
+    m_room->OnCommand(CQVClientDlg::IdChatGroups);
+    EXPECT_TRUE(m_room->GetChatGroupDialog()->isVisible());
+    m_room->OnCommand(CQVClientDlg::IdShareNetFile);
+    EXPECT_TRUE(m_room->GetFileList()->isVisible());
+    m_room->OnCommand(CQVClientDlg::IdShareDesktop);
+    EXPECT_TRUE(m_room->GetScreenShareSet()->isVisible());
+    m_room->OnCommand(CQVClientDlg::IdAutoPageTurn);
+    EXPECT_EQ(m_room->GetControlBar()->GetToolbarHeight(), 1);
+    m_room->OnCommand(CQVClientDlg::IdPageTurnSettings);
+    EXPECT_EQ(m_boxes.size(), 1);
+}
+
+TEST_F(RoomWindowTest, OnlineRecordTogglesTheServerRecordingWhenTheConferenceRecords)
+{
+    Open();
+    m_controller.onlineRecord = 1;
+    m_room->OnCommand(CQVClientDlg::IdOnlineRecord);
+    m_controller.serverRecording = true;
+    m_room->OnCommand(CQVClientDlg::IdOnlineRecord);
+    EXPECT_EQ(m_controller.calls.filter("SetServerRecord"),
+              (QStringList{"SetServerRecord(1)", "SetServerRecord(0)"}));
+}
+
+TEST_F(RoomWindowTest, LayoutItemsAndFullScreenRelayTheRoom)
+{
+    Open();
+    m_room->resize(1920, 1040);
+    m_room->setWindowState(Qt::WindowNoState);
+    m_room->resize(1920, 1040);
+    QApplication::processEvents();
+    m_room->OnCommand(32857);
+    EXPECT_EQ(m_room->CurrentRecord().winmode, 3);
+    EXPECT_EQ(m_room->CurrentRecord().mainDisplay, 2);
+    EXPECT_EQ(m_room->GetLayoutManager().GetSplitMode(), 3);
+
+    m_room->OnCommand(CQVClientDlg::IdFullScreen);
+    EXPECT_TRUE(m_room->IsFullScreen());
+    EXPECT_EQ(m_room->PanelSizes(), RoomLayout::PanelSizes{});
+    EXPECT_EQ(m_room->CurrentRecord().panelsHidden, 1u);
+    // Escape from someone who is not privileged changes nothing.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(m_room.get(), &esc);
+    EXPECT_TRUE(m_room->IsFullScreen());
+    m_controller.privileged = true;
+    QApplication::sendEvent(m_room.get(), &esc);
+    EXPECT_FALSE(m_room->IsFullScreen());
+    EXPECT_EQ(m_room->PanelSizes(), RoomLayout::NormalPanelSizes());
+}
+
+TEST_F(RoomWindowTest, F2IsPushToTalk)
+{
+    Open();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(m_room.get(), &press);
+    EXPECT_EQ(m_room->GetTalkKeyState(), 1u);
+    EXPECT_EQ(m_room->GetStatusBar()->GetMicState(), 1u);
+    EXPECT_TRUE(Called("SendConfCommand(0,0x134,3)"));
+    EXPECT_EQ(m_controller.lastPayload, QByteArray::fromHex("01e803"));
+    EXPECT_TRUE(Called("SetOwnTransmission(1)"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(m_room.get(), &release);
+    EXPECT_EQ(m_room->GetTalkKeyState(), 0u);
+    EXPECT_EQ(m_room->GetStatusBar()->GetMicState(), 0u);
+    EXPECT_EQ(m_controller.lastPayload, QByteArray::fromHex("00e803"));
+}
+
+TEST_F(RoomWindowTest, RecordButtonRecordsAndTheCloseStopsIt)
+{
+    QTemporaryDir dir;
+    const QString oldPath = g_AppInfo.strRecordPath;
+    g_AppInfo.strRecordPath = dir.filePath("Rec");
+    int launches = 0;
+    m_room->SetRecordSetup([&](XRecordController &recorder) {
+        recorder.SetFreeBytes([](const QString &) { return qint64(2000) * 1024 * 1024; });
+        recorder.SetMuxLauncher([&](const QString &, const QStringList &) {
+            ++launches;
+            return true;
+        });
+    });
+    Open();
+    m_room->GetStatusBar()->RecordButton()->click();
+    if (!m_room->IsLocalRecording()) {
+        g_AppInfo.strRecordPath = oldPath;
+        GTEST_SKIP() << "recorder could not start here: " << qPrintable(m_boxes.join(";"));
+    }
+    EXPECT_TRUE(m_room->IsTimerRunning(CQVClientDlg::TimerRecordSlice));
+    EXPECT_TRUE(m_room->IsTimerRunning(CQVClientDlg::TimerRecordDisk));
+    EXPECT_TRUE(Called("SetChannelRecordHandler(0,1)"));
+    EXPECT_TRUE(Called("SetChannelRecordHandler(7,1)"));
+    // Below 3096 MB free: a warning tip, the recording goes on.
+    m_room->CheckRecordDisk();
+    EXPECT_TRUE(m_room->IsLocalRecording());
+    TestSupport::WaitFor([] { return false; }, 1200);
+    m_answer = IDOK;
+    m_room->Leave();
+    EXPECT_FALSE(m_room->IsLocalRecording());
+    EXPECT_FALSE(m_room->IsTimerRunning(CQVClientDlg::TimerRecordSlice));
+    EXPECT_TRUE(Called("SetChannelRecordHandler(0,0)"));
+    EXPECT_EQ(launches, 1);
+    g_AppInfo.strRecordPath = oldPath;
+}
+
+TEST_F(RoomWindowTest, FirstHeadsetAndMicrophoneBecomeTheDefaults)
+{
+    Open();
+    const QString videoIni = CConfigManger::Instance().GetConfigVideoIniPath();
+    const QString clientIni = CConfigManger::Instance().GetClientIniPath();
+    m_controller.GetCarryOver() = {};
+    m_controller.playbacks = 1;
+    m_controller.captures = 1;
+    m_controller.cameras = 1;
+    m_room->PostMessage(CQVClientDlg::WM_DEVICE_CHANGE, 7);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Called("SelectPlayback(0)"); }));
+    EXPECT_TRUE(Called("SelectCapture(0)"));
+    EXPECT_TRUE(Called("UpdateUserVideoState(1)"));
+    EXPECT_EQ(Profile::GetPrivateProfileString("AudioConfig", "Player", "", videoIni), "0");
+    EXPECT_EQ(Profile::GetPrivateProfileString("AudioConfig", "playDevId", "", clientIni),
+              "endpoint-2-0");
+    EXPECT_EQ(Profile::GetPrivateProfileString("AudioConfig", "capDevId", "", clientIni),
+              "endpoint-1-0");
+    // A second headset only changes the count; a camera unplugged drops its capture.
+    m_controller.calls.clear();
+    m_controller.playbacks = 2;
+    m_controller.cameras = 0;
+    m_room->PostMessage(CQVClientDlg::WM_DEVICE_CHANGE, 7);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Called("DropRemovedCaptures"); }));
+    EXPECT_FALSE(Called("SelectPlayback(0)"));
+    EXPECT_EQ(m_controller.GetCarryOver().playbackDevices, 2u);
+}
+
+TEST_F(RoomWindowTest, RepeatedLogInClosesThroughTheNormalClose)
+{
+    Open();
+    m_room->PostMessage(WM_USER + 3003);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_boxes.isEmpty() || m_room->HasLeft(); }));
+    EXPECT_EQ(m_boxes.size(), 1); // nobody set the exit flag: the close asks
+}
+
+TEST_F(RoomWindowTest, DocumentNoticeCodesAndUnknownOnes)
+{
+    Open();
+    LogCapture log;
+    EXPECT_EQ(m_room->SendMessage(CQVClientDlg::WM_DOC_NOTICE, 9), 1);
+    EXPECT_NE(log.Text().find("收到错误消息参数 wp=9"), std::string::npos);
+    EXPECT_EQ(m_room->SendMessage(CQVClientDlg::WM_ROTATION_RELAYOUT, 0), 1);
+}
+
+} // namespace
