@@ -1,5 +1,7 @@
 #pragma once
 
+#include "interfaces/SubCommandCodes.h"
+
 #include <QByteArray>
 
 #include <cstdint>
@@ -7,7 +9,6 @@
 
 // Camera requests between participants: sub-command 0x107 carries two bytes, the channel of
 // the media source (media id & 7) and the camera action.
-constexpr std::uint16_t SUBCOMMAND_CAMERA = 0x107;
 
 struct RemoteCameraCommand
 {

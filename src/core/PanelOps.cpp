@@ -3,7 +3,7 @@
 #include "core/IRoomControllerOps.h"
 #include "core/RoomControlState.h"
 #include "core/RoomText.h"
-#include "core/SubCommandCodes.h"
+#include "interfaces/SubCommandCodes.h"
 #include "core/XConfManager.h"
 
 #include "camera/CameraRequest.h"

@@ -4,7 +4,7 @@
 #include "core/RoomControlState.h"
 #include "core/RoomText.h"
 #include "core/ShareState.h"
-#include "core/SubCommandCodes.h"
+#include "interfaces/SubCommandCodes.h"
 #include "core/SubCommandRecords.h"
 #include "core/XConfManager.h"
 

@@ -6,7 +6,7 @@
 #include "core/RoomControlState.h"
 #include "core/SenderRights.h"
 #include "core/ShareState.h"
-#include "core/SubCommandCodes.h"
+#include "interfaces/SubCommandCodes.h"
 #include "core/SubCommandRecords.h"
 
 #include "camera/CameraRequest.h"

@@ -3,7 +3,7 @@
 #include "core/XConfManager.h"
 
 #include "core/ConfCommandRecords.h"
-#include "core/SubCommandCodes.h"
+#include "interfaces/SubCommandCodes.h"
 
 #include "foundation/Log.h"
 #include "foundation/TextConvert.h"

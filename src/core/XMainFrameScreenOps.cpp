@@ -2,7 +2,7 @@
 // clients: announcing the own screen, asking for, answering and withdrawing control.
 #include "core/XMainFrame.h"
 
-#include "core/SubCommandCodes.h"
+#include "interfaces/SubCommandCodes.h"
 #include "core/XConfManager.h"
 #include "core/XMainFrameMessages.h"
 #include "foundation/ConfigManger.h"

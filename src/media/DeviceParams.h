@@ -1,16 +1,13 @@
 #pragma once
 
+#include "interfaces/SubCommandCodes.h"
+
 #include <cstddef>
 #include <cstdint>
 
 // The local audio and video settings as they travel between clients and to the device dialog.
 // Packed, multi-byte numbers little-endian.
 
-// Sub-commands of the device settings and cameras (conference data messages).
-constexpr std::uint16_t SUBCOMMAND_GETDEVPARAM = 0x103;    // viewer -> owner, no data
-constexpr std::uint16_t SUBCOMMAND_DEVPARAM = 0x104;       // owner -> viewer, the whole block
-constexpr std::uint16_t SUBCOMMAND_SETDEVPARAM = 0x105;    // viewer -> owner, the 207 bytes
-constexpr std::uint16_t SUBCOMMAND_VIDEOSTATE = 0x134;     // own video on/off, to everybody
 
 constexpr int kMediaChannelCount = 8;
 constexpr int kBroadcastChannel = 7;

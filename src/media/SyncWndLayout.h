@@ -1,5 +1,7 @@
 #pragma once
 
+#include "interfaces/SubCommandCodes.h"
+
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -54,4 +56,3 @@ static_assert(offsetof(ST_SYNCWNDLAYOUT, fullSizeId) == 88);
 static_assert(offsetof(ST_SYNCWNDLAYOUT, noValue) == 96);
 
 // The sub-command that carries the record.
-constexpr uint16_t SUBCOMMAND_SYNCWNDLAYOUT = 0x102;

@@ -1,6 +1,6 @@
 #include "ConfTestSupport.h"
 
-#include "core/SubCommandCodes.h"
+#include "interfaces/SubCommandCodes.h"
 
 #include <QtEndian>
 

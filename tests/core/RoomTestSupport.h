@@ -4,7 +4,7 @@
 
 #include "core/IRoomControllerOps.h"
 #include "core/RoomConference.h"
-#include "core/SubCommandCodes.h"
+#include "interfaces/SubCommandCodes.h"
 
 #include "foundation/ConfigManger.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/TestSupport.h"
 #include "core/CoreGlobals.h"
-#include "core/SubCommandCodes.h"
+#include "interfaces/SubCommandCodes.h"
 #include "core/XConfManager.h"
 #include "core/XMainFrame.h"
 #include "core/XMainFrameMessages.h"

@@ -3,14 +3,14 @@
 #include <cstdint>
 
 // Codes of the commands that clients of one conference send each other through the conference
-// server (ICsManager::SendData; received as queue code 0x513). The camera request 0x107 is
-// SUBCOMMAND_CAMERA of camera/CameraRequest.h.
+// server (ICsManager::SendData; received as queue code 0x513): the one table of them.
 constexpr uint16_t SUBCOMMAND_MEDIASTOP = 7;
 constexpr uint16_t SUBCOMMAND_CHAT = 0x101;
 constexpr uint16_t SUBCOMMAND_SYNCWNDLAYOUT = 0x102;
 constexpr uint16_t SUBCOMMAND_GETDEVPARAM = 0x103;
 constexpr uint16_t SUBCOMMAND_DEVPARAM = 0x104;
 constexpr uint16_t SUBCOMMAND_SETDEVPARAM = 0x105;
+constexpr uint16_t SUBCOMMAND_CAMERA = 0x107;
 constexpr uint16_t SUBCOMMAND_SCREEN = 0x108;
 constexpr uint16_t SUBCOMMAND_MEDIA = 0x10a;
 constexpr uint16_t SUBCOMMAND_ASSIST = 0x10b;
