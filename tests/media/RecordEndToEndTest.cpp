@@ -51,15 +51,16 @@ TEST(RecordEndToEndTest, TwoSlicesBecomeTwoPlayableMp4Files)
 
     for (int i = 0; i < 2; ++i) {
         const QString mp4 = files[i];
-        // The muxer runs on its own; it is done when the MP4 is there and its sources are gone.
+        // The muxer runs on its own; it is done when the MP4 is there and both sources are gone
+        // (it removes them one after the other).
         ASSERT_TRUE(TestSupport::WaitFor(
             [&] {
                 return QFileInfo::exists(mp4)
-                       && !QFileInfo::exists(RecordFileNames::H264PathFor(mp4));
+                       && !QFileInfo::exists(RecordFileNames::H264PathFor(mp4))
+                       && !QFileInfo::exists(RecordFileNames::AacPathFor(mp4));
             },
             30000))
             << qPrintable(mp4);
-        EXPECT_FALSE(QFileInfo::exists(RecordFileNames::AacPathFor(mp4)));
         EXPECT_FALSE(QFileInfo::exists(mp4 + ".part"));
 
         const auto streams = MediaTest::Probe(mp4);
