@@ -78,6 +78,13 @@ CQVClientDlg::~CQVClientDlg()
     m_keepAwake.Release();
 }
 
+void CQVClientDlg::DetachController()
+{
+    ReleaseWindows();
+    m_layoutManager.SetHost(&m_noLayoutHost);
+    m_pController = nullptr;
+}
+
 IRoomController::CarryOver &CQVClientDlg::CarryOver()
 {
     return (m_pController ? m_pController : &m_noController)->GetCarryOver();

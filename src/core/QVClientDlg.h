@@ -134,6 +134,9 @@ public:
     uint32_t GetConfId() const { return m_confId; }
     void SetController(IRoomController *controller) { m_pController = controller; }
     IRoomController *GetController() const { return m_pController; }
+    // The controller leaves a closed room: its windows are released, the video layout goes
+    // back to the room's own stand-in host and nothing still queued reaches the controller.
+    void DetachController();
     // Called once after the room has released everything; the owner destroys the window and
     // shows the conference list again.
     void SetOnLeave(std::function<void()> onLeave) { m_onLeave = std::move(onLeave); }

@@ -2,6 +2,7 @@
 #include "core/QVClientDlg.h"
 
 #include "core/DlgReconnect.h"
+#include "core/XMainFrameMessages.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "platform/Profile.h"
@@ -13,18 +14,6 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-
-namespace {
-
-// The record that the document library hands over with notice 3.
-struct DocEventData
-{
-    uint16_t code = 0;
-    int32_t first = 0;
-    uint32_t second = 0;
-};
-
-} // namespace
 
 void CQVClientDlg::RegisterMessages()
 {
@@ -285,8 +274,8 @@ LRESULT CQVClientDlg::OnDocNotice(const Message &message)
             m_pController->SetDocZoomStep(uint16_t(message.lParam & 0xFFFF));
         break;
     case 3:
-        if (const DocEventData *data = message.Data<DocEventData>(); data && m_pController)
-            m_pController->OnDocEvent(data->code, data->first, data->second);
+        if (const DocNotice3 *data = message.Data<DocNotice3>(); data && m_pController)
+            m_pController->OnDocEvent(data->code, data->value, data->value2);
         break;
     default:
         QV_LOG_WARN("收到错误消息参数 wp=%d", int(message.wParam));

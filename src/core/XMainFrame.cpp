@@ -12,6 +12,7 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "interfaces/RecordText.h"
+#include "media/MediaCommandHandler.h"
 #include "media/XMediaManager.h"
 #include "platform/Profile.h"
 #include "ui/DlgPopMsg.h"
@@ -45,6 +46,8 @@ XMainFrame::~XMainFrame()
 {
     m_bKill = 1;
     m_hNetTarget = nullptr;
+    if (m_room)
+        m_room->DetachController();
     m_pRoom.reset();
     delete m_room.data();
     m_pDocManager.reset();
@@ -66,12 +69,12 @@ bool XMainFrame::OpenRoom(uint32_t confId, const QString &confName)
     m_room = new CQVClientDlg(confId, confName);
     m_room->setAttribute(Qt::WA_DeleteOnClose, false);
     m_room->SetOnLeave([this] { CloseRoom(!m_bKill); });
-    m_room->InitDialog();
+    // The video area exists before the room's start-up asks for its layout host; the room
+    // then runs InitMedia, CreateDocManager and StartWork through IRoomController.
     m_pRoom = std::make_unique<XMainFrameRoom>(*this, m_room);
-    m_hNetTarget = m_pRoom->GetSafeHwnd();
-    InitMedia();
-    CreateDocManager(0);
-    StartWork();
+    m_hNetTarget = m_room->GetSafeHwnd();
+    m_room->SetController(this);
+    m_room->InitDialog();
     m_room->show();
     m_room->raise();
     m_room->activateWindow();
@@ -87,8 +90,11 @@ void XMainFrame::CloseRoom(bool reShowList)
     StopWork();
     SetConnectionLost(false);
     m_strChairPassword.clear();
-    // Posts of the libraries that arrive from now on find no window and are dropped.
+    // Posts of the libraries that arrive from now on find no window and are dropped; what is
+    // still queued for the closed room (posts, timers, window events) no longer reaches the
+    // controller or its video area.
     m_hNetTarget = nullptr;
+    room->DetachController();
     m_pRoom.reset();
     m_pDocManager.reset();
     m_room.clear();
@@ -114,6 +120,11 @@ XMainFrameVideo *XMainFrame::GetVideo() const
     return m_pRoom ? &m_pRoom->Video() : nullptr;
 }
 
+ILayoutHost *XMainFrame::GetLayoutHost()
+{
+    return GetVideo();
+}
+
 HWND XMainFrame::GetRoomHwnd() const
 {
     return m_room ? m_room->GetSafeHwnd() : nullptr;
@@ -129,6 +140,13 @@ QWidget *XMainFrame::GetRoomWidget() const
 IScreenShare *XMainFrame::GetScreenShare() const
 {
     return m_pScreenShare ? m_pScreenShare->Get() : nullptr;
+}
+
+void XMainFrame::SetMediaManager(XMediaManager *media)
+{
+    m_pMedia = media;
+    // The command handler belongs to the media manager it was made for.
+    m_pMediaCommands.reset();
 }
 
 XMediaManager *XMainFrame::GetMediaManager() const
@@ -197,11 +215,10 @@ void XMainFrame::ShowVideoStartFailed()
     QV_LOG_WARN("the own video could not be started");
 }
 
-void XMainFrame::SendConfCommand(uint16_t target, uint16_t code, const void *data,
-                                 uint16_t length)
+int XMainFrame::SendConfCommand(uint16_t target, uint16_t code, const void *data,
+                                uint16_t length)
 {
-    if (m_pConfManager)
-        m_pConfManager->SendConfCommand(target, code, data, length);
+    return m_pConfManager ? m_pConfManager->SendConfCommand(target, code, data, length) : -1;
 }
 
 void XMainFrame::CloseUserVideo(uint16_t mediaId)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/IConfManagerOwner.h"
+#include "core/IRoomControllerOps.h"
 #include "core/QVClientDlg.h"
+#include "core/RoomConference.h"
+#include "core/RoomController.h"
 #include "foundation/OrderedIdList.h"
 #include "interfaces/DsRecords.h"
 #include "interfaces/ICsHandler.h"
@@ -9,7 +12,6 @@
 #include "interfaces/IDsManager.h"
 #include "interfaces/IMediaHandler.h"
 #include "interfaces/IScreenShare.h"
-#include "interfaces/IUserHandler.h"
 #include "interfaces/ImRecords.h"
 #include "interfaces/WebRecords.h"
 #include "interfaces/ModuleObject.h"
@@ -28,6 +30,7 @@
 #include <memory>
 #include <vector>
 
+class CMediaCommandHandler;
 class XConfManager;
 class XDocManager;
 class XMainFrameRoom;
@@ -40,23 +43,25 @@ class XMediaManager;
 // media, screen sharing), owns the conference manager and the screen-share object, keeps the
 // room's conference state and carries a participant from a chosen conference into a working
 // room and out again. It is not a window: each conference it enters gets a room window
-// (CQVClientDlg) and a room object (XMainFrameRoom: the message and timer target of the room's
-// work and its video area), both made when the room opens and destroyed when it closes.
+// (CQVClientDlg) and a room object (XMainFrameRoom: the video area inside it), both made when
+// the room opens and destroyed when it closes.
 //
 // Threads: everything runs on the UI thread except the callbacks of IZNDataHandleMsg,
 // IFileListMsgResult, IMediaHandler and IRemoteControlHandler, which the libraries call on
-// their own threads; those only post to the room object (a post after the room closed is
+// their own threads; those only post to the room window (a post after the room closed is
 // dropped) or act on objects with their own locks.
 //
-// The room window reaches the controller through g_pdlgMain; until it drives the room's work
-// itself, the room object runs the timers and messages that the room window will own:
-//   timer 1 (100 ms, once)  LoginDataServer
-//   timer 2 (50 ms)         PollCsCommands
-//   timer 8 (15000 ms)      network statistics
-//   WM_NETMSG               OnNetMessage(code, status)
-//   WM_DOCNOTICE            ShowDocToolBox / SetDocZoomStep / OnDocEvent
-class XMainFrame : public ICsHandler,
-                   public IUserHandler,
+// The room window drives the room's work through IRoomController: it owns the work timers
+// (1 server log-ins, 2 command drain, 3 after a reconnect) that StartWork and ResumeWork arm,
+// and it receives the libraries' posts (WM_NETMSG, WM_DOCNOTICE) and hands them back here.
+//
+// The conference side (participants, other clients' commands, remote control, sharing, the
+// panel operations) is m_conference, registered with the conference manager after each
+// log-in; it reaches the controller through IRoomControllerOps and hands the video slots of
+// the conference-server callbacks back to the controller's ICsHandler.
+class XMainFrame : public IRoomController,
+                   public IRoomControllerOps,
+                   public ICsHandler,
                    public IZNDataHandleMsg,
                    public IFileListMsgResult,
                    public IMediaHandler,
@@ -65,10 +70,6 @@ class XMainFrame : public ICsHandler,
                    public IMediaManagerHost
 {
 public:
-    // Room timers.
-    enum RoomTimer : UINT_PTR { TimerLoginServers = 1, TimerCsCommands = 2, TimerResume = 3,
-                                TimerNetStats = 8 };
-
     // Loads the conference-server and the screen-sharing libraries.
     XMainFrame();
     // Uses the given conference manager (null: none) and screen-share object (null: none).
@@ -103,42 +104,49 @@ public:
     // password its 32 bytes; neither is cut inside a character of the text mode.
     static QByteArray LoginNameField(const QString &userName);
     static QByteArray LoginPasswordField(const QString &password);
-    int PollCsCommands();
-    void InitMedia();
+    int PollCsCommands() override;
+    void InitMedia() override;
+    void CreateDocManager() override { CreateDocManager(0); }
     void CreateDocManager(uint32_t uiValue);
-    void StartWork();
+    void StartWork() override;
     void RegisterCsHandlers();
-    void LoginDataServer();
+    void LoginDataServer() override;
     int LoginDocServer();
     void LoginScreenServer();
-    void StopWork();
+    void StopWork() override;
     void LogoutCS();
     void LogoutServers();
     void LogoutScreenServer();
-    int SuspendWork();
-    void ResumeWork();
+    void SuspendWork() override;
+    void ResumeWork() override;
     void SetDocToolsEnabled(uint32_t enable, uint32_t alsoReset);
-    void EnableDocTools();
+    void EnableDocTools() override;
     void ResetAVServerIp();
     // Makes the temporary data-server object of ResetAVServerIp (the library's by default).
     using DsManagerFactory = std::function<ModuleObject<IDsManager>()>;
     void SetDsManagerFactory(DsManagerFactory factory) { m_dsFactory = std::move(factory); }
-    bool IsConfMode2() const;
+    bool IsConfMode2() const override;
     // The chair password last given to apply for the chair role; kept in memory only and
     // applied again after a reconnect.
     void SetChairPassword(const QString &password) { m_strChairPassword = password; }
 
     // ---- Network events and document notices (UI thread) ---------------------------------
 
-    void OnNetMessage(uint32_t code, int32_t status);
+    int OnNetMessage(uint32_t code, int32_t status) override;
     void ShowDocToolBox(uint8_t flag);
-    void SetDocZoomStep(uint16_t step);
-    void OnDocEvent(uint16_t code, int32_t value, uint32_t value2);
+    void ShowDocToolBox(bool show) override { ShowDocToolBox(uint8_t(show ? 1 : 0)); }
+    void SetDocZoomStep(uint16_t step) override;
+    void OnDocEvent(uint16_t code, int32_t value, uint32_t value2) override;
+
+    // ---- IRoomController (the rest) --------------------------------------------------------
+    IConfManagerOwner *GetConfManagerOwner() override { return this; }
+    ILayoutHost *GetLayoutHost() override;
+    uint32_t GetMediaServerState() const override { return m_nMediaServerState; }
 
     // ---- Operations of the room and its panels ---------------------------------------------
 
     // A system line in the room's note history (the chat window's, once it exists).
-    void AddNoteText(const QString &text);
+    void AddNoteText(const QString &text) override;
     // The room's sliding notification.
     void ShowMsgTip(const QString &text);
     int StartOwnScreenShare();
@@ -146,41 +154,58 @@ public:
     void SendRequestControl(uint16_t peer, uint8_t value);
     void RespondControl(uint32_t granted);
     uint32_t GetSelfMediaBase() const;
-    uint16_t GetSelfUserId() const;
+    uint16_t GetSelfUserId() const override;
     bool IsUserPresent(uint16_t userId) const;
     // Shows every offered video source of a participant in the room's video area.
     void AddRecvForUser(const ST_USER_ITEM_DEPT &user);
     void RelayoutPanels();
 
-    // ---- ICsHandler ------------------------------------------------------------------------
+    // ---- ICsHandler: the video slots the conference side passes on -------------------------
     void OnUserStateNotify(uint16_t mediaId, uint32_t code, uint32_t flag) override;
     void OnBroadcastVideo(uint16_t mediaId, uint32_t code, uint8_t start,
                           uint32_t value) override;
-    void OnUserVideoChanged(uint16_t userId, uint8_t state, uint8_t secondState,
-                            uint32_t value) override;
-    void OnTransmitCommand(uint16_t toUser, uint16_t fromUser, uint16_t subCommand,
-                           const uint8_t *data, uint16_t length) override;
     void OnConfNotice(uint16_t offset, uint16_t length, const uint8_t *data) override;
-    void OnConfStatus5(int32_t value) override;
-    void OnConfMessageBox(uint32_t code) override;
-    void OnConfStatus7(uint32_t value) override;
-    void OnCloseDialog(uint32_t value, uint32_t reserved) override;
-    void Slot9(uint32_t) override {}
-    void OnConfFlag(uint8_t value) override;
-    void OnConfStatus11() override;
-    void OnConfStatus12(int32_t value) override;
-    void OnConfNotice13(uint32_t value) override;
     void OpenSourceInWindow(uint16_t mediaId, uint8_t setting, uint32_t value,
                             void *videoWindow) override;
-    void OnApplyControl(uint32_t remoteUserId, uint32_t kind) override;
+    // The other slots belong to the conference side (m_conference) and never reach here.
+    void OnUserVideoChanged(uint16_t, uint8_t, uint8_t, uint32_t) override {}
+    void OnTransmitCommand(uint16_t, uint16_t, uint16_t, const uint8_t *, uint16_t) override {}
+    void OnConfStatus5(int32_t) override {}
+    void OnConfMessageBox(uint32_t) override {}
+    void OnConfStatus7(uint32_t) override {}
+    void OnCloseDialog(uint32_t, uint32_t) override {}
+    void Slot9(uint32_t) override {}
+    void OnConfFlag(uint8_t) override {}
+    void OnConfStatus11() override {}
+    void OnConfStatus12(int32_t) override {}
+    void OnConfNotice13(uint32_t) override {}
+    void OnApplyControl(uint32_t, uint32_t) override {}
 
-    // ---- IUserHandler ----------------------------------------------------------------------
-    void OnUserEnter(ST_USER_ITEM_DEPT *user) override;
-    void OnUserQuit(uint16_t userId, uint32_t secondId, uint32_t value8,
-                    uint8_t value12) override;
-    void OnUserListItem(ST_USER_ITEM_DEPT *user) override;
-    void HandleLeadingStatus(uint16_t userId, uint8_t state, uint8_t secondState) override;
-    void OnUserRightChanged(uint16_t userId, uint32_t value, uint8_t state) override;
+    // ---- IRoomControllerOps ----------------------------------------------------------------
+    XConfManager *ConfManager() const override { return m_pConfManager.get(); }
+    void ShowTip(const QString &text) override { ShowMsgTip(text); }
+    int ShowMessageBox(const QString &caption, const QString &text, unsigned kind) override;
+    void PostRoomClose() override;
+    void RelayoutPanels(bool) override { RelayoutPanels(); }
+    bool HasUserList() const override;
+    bool UserListAdd(ST_USER_ITEM_DEPT &user) override;
+    void UserListRemove(uint16_t userId) override;
+    void RoomUserEntered(const ST_USER_ITEM_DEPT &user) override;
+    void RoomUserLeft(uint16_t userId, uint32_t secondId) override;
+    bool HasScreenShare() const override { return GetScreenShare() != nullptr; }
+    int ScreenStartReceive(uint16_t mediaId, uint32_t value) override;
+    void ScreenStopReceive() override;
+    void ScreenEndControlled() override;
+    uint32_t ScreenShareValue() const override { return m_serverAddr.screenValue; }
+    CMediaCommandHandler *MediaCommands() const override { return m_pMediaCommands.get(); }
+    void ControlOwnCamera(int channel, int action) override;
+    uint16_t BroadcastMediaId() const override { return m_wBroadcastVideoId; }
+    void ApplySyncLayout(const uint8_t *data, uint16_t length) override;
+    // A chat line (u32 style, then UTF-16LE text) goes to the note history as "name: text".
+    void DeliverChat(uint16_t to, uint16_t from, const uint8_t *data, uint16_t length) override;
+
+    // The room's conference side.
+    CRoomConference &Conference() { return m_conference; }
 
     // ---- IZNDataHandleMsg, IFileListMsgResult (the libraries' threads) ---------------------
     void OnDocMsgResult(int32_t status, uint32_t unused) override;
@@ -229,8 +254,8 @@ public:
     void OnUserStateNotify(uint16_t mediaId, uint32_t code) override;
     void CloseUserVideo(uint16_t mediaId) override;
     void ShowVideoStartFailed() override;
-    void SendConfCommand(uint16_t target, uint16_t code, const void *data,
-                         uint16_t length) override;
+    int SendConfCommand(uint16_t target, uint16_t code, const void *data,
+                        uint16_t length) override;
 
     // ---- Accessors ---------------------------------------------------------------------------
     XConfManager *GetConfManager() const { return m_pConfManager.get(); }
@@ -238,7 +263,7 @@ public:
     IScreenShare *GetScreenShare() const;
     // The media manager the room uses: g_pMediaManager unless a test set another.
     XMediaManager *GetMediaManager() const;
-    void SetMediaManager(XMediaManager *media) { m_pMedia = media; }
+    void SetMediaManager(XMediaManager *media);
     const ST_SERVER_ADDR &GetServerParams() const { return m_serverAddr; }
     uint32_t GetConfId() const { return m_nConfId; }
     uint8_t GetRole() const { return m_nRole; }
@@ -246,7 +271,7 @@ public:
     // What the room's note history received, oldest first (kept until the room closes).
     const QStringList &NoteLines() const { return m_notes; }
     const QString &StatusText() const { return m_strStatus; }
-    // The window the library callbacks post to: the room object's; null while no room is open.
+    // The window the library callbacks post to: the room window; null while no room is open.
     HWND GetNetMessageTarget() const { return m_hNetTarget.load(); }
     // For tests and the room window: who receives what AddNoteText and ShowMsgTip show.
     void SetNoteSink(std::function<void(const QString &)> sink) { m_noteSink = std::move(sink); }
@@ -284,7 +309,6 @@ public:
     HWND m_hQuestion8 = nullptr;
     uint8_t m_bMediaShare = 0;
     uint32_t m_bScreenToResume = 0;
-    uint32_t m_bSpeaking = 0;
     std::array<uint8_t, 6> m_ownState{};
     uint16_t m_wBroadcastVideoId = 0;
     uint32_t m_bSendAllowed = 1;
@@ -315,6 +339,8 @@ private:
     QPointer<CQVClientDlg> m_room;
     std::unique_ptr<XMainFrameRoom> m_pRoom;
     std::atomic<HWND> m_hNetTarget{nullptr};
+    // Set by StopWork until the next StartWork: the room's close and CloseRoom both stop.
+    bool m_bWorkStopped = false;
 
     QString m_strStatus;
     QString m_strChairPassword;
@@ -326,6 +352,10 @@ private:
     uint32_t m_nConfId = 0;
     std::atomic<int> m_bConnectionLost{0};
     std::atomic<int> m_bRoomMinimized{0};
+
+    // The media manager's handler of the device and camera commands, with the room's rule.
+    std::unique_ptr<CMediaCommandHandler> m_pMediaCommands;
+    CRoomConference m_conference{*this};
 
     DsManagerFactory m_dsFactory;
     QStringList m_notes;

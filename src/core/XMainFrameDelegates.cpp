@@ -1,7 +1,6 @@
-// The conference-server and participant callbacks and the operations of the room's panels, in
-// the least form that the room's work needs: participants' videos come and go, the layout
-// record of the chair is followed, notes and tips are kept. The participant callbacks and the
-// panel operations proper replace these bodies with calls into their own classes.
+// The video slots of the conference-server callbacks and what the room's conference side
+// (m_conference) asks of the controller: notes and tips, the room window and its user list,
+// participants' videos, the screen-share object, the own cameras and the chair's layout.
 #include "core/XMainFrame.h"
 
 #include "core/XConfManager.h"
@@ -9,9 +8,11 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "foundation/TextConvert.h"
+#include "media/XMediaManager.h"
 #include "platform/WndCore.h"
+#include "room/DlgUserList.h"
 
-// ---- ICsHandler --------------------------------------------------------------------------
+// ---- ICsHandler: the video slots --------------------------------------------------------
 
 void XMainFrame::OnUserStateNotify(uint16_t mediaId, uint32_t code, uint32_t flag)
 {
@@ -27,73 +28,9 @@ void XMainFrame::OnBroadcastVideo(uint16_t mediaId, uint32_t code, uint8_t start
         m_wBroadcastVideoId = 0;
 }
 
-void XMainFrame::OnUserVideoChanged(uint16_t userId, uint8_t state, uint8_t secondState,
-                                    uint32_t value)
-{
-    QV_LOG_DEBUG("user video user=%u state=%d/%d", unsigned(userId), state, secondState);
-}
-
-void XMainFrame::OnTransmitCommand(uint16_t toUser, uint16_t fromUser, uint16_t subCommand,
-                                   const uint8_t *data, uint16_t length)
-{
-    XMainFrameVideo *video = GetVideo();
-    if (subCommand != SUBCOMMAND_SYNCWNDLAYOUT || !video)
-        return;
-    // A chair's layout before the stream server is connected waits for the receivers.
-    if (m_bRecvAdded)
-        video->Sync().OnNetSyncLayout(data, length, true);
-    else
-        video->Sync().HoldPendingSync(data, length);
-}
-
 void XMainFrame::OnConfNotice(uint16_t offset, uint16_t length, const uint8_t *)
 {
     QV_LOG_DEBUG("conference data offset=%u length=%u", unsigned(offset), unsigned(length));
-}
-
-void XMainFrame::OnConfStatus5(int32_t value)
-{
-    QV_LOG_DEBUG("conference status 5 value=%d", value);
-}
-
-void XMainFrame::OnConfMessageBox(uint32_t code)
-{
-    QV_LOG_DEBUG("conference message code=%u", code);
-}
-
-void XMainFrame::OnConfStatus7(uint32_t value)
-{
-    QV_LOG_DEBUG("conference status 7 value=%u", value);
-}
-
-void XMainFrame::OnCloseDialog(uint32_t value, uint32_t)
-{
-    m_nRemovedValue = value;
-    m_bCloseNoConfirm = 1;
-    SetExitWithoutAsking();
-    if (HWND room = GetRoomHwnd())
-        ::PostMessage(room, WM_CLOSE);
-}
-
-void XMainFrame::OnConfFlag(uint8_t value)
-{
-    QV_LOG_DEBUG("conference flag %d", value);
-    EnableDocTools();
-}
-
-void XMainFrame::OnConfStatus11()
-{
-    QV_LOG_DEBUG("conference status 11");
-}
-
-void XMainFrame::OnConfStatus12(int32_t value)
-{
-    QV_LOG_DEBUG("conference status 12 value=%d", value);
-}
-
-void XMainFrame::OnConfNotice13(uint32_t value)
-{
-    QV_LOG_DEBUG("conference notice 13 value=%u", value);
 }
 
 void XMainFrame::OpenSourceInWindow(uint16_t mediaId, uint8_t, uint32_t value, void *)
@@ -108,51 +45,119 @@ void XMainFrame::OpenSourceInWindow(uint16_t mediaId, uint8_t, uint32_t value, v
     video->Layout().Relayout(false);
 }
 
-void XMainFrame::OnApplyControl(uint32_t remoteUserId, uint32_t kind)
+// ---- IRoomControllerOps ----------------------------------------------------------------
+
+int XMainFrame::ShowMessageBox(const QString &caption, const QString &text, unsigned kind)
 {
-    QV_LOG_DEBUG("apply control user=%u kind=%u", remoteUserId, kind);
+    if (!m_room)
+        return IDCANCEL;
+    return m_room->ShowMessageBox(caption, text, 0, kind, m_room, true);
 }
 
-// ---- IUserHandler ------------------------------------------------------------------------
-
-void XMainFrame::OnUserEnter(ST_USER_ITEM_DEPT *user)
+void XMainFrame::PostRoomClose()
 {
-    if (!user)
-        return;
-    QV_LOG_DEBUG("user enters %u", unsigned(user->userId));
+    if (HWND room = GetRoomHwnd())
+        ::PostMessage(room, WM_CLOSE);
+}
+
+bool XMainFrame::HasUserList() const
+{
+    return m_room && m_room->GetUserList();
+}
+
+bool XMainFrame::UserListAdd(ST_USER_ITEM_DEPT &user)
+{
+    CDlgUserList *list = m_room ? m_room->GetUserList() : nullptr;
+    return list && list->AddUser(user);
+}
+
+void XMainFrame::UserListRemove(uint16_t userId)
+{
+    if (CDlgUserList *list = m_room ? m_room->GetUserList() : nullptr)
+        list->OnUserLeave(userId);
+}
+
+void XMainFrame::RoomUserEntered(const ST_USER_ITEM_DEPT &user)
+{
+    QV_LOG_DEBUG("user enters %u", unsigned(user.userId));
     // Before the stream server is connected the receivers of everybody are set up at once.
-    if (m_bRecvAdded && user->userId != GetSelfUserId())
-        AddRecvForUser(*user);
+    if (m_bRecvAdded && user.userId != GetSelfUserId())
+        AddRecvForUser(user);
 }
 
-void XMainFrame::OnUserQuit(uint16_t userId, uint32_t, uint32_t, uint8_t)
+void XMainFrame::RoomUserLeft(uint16_t userId, uint32_t)
 {
     QV_LOG_DEBUG("user quits %u", unsigned(userId));
+    if (m_wRemoteControlID == userId) {
+        m_bRemoteControl = 0;
+        m_wRemoteControlID = 0;
+        m_nRemoteControlValue = 0;
+    }
     XMainFrameVideo *video = GetVideo();
     if (!video)
         return;
     for (uint16_t channel = 0; channel < 7; ++channel)
         video->Sync().CloseVideoWndByMediaId(uint16_t((userId & 0xFFF8) + channel));
     video->Layout().Relayout(false);
-    if (m_wRemoteControlID == userId) {
-        m_bRemoteControl = 0;
-        m_wRemoteControlID = 0;
-        m_nRemoteControlValue = 0;
+}
+
+int XMainFrame::ScreenStartReceive(uint16_t mediaId, uint32_t value)
+{
+    IScreenShare *screen = GetScreenShare();
+    return screen && screen->StartView(mediaId, value) == 0 ? 1 : 0;
+}
+
+void XMainFrame::ScreenStopReceive()
+{
+    if (IScreenShare *screen = GetScreenShare())
+        screen->StopView(1);
+}
+
+void XMainFrame::ScreenEndControlled()
+{
+    if (IScreenShare *screen = GetScreenShare())
+        screen->EndControlled();
+}
+
+void XMainFrame::ControlOwnCamera(int channel, int action)
+{
+    if (XMediaManager *media = GetMediaManager())
+        media->ControlCamera(channel, action);
+}
+
+void XMainFrame::ApplySyncLayout(const uint8_t *data, uint16_t length)
+{
+    XMainFrameVideo *video = GetVideo();
+    if (!video)
+        return;
+    // A chair's layout before the stream server is connected waits for the receivers.
+    if (m_bRecvAdded)
+        video->Sync().OnNetSyncLayout(data, length, false);
+    else
+        video->Sync().HoldPendingSync(data, length);
+}
+
+void XMainFrame::DeliverChat(uint16_t to, uint16_t from, const uint8_t *data, uint16_t length)
+{
+    if (!data || length < 4)
+        return;
+    const int chars = (length - 4) / 2;
+    QString text;
+    text.reserve(chars);
+    for (int i = 0; i < chars; ++i) {
+        const uint8_t *at = data + 4 + 2 * i;
+        const char16_t c = char16_t(at[0] | (at[1] << 8));
+        if (c == 0)
+            break;
+        text.append(QChar(c));
     }
-}
-
-void XMainFrame::OnUserListItem(ST_USER_ITEM_DEPT *) {}
-
-void XMainFrame::HandleLeadingStatus(uint16_t userId, uint8_t state, uint8_t secondState)
-{
-    QV_LOG_DEBUG("floor user=%u state=%d/%d", unsigned(userId), state, secondState);
-    if (userId == GetSelfUserId() && state == 2)
-        m_bSpeaking = 1;
-}
-
-void XMainFrame::OnUserRightChanged(uint16_t userId, uint32_t value, uint8_t state)
-{
-    QV_LOG_DEBUG("rights user=%u value=%u state=%d", unsigned(userId), value, state);
+    QString name;
+    if (m_pConfManager)
+        m_pConfManager->GetUserName(uint16_t(from & 0xFFF8), name);
+    if (name.isEmpty())
+        name = QString::number(from);
+    QV_LOG_DEBUG("chat from %u to %u", unsigned(from), unsigned(to));
+    AddNoteText(QStringLiteral("%1: %2").arg(name, text));
 }
 
 // ---- Operations of the room and its panels -----------------------------------------------

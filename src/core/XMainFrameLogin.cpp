@@ -15,6 +15,7 @@
 #include "interfaces/IDsManager.h"
 #include "interfaces/ModuleObject.h"
 #include "interfaces/RecordText.h"
+#include "media/MediaCommandHandler.h"
 #include "media/XMediaManager.h"
 
 #include <QThread>
@@ -130,10 +131,17 @@ void XMainFrame::StartWork()
     m_nMediaConnectFailures = 0;
     if (XMainFrameVideo *video = GetVideo())
         video->Sync().StartWork();
+    m_conference.Reset();
+    if (XMediaManager *media = GetMediaManager()) {
+        if (!m_pMediaCommands)
+            m_pMediaCommands = std::make_unique<CMediaCommandHandler>(*media);
+        m_conference.ApplyDeviceRule(*m_pMediaCommands);
+    }
     RegisterCsHandlers();
-    if (m_pRoom) {
-        m_pRoom->SetTimer(TimerCsCommands, 50);
-        m_pRoom->SetTimer(TimerLoginServers, 100);
+    m_bWorkStopped = false;
+    if (m_room) {
+        m_room->SetTimer(CQVClientDlg::TimerDrain, 50);
+        m_room->SetTimer(CQVClientDlg::TimerLoginServers, 100);
     }
     QV_LOG_DEBUG("start work over");
 }
@@ -142,8 +150,9 @@ void XMainFrame::RegisterCsHandlers()
 {
     if (!m_pConfManager)
         return;
-    m_pConfManager->SetRightsHandler(this);
-    m_pConfManager->SetCsHandler(this);
+    // The conference side takes the callbacks and passes their video slots back here.
+    m_conference.Events().SetVideoHandler(this);
+    m_conference.Register(*m_pConfManager);
     QV_LOG_INFO("room %u %s: %d participants", m_pConfManager->GetConfId(),
                 qUtf8Printable(CTextConvert::GbkToWide(QByteArray(m_pConfManager->GetConfName()))),
                 m_pConfManager->QueryRightsSlot4());
@@ -202,10 +211,14 @@ void XMainFrame::LoginScreenServer()
 
 void XMainFrame::StopWork()
 {
-    if (m_pRoom) {
-        m_pRoom->KillTimer(TimerCsCommands);
-        m_pRoom->KillTimer(TimerLoginServers);
-        m_pRoom->KillTimer(TimerNetStats);
+    // The room's close stops the work and CloseRoom stops it again: once is enough.
+    if (m_bWorkStopped)
+        return;
+    m_bWorkStopped = true;
+    if (m_room) {
+        m_room->KillTimer(CQVClientDlg::TimerDrain);
+        m_room->KillTimer(CQVClientDlg::TimerLoginServers);
+        m_room->KillTimer(CQVClientDlg::TimerNetQuality);
     }
     QV_LOG_DEBUG("录制工作停止成功");
     if (m_bRemoteControl == 1) {
@@ -264,7 +277,7 @@ void XMainFrame::LogoutScreenServer()
         screen->Logout();
 }
 
-int XMainFrame::SuspendWork()
+void XMainFrame::SuspendWork()
 {
     m_shownIds.Clear();
     if (GetScreenShare()) {
@@ -284,7 +297,6 @@ int XMainFrame::SuspendWork()
         ST_SYNCWNDLAYOUT wire;
         XLayoutSync::LayoutRecordToWire(&video->Sync().Current(), &wire);
     }
-    return 1;
 }
 
 void XMainFrame::ResumeWork()
@@ -295,9 +307,9 @@ void XMainFrame::ResumeWork()
     UpdateUserVideoState(m_ownState[0], m_ownState[1], m_ownState[2], m_ownState[3],
                          m_ownState[4], m_ownState[5]);
     LoginDataServer();
-    if (m_pRoom) {
-        m_pRoom->SetTimer(TimerCsCommands, 50);
-        m_pRoom->SetTimer(TimerResume, 100);
+    if (m_room) {
+        m_room->SetTimer(CQVClientDlg::TimerDrain, 50);
+        m_room->SetTimer(CQVClientDlg::TimerReconnectOk, 100);
     }
     if (!m_strChairPassword.isEmpty() && m_pConfManager)
         m_pConfManager->GetUserText(m_strChairPassword);
@@ -307,8 +319,8 @@ void XMainFrame::ResumeWork()
         RespondControl(0);
     else if (m_nRemoteControlValue)
         WithdrawControlRequest();
-    if (m_bSpeaking) {
-        m_bSpeaking = 0;
+    if (m_conference.State().speaking) {
+        m_conference.State().speaking = false;
         if (m_pConfManager)
             m_pConfManager->ConfirmAndSend();
     }

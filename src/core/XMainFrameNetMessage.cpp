@@ -6,6 +6,7 @@
 #include "core/XConfManager.h"
 #include "core/XMainFrameMessages.h"
 #include "core/XMainFrameRoom.h"
+#include "core/QVClientDlg.h"
 #include "core/XMainFrameVideo.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
@@ -23,7 +24,7 @@ unsigned StatusTextId(const unsigned *ids, int count, int32_t status)
 
 } // namespace
 
-void XMainFrame::OnNetMessage(uint32_t code, int32_t status)
+int XMainFrame::OnNetMessage(uint32_t code, int32_t status)
 {
     switch (code) {
     case NETMSG_WB_FILELIST: {
@@ -101,6 +102,7 @@ void XMainFrame::OnNetMessage(uint32_t code, int32_t status)
         break;
     }
     m_strStatus.clear();
+    return 0;
 }
 
 void XMainFrame::OnMediaServerConnected(int32_t status)
@@ -134,6 +136,7 @@ void XMainFrame::OnStreamServerConnected(int32_t status)
     if (m_bRecvAdded)
         return;
     m_bRecvAdded = 1;
+    m_conference.State().receiversAdded = true;
     if (XMediaManager *media = GetMediaManager()) {
         UpdateUserVideoState(media->AudioCaptureState(), media->VideoCaptureBits(),
                              uint8_t(media->VideoCaptureCount()), 0,
@@ -148,8 +151,9 @@ void XMainFrame::OnStreamServerConnected(int32_t status)
     }
     if (XMainFrameVideo *video = GetVideo())
         video->Sync().ApplyPendingSync(false);
-    if (m_pRoom)
-        m_pRoom->SetTimer(TimerNetStats, 15000);
+    // The room window's network-quality timer reads the media library's samples from now on.
+    if (m_room)
+        m_room->SetTimer(CQVClientDlg::TimerNetQuality, 15000);
     QV_LOG_DEBUG("NETMSG_CONNECTED_STREAMSERVER 2");
 }
 

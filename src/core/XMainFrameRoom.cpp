@@ -2,7 +2,6 @@
 
 #include "core/QVClientDlg.h"
 #include "core/XMainFrame.h"
-#include "core/XMainFrameMessages.h"
 #include "core/XMainFrameVideo.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
@@ -15,8 +14,6 @@
 XMainFrameRoom::XMainFrameRoom(XMainFrame &frame, CQVClientDlg *window)
     : m_frame(frame), m_window(window), m_video(std::make_unique<XMainFrameVideo>(frame))
 {
-    OnMessage(WM_NETMSG, &XMainFrameRoom::OnNetMessage);
-    OnMessage(WM_DOCNOTICE, &XMainFrameRoom::OnDocNotice);
     if (m_window) {
         m_window->resize(Scaled(1024), Scaled(680));
         m_video->Create(m_window, QRect());
@@ -66,56 +63,4 @@ bool XMainFrameRoom::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_window && event->type() == QEvent::WindowStateChange)
         m_frame.NoteRoomMinimized(m_window->isMinimized());
     return CWndT<QObject>::eventFilter(watched, event);
-}
-
-void XMainFrameRoom::OnTimer(UINT_PTR id)
-{
-    switch (id) {
-    case XMainFrame::TimerLoginServers:
-        KillTimer(id);
-        m_frame.LoginDataServer();
-        break;
-    case XMainFrame::TimerCsCommands:
-        KillTimer(id);
-        if (m_frame.PollCsCommands() < 0) {
-            // The stop entry: the connection to the conference server is gone.
-            QV_LOG_WARN("conference-server connection lost");
-            return;
-        }
-        SetTimer(XMainFrame::TimerCsCommands, 50);
-        break;
-    case XMainFrame::TimerResume:
-        KillTimer(id);
-        break;
-    case XMainFrame::TimerNetStats:
-        QV_LOG_DEBUG("network statistics");
-        break;
-    default:
-        break;
-    }
-}
-
-LRESULT XMainFrameRoom::OnNetMessage(WPARAM wParam, LPARAM lParam)
-{
-    m_frame.OnNetMessage(uint32_t(wParam), int32_t(lParam));
-    return 0;
-}
-
-LRESULT XMainFrameRoom::OnDocNotice(const Message &message)
-{
-    switch (message.wParam) {
-    case 1:
-        m_frame.ShowDocToolBox(uint8_t(message.lParam));
-        break;
-    case 2:
-        m_frame.SetDocZoomStep(uint16_t(message.lParam));
-        break;
-    case 3:
-        if (const DocNotice3 *notice = message.Data<DocNotice3>())
-            m_frame.OnDocEvent(notice->code, notice->value, notice->value2);
-        break;
-    default:
-        break;
-    }
-    return 0;
 }

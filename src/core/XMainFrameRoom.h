@@ -11,10 +11,9 @@ class CQVClientDlg;
 class XMainFrame;
 class XMainFrameVideo;
 
-// One open room as the controller runs it: the target of the messages that the libraries'
-// callbacks post (network events, document notices), the room's work timers (server log-ins,
-// command drain, network statistics) and the video area inside the room window. It lives from
-// the opening of the room to its close; messages posted to it afterwards are dropped.
+// The video area inside one open room window, as the controller places it. It lives from the
+// opening of the room to its close. The room window itself owns the work timers and receives
+// the libraries' posts, which it hands to the controller through IRoomController.
 class XMainFrameRoom : public CWndT<QObject>
 {
 public:
@@ -25,12 +24,9 @@ public:
     XMainFrameVideo &Video() { return *m_video; }
 
 protected:
-    void OnTimer(UINT_PTR id) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    LRESULT OnNetMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnDocNotice(const Message &message);
     // Lays out the room window around the video area.
     void PlaceVideoArea();
 

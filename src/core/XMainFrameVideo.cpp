@@ -4,6 +4,7 @@
 #include "core/XMainFrame.h"
 #include "interfaces/IMediaChannel.h"
 #include "media/XMediaManager.h"
+#include "room/DlgUserList.h"
 
 #include <QWidget>
 
@@ -93,6 +94,36 @@ HWND XMainFrameVideo::RoomWindow() const
 void XMainFrameVideo::ShowMessage(const QString &text)
 {
     m_frame.ShowMsgTip(text);
+}
+
+bool XMainFrameVideo::SendCameraCommand(uint16_t userId, uint16_t subCommand,
+                                        const QByteArray &data)
+{
+    XConfManager *conf = m_frame.GetConfManager();
+    return conf && conf->SendConfCommand(userId, subCommand, data.constData(),
+                                         uint16_t(data.size())) >= 0;
+}
+
+void XMainFrameVideo::ControlOwnCamera(unsigned channel, int action)
+{
+    if (XMediaManager *media = m_frame.GetMediaManager())
+        media->ControlCamera(int(channel), action);
+}
+
+void XMainFrameVideo::EndDragMove(const QPoint &start, const QPoint &end, bool dropped)
+{
+    // The swap sends the new layout itself.
+    if (dropped)
+        m_layout.SwapVideoByPoint(start.x(), start.y(), end.x(), end.y(), &m_sync->Current());
+    m_dragStart = QPoint();
+}
+
+void XMainFrameVideo::LocateUser(uint16_t userId)
+{
+    CQVClientDlg *room = m_frame.GetRoomWindow();
+    CDlgUserList *list = room ? room->GetUserList() : nullptr;
+    if (list && list->SelectUser(userId))
+        list->show();
 }
 
 bool XMainFrameVideo::IsChair() const

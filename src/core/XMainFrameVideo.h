@@ -47,6 +47,12 @@ public:
     void CloseVideo(uint16_t mediaId) override { m_sync->CloseVideoWndByMediaId(mediaId); }
     void StopMedia(uint16_t mediaId) override { Stop(mediaId); }
     void ShowMessage(const QString &text) override;
+    bool SendCameraCommand(uint16_t userId, uint16_t subCommand,
+                           const QByteArray &data) override;
+    void ControlOwnCamera(unsigned channel, int action) override;
+    void BeginDragMove(const QPoint &start) override { m_dragStart = start; }
+    void EndDragMove(const QPoint &start, const QPoint &end, bool dropped) override;
+    void LocateUser(uint16_t userId) override;
 
     // ISyncCommandSender
     bool IsChair() const override;
@@ -71,4 +77,5 @@ private:
     XMainFrame &m_frame;
     XLayoutManager m_layout;
     std::unique_ptr<XLayoutSync> m_sync;
+    QPoint m_dragStart;
 };

@@ -34,9 +34,9 @@ public:
     virtual void CloseUserVideo(std::uint16_t mediaId) = 0;
     // Tells the user that starting the video failed (message box).
     virtual void ShowVideoStartFailed() = 0;
-    // Sends a conference data message (target 0 = everybody).
-    virtual void SendConfCommand(std::uint16_t target, std::uint16_t code, const void *data,
-                                 std::uint16_t length) = 0;
+    // Sends a conference data message (target 0 = everybody); negative when it was not sent.
+    virtual int SendConfCommand(std::uint16_t target, std::uint16_t code, const void *data,
+                                std::uint16_t length) = 0;
     // The room's device timer is forgotten when the media manager exits.
     virtual void ResetDeviceTimer() {}
 };

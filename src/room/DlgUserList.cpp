@@ -50,6 +50,16 @@ bool CDlgUserList::FindUser(uint32_t id) const
     return m_depts.count(id) != 0;
 }
 
+bool CDlgUserList::SelectUser(uint16_t userId)
+{
+    const auto found = m_users.find(userId);
+    if (found == m_users.end())
+        return false;
+    m_pTree->setCurrentItem(found->second);
+    m_pTree->scrollToItem(found->second);
+    return true;
+}
+
 bool CDlgUserList::AddUser(const ST_USER_ITEM_DEPT &user)
 {
     if (m_users.count(user.userId))

@@ -42,6 +42,8 @@ public:
     void CollectFlaggedChannels(QList<uint16_t> &out) const;
     int CountFlaggedChannels() const;
     bool TreeHasUser(uint16_t userId) const { return m_users.count(userId) != 0; }
+    // Shows and selects a listed participant; false when he is not listed.
+    bool SelectUser(uint16_t userId);
     int GetChatUnread() const { return m_nChatUnread; }
     void SetChatUnread(int count) { m_nChatUnread = count; }
 

@@ -15,6 +15,7 @@
 #include "media/DlgVideo.h"
 #include "media/XLayoutManager.h"
 #include "media/XMediaManager.h"
+#include "room/DlgUserList.h"
 #include "core/XMainFrameVideo.h"
 
 #include <QCoreApplication>
@@ -226,4 +227,40 @@ TEST_F(XMainFrameLoopbackTest, ClosingTheRoomLogsOutOfEveryServer)
     EXPECT_TRUE(Service().Journal().contains(QStringLiteral("DocLogout")));
     EXPECT_EQ(Service().SessionCount(kOpenConf), 0);
     EXPECT_FALSE(m_frame->IsRoomVisible());
+}
+
+// The room window runs the work through the controller: the scripted participants' chat
+// reaches the conference side and comes back as notes; the drain timer finds the lost
+// connection, the room is disabled and suspends the work; the reconnect dialog logs in again
+// through the controller and the room is enabled and resumes.
+TEST_F(XMainFrameLoopbackTest, RoomWorksThroughTheControllerAcrossAConnectionDrop)
+{
+    ASSERT_EQ(LogIn("user", "user123", 0), 0);
+    ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
+    CQVClientDlg *room = m_frame->GetRoomWindow();
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->GetController(), static_cast<IRoomController *>(m_frame.get()));
+    EXPECT_EQ(m_frame->GetNetMessageTarget(), room->GetSafeHwnd());
+    // Timer 1 of the room window logged in to the servers through the controller.
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->m_bRecvAdded != 0; }, 8000));
+    // Alice's chat line: the conference manager's drain, the conference side's dispatch, the
+    // controller's chat delivery.
+    ASSERT_TRUE(TestSupport::WaitFor([&] {
+        return std::any_of(m_frame->NoteLines().begin(), m_frame->NoteLines().end(),
+                           [](const QString &line) {
+                               return line.startsWith(QLatin1String("Alice: "));
+                           });
+    }, 8000));
+    // The participants entered the room's user list through the conference side.
+    ASSERT_NE(room->GetUserList(), nullptr);
+    EXPECT_TRUE(room->GetUserList()->TreeHasUser(1000));
+
+    Service().DropConnection();
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return m_frame->IsConnectionLost() && !room->isEnabled(); }, 8000));
+    Service().RestoreConnection(500);
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return !m_frame->IsConnectionLost() && room->isEnabled(); }, 15000));
+    EXPECT_GE(Service().SessionCount(kOpenConf), 1);
+    EXPECT_TRUE(m_frame->NoteLines().contains(GetLangString(334)));
 }

@@ -161,10 +161,11 @@ public:
     }
     void CloseUserVideo(std::uint16_t) override {}
     void ShowVideoStartFailed() override { ++startFailures; }
-    void SendConfCommand(std::uint16_t target, std::uint16_t code, const void *data,
-                         std::uint16_t length) override
+    int SendConfCommand(std::uint16_t target, std::uint16_t code, const void *data,
+                        std::uint16_t length) override
     {
         sent.push_back({target, code, QByteArray(static_cast<const char *>(data), length)});
+        return 0;
     }
 };
 

@@ -35,10 +35,10 @@ class CsHost final : public FakeMedia::Host
 {
 public:
     ICsManager *cs = nullptr;
-    void SendConfCommand(std::uint16_t target, std::uint16_t code, const void *data,
-                         std::uint16_t length) override
+    int SendConfCommand(std::uint16_t target, std::uint16_t code, const void *data,
+                        std::uint16_t length) override
     {
-        cs->SendData(target, code, data, length);
+        return cs->SendData(target, code, data, length);
     }
 };
 
