@@ -11,8 +11,8 @@ class CQVClientDlg;
 class XMainFrame;
 class XMainFrameVideo;
 
-// The video area inside one open room window, as the controller places it. It lives from the
-// opening of the room to its close. The room window itself owns the work timers and receives
+// The controller's side of the video area of one open room window (the room window creates and
+// places the area itself). It lives from the opening of the room to its close. The room window itself owns the work timers and receives
 // the libraries' posts, which it hands to the controller through IRoomController.
 class XMainFrameRoom : public CWndT<QObject>
 {
@@ -23,13 +23,7 @@ public:
     CQVClientDlg *Window() const { return m_window; }
     XMainFrameVideo &Video() { return *m_video; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    // Lays out the room window around the video area.
-    void PlaceVideoArea();
-
     XMainFrame &m_frame;
     QPointer<CQVClientDlg> m_window;
     std::unique_ptr<XMainFrameVideo> m_video;

@@ -8,29 +8,37 @@
 
 #include <QWidget>
 
-XMainFrameVideo::XMainFrameVideo(XMainFrame &frame)
+XMainFrameVideo::XMainFrameVideo(XMainFrame &frame, XLayoutManager *roomLayout)
     : m_frame(frame)
-    , m_layout(this)
-    , m_sync(std::make_unique<XLayoutSync>(m_layout, *this, *this, this))
+    , m_ownLayout(roomLayout ? nullptr : std::make_unique<XLayoutManager>(this))
+    , m_layout(roomLayout ? roomLayout : m_ownLayout.get())
+    , m_sync(std::make_unique<XLayoutSync>(*m_layout, *this, *this, this))
 {
+    m_layout->SetHost(this);
 }
 
 XMainFrameVideo::~XMainFrameVideo()
 {
     m_sync.reset();
-    m_layout.Destroy();
+    if (m_ownLayout)
+        m_ownLayout->Destroy();
+    else
+        m_layout->SetHost(nullptr);
 }
 
 void XMainFrameVideo::Create(QWidget *room, const QRect &area)
 {
-    m_layout.Create(room);
+    // The room window creates and places its own video area.
+    if (!m_ownLayout)
+        return;
+    m_layout->Create(room);
     SetArea(area);
 }
 
 void XMainFrameVideo::SetArea(const QRect &area)
 {
-    m_layout.SetRect(0, 0, 0, 0, 0);
-    m_layout.SetRect(1, area.left(), area.top(), area.left() + area.width(),
+    m_layout->SetRect(0, 0, 0, 0, 0);
+    m_layout->SetRect(1, area.left(), area.top(), area.left() + area.width(),
                      area.top() + area.height());
 }
 
@@ -114,7 +122,7 @@ void XMainFrameVideo::EndDragMove(const QPoint &start, const QPoint &end, bool d
 {
     // The swap sends the new layout itself.
     if (dropped)
-        m_layout.SwapVideoByPoint(start.x(), start.y(), end.x(), end.y(), &m_sync->Current());
+        m_layout->SwapVideoByPoint(start.x(), start.y(), end.x(), end.y(), &m_sync->Current());
     m_dragStart = QPoint();
 }
 

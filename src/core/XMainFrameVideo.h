@@ -20,7 +20,8 @@ class XMainFrameVideo final : public ILayoutHost,
                               public ISyncRoom
 {
 public:
-    explicit XMainFrameVideo(XMainFrame &frame);
+    // Works on the room window's video area when one is given, else on one of its own.
+    explicit XMainFrameVideo(XMainFrame &frame, XLayoutManager *roomLayout = nullptr);
     ~XMainFrameVideo() override;
 
     XMainFrameVideo(const XMainFrameVideo &) = delete;
@@ -29,7 +30,7 @@ public:
     // Makes the video windows in the room window and places them in `area`.
     void Create(QWidget *room, const QRect &area);
     void SetArea(const QRect &area);
-    XLayoutManager &Layout() { return m_layout; }
+    XLayoutManager &Layout() { return *m_layout; }
     XLayoutSync &Sync() { return *m_sync; }
 
     // ILayoutHost
@@ -75,7 +76,8 @@ public:
 
 private:
     XMainFrame &m_frame;
-    XLayoutManager m_layout;
+    std::unique_ptr<XLayoutManager> m_ownLayout;   // only without a room window's video area
+    XLayoutManager *m_layout;
     std::unique_ptr<XLayoutSync> m_sync;
     QPoint m_dragStart;
 };

@@ -159,17 +159,23 @@ TEST_F(XMainFrameLoopbackTest, RoomShowsTheSimulatedParticipantsMovingPictures)
     ASSERT_FALSE(m_screen.calls.isEmpty());
     EXPECT_TRUE(m_screen.calls.front().startsWith(QLatin1String("Login 127.0.0.1:8906")));
 
-    // Every present participant's picture arrives in a window of its own.
-    std::vector<CDlgVideo *> shown;
+    // Every present participant's picture arrives in a window of its own, inside the room
+    // window's video area; the room's layout decides how many of them show.
+    int withFrames = 0;
+    int visibleWithFrames = 0;
     ASSERT_TRUE(TestSupport::WaitFor([&] {
-        shown.clear();
+        withFrames = visibleWithFrames = 0;
         for (int i = 0; i < XLayoutManager::kVideoWindows; ++i) {
             CDlgVideo *window = video->Layout().GetVideoWnd(i);
-            if (window->GetSourceId() != 0 && window->HasFrame() && window->width() > 0)
-                shown.push_back(window);
+            if (window->GetSourceId() == 0 || !window->HasFrame())
+                continue;
+            ++withFrames;
+            if (window->width() > 0 && window->isVisible())
+                ++visibleWithFrames;
         }
-        return shown.size() >= 2;
-    }, 8000));
+        return withFrames >= 2 && visibleWithFrames >= 1;
+    }, 8000)) << withFrames << " windows with pictures, " << visibleWithFrames << " shown";
+    EXPECT_EQ(&video->Layout(), &m_frame->GetRoomWindow()->GetLayoutManager());
     m_frame->GetRoomWindow()->grab().save(QDir(TestSupport::OutputDir())
                                               .filePath(QStringLiteral("room-loopback.png")));
 }
