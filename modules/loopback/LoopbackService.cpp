@@ -589,20 +589,26 @@ void LoopbackService::StartScripts(uint32_t confId)
         return;
     const uint64_t generation = ++conf->scriptGeneration;
     for (const ScriptStep &step : conf->def.script) {
-        Post(step.atMs, [this, confId, step, generation] {
-            {
-                std::lock_guard lock(m_mutex);
-                const ConfState *c = FindConf(confId);
-                if (!c || c->scriptGeneration != generation)
-                    return;
-            }
-            ScriptStep now = step;
-            now.atMs = 0;
-            RunStep(confId, now);
-        });
+        PostStep(confId, step, generation);
     }
     if (conf->def.loopMs > 0 && !conf->def.loop.empty())
         Post(conf->def.loopMs, [this, confId, generation] { RunLoop(confId, generation); });
+}
+
+void LoopbackService::PostStep(uint32_t confId, const ScriptStep &step, uint64_t generation)
+{
+    // A step of an earlier run of the script (the conference restarted meanwhile) is dropped.
+    Post(step.atMs, [this, confId, step, generation] {
+        {
+            std::lock_guard lock(m_mutex);
+            const ConfState *c = FindConf(confId);
+            if (!c || c->scriptGeneration != generation)
+                return;
+        }
+        ScriptStep now = step;
+        now.atMs = 0;
+        RunStep(confId, now);
+    });
 }
 
 void LoopbackService::RunLoop(uint32_t confId, uint64_t generation)
@@ -612,17 +618,7 @@ void LoopbackService::RunLoop(uint32_t confId, uint64_t generation)
     if (!conf || conf->scriptGeneration != generation || SessionsOf(confId).empty())
         return;
     for (const ScriptStep &step : conf->def.loop) {
-        Post(step.atMs, [this, confId, step, generation] {
-            {
-                std::lock_guard inner(m_mutex);
-                const ConfState *c = FindConf(confId);
-                if (!c || c->scriptGeneration != generation)
-                    return;
-            }
-            ScriptStep now = step;
-            now.atMs = 0;
-            RunStep(confId, now);
-        });
+        PostStep(confId, step, generation);
     }
     Post(conf->def.loopMs, [this, confId, generation] { RunLoop(confId, generation); });
 }

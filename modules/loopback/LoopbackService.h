@@ -194,6 +194,7 @@ private:
     void PushToConf(uint32_t confId, const CsCommandEntry &entry, uint16_t exceptUser = 0);
     void StartScripts(uint32_t confId);
     void RunStep(uint32_t confId, const Loopback::ScriptStep &step);
+    void PostStep(uint32_t confId, const Loopback::ScriptStep &step, uint64_t generation);
     void RunLoop(uint32_t confId, uint64_t generation);
     void DeliverIm(const std::function<void(IImHandler *)> &call);
     uint16_t NextUserId(uint32_t confId) const;
