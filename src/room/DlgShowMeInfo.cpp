@@ -81,8 +81,6 @@ CDlgShowMeInfo::CDlgShowMeInfo(IOwnUserSource *source, QWidget *host)
         const FieldPlace &place = kFields[i];
         m_fields[i] = AddLabel(place.id, place.rect, place.label ? kLabelColor : kValueColor);
     }
-    Field(IdAccountLabel)->SetWindowText(GetLangString(TextAccountLabel));
-    Field(IdTextLabel)->SetWindowText(GetLangString(TextTextLabel));
     m_pNote = AddLabel(IdNote, QRect(16, 70, 214, 60), kValueColor);
     m_pNote->ClearAlignLeft();
     m_pNote->SetAlignCenter();
@@ -142,6 +140,9 @@ void CDlgShowMeInfo::Refresh()
         Field(IdShort)->SetWindowText(TruncateWithEllipsis(values.shortText, kShortChars));
         Field(IdNumberLabel)->SetWindowText(GetLangString(TextNumberLabel));
         Field(IdShortLabel)->SetWindowText(GetLangString(TextShortLabel));
+        // The two fixed labels too, so that a language switch reaches them.
+        Field(IdAccountLabel)->SetWindowText(GetLangString(TextAccountLabel));
+        Field(IdTextLabel)->SetWindowText(GetLangString(TextTextLabel));
         ShowAccountFields(true);
     } else {
         m_pNote->SetWindowText(GetLangString(TextNoAccount));
