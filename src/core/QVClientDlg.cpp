@@ -27,6 +27,8 @@
 #include "room/DlgHouselamp.h"
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
+#include "room/OwnUserSource.h"
+#include "room/TransparentDlg.h"
 #include "ui/BCMenu.h"
 #include "ui/DlgPopMsg.h"
 
@@ -166,6 +168,8 @@ void CQVClientDlg::InitWindows()
         PopupMenu(menu == CDlgControlBar::Menu::Admin ? 144 : 188, pos);
     });
     m_pControlBar->SetCommandSink([this](UINT id) { PostMessage(WM_COMMAND, id); });
+    if (auto *source = dynamic_cast<IOwnUserSource *>(m_pController))
+        m_pControlBar->SetOwnUserName(source->GetOwnUserCardValues().displayName);
     m_pControlBar->show();
 
     m_pUserList = std::make_unique<CDlgUserList>(this);
@@ -231,6 +235,7 @@ void CQVClientDlg::ReleaseWindows()
     Release(m_pCallH323);
     Release(m_pShareSet);
     Release(m_pReconnect);
+    CTransparentDlg::Release(m_pShowMe);
     m_tips.OnTipClosed(nullptr);
     QV_LOG_INFO("release window over");
 }

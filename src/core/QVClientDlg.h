@@ -38,6 +38,7 @@ class CDlgReconnect;
 class CDlgScreenShareSet;
 class CDlgStatusBar;
 class CDlgToolBox;
+class CTransparentDlg;
 class CDlgUserList;
 class CDlgVideo;
 class QSystemTrayIcon;
@@ -132,6 +133,7 @@ public:
     ~CQVClientDlg() override;
 
     uint32_t GetConfId() const { return m_confId; }
+    const QString &GetConfName() const { return m_strConfName; }
     void SetController(IRoomController *controller) { m_pController = controller; }
     IRoomController *GetController() const { return m_pController; }
     // The controller leaves a closed room: its windows are released, the video layout goes
@@ -176,6 +178,11 @@ public:
     CDlgVideo *GetFloatingVideo() const { return m_pFloatVideo.get(); }
     XLayoutManager &GetLayoutManager() { return m_layoutManager; }
     CMsgTipsOwner &GetTipsOwner() { return m_tips; }
+
+    // ---- The own-user card (QVClientDlgOwnCard.cpp)
+    // Shows the card over the room's top-left corner; the next click there hides it.
+    void ShowOwnUserCard();
+    CTransparentDlg *GetOwnUserCatcher() const { return m_pShowMe.get(); }
 
     // ---- Timers and messages (QVClientDlgTimers.cpp)
     void BeginReconnect();
@@ -329,6 +336,7 @@ private:
     std::unique_ptr<CDlgCallH323> m_pCallH323;
     std::unique_ptr<CDlgScreenShareSet> m_pShareSet;
     std::unique_ptr<CDlgReconnect> m_pReconnect;
+    std::unique_ptr<CTransparentDlg> m_pShowMe;
 
     // Layout records: [0] the current one; the last synchronised copy.
     ST_SYNCWNDLAYOUT m_layouts[4]{};

@@ -88,6 +88,9 @@ void CQVClientDlg::OnCommand(UINT id)
     }
     IRoomController *ctl = m_pController;
     switch (id) {
+    case CDlgControlBar::IdOwnUser:
+        ShowOwnUserCard();
+        break;
     case IdApplyAdmin:
         OnApplyAdmin();
         break;

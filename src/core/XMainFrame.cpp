@@ -40,11 +40,14 @@ void XMainFrame::Init()
         QStringLiteral("appinfo"), QStringLiteral("autocycle"), 0,
         CConfigManger::Instance().GetClientIniPath()));
     QV_LOG_DEBUG("XMainFrame created autocycle=%d", m_bAutoCycle);
+    ToolkitRoom::Set(this);
 }
 
 XMainFrame::~XMainFrame()
 {
     m_bKill = 1;
+    if (ToolkitRoom::Get() == this)
+        ToolkitRoom::Set(nullptr);
     m_hNetTarget = nullptr;
     if (m_room)
         m_room->DetachController();

@@ -17,6 +17,8 @@
 #include "interfaces/ModuleObject.h"
 #include "media/MediaManagerHost.h"
 #include "platform/WinTypes.h"
+#include "room/OwnUserSource.h"
+#include "ui/ToolkitRoom.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -67,7 +69,9 @@ class XMainFrame : public IRoomController,
                    public IMediaHandler,
                    public IRemoteControlHandler,
                    public IConfManagerOwner,
-                   public IMediaManagerHost
+                   public IMediaManagerHost,
+                   public IToolkitRoom,
+                   public IOwnUserSource
 {
 public:
     // Loads the conference-server and the screen-sharing libraries.
@@ -278,6 +282,17 @@ public:
     void SetTipSink(std::function<void(const QString &)> sink) { m_tipSink = std::move(sink); }
     // The room window's minimised state, kept for the document library's threads.
     void NoteRoomMinimized(bool minimized) { m_bRoomMinimized = minimized ? 1 : 0; }
+
+    // ---- The toolkit's room and the own-user card (XMainFrameToolkit.cpp) -------------------
+    // Registered with the toolkit for the controller's life; the windows are the open room's.
+    HWND GetButtonPanelWindow() const override;
+    HWND GetDocTabWindow() const override;
+    bool KeepsPopPanelOpen(const QWidget *owner) const override;
+    bool AreTipsSuppressed() const override;
+    OwnUserCardValues GetOwnUserCardValues() const override;
+    HWND GetStartupWindow() const override;
+    // How the user logged in: 2 with a web account, 1 without one, 0 not yet.
+    uint8_t m_nLoginKind = 0;
 
     // Set when the room is to close without asking (a repeated log-in elsewhere, the exit).
     std::atomic<int> m_bExit{0};
