@@ -37,14 +37,15 @@ struct Place
     int x, y, w, h;
 };
 
-// Headings and labels of the page, in page coordinates before scaling.
+// Headings and labels of the page, in page coordinates before scaling. Headings take the
+// room up to the settings column so that the longer translations fit.
 const Place kHeadings[] = {
-    {CDlgSysSetChild::IdMediaHeading, SysSetTexts::MediaSection, 32, 21, 54, 20},
-    {CDlgSysSetChild::IdPathHeading, SysSetTexts::PathSection, 32, 103, 60, 20},
-    {CDlgSysSetChild::IdCaptionHeading, SysSetTexts::CaptionSection, 32, 301, 68, 20},
-    {CDlgSysSetChild::IdLanguageHeading, SysSetTexts::LanguageSection, 32, 408, 68, 20},
-    {CDlgSysSetChild::IdPasswordHeading, SysSetTexts::PasswordSection, 32, 465, 68, 20},
-    {CDlgSysSetChild::IdAboutHeading, SysSetTexts::About, 32, 562, 68, 20},
+    {CDlgSysSetChild::IdMediaHeading, SysSetTexts::MediaSection, 32, 21, 76, 20},
+    {CDlgSysSetChild::IdPathHeading, SysSetTexts::PathSection, 32, 103, 76, 20},
+    {CDlgSysSetChild::IdCaptionHeading, SysSetTexts::CaptionSection, 32, 301, 76, 20},
+    {CDlgSysSetChild::IdLanguageHeading, SysSetTexts::LanguageSection, 32, 408, 76, 20},
+    {CDlgSysSetChild::IdPasswordHeading, SysSetTexts::PasswordSection, 32, 465, 76, 20},
+    {CDlgSysSetChild::IdAboutHeading, SysSetTexts::About, 32, 562, 76, 20},
 };
 const Place kLabels[] = {
     {CDlgSysSetChild::IdHdLabel, SysSetTexts::HdEncode, 290, 46, 200, 20},
@@ -177,6 +178,7 @@ void CDlgSysSetChild::Build()
                                          QRect(Scaled(x), Scaled(324), Scaled(16), Scaled(16)),
                                          [this, id] { OnSwatch(id); });
         swatch->m_clrBackground = FindSwatch(id)->applied;
+        swatch->m_clrBorder = QColor(0xBB, 0xBB, 0xBB);
         m_controls[id] = swatch;
         x += 21;
     }

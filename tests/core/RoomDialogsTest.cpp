@@ -39,6 +39,7 @@ class RoomDialogsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        CConfigManger::Instance().LoadLanguage();
         m_room = std::make_unique<CQVClientDlg>(10001, QStringLiteral("Open conference"));
         m_room->SetController(&m_controller);
         m_room->SetMessageBox([](const QString &, const QString &, unsigned, unsigned,
@@ -82,7 +83,11 @@ TEST_F(RoomDialogsTest, AboutShowsTheProgramAndItsVersion)
     EXPECT_TRUE(text.isEmpty()) << "other system commands are not the About item";
     m_room->SendMessage(CQVClientDlg::WM_SYSTEM_COMMAND, 16, 0);
     EXPECT_FALSE(caption.isEmpty());
-    EXPECT_TRUE(text.contains(g_AppInfo.strClientVersion));
+    EXPECT_EQ(caption, GetLangString(7418));
+    EXPECT_TRUE(text.contains(g_AppInfo.strClientVersion)) << qPrintable(text);
+    EXPECT_TRUE(text.contains(g_AppInfo.strClientName.isEmpty() ? GetLangString(1)
+                                                                : g_AppInfo.strClientName))
+        << qPrintable(text);
 }
 
 TEST_F(RoomDialogsTest, SystemSettingsAreMadeOnceAndRetextedWithTheRoom)

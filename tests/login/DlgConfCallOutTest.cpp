@@ -1,6 +1,7 @@
 #include "login/DlgConfCallOut.h"
 
 #include "common/TestSupport.h"
+#include "foundation/ConfigManger.h"
 #include "ui/IconListBox.h"
 #include "ui/QvPngButton.h"
 #include "ui/RoundStaticEdit.h"
@@ -23,6 +24,7 @@ class DlgConfCallOutTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        CConfigManger::Instance().LoadLanguage();
         CDlgConfCallOut::Sources sources;
         sources.presentUsers = [this] { return m_present; };
         sources.addressBook = [this] { return m_book; };

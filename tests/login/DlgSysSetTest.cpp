@@ -5,10 +5,12 @@
 #include "common/TestSupport.h"
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
 #include "platform/Profile.h"
 #include "ui/QvPngButton.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -24,6 +26,7 @@ protected:
     void SetUp() override
     {
         m_saved = g_AppInfo;
+        CConfigManger::Instance().LoadLanguage();
         m_dialog.InitDialog();
         m_page = m_dialog.Page();
         m_page->GetHooks().message = [this](const QString &, const QString &text) {
