@@ -5,6 +5,9 @@
 #include "core/DlgStartup.h"
 #include "core/JoinConfHander.h"
 #include "login/DlgConfCallIn.h"
+#include "login/DlgConfCallOut.h"
+#include "login/DlgRoomWeb.h"
+#include "login/DlgSysSet.h"
 #include "core/XMainFrame.h"
 #include "chat/DlgMgrChatGroup.h"
 #include "docshare/DlgFileList.h"
@@ -204,6 +207,7 @@ void CQVClientDlg::InitWindows()
 
     m_pFileList = std::make_unique<CDlgFileList>(this);
     m_pLocalUpInfo = std::make_unique<CDlgFileLocalUpInfo>(this);
+    CreateCallOutDialog();
     m_pShareSet = std::make_unique<CDlgScreenShareSet>(this);
 
     m_tips.SetRoomWindow(this);
@@ -223,6 +227,7 @@ void CQVClientDlg::ReleaseWindows()
     Release(m_pConfSet);
     Release(m_pRollcall);
     Release(m_pChatGroup);
+    Release(m_pSysSet);
     Release(m_pHouselamp);
     Release(m_pFrame);
     Release(m_pToolBox);
@@ -236,6 +241,11 @@ void CQVClientDlg::ReleaseWindows()
     Release(m_pShareSet);
     Release(m_pReconnect);
     CTransparentDlg::Release(m_pShowMe);
+    Release(m_pWebPanel);
+    if (m_pCallOut) {
+        m_pCallOut->Release();
+        m_pCallOut.reset();
+    }
     m_tips.OnTipClosed(nullptr);
     QV_LOG_INFO("release window over");
 }
@@ -334,6 +344,8 @@ void CQVClientDlg::UpdateTitle()
     m_layoutManager.UpdateTexts();
     if (m_pFullDock)
         m_pFullDock->UpdateTexts();
+    if (m_pSysSet)
+        m_pSysSet->UpdateTexts();
     if (m_pShareSet)
         m_pShareSet->UpdateTexts();
     if (m_pHouselamp)

@@ -24,6 +24,7 @@
 class BCMenu;
 class CDlgCallH323;
 class CDlgChairPws;
+class CDlgConfCallOut;
 class CDlgConfRollcall;
 class CDlgConfSet;
 class CDlgControlBar;
@@ -37,6 +38,8 @@ class CDlgMgrChatGroup;
 class CDlgReconnect;
 class CDlgScreenShareSet;
 class CDlgStatusBar;
+class CDlgSysSet;
+class CDlgRoomWeb;
 class CDlgToolBox;
 class CTransparentDlg;
 class CDlgUserList;
@@ -247,6 +250,24 @@ public:
     void OnOpenTrayMain();
     void OnTrayExit();
     QSystemTrayIcon *GetTrayIcon() const { return m_pTray.get(); }
+    // ---- Dialogs of the log-in and settings side, the About box and the web panel
+    // (QVClientDlgDialogs.cpp)
+    static constexpr UINT IdSystemSettings = 32873; // opens the system settings
+    static constexpr UINT WM_SYSTEM_COMMAND = 0x0112; // item 16: the About box
+    CDlgConfCallOut *GetCallOutDialog() const { return m_pCallOut.get(); }
+    // 32869: runs the call-out dialog modally (only while the address book is not refreshing).
+    void OnCallIn();
+    CDlgSysSet *GetSysSetDialog();
+    void ShowAbout();
+    // The embedded web window of display modes 3 and 4, in the right panel's place.
+    CDlgRoomWeb *GetWebPanel();
+    CDlgRoomWeb *FindWebPanel() const { return m_pWebPanel.get(); }
+    // For tests: the About box instead of the modal message box.
+    void SetAboutBox(std::function<void(const QString &, const QString &)> fn)
+    {
+        m_aboutBox = std::move(fn);
+    }
+
     // For tests: what the recorder is made with (clock, launcher ...).
     void SetRecordSetup(std::function<void(XRecordController &)> setup)
     {
@@ -364,4 +385,11 @@ private:
     std::unique_ptr<BCMenu> m_pTrayMenu;
     uint32_t m_nCpuCount = 0;
     uint32_t m_nCpuMhz = 0;
+
+    // ---- Dialogs of the log-in and settings side, the web panel
+    void CreateCallOutDialog();
+    std::unique_ptr<CDlgConfCallOut> m_pCallOut;
+    std::unique_ptr<CDlgSysSet> m_pSysSet;
+    std::unique_ptr<CDlgRoomWeb> m_pWebPanel;
+    std::function<void(const QString &, const QString &)> m_aboutBox;
 };

@@ -5,6 +5,7 @@
 #include "core/CoreGlobals.h"
 #include "core/XMainFrame.h"
 #include "docshare/DlgFileList.h"
+#include "login/DlgSysSet.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "room/DlgCallH323.h"
@@ -127,8 +128,10 @@ void CQVClientDlg::OnCommand(UINT id)
         GetChatGroupDialog()->ShowCentered();
         break;
     case IdCallIn:
-        // The call-into-conference dialog comes with the log-in side's dialogs.
-        QV_LOG_INFO("call into conference: no dialog in this room");
+        OnCallIn();
+        break;
+    case IdSystemSettings:
+        GetSysSetDialog()->ShowCentered();
         break;
     case IdStopAllSpeak:
         OnStopAllSpeak();

@@ -25,6 +25,11 @@ void CQVClientDlg::RegisterMessages()
         OnCommand(LOWORD(m.wParam));
         return LRESULT(0);
     });
+    OnMessage(WM_SYSTEM_COMMAND, [this](const Message &m) {
+        if ((m.wParam & 0xFFF0) == 16)
+            ShowAbout();
+        return LRESULT(0);
+    });
     OnMessage(WM_NET_MESSAGE, [this](const Message &m) {
         if (m_pController)
             m_pController->OnNetMessage(uint32_t(m.wParam), int32_t(m.lParam));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interfaces/CsRecords.h"
+#include "interfaces/ImUserInfo.h"
 
 #include <QString>
 
@@ -160,6 +161,14 @@ public:
     virtual void ShowStatusText(const QString &text) {}
     // Whether the room may show a media file (the media-play window chose and opened one).
     virtual bool StartBroadcast() { return false; }
+
+    // ---- What the call-out dialog reads
+    // The users in the conference as the IM side knows them.
+    virtual std::vector<ImUserInfoPtr> GetPresentUsers() const { return {}; }
+    // The conference kind byte (3 limits the call-out dialog to nine rows).
+    virtual uint8_t GetConfKind() const { return 0; }
+    // Hands the users that the participant panel was filled with to the controller.
+    virtual void SetPresentUsers(const std::vector<ST_USER_ITEM_DEPT> &users) { (void)users; }
 
 private:
     CarryOver m_carryOver;

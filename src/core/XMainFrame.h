@@ -211,6 +211,17 @@ public:
     // The room's conference side.
     CRoomConference &Conference() { return m_conference; }
 
+    // ---- The call-out dialog's users (XMainFrameCallOut.cpp)
+    std::vector<ImUserInfoPtr> GetPresentUsers() const override { return m_vecUserList; }
+    void SetPresentUsers(const std::vector<ST_USER_ITEM_DEPT> &users) override;
+    uint8_t GetConfKind() const override { return m_nRoomKind; }
+    // A participant entered / left: the call-out dialog follows him once its lists are built,
+    // before that the list of present users does.
+    void CallOutUserEntered(const ST_USER_ITEM_DEPT &user);
+    void CallOutUserLeft(uint32_t secondId);
+    // The users in the conference, for the call-out dialog's first showing.
+    std::vector<ImUserInfoPtr> m_vecUserList;
+
     // ---- IZNDataHandleMsg, IFileListMsgResult (the libraries' threads) ---------------------
     void OnDocMsgResult(int32_t status, uint32_t unused) override;
     int GetMainShowState() override;

@@ -80,14 +80,16 @@ void XMainFrame::UserListRemove(uint16_t userId)
 void XMainFrame::RoomUserEntered(const ST_USER_ITEM_DEPT &user)
 {
     QV_LOG_DEBUG("user enters %u", unsigned(user.userId));
+    CallOutUserEntered(user);
     // Before the stream server is connected the receivers of everybody are set up at once.
     if (m_bRecvAdded && user.userId != GetSelfUserId())
         AddRecvForUser(user);
 }
 
-void XMainFrame::RoomUserLeft(uint16_t userId, uint32_t)
+void XMainFrame::RoomUserLeft(uint16_t userId, uint32_t secondId)
 {
     QV_LOG_DEBUG("user quits %u", unsigned(userId));
+    CallOutUserLeft(secondId);
     if (m_wRemoteControlID == userId) {
         m_bRemoteControl = 0;
         m_wRemoteControlID = 0;
