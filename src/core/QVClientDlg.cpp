@@ -1,6 +1,8 @@
 #include "core/QVClientDlg.h"
 
 #include "core/CoreGlobals.h"
+#include "media/DlgCycleFilter.h"
+#include "media/DlgCycleSet.h"
 #include "core/DlgReconnect.h"
 #include "core/DlgStartup.h"
 #include "core/JoinConfHander.h"
@@ -231,6 +233,8 @@ void CQVClientDlg::ReleaseWindows()
     Release(m_pCallH323);
     Release(m_pShareSet);
     Release(m_pReconnect);
+    Release(m_pCycleSet);
+    Release(m_pCycleFilter);
     m_tips.OnTipClosed(nullptr);
     QV_LOG_INFO("release window over");
 }

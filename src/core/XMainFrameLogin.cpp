@@ -123,6 +123,7 @@ void XMainFrame::StartWork()
     m_bRemoteControl = 0;
     m_bScreenBroadcast = 0;
     m_bMediaShare = 0;
+    m_bMonitorMode = false;
     m_wPagePosition = 0;
     m_wRoomValue1 = 0;
     m_wRoomValue2 = 0;

@@ -3,6 +3,7 @@
 #include "core/XConfManager.h"
 #include "core/XMainFrame.h"
 #include "interfaces/IMediaChannel.h"
+#include "media/VideoCycleCore.h"
 #include "media/XMediaManager.h"
 #include "room/DlgUserList.h"
 
@@ -202,4 +203,53 @@ void XMainFrameVideo::MarkShown(uint16_t mediaId, bool shown)
         m_frame.m_shownIds.Touch(mediaId);
     else
         m_frame.m_shownIds.Remove(mediaId);
+}
+
+// ---- Video rotation ----------------------------------------------------------------------------
+
+bool XMainFrameVideo::IsReservedForRotation(const CDlgVideo *window) const
+{
+    const CVideoCycleCore *rotation = m_frame.ActiveRotation();
+    return rotation && rotation->IsCycleWindow(window);
+}
+
+void XMainFrameVideo::ReturnToRotation(uint16_t mediaId)
+{
+    if (CVideoCycleCore *rotation = m_frame.ActiveRotation())
+        rotation->PushBack(mediaId);
+}
+
+void XMainFrameVideo::TakeFromRotation(uint16_t mediaId)
+{
+    if (CVideoCycleCore *rotation = m_frame.ActiveRotation())
+        rotation->DropCandidate(mediaId);
+}
+
+void XMainFrameVideo::JoinRotation(CDlgVideo *window, int placeIndex)
+{
+    if (CVideoCycleCore *rotation = m_frame.ActiveRotation())
+        rotation->AddCycleWindow(window, placeIndex);
+}
+
+void XMainFrameVideo::LeaveRotation(CDlgVideo *window)
+{
+    if (CVideoCycleCore *rotation = m_frame.ActiveRotation())
+        rotation->RemoveCycleWindow(window);
+}
+
+void XMainFrameVideo::ClearShownId(int placeIndex)
+{
+    if (placeIndex >= 0 && placeIndex < XLayoutManager::kVideoWindows)
+        m_sync->Current().wVideoUserID[placeIndex] = 0;
+}
+
+void XMainFrameVideo::RemoveFromRotation(uint16_t mediaId)
+{
+    if (CVideoCycleCore *rotation = m_frame.ActiveRotation())
+        rotation->RemoveMedia(mediaId);
+}
+
+bool XMainFrameVideo::IsMonitorMode() const
+{
+    return m_frame.IsMonitorMode();
 }
