@@ -153,10 +153,12 @@ void CQVClientDlg::OnCommand(UINT id)
         OnNewWhiteboard();
         break;
     case IdStartRotation:
-        if (m_layoutManager.GetMainDisplayMode() != LayoutGeometry::kMainDisplayScreen)
-            m_layoutManager.Relayout(false);
-        else
+        if (m_layoutManager.GetMainDisplayMode() == LayoutGeometry::kMainDisplayScreen)
             ShowNormalLayout(1);
+        else if (m_layoutManager.IsRotationRunning())
+            m_layoutManager.StopRotation();
+        else
+            m_layoutManager.StartRotation();
         break;
     case IdRotationSettings:
         OnRotationSettings();

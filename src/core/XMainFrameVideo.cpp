@@ -3,6 +3,9 @@
 #include "core/XConfManager.h"
 #include "core/XMainFrame.h"
 #include "interfaces/IMediaChannel.h"
+#include "core/QVClientDlg.h"
+#include "media/AutoCycleVideo.h"
+#include "media/VideoCycle.h"
 #include "media/VideoCycleCore.h"
 #include "media/XMediaManager.h"
 #include "room/DlgUserList.h"
@@ -252,4 +255,29 @@ void XMainFrameVideo::RemoveFromRotation(uint16_t mediaId)
 bool XMainFrameVideo::IsMonitorMode() const
 {
     return m_frame.IsMonitorMode();
+}
+
+int XMainFrameVideo::RotationCandidateCount() const
+{
+    const CVideoCycle *rotation = m_frame.GetVideoCycle();
+    return rotation ? rotation->CountEligibleCandidates() : 0;
+}
+
+void XMainFrameVideo::RotationStarted()
+{
+    // The automatic rotation runs on the room window's timer 16, its first pass at once.
+    AutoCycleVideo *rotation = m_frame.GetAutoCycle();
+    CQVClientDlg *room = m_frame.GetRoomWindow();
+    if (!IsAutoCycle() || !rotation || !room)
+        return;
+    room->SetTimer(CQVClientDlg::TimerRotation, UINT(rotation->GetInterval()));
+    rotation->PumpAndRelayout();
+}
+
+void XMainFrameVideo::RotationStopped()
+{
+    if (!IsAutoCycle())
+        return;
+    if (CQVClientDlg *room = m_frame.GetRoomWindow())
+        room->KillTimer(CQVClientDlg::TimerRotation);
 }

@@ -65,6 +65,9 @@ public:
     void RotationSlot(uint16_t mediaId) override { TakeFromRotation(mediaId); }
     void RemoveFromRotation(uint16_t mediaId) override;
     bool IsMonitorMode() const override;
+    int RotationCandidateCount() const override;
+    void RotationStarted() override;
+    void RotationStopped() override;
 
     // ISyncCommandSender
     bool IsChair() const override;
