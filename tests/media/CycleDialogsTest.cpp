@@ -38,7 +38,7 @@ std::vector<ST_USER_ITEM_DEPT> Participants()
 
 TEST(CycleFilterDialog, UncheckingOneEntryTurnsTheFilterOn)
 {
-    CConfigManger::Instance();
+    CConfigManger::Instance().LoadLanguage();
     CVideoCycle rotation;
     for (uint16_t id : {16, 18, 24})
         rotation.AddEligible(id);
@@ -68,7 +68,7 @@ TEST(CycleFilterDialog, UncheckingOneEntryTurnsTheFilterOn)
 
 TEST(CycleFilterDialog, WithoutRotationTheFilterIsEmptyAndOff)
 {
-    CConfigManger::Instance();
+    CConfigManger::Instance().LoadLanguage();
     CDlgCycleFilter dialog({}, nullptr);
     dialog.ShowDlg();
     EXPECT_EQ(dialog.Tree()->topLevelItemCount(), 0);
@@ -78,7 +78,7 @@ TEST(CycleFilterDialog, WithoutRotationTheFilterIsEmptyAndOff)
 
 TEST(CycleSetDialog, ModesFillTheirControls)
 {
-    CConfigManger::Instance();
+    CConfigManger::Instance().LoadLanguage();
     const AppSettings saved = g_AppInfo;
     g_AppInfo.nCycleInterval = 60;
     g_AppInfo.bWatchAutoTime = 0;

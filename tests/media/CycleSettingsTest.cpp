@@ -24,9 +24,10 @@ TEST(CycleSettings, StoredValueSelectsItsItem)
         {1, 10, 0}, {1, 20, 1}, {1, 30, 2}, {1, 60, 3}, {1, 120, 4}, {1, 15, 0}, {1, 0, 0},
         {2, 10, 0}, {2, 15, 1}, {2, 30, 2}, {2, 60, 3}, {2, 120, 4}, {2, 0, 1}, {0, 20, 1},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(CycleSettings::IntervalIndex(c.mode, c.seconds), c.index)
             << c.mode << " " << c.seconds;
+    }
 }
 
 TEST(CycleSettings, ItemsAndTheirNumbers)
@@ -38,8 +39,9 @@ TEST(CycleSettings, ItemsAndTheirNumbers)
     EXPECT_EQ(CycleSettings::CountIndex(3), 2);
     EXPECT_EQ(CycleSettings::CountIndex(0), 0);
     for (const auto &[text, number] : std::vector<std::pair<QString, int>>{
-             {"20 s", 20}, {"10s", 10}, {"120 s", 120}, {"s", 0}, {"", 0}})
+             {"20 s", 20}, {"10s", 10}, {"120 s", 120}, {"s", 0}, {"", 0}}) {
         EXPECT_EQ(CycleSettings::LeadingNumber(text), number) << qPrintable(text);
+    }
 }
 
 class CycleSave : public ::testing::Test

@@ -70,10 +70,9 @@ TEST_P(RotationStart, ReservesTheConfiguredWindowsOrSaysWhyNot)
     EXPECT_EQ(c.joined, s.reserved);
     EXPECT_EQ(c.Layout().GetRotationWindowCount(), s.starts ? int(s.reserved.size()) : 0);
     EXPECT_EQ(c.started, s.starts ? 1 : 0);
-    if (s.message)
-        EXPECT_EQ(c.messages, std::vector<QString>{GetLangString(s.message)});
-    else
-        EXPECT_TRUE(c.messages.empty());
+    const std::vector<QString> expected =
+        s.message ? std::vector<QString>{GetLangString(s.message)} : std::vector<QString>{};
+    EXPECT_EQ(c.messages, expected);
     for (int place : s.reserved)
         EXPECT_TRUE(c.Layout().GetVideoWnd(place)->GetRotationFlag());
 

@@ -236,16 +236,16 @@ TEST_F(RotationTest, RemovingAShownIdClearsItsWindow)
     CVideoCycle rotation;
     Wire(rotation);
     CDlgVideo *window = Window();
-    window->SetPlaceIndex(6);
-    rotation.PushBack(kP);
+    rotation.AddCycleWindow(window, 6);
+    rotation.AddUser(kP);
     ASSERT_TRUE(rotation.Step(window));
-    rotation.PushBack(kQ);
+    rotation.AddUser(kR);
     rotation.RemoveMedia(kP);
     EXPECT_EQ(window->GetSourceId(), 0);
     EXPECT_EQ(m_host.stopped, (std::vector<uint16_t>{kP}));
     EXPECT_EQ(m_host.cleared, (std::vector<int>{6}));
     EXPECT_EQ(m_host.layouts, 1) << "the thread engine sends the layout";
-    EXPECT_EQ(rotation.Candidates(), (std::vector<uint16_t>{kQ}));
+    EXPECT_EQ(rotation.Candidates(), (std::vector<uint16_t>{kR}));
 }
 
 TEST_F(RotationTest, FilterDecidesWhatRotates)
@@ -272,7 +272,7 @@ TEST_F(RotationTest, ThreadRunsWhileWindowsAreReservedAndPassesOnTheUiThread)
 {
     CVideoCycle rotation;
     Wire(rotation);
-    rotation.PushBack(kP);
+    rotation.AddUser(kP);
     CDlgVideo *window = Window();
     EXPECT_FALSE(rotation.IsRunning());
     rotation.AddCycleWindow(window, 0);
