@@ -1,6 +1,8 @@
 #include "core/QVClientDlg.h"
 
 #include "core/CoreGlobals.h"
+#include "media/DlgCycleFilter.h"
+#include "media/DlgCycleSet.h"
 #include "core/DlgReconnect.h"
 #include "core/DlgStartup.h"
 #include "core/JoinConfHander.h"
@@ -239,7 +241,9 @@ void CQVClientDlg::ReleaseWindows()
     Release(m_pLocalUpInfo);
     Release(m_pCallH323);
     Release(m_pShareSet);
+    Release(m_pCycleSet);
     Release(m_pReconnect);
+    Release(m_pCycleFilter);
     CTransparentDlg::Release(m_pShowMe);
     Release(m_pWebPanel);
     if (m_pCallOut) {

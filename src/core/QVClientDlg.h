@@ -23,6 +23,8 @@
 
 class BCMenu;
 class CDlgCallH323;
+class CDlgCycleFilter;
+class CDlgCycleSet;
 class CDlgChairPws;
 class CDlgConfCallOut;
 class CDlgConfRollcall;
@@ -178,6 +180,8 @@ public:
     CDlgConfRollcall *GetRollcallDialog() const { return m_pRollcall.get(); }
     CDlgCallH323 *GetH323Dialog() const { return m_pCallH323.get(); }
     CDlgReconnect *GetReconnectDialog() const { return m_pReconnect.get(); }
+    CDlgCycleSet *GetCycleSetDialog() const { return m_pCycleSet.get(); }
+    CDlgCycleFilter *GetCycleFilterDialog() const { return m_pCycleFilter.get(); }
     CDlgVideo *GetFloatingVideo() const { return m_pFloatVideo.get(); }
     XLayoutManager &GetLayoutManager() { return m_layoutManager; }
     CMsgTipsOwner &GetTipsOwner() { return m_tips; }
@@ -310,6 +314,8 @@ private:
     void OnShareMedia();
     void OnStopShareMedia();
     void OnRotationSettings();
+    void OnRotationFilter();
+    void OpenCycleSet(int mode);
     void OnPageTurnSettings();
     void OnNewWhiteboard();
     void RunLocalDocument(bool upload);
@@ -358,6 +364,9 @@ private:
     std::unique_ptr<CDlgScreenShareSet> m_pShareSet;
     std::unique_ptr<CDlgReconnect> m_pReconnect;
     std::unique_ptr<CTransparentDlg> m_pShowMe;
+    // The rotation settings and filter dialogs (made on first use).
+    std::unique_ptr<CDlgCycleSet> m_pCycleSet;
+    std::unique_ptr<CDlgCycleFilter> m_pCycleFilter;
 
     // Layout records: [0] the current one; the last synchronised copy.
     ST_SYNCWNDLAYOUT m_layouts[4]{};

@@ -11,6 +11,7 @@
 class IConfManagerOwner;
 class IRecordHandler;
 class ILayoutHost;
+class CVideoCycle;
 
 // What the conference-room window asks of the room controller. The controller outlives each
 // room window and hands itself to the window it opens (CQVClientDlg::SetController); a window
@@ -66,6 +67,9 @@ public:
     // One step of the running rotation; the interval to the next step in ms (0: none).
     virtual int PumpRotation() { return 0; }
     virtual bool IsAutoRotation() const { return false; }
+    // The manual rotation (its filter) and the interval a saved setting gives the rotation.
+    virtual CVideoCycle *GetVideoCycle() const { return nullptr; }
+    virtual void SetRotationInterval(int ms) {}
     // The display mode byte (3 and 4: synchronised and document modes).
     virtual uint8_t GetDisplayMode() const { return 0; }
     // The state byte (1 sharing full screen, 2 sharing) and the view state (1 viewing).

@@ -39,6 +39,10 @@ class XMainFrameRoom;
 class XMainFrameScreenShare;
 class XMainFrameVideo;
 class XMediaManager;
+class AutoCycleVideo;
+class CVideoCycle;
+class CVideoCycleCore;
+class XMainFrameRotation;
 
 // The conference-room controller: one object for the life of the process. It receives every
 // callback of the module libraries (conference server, users and rights, documents, file store,
@@ -207,6 +211,52 @@ public:
     void ApplySyncLayout(const uint8_t *data, uint16_t length) override;
     // A chat line (u32 style, then UTF-16LE text) goes to the note history as "name: text".
     void DeliverChat(uint16_t to, uint16_t from, const uint8_t *data, uint16_t length) override;
+
+    // ---- Room state, conference-manager calls and video rotation (XMainFrameRoomState.cpp)
+    uint8_t GetDisplayMode() const override { return m_nRoomKind; }
+    uint8_t GetStateByte() const override { return ViewStateNow(); }
+    uint8_t GetViewState() const override { return ViewStateNow(); }
+    bool IsSelfPrivileged() const override;
+    bool IsRemoteViewOpen() const override;
+    bool IsMonitorMode() const override { return m_bMonitorMode; }
+    bool IsVideosPaused() const override { return m_bVideosHidden; }
+    int GetConfCaptureChannels() const override;
+    int GetRecordState() const override;
+    QString GetSharerName() const override;
+    std::vector<ST_DEPT_ITEM> GetDepartments() override;
+    std::vector<ST_USER_ITEM_DEPT> GetUsers() override;
+    bool HasUsers() const override;
+    uint8_t GetSelfFloorState() const override;
+    uint8_t GetInterjectionByte() const override;
+    int64_t WriteOwnMicByte(uint8_t value) override;
+    void MarkSelfDisconnected() override;
+    void ApplyChairRight(const QString &password) override;
+    void GiveUpChairRight() override;
+    void AwardAllSpeakers() override;
+    void SetServerRecord(uint32_t on) override;
+    bool IsServerRecording() const override;
+    void ClearSecondConnectionField() override { m_nSecondConnection = 0; }
+    void SendSyncWndLayout(bool send) override;
+    void EnterMonitorMode(bool resetLayout) override;
+    void StopMediaShare() override;
+    void ShowStatusText(const QString &text) override;
+    bool IsRotationRunning() const override;
+    int PumpRotation() override;
+    bool IsAutoRotation() const override { return m_bAutoCycle != 0; }
+    // The two rotation engines of the conference manager (null without one).
+    CVideoCycle *GetVideoCycle() const override;
+    void SetRotationInterval(int ms) override;
+    AutoCycleVideo *GetAutoCycle() const;
+    // The engine the automatic-rotation switch chooses.
+    CVideoCycleCore *ActiveRotation() const;
+    // All videos paused to save bandwidth.
+    void SetVideosHidden(bool hidden) { m_bVideosHidden = hidden; }
+    uint8_t ViewStateNow() const;
+    bool m_bMonitorMode = false;
+    bool m_bVideosHidden = false;
+    uint32_t m_nSecondConnection = 0;
+    void InitRotation();
+    std::unique_ptr<XMainFrameRotation> m_pRotationHost;
 
     // The room's conference side.
     CRoomConference &Conference() { return m_conference; }

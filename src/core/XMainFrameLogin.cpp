@@ -1,5 +1,7 @@
 // The conference log-in and the room's work: start, server log-ins, stop, suspend, resume.
 #include "core/XMainFrame.h"
+#include "media/AutoCycleVideo.h"
+#include "media/VideoCycle.h"
 
 #include "core/ConfText.h"
 #include "core/NarrowField.h"
@@ -123,6 +125,7 @@ void XMainFrame::StartWork()
     m_bRemoteControl = 0;
     m_bScreenBroadcast = 0;
     m_bMediaShare = 0;
+    m_bMonitorMode = false;
     m_wPagePosition = 0;
     m_wRoomValue1 = 0;
     m_wRoomValue2 = 0;
@@ -248,6 +251,12 @@ void XMainFrame::StopWork()
 
 void XMainFrame::StopRotation()
 {
+    if (m_bAutoCycle != 0) {
+        if (AutoCycleVideo *rotation = GetAutoCycle())
+            rotation->ReleaseAll(true);
+    } else if (CVideoCycle *rotation = GetVideoCycle()) {
+        rotation->Stop(true);
+    }
     XMainFrameVideo *video = GetVideo();
     if (video && video->Layout().IsRotationRunning())
         video->Layout().SetRotationRunning(false);

@@ -55,6 +55,20 @@ public:
     void EndDragMove(const QPoint &start, const QPoint &end, bool dropped) override;
     void LocateUser(uint16_t userId) override;
 
+    // The video rotation (the engine the automatic-rotation switch chooses)
+    bool IsReservedForRotation(const CDlgVideo *window) const override;
+    void ReturnToRotation(uint16_t mediaId) override;
+    void TakeFromRotation(uint16_t mediaId) override;
+    void JoinRotation(CDlgVideo *window, int placeIndex) override;
+    void LeaveRotation(CDlgVideo *window) override;
+    void ClearShownId(int placeIndex) override;
+    void RotationSlot(uint16_t mediaId) override { TakeFromRotation(mediaId); }
+    void RemoveFromRotation(uint16_t mediaId) override;
+    bool IsMonitorMode() const override;
+    int RotationCandidateCount() const override;
+    void RotationStarted() override;
+    void RotationStopped() override;
+
     // ISyncCommandSender
     bool IsChair() const override;
     bool SendConfCommand(uint16_t toUser, uint16_t code, const void *data,

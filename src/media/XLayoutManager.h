@@ -110,6 +110,10 @@ public:
     uint16_t GetMainDisplayId() const { return m_wMainDisplayId; }
     bool IsRotationRunning() const;
     void SetRotationRunning(bool running) { m_bRotationRunning = running; }
+    // Reserves windows for the video rotation ([appinfo] cyclecount of them) and starts it;
+    // false, with a message, when nothing can rotate. StopRotation frees them again.
+    bool StartRotation();
+    void StopRotation();
     void SetTransparency(QWidget *window, int alpha);
 
     // ---- Windows besides the video windows
