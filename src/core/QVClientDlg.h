@@ -27,6 +27,7 @@ class CDlgChairPws;
 class CDlgConfRollcall;
 class CDlgConfSet;
 class CDlgControlBar;
+class CDlgDevice;
 class CDlgExpand;
 class CDlgFileList;
 class CDlgFileLocalUpInfo;
@@ -37,9 +38,11 @@ class CDlgMgrChatGroup;
 class CDlgReconnect;
 class CDlgScreenShareSet;
 class CDlgStatusBar;
+class CDlgTestAVideo;
 class CDlgToolBox;
 class CDlgUserList;
 class CDlgVideo;
+class CRoomMediaDialogs;
 class QSystemTrayIcon;
 class XRecordController;
 
@@ -119,6 +122,7 @@ public:
         IdTrayOpen = 32871,
         IdTrayExit = 32872,
         IdFullScreen = 1282,
+        IdAudioVideoTest = 1253,
     };
 
     // The room's message box: (caption, message, count-down, kind, parent, on top) -> IDOK or
@@ -176,6 +180,13 @@ public:
     CDlgVideo *GetFloatingVideo() const { return m_pFloatVideo.get(); }
     XLayoutManager &GetLayoutManager() { return m_layoutManager; }
     CMsgTipsOwner &GetTipsOwner() { return m_tips; }
+
+    // ---- Media dialogs (QVClientDlgDevices.cpp)
+    // The device dialog, created hidden on first use; it knows the own user id.
+    CDlgDevice *GetDeviceDialog();
+    // The audio/video test, created hidden with the room's windows (null before and after).
+    CDlgTestAVideo *GetTestDialog() const { return m_pTestAVideo.get(); }
+    void ShowTestDialog();
 
     // ---- Timers and messages (QVClientDlgTimers.cpp)
     void BeginReconnect();
@@ -329,6 +340,10 @@ private:
     std::unique_ptr<CDlgCallH323> m_pCallH323;
     std::unique_ptr<CDlgScreenShareSet> m_pShareSet;
     std::unique_ptr<CDlgReconnect> m_pReconnect;
+    // The media dialogs and what they reach of the room (the host outlives both).
+    std::unique_ptr<CRoomMediaDialogs> m_pMediaDialogs;
+    std::unique_ptr<CDlgDevice> m_pDevice;
+    std::unique_ptr<CDlgTestAVideo> m_pTestAVideo;
 
     // Layout records: [0] the current one; the last synchronised copy.
     ST_SYNCWNDLAYOUT m_layouts[4]{};
