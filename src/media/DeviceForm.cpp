@@ -180,7 +180,10 @@ void ReadIntoBlock(const DeviceForm &form, ST_DEVICE_PARAM_BLOCK &block)
     record.Size = std::uint8_t(form.size >= 0 && form.size < form.sizes.size()
                                    ? SizeIndexOfText(form.sizes[form.size])
                                    : 255);
-    record.LevelSelect = std::uint8_t(form.level + 1);
+    // A level the list does not show (no level names, or none within the conference's bit
+    // rate) keeps its value: 0 is no level at all, and owners refuse such a block.
+    if (form.level >= 0)
+        record.LevelSelect = std::uint8_t(form.level + 1);
     if (form.ptzValid) {
         record.CameraType = ByteOf(form.ptz.cameraType);
         record.CommAddr = std::uint16_t(form.ptz.address);

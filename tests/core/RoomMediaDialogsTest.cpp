@@ -23,7 +23,8 @@ class RoomMediaDialogsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CConfigManger::Instance();
+        CConfigManger::Instance().LoadLanguage();
+        CConfigManger::Instance().LoadSkinConfig();
         g_pdlgMain = &m_frame;
         ASSERT_TRUE(m_frame.OpenRoom(10001, QStringLiteral("Open")));
         m_room = m_frame.GetRoomWindow();
@@ -48,6 +49,7 @@ TEST_F(RoomMediaDialogsTest, TheTestDialogOpensFromTheStatusBarButton)
     EXPECT_FALSE(test->isVisible());
     const QList<QAbstractButton *> buttons =
         m_room->GetStatusBar()->findChildren<QAbstractButton *>();
+    ASSERT_NE(GetLangString(2647), QStringLiteral("Not found"));
     QAbstractButton *avTest = nullptr;
     for (QAbstractButton *b : buttons) {
         if (b->text() == GetLangString(2647))

@@ -249,9 +249,9 @@ TEST(DeviceForm, ReadingBackWritesTheFixedAudioValuesAndTheShownChannel)
     EXPECT_EQ(r.Size, 21);
     EXPECT_EQ(r.LevelSelect, 4);
     EXPECT_EQ(r.CameraType, 1);
-    EXPECT_EQ(r.CommAddr, 5);
+    EXPECT_EQ(int(r.CommAddr), 5);
     EXPECT_EQ(r.CommPort, 9);
-    EXPECT_EQ(r.CameBtl, 19200);
+    EXPECT_EQ(int(r.CameBtl), 19200);
     EXPECT_EQ(r.EncodeMode, 9);
     EXPECT_EQ(r.qualityBig, 77);
     EXPECT_EQ(std::memcmp(&p.channels[1], &block.param.channels[1], sizeof p.channels[1]), 0);
@@ -271,6 +271,17 @@ TEST(DeviceForm, AnUneditedBlockWithTheFixedValuesReadsBackUnchanged)
     ST_DEVICE_PARAM_BLOCK out = block;
     ReadIntoBlock(form, out);
     EXPECT_EQ(std::memcmp(&out, &block, sizeof block), 0);
+}
+
+TEST(DeviceForm, ALevelTheListDoesNotShowKeepsItsValue)
+{
+    const ST_DEVICE_PARAM_BLOCK block = TwoCameraBlock();   // level 2
+    DeviceForm form;                                         // no level names at all
+    FillFromBlock(block, form);
+    EXPECT_EQ(form.level, -1);
+    ST_DEVICE_PARAM_BLOCK out = block;
+    ReadIntoBlock(form, out);
+    EXPECT_EQ(out.param.channels[0].LevelSelect, 2);
 }
 
 struct DefaultsCase
@@ -306,7 +317,7 @@ TEST_P(Defaults, SetTheDefaultDeviceSettings)
         EXPECT_EQ(r.qualityBig, 81);
         EXPECT_EQ(r.NetStatus, 1);
         EXPECT_EQ(r.CameraType, 0);
-        EXPECT_EQ(r.CameBtl, 9600);
+        EXPECT_EQ(int(r.CameBtl), 9600);
     }
     EXPECT_EQ(p.channels[0].AutoVideoParam, 1);
     EXPECT_EQ(p.channels[1].ScreenStreamParam, 1);

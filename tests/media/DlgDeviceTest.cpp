@@ -81,7 +81,8 @@ protected:
     void SetUp() override
     {
         FakeMedia::ResetMachine();
-        CConfigManger::Instance();
+        CConfigManger::Instance().LoadLanguage();
+        CConfigManger::Instance().LoadSkinConfig();
         m_saved = g_AppInfo;
         g_AppInfo.bVideoCapMode = 0;
         g_AppInfo.nCurCapVideoID = 0;

@@ -13,6 +13,7 @@
 #include "media/XMediaManager.h"
 #include "platform/Profile.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -43,7 +44,8 @@ protected:
 
     void SetUp() override
     {
-        CConfigManger::Instance();
+        CConfigManger::Instance().LoadLanguage();
+        CConfigManger::Instance().LoadSkinConfig();
         m_saved = g_AppInfo;
         g_AppInfo.bVideoCapMode = 1;
         g_AppInfo.nCurCapVideoID = 0;
@@ -128,7 +130,9 @@ TEST_F(AvTestOnStandIn, LeavingTheAudioPageStopsTheAudioTests)
     EXPECT_EQ(m_dialog->GetPage(), CDlgTestAVideo::PageVideo);
     EXPECT_FALSE(m_dialog->IsSpeakerTestRunning());
     EXPECT_FALSE(m_dialog->IsMicTestRunning());
-    EXPECT_TRUE(m_dialog->GetDlgItem(CDlgTestAVideo::IdSpeaker)->isEnabled());
+    EXPECT_EQ(static_cast<QAbstractButton *>(m_dialog->GetDlgItem(CDlgTestAVideo::IdSpeakerTest))
+                  ->text(),
+              GetLangString(7409));
 }
 
 TEST_F(AvTestOnStandIn, AVolumeSetElsewhereShowsInTheSlider)
@@ -202,7 +206,8 @@ protected:
     void SetUp() override
     {
         FakeMedia::ResetMachine();
-        CConfigManger::Instance();
+        CConfigManger::Instance().LoadLanguage();
+        CConfigManger::Instance().LoadSkinConfig();
         m_saved = g_AppInfo;
         g_AppInfo.nCurCapVideoID = 0;
         FakeMedia::TheMachine().cameras = 3;
