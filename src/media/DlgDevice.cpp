@@ -26,19 +26,19 @@ constexpr unsigned kTextTitle = 6100;
 constexpr unsigned kTextCameraControl = 6103;
 constexpr unsigned kTextOk = 4;
 constexpr unsigned kTextCancel = 7;
-constexpr unsigned kTextAudio = 7300;
-constexpr unsigned kTextCapture = 7303;
-constexpr unsigned kTextFormat = 7306;
-constexpr unsigned kTextPlayer = 7309;
-constexpr unsigned kTextUseTcp = 7312;
-constexpr unsigned kTextHighLost = 7315;
-constexpr unsigned kTextVideo = 7318;
-constexpr unsigned kTextCamera = 7321;
-constexpr unsigned kTextInput = 7324;
-constexpr unsigned kTextLevel = 7327;
-constexpr unsigned kTextSize = 7330;
-constexpr unsigned kTextCameraSettings = 7333;
-constexpr unsigned kTextDefaults = 7336;
+constexpr unsigned kTextAudio = 7600;
+constexpr unsigned kTextCapture = 7603;
+constexpr unsigned kTextFormat = 7606;
+constexpr unsigned kTextPlayer = 7609;
+constexpr unsigned kTextUseTcp = 7612;
+constexpr unsigned kTextHighLost = 7615;
+constexpr unsigned kTextVideo = 7618;
+constexpr unsigned kTextCamera = 7621;
+constexpr unsigned kTextInput = 7624;
+constexpr unsigned kTextLevel = 7627;
+constexpr unsigned kTextSize = 7630;
+constexpr unsigned kTextCameraSettings = 7633;
+constexpr unsigned kTextDefaults = 7636;
 
 // Skin images of the buttons: the close glyph, the grey face and the accent face (normal and
 // hover).

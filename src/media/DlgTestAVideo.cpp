@@ -34,29 +34,29 @@ namespace {
 
 // Language texts.
 constexpr unsigned kTextTitle = 2647;
-constexpr unsigned kTextMic = 7303;
-constexpr unsigned kTextSpeaker = 7309;
-constexpr unsigned kTextCamera = 7321;
-constexpr unsigned kTextTabAudio = 7400;
-constexpr unsigned kTextTabVideo = 7403;
-constexpr unsigned kTextTabFormat = 7406;
-constexpr unsigned kTextSpeakerTest = 7409;
-constexpr unsigned kTextStopTest = 7412;
-constexpr unsigned kTextMicTest = 7415;
-constexpr unsigned kTextAgc = 7418;
-constexpr unsigned kTextCameraOn = 7421;
-constexpr unsigned kTextDevices = 7424;
-constexpr unsigned kTextFeedback = 7427;
-constexpr unsigned kTextMicVolume = 7430;
-constexpr unsigned kTextSpeakerVolume = 7433;
-constexpr unsigned kTextTesting = 7436;
-constexpr unsigned kTextInterrupted = 7439;
-constexpr unsigned kTextAllSupported = 7442;
-constexpr unsigned kTextNoneSupported = 7445;
-constexpr unsigned kTextUnsupported = 7448;
-constexpr unsigned kTextShareActive = 7451;
-constexpr unsigned kTextRetry = 7454;
-constexpr unsigned kTextStart = 7457;
+constexpr unsigned kTextMic = 7603;
+constexpr unsigned kTextSpeaker = 7609;
+constexpr unsigned kTextCamera = 7621;
+constexpr unsigned kTextTabAudio = 7700;
+constexpr unsigned kTextTabVideo = 7703;
+constexpr unsigned kTextTabFormat = 7706;
+constexpr unsigned kTextSpeakerTest = 7709;
+constexpr unsigned kTextStopTest = 7712;
+constexpr unsigned kTextMicTest = 7715;
+constexpr unsigned kTextAgc = 7718;
+constexpr unsigned kTextCameraOn = 7721;
+constexpr unsigned kTextDevices = 7724;
+constexpr unsigned kTextFeedback = 7727;
+constexpr unsigned kTextMicVolume = 7730;
+constexpr unsigned kTextSpeakerVolume = 7733;
+constexpr unsigned kTextTesting = 7736;
+constexpr unsigned kTextInterrupted = 7739;
+constexpr unsigned kTextAllSupported = 7742;
+constexpr unsigned kTextNoneSupported = 7745;
+constexpr unsigned kTextUnsupported = 7748;
+constexpr unsigned kTextShareActive = 7751;
+constexpr unsigned kTextRetry = 7754;
+constexpr unsigned kTextStart = 7757;
 
 // Skin images: close, page tabs (normal, selected), grey button face, format-test results.
 constexpr unsigned kImgClose = 162;

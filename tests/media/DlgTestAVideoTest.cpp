@@ -132,7 +132,7 @@ TEST_F(AvTestOnStandIn, LeavingTheAudioPageStopsTheAudioTests)
     EXPECT_FALSE(m_dialog->IsMicTestRunning());
     EXPECT_EQ(static_cast<QAbstractButton *>(m_dialog->GetDlgItem(CDlgTestAVideo::IdSpeakerTest))
                   ->text(),
-              GetLangString(7409));
+              GetLangString(7709));
 }
 
 TEST_F(AvTestOnStandIn, AVolumeSetElsewhereShowsInTheSlider)
