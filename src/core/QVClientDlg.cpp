@@ -20,6 +20,9 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
+#include "core/RoomMediaDialogs.h"
+#include "media/DlgDevice.h"
+#include "media/DlgTestAVideo.h"
 #include "media/DlgVideo.h"
 #include "media/RecordController.h"
 #include "platform/Colorref.h"
@@ -197,6 +200,7 @@ void CQVClientDlg::InitWindows()
                 StopLocalRecordConf();
         },
         [this] { return IsLocalRecording(); });
+    m_pStatusBar->SetCommandSink([this](UINT id) { PostMessage(WM_COMMAND, id); });
     m_pStatusBar->show();
 
     m_pFullDock = std::make_unique<CDlgFullDockX>(nullptr);
@@ -211,6 +215,10 @@ void CQVClientDlg::InitWindows()
     m_pLocalUpInfo = std::make_unique<CDlgFileLocalUpInfo>(this);
     CreateCallOutDialog();
     m_pShareSet = std::make_unique<CDlgScreenShareSet>(this);
+    if (!m_pMediaDialogs)
+        m_pMediaDialogs = std::make_unique<CRoomMediaDialogs>(*this);
+    m_pTestAVideo = std::make_unique<CDlgTestAVideo>(m_pMediaDialogs.get(), this);
+    m_pTestAVideo->hide();
 
     m_tips.SetRoomWindow(this);
     m_tips.SetBackgroundImage(CConfigManger::Instance().LoadPNG(920));
@@ -228,6 +236,7 @@ void CQVClientDlg::ReleaseWindows()
     Release(m_pStatusBar);
     Release(m_pConfSet);
     Release(m_pRollcall);
+    Release(m_pDevice);
     Release(m_pChatGroup);
     Release(m_pSysSet);
     Release(m_pHouselamp);
@@ -244,6 +253,7 @@ void CQVClientDlg::ReleaseWindows()
     Release(m_pCycleSet);
     Release(m_pReconnect);
     Release(m_pCycleFilter);
+    Release(m_pTestAVideo);
     CTransparentDlg::Release(m_pShowMe);
     Release(m_pWebPanel);
     if (m_pCallOut) {
@@ -345,6 +355,8 @@ void CQVClientDlg::UpdateTitle()
         m_pStatusBar->UpdateTexts();
     if (m_pControlBar)
         m_pControlBar->RefreshAll();
+    if (m_pDevice)
+        m_pDevice->RefreshAll();
     m_layoutManager.UpdateTexts();
     if (m_pFullDock)
         m_pFullDock->UpdateTexts();
@@ -362,6 +374,8 @@ void CQVClientDlg::UpdateTitle()
         m_pCallH323->UpdateTexts();
     if (m_pChatGroup)
         m_pChatGroup->UpdateTexts();
+    if (m_pTestAVideo)
+        m_pTestAVideo->UpdateTexts();
 }
 
 void CQVClientDlg::UpdateConferenceInfo(const QString &bulletin)

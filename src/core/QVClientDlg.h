@@ -30,6 +30,7 @@ class CDlgConfCallOut;
 class CDlgConfRollcall;
 class CDlgConfSet;
 class CDlgControlBar;
+class CDlgDevice;
 class CDlgExpand;
 class CDlgFileList;
 class CDlgFileLocalUpInfo;
@@ -42,10 +43,12 @@ class CDlgScreenShareSet;
 class CDlgStatusBar;
 class CDlgSysSet;
 class CDlgRoomWeb;
+class CDlgTestAVideo;
 class CDlgToolBox;
 class CTransparentDlg;
 class CDlgUserList;
 class CDlgVideo;
+class CRoomMediaDialogs;
 class QSystemTrayIcon;
 class XRecordController;
 
@@ -125,6 +128,7 @@ public:
         IdTrayOpen = 32871,
         IdTrayExit = 32872,
         IdFullScreen = 1282,
+        IdAudioVideoTest = 1253,
     };
 
     // The room's message box: (caption, message, count-down, kind, parent, on top) -> IDOK or
@@ -190,6 +194,12 @@ public:
     // Shows the card over the room's top-left corner; the next click there hides it.
     void ShowOwnUserCard();
     CTransparentDlg *GetOwnUserCatcher() const { return m_pShowMe.get(); }
+    // ---- Media dialogs (QVClientDlgDevices.cpp)
+    // The device dialog, created hidden on first use; it knows the own user id.
+    CDlgDevice *GetDeviceDialog();
+    // The audio/video test, created hidden with the room's windows (null before and after).
+    CDlgTestAVideo *GetTestDialog() const { return m_pTestAVideo.get(); }
+    void ShowTestDialog();
 
     // ---- Timers and messages (QVClientDlgTimers.cpp)
     void BeginReconnect();
@@ -367,6 +377,10 @@ private:
     // The rotation settings and filter dialogs (made on first use).
     std::unique_ptr<CDlgCycleSet> m_pCycleSet;
     std::unique_ptr<CDlgCycleFilter> m_pCycleFilter;
+    // The media dialogs and what they reach of the room (the host outlives both).
+    std::unique_ptr<CRoomMediaDialogs> m_pMediaDialogs;
+    std::unique_ptr<CDlgDevice> m_pDevice;
+    std::unique_ptr<CDlgTestAVideo> m_pTestAVideo;
 
     // Layout records: [0] the current one; the last synchronised copy.
     ST_SYNCWNDLAYOUT m_layouts[4]{};

@@ -182,6 +182,9 @@ void CQVClientDlg::OnCommand(UINT id)
     case IdFullScreen:
         OnFullScreen();
         break;
+    case IdAudioVideoTest:
+        ShowTestDialog();
+        break;
     case IdTrayOpen:
         OnOpenTrayMain();
         break;

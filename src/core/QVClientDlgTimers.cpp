@@ -1,10 +1,13 @@
 // The room window's timers and the messages other threads and windows post to it.
 #include "core/QVClientDlg.h"
 
+#include "media/DlgTestAVideo.h"
+
 #include "core/DlgReconnect.h"
 #include "core/XMainFrameMessages.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
+#include "media/DlgTestAVideo.h"
 #include "platform/Profile.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgFullDockX.h"
@@ -218,6 +221,8 @@ void CQVClientDlg::OnStartDevicesTimer()
     if (m_pController)
         m_pController->StartVideoCapture();
     CarryOver().devicesStarted = true;
+    if (m_pTestAVideo)
+        m_pTestAVideo->FillCameraList();
 }
 
 void CQVClientDlg::OnNetQualityTimer()

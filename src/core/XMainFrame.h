@@ -211,6 +211,9 @@ public:
     void ApplySyncLayout(const uint8_t *data, uint16_t length) override;
     // A chat line (u32 style, then UTF-16LE text) goes to the note history as "name: text".
     void DeliverChat(uint16_t to, uint16_t from, const uint8_t *data, uint16_t length) override;
+    // ---- Device dialog (XMainFrameDeviceDialog.cpp)
+    // A participant's device parameter block goes to the room window's device dialog.
+    void DeliverDeviceParams(const uint8_t *data, uint16_t length) override;
 
     // ---- Room state, conference-manager calls and video rotation (XMainFrameRoomState.cpp)
     uint8_t GetDisplayMode() const override { return m_nRoomKind; }

@@ -54,6 +54,8 @@ public:
     void BeginDragMove(const QPoint &start) override { m_dragStart = start; }
     void EndDragMove(const QPoint &start, const QPoint &end, bool dropped) override;
     void LocateUser(uint16_t userId) override;
+    // The video menu's device settings open the room's device dialog (XMainFrameDeviceDialog.cpp).
+    void ShowDeviceSettings(uint16_t mediaId) override;
 
     // The video rotation (the engine the automatic-rotation switch chooses)
     bool IsReservedForRotation(const CDlgVideo *window) const override;
