@@ -249,6 +249,11 @@ public:
     void AttachRecordHandler(IRecordHandler *handler) override;
     void DetachRecordHandler(IRecordHandler *handler) override;
 
+    // ---- The device dialog (QVClientDlgDevices.cpp)
+    // A participant's device parameter block (answering our request) for the device dialog;
+    // logged and dropped while the room has no device dialog.
+    void DeliverDeviceParams(const uint8_t *data, uint16_t length);
+
 protected:
     void OnInitDialog() override;
     void OnTimer(UINT_PTR id) override;
