@@ -8,6 +8,7 @@
 #include "foundation/SkinBundleLayout.h"
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -18,10 +19,15 @@
 
 namespace {
 
-// The source tree: this file lives in <root>/tests/foundation/.
+// The source tree: this file lives in <root>/tests/foundation/. A compiler cache may compile
+// it by a path relative to the build directory, the parent of the test's bin/ directory.
 QString SourceRoot()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().absoluteFilePath("../..");
+    QFileInfo file(QString::fromUtf8(__FILE__));
+    if (file.isRelative())
+        file.setFile(QCoreApplication::applicationDirPath() + QStringLiteral("/../")
+                     + QString::fromUtf8(__FILE__));
+    return file.absoluteDir().absoluteFilePath("../..");
 }
 
 // Literal ids passed to the given functions anywhere under src/, with where they are used.
