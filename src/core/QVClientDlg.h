@@ -291,6 +291,7 @@ public:
     void AttachRecordHandler(IRecordHandler *handler) override;
     void DetachRecordHandler(IRecordHandler *handler) override;
 
+
 protected:
     void OnInitDialog() override;
     void OnTimer(UINT_PTR id) override;

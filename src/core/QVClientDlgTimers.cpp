@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 void CQVClientDlg::RegisterMessages()
 {
     OnMessage(WM_CLOSE, [this](const Message &) {
@@ -218,9 +220,15 @@ void CQVClientDlg::OnReconnectOkTimer()
 void CQVClientDlg::OnStartDevicesTimer()
 {
     KillTimer(TimerStartDevices);
-    if (m_pController)
+    IRoomController::CarryOver &counts = CarryOver();
+    if (m_pController) {
+        // The counts that the device hot-plug compares against.
+        counts.playbackDevices = uint32_t(std::max(0, m_pController->GetPlaybackDeviceCount()));
+        counts.captureDevices = uint32_t(std::max(0, m_pController->GetCaptureDeviceCount()));
+        counts.cameras = uint32_t(std::max(0, m_pController->GetCameraCount()));
         m_pController->StartVideoCapture();
-    CarryOver().devicesStarted = true;
+    }
+    counts.devicesStarted = true;
     if (m_pTestAVideo)
         m_pTestAVideo->FillCameraList();
 }

@@ -16,6 +16,7 @@
 #include "interfaces/WebRecords.h"
 #include "interfaces/ModuleObject.h"
 #include "media/MediaManagerHost.h"
+#include "media/MediaPlayHost.h"
 #include "platform/WinTypes.h"
 #include "room/OwnUserSource.h"
 #include "ui/ToolkitRoom.h"
@@ -32,7 +33,9 @@
 #include <memory>
 #include <vector>
 
+class CDlgMediaPlay;
 class CMediaCommandHandler;
+class CSoundEffects;
 class XConfManager;
 class XDocManager;
 class XMainFrameRoom;
@@ -398,6 +401,45 @@ public:
     uint16_t m_wRoomValue1 = 0;
     uint16_t m_wRoomValue2 = 0;
     COrderedIdList m_shownIds;
+
+    // ---- The media side: devices, captures, media sources, the media-play window, sounds
+    std::vector<uint8_t> QueryNetSamples() override;
+    void SetOwnTransmission(bool on) override;
+    void StartVideoCapture() override;
+    void MarkCapturesActive() override;
+    void ExitMedia() override;
+    void SetChannelRecordHandler(int channel, IRecordHandler *handler) override;
+    int GetCameraCount() const override;
+    int GetCaptureDeviceCount() const override;
+    int GetPlaybackDeviceCount() const override;
+    int DropRemovedCaptures() override;
+    bool HasAudioEngine() const override;
+    void SelectCaptureDevice(int index) override;
+    void StopCaptureDevice() override;
+    void SelectPlaybackDevice(int index) override;
+    void StopPlaybackDevice() override;
+    QString AudioEndpointId(int flow, int index) const override;
+    int AudioEndpointIndex(int flow, const QString &id) const override;
+    bool StartBroadcast() override;
+    void OpenMediaSource(uint16_t mediaId, uint32_t streamValue) override;
+    void CloseMediaSource(uint16_t mediaId) override;
+    void StartUserAudio(uint16_t userId, uint32_t value) override;
+    void StopUserAudio(uint16_t userId) override;
+    bool HasMediaPlayWindow() const override;
+    void StopMediaPlay() override;
+    void ReleaseMediaPlayer() override;
+    void PlaySoundEffect(char effect) override;
+    void StopSoundEffect() override;
+    // The room's media-play window; null without a room.
+    CDlgMediaPlay *GetMediaPlayWindow() const;
+    // What the media-play windows broadcast through.
+    IMediaPlayHost *MediaPlayHost();
+    // The room's sound effects, made on first use and ended with the room; null without a room.
+    CSoundEffects *GetSoundEffects();
+    // The user whose reception the own media-file broadcast holds (0: none).
+    uint16_t m_wMediaChannelUser = 0;
+    std::unique_ptr<IMediaPlayHost> m_pMediaPlayHost;
+    QPointer<CSoundEffects> m_pSoundEffects;
 
 private:
     void Init();

@@ -19,11 +19,13 @@ XMainFrameVideo::XMainFrameVideo(XMainFrame &frame, XLayoutManager *roomLayout)
     , m_sync(std::make_unique<XLayoutSync>(*m_layout, *this, *this, this))
 {
     m_layout->SetHost(this);
+    m_layout->SetMediaPlayHost(frame.MediaPlayHost());
 }
 
 XMainFrameVideo::~XMainFrameVideo()
 {
     m_sync.reset();
+    m_layout->SetMediaPlayHost(nullptr);
     if (m_ownLayout)
         m_ownLayout->Destroy();
     else

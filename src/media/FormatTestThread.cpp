@@ -1,7 +1,7 @@
 #include "media/FormatTestThread.h"
 
 #include "media/DeviceParams.h"
-#include "media/MediaPlayParams.h"
+#include "interfaces/MediaPlayParams.h"
 #include "media/XMediaManager.h"
 #include "platform/WndCore.h"
 

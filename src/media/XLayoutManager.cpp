@@ -59,12 +59,25 @@ void XLayoutManager::Create(QWidget *parent)
         m_videos[size_t(i)] = window;
     }
     m_pDoc = new CLayoutContentWnd(CLayoutContentWnd::KindDocument, parent);
-    m_pMediaPlay = new CLayoutContentWnd(CLayoutContentWnd::KindMediaPlay, parent);
+    m_pMediaPlay = new CDlgMediaPlay(parent);
+    m_pMediaPlay->SetHost(m_pMediaPlayHost);
     m_pScreenPlay = new CLayoutContentWnd(CLayoutContentWnd::KindScreenView, parent);
-    for (CLayoutContentWnd *window : {m_pDoc.data(), m_pMediaPlay.data(), m_pScreenPlay.data()}) {
+    for (CLayoutContentWnd *window : ContentWindows()) {
         window->setGeometry(0, 0, 0, 0);
         window->show();
     }
+}
+
+std::array<CLayoutContentWnd *, 3> XLayoutManager::ContentWindows() const
+{
+    return {m_pDoc.data(), m_pMediaPlay.data(), m_pScreenPlay.data()};
+}
+
+void XLayoutManager::SetMediaPlayHost(IMediaPlayHost *host)
+{
+    m_pMediaPlayHost = host;
+    if (m_pMediaPlay)
+        m_pMediaPlay->SetHost(host);
 }
 
 void XLayoutManager::Destroy()
@@ -86,7 +99,7 @@ void XLayoutManager::UpdateTexts()
         if (window)
             window->UpdateTexts();
     }
-    for (CLayoutContentWnd *window : {m_pDoc.data(), m_pMediaPlay.data(), m_pScreenPlay.data()}) {
+    for (CLayoutContentWnd *window : ContentWindows()) {
         if (window)
             window->UpdateTexts();
     }

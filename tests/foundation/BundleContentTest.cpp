@@ -20,7 +20,8 @@
 
 namespace {
 
-// The source tree: this file lives in <root>/tests/foundation/.
+// The source tree: this file lives in <root>/tests/foundation/. A compiler cache may compile
+// it by a path relative to the build directory, the parent of the test's bin/ directory.
 QString SourceRoot()
 {
     // A compiler cache with a base directory makes __FILE__ relative to the build directory,
