@@ -196,13 +196,22 @@ void StandInChannel::SetServerAddress(const char *address)
     m_server = address ? QByteArray(address) : QByteArray();
 }
 
-void StandInChannel::GetAudioLevels(std::uint32_t *first, std::uint32_t *second)
+void StandInChannel::GetNetSamples(std::uint8_t *samples, std::uint32_t *length)
 {
+    if (!samples || !length)
+        return;
     std::lock_guard lock(m_mutex);
-    // A level that rises and falls, so that the meters of the room move.
-    const std::uint32_t level = (++m_levelTick * 7) % 100;
-    if (first)
-        *first = level;
-    if (second)
-        *second = 100 - level;
+    // Every received stream is good, with a value that moves a little from call to call.
+    const std::uint32_t capacity = *length;
+    std::uint32_t used = 0;
+    ++m_levelTick;
+    for (std::uint16_t mediaId : m_receiving) {
+        if (used + 6 > capacity)
+            break;
+        const std::uint32_t value = 800 + (m_levelTick * 7 + mediaId) % 200;
+        std::memcpy(samples + used, &mediaId, 2);
+        std::memcpy(samples + used + 2, &value, 4);
+        used += 6;
+    }
+    *length = used;
 }

@@ -43,7 +43,7 @@ public:
     void SetRecordHandler(std::uint32_t on, IRecordHandler *handler) override;
     void SetOwnVideoState(std::uint32_t on) override;
     void SetServerAddress(const char *address) override;
-    void GetAudioLevels(std::uint32_t *first, std::uint32_t *second) override;
+    void GetNetSamples(std::uint8_t *samples, std::uint32_t *length) override;
 
 private:
     // The handler as the service thread's answers see it: cleared when the channel logs out

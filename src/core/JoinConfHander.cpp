@@ -232,6 +232,9 @@ BOOL CJoinConfHander::ShowConfListDlg()
         }
         m_loginWeb = 1;
     }
+    // The own-user card shows the account only after a web log-in.
+    if (g_pdlgMain)
+        g_pdlgMain->m_nLoginKind = m_loginWeb ? 2 : 1;
 
     QV_LOG_INFO("CJoinConfHander::ShowConfListDlg confid=%d m_strSvrDs=%s szName=%s type=%d",
                 m_param.conferenceId, address.constData(), name.constData(), m_param.type);

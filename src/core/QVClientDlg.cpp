@@ -1,10 +1,15 @@
 #include "core/QVClientDlg.h"
 
 #include "core/CoreGlobals.h"
+#include "media/DlgCycleFilter.h"
+#include "media/DlgCycleSet.h"
 #include "core/DlgReconnect.h"
 #include "core/DlgStartup.h"
 #include "core/JoinConfHander.h"
 #include "login/DlgConfCallIn.h"
+#include "login/DlgConfCallOut.h"
+#include "login/DlgRoomWeb.h"
+#include "login/DlgSysSet.h"
 #include "core/XMainFrame.h"
 #include "chat/DlgMgrChatGroup.h"
 #include "docshare/DlgFileList.h"
@@ -15,6 +20,9 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
+#include "core/RoomMediaDialogs.h"
+#include "media/DlgDevice.h"
+#include "media/DlgTestAVideo.h"
 #include "media/DlgVideo.h"
 #include "media/RecordController.h"
 #include "platform/Colorref.h"
@@ -27,6 +35,8 @@
 #include "room/DlgHouselamp.h"
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
+#include "room/OwnUserSource.h"
+#include "room/TransparentDlg.h"
 #include "ui/BCMenu.h"
 #include "ui/DlgPopMsg.h"
 
@@ -166,6 +176,8 @@ void CQVClientDlg::InitWindows()
         PopupMenu(menu == CDlgControlBar::Menu::Admin ? 144 : 188, pos);
     });
     m_pControlBar->SetCommandSink([this](UINT id) { PostMessage(WM_COMMAND, id); });
+    if (auto *source = dynamic_cast<IOwnUserSource *>(m_pController))
+        m_pControlBar->SetOwnUserName(source->GetOwnUserCardValues().displayName);
     m_pControlBar->show();
 
     m_pUserList = std::make_unique<CDlgUserList>(this);
@@ -188,6 +200,7 @@ void CQVClientDlg::InitWindows()
                 StopLocalRecordConf();
         },
         [this] { return IsLocalRecording(); });
+    m_pStatusBar->SetCommandSink([this](UINT id) { PostMessage(WM_COMMAND, id); });
     m_pStatusBar->show();
 
     m_pFullDock = std::make_unique<CDlgFullDockX>(nullptr);
@@ -200,7 +213,12 @@ void CQVClientDlg::InitWindows()
 
     m_pFileList = std::make_unique<CDlgFileList>(this);
     m_pLocalUpInfo = std::make_unique<CDlgFileLocalUpInfo>(this);
+    CreateCallOutDialog();
     m_pShareSet = std::make_unique<CDlgScreenShareSet>(this);
+    if (!m_pMediaDialogs)
+        m_pMediaDialogs = std::make_unique<CRoomMediaDialogs>(*this);
+    m_pTestAVideo = std::make_unique<CDlgTestAVideo>(m_pMediaDialogs.get(), this);
+    m_pTestAVideo->hide();
 
     m_tips.SetRoomWindow(this);
     m_tips.SetBackgroundImage(CConfigManger::Instance().LoadPNG(920));
@@ -218,7 +236,9 @@ void CQVClientDlg::ReleaseWindows()
     Release(m_pStatusBar);
     Release(m_pConfSet);
     Release(m_pRollcall);
+    Release(m_pDevice);
     Release(m_pChatGroup);
+    Release(m_pSysSet);
     Release(m_pHouselamp);
     Release(m_pFrame);
     Release(m_pToolBox);
@@ -230,7 +250,16 @@ void CQVClientDlg::ReleaseWindows()
     Release(m_pLocalUpInfo);
     Release(m_pCallH323);
     Release(m_pShareSet);
+    Release(m_pCycleSet);
     Release(m_pReconnect);
+    Release(m_pCycleFilter);
+    Release(m_pTestAVideo);
+    CTransparentDlg::Release(m_pShowMe);
+    Release(m_pWebPanel);
+    if (m_pCallOut) {
+        m_pCallOut->Release();
+        m_pCallOut.reset();
+    }
     m_tips.OnTipClosed(nullptr);
     QV_LOG_INFO("release window over");
 }
@@ -326,9 +355,13 @@ void CQVClientDlg::UpdateTitle()
         m_pStatusBar->UpdateTexts();
     if (m_pControlBar)
         m_pControlBar->RefreshAll();
+    if (m_pDevice)
+        m_pDevice->RefreshAll();
     m_layoutManager.UpdateTexts();
     if (m_pFullDock)
         m_pFullDock->UpdateTexts();
+    if (m_pSysSet)
+        m_pSysSet->UpdateTexts();
     if (m_pShareSet)
         m_pShareSet->UpdateTexts();
     if (m_pHouselamp)
@@ -341,6 +374,8 @@ void CQVClientDlg::UpdateTitle()
         m_pCallH323->UpdateTexts();
     if (m_pChatGroup)
         m_pChatGroup->UpdateTexts();
+    if (m_pTestAVideo)
+        m_pTestAVideo->UpdateTexts();
 }
 
 void CQVClientDlg::UpdateConferenceInfo(const QString &bulletin)

@@ -23,10 +23,14 @@
 
 class BCMenu;
 class CDlgCallH323;
+class CDlgCycleFilter;
+class CDlgCycleSet;
 class CDlgChairPws;
+class CDlgConfCallOut;
 class CDlgConfRollcall;
 class CDlgConfSet;
 class CDlgControlBar;
+class CDlgDevice;
 class CDlgExpand;
 class CDlgFileList;
 class CDlgFileLocalUpInfo;
@@ -37,9 +41,14 @@ class CDlgMgrChatGroup;
 class CDlgReconnect;
 class CDlgScreenShareSet;
 class CDlgStatusBar;
+class CDlgSysSet;
+class CDlgRoomWeb;
+class CDlgTestAVideo;
 class CDlgToolBox;
+class CTransparentDlg;
 class CDlgUserList;
 class CDlgVideo;
+class CRoomMediaDialogs;
 class QSystemTrayIcon;
 class XRecordController;
 
@@ -119,6 +128,7 @@ public:
         IdTrayOpen = 32871,
         IdTrayExit = 32872,
         IdFullScreen = 1282,
+        IdAudioVideoTest = 1253,
     };
 
     // The room's message box: (caption, message, count-down, kind, parent, on top) -> IDOK or
@@ -132,6 +142,7 @@ public:
     ~CQVClientDlg() override;
 
     uint32_t GetConfId() const { return m_confId; }
+    const QString &GetConfName() const { return m_strConfName; }
     void SetController(IRoomController *controller) { m_pController = controller; }
     IRoomController *GetController() const { return m_pController; }
     // The controller leaves a closed room: its windows are released, the video layout goes
@@ -173,9 +184,22 @@ public:
     CDlgConfRollcall *GetRollcallDialog() const { return m_pRollcall.get(); }
     CDlgCallH323 *GetH323Dialog() const { return m_pCallH323.get(); }
     CDlgReconnect *GetReconnectDialog() const { return m_pReconnect.get(); }
+    CDlgCycleSet *GetCycleSetDialog() const { return m_pCycleSet.get(); }
+    CDlgCycleFilter *GetCycleFilterDialog() const { return m_pCycleFilter.get(); }
     CDlgVideo *GetFloatingVideo() const { return m_pFloatVideo.get(); }
     XLayoutManager &GetLayoutManager() { return m_layoutManager; }
     CMsgTipsOwner &GetTipsOwner() { return m_tips; }
+
+    // ---- The own-user card (QVClientDlgOwnCard.cpp)
+    // Shows the card over the room's top-left corner; the next click there hides it.
+    void ShowOwnUserCard();
+    CTransparentDlg *GetOwnUserCatcher() const { return m_pShowMe.get(); }
+    // ---- Media dialogs (QVClientDlgDevices.cpp)
+    // The device dialog, created hidden on first use; it knows the own user id.
+    CDlgDevice *GetDeviceDialog();
+    // The audio/video test, created hidden with the room's windows (null before and after).
+    CDlgTestAVideo *GetTestDialog() const { return m_pTestAVideo.get(); }
+    void ShowTestDialog();
 
     // ---- Timers and messages (QVClientDlgTimers.cpp)
     void BeginReconnect();
@@ -240,6 +264,24 @@ public:
     void OnOpenTrayMain();
     void OnTrayExit();
     QSystemTrayIcon *GetTrayIcon() const { return m_pTray.get(); }
+    // ---- Dialogs of the log-in and settings side, the About box and the web panel
+    // (QVClientDlgDialogs.cpp)
+    static constexpr UINT IdSystemSettings = 32873; // opens the system settings
+    static constexpr UINT WM_SYSTEM_COMMAND = 0x0112; // item 16: the About box
+    CDlgConfCallOut *GetCallOutDialog() const { return m_pCallOut.get(); }
+    // 32869: runs the call-out dialog modally (only while the address book is not refreshing).
+    void OnCallIn();
+    CDlgSysSet *GetSysSetDialog();
+    void ShowAbout();
+    // The embedded web window of display modes 3 and 4, in the right panel's place.
+    CDlgRoomWeb *GetWebPanel();
+    CDlgRoomWeb *FindWebPanel() const { return m_pWebPanel.get(); }
+    // For tests: the About box instead of the modal message box.
+    void SetAboutBox(std::function<void(const QString &, const QString &)> fn)
+    {
+        m_aboutBox = std::move(fn);
+    }
+
     // For tests: what the recorder is made with (clock, launcher ...).
     void SetRecordSetup(std::function<void(XRecordController &)> setup)
     {
@@ -248,6 +290,7 @@ public:
     // IRecordHost
     void AttachRecordHandler(IRecordHandler *handler) override;
     void DetachRecordHandler(IRecordHandler *handler) override;
+
 
 protected:
     void OnInitDialog() override;
@@ -282,6 +325,8 @@ private:
     void OnShareMedia();
     void OnStopShareMedia();
     void OnRotationSettings();
+    void OnRotationFilter();
+    void OpenCycleSet(int mode);
     void OnPageTurnSettings();
     void OnNewWhiteboard();
     void RunLocalDocument(bool upload);
@@ -329,6 +374,14 @@ private:
     std::unique_ptr<CDlgCallH323> m_pCallH323;
     std::unique_ptr<CDlgScreenShareSet> m_pShareSet;
     std::unique_ptr<CDlgReconnect> m_pReconnect;
+    std::unique_ptr<CTransparentDlg> m_pShowMe;
+    // The rotation settings and filter dialogs (made on first use).
+    std::unique_ptr<CDlgCycleSet> m_pCycleSet;
+    std::unique_ptr<CDlgCycleFilter> m_pCycleFilter;
+    // The media dialogs and what they reach of the room (the host outlives both).
+    std::unique_ptr<CRoomMediaDialogs> m_pMediaDialogs;
+    std::unique_ptr<CDlgDevice> m_pDevice;
+    std::unique_ptr<CDlgTestAVideo> m_pTestAVideo;
 
     // Layout records: [0] the current one; the last synchronised copy.
     ST_SYNCWNDLAYOUT m_layouts[4]{};
@@ -356,4 +409,11 @@ private:
     std::unique_ptr<BCMenu> m_pTrayMenu;
     uint32_t m_nCpuCount = 0;
     uint32_t m_nCpuMhz = 0;
+
+    // ---- Dialogs of the log-in and settings side, the web panel
+    void CreateCallOutDialog();
+    std::unique_ptr<CDlgConfCallOut> m_pCallOut;
+    std::unique_ptr<CDlgSysSet> m_pSysSet;
+    std::unique_ptr<CDlgRoomWeb> m_pWebPanel;
+    std::function<void(const QString &, const QString &)> m_aboutBox;
 };

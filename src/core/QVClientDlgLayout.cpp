@@ -10,6 +10,7 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "foundation/TextConvert.h"
+#include "login/DlgRoomWeb.h"
 #include "media/DlgVideo.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgExpand.h"
@@ -63,8 +64,21 @@ void CQVClientDlg::ShowNormalLayout(uint8_t relayout)
         m_layoutManager.SetWinMode(record.productType, record.winmode, record.mainDisplay,
                                    record.dataDisplay);
     m_layoutManager.Relayout(relayout != 0);
+    const bool webModes = m_pController
+        && (m_pController->GetDisplayMode() == 3 || m_pController->GetDisplayMode() == 4);
     if (!(m_bFullScreen && isVisible()) || m_panelSizes.right != 0) {
-        if (m_pUserList && !m_pUserList->IsFloating()) {
+        if (webModes) {
+            CDlgRoomWeb *web = GetWebPanel();
+            const QRect place =
+                CDlgRoomWeb::PanelRect(r.rightPanel.ToQRect(), record.productType, height());
+            if (web->geometry() != place) {
+                web->setGeometry(place);
+                web->update();
+            }
+            web->setVisible(!place.isEmpty());
+            if (m_pUserList && !m_pUserList->IsFloating())
+                m_pUserList->hide();
+        } else if (m_pUserList && !m_pUserList->IsFloating()) {
             MoveIfChanged(m_pUserList.get(), r.rightPanel);
             m_pUserList->setVisible(r.rightPanel.Width() > 0 && r.rightPanel.Height() > 0);
         }
@@ -266,6 +280,7 @@ void CQVClientDlg::LoadUserList()
         m_pUserList->AddDeptUser(dept.id + 10, dept.parentId + 10, name, dept.kind == 9);
     }
     const std::vector<ST_USER_ITEM_DEPT> users = m_pController->GetUsers();
+    m_pController->SetPresentUsers(users);
     for (const ST_USER_ITEM_DEPT &user : users) {
         m_pUserList->AddUser(user);
         const int channels = std::min<int>(user.channelCount, 8);

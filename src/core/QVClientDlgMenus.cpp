@@ -5,6 +5,7 @@
 #include "core/CoreGlobals.h"
 #include "core/XMainFrame.h"
 #include "docshare/DlgFileList.h"
+#include "login/DlgSysSet.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "room/DlgCallH323.h"
@@ -14,6 +15,9 @@
 #include "room/DlgControlBar.h"
 #include "room/DlgHouselamp.h"
 #include "room/DlgStatusBar.h"
+#include "media/CycleSettings.h"
+#include "media/DlgCycleFilter.h"
+#include "media/DlgCycleSet.h"
 #include "ui/BCMenu.h"
 
 #include <QApplication>
@@ -88,6 +92,9 @@ void CQVClientDlg::OnCommand(UINT id)
     }
     IRoomController *ctl = m_pController;
     switch (id) {
+    case CDlgControlBar::IdOwnUser:
+        ShowOwnUserCard();
+        break;
     case IdApplyAdmin:
         OnApplyAdmin();
         break;
@@ -124,8 +131,10 @@ void CQVClientDlg::OnCommand(UINT id)
         GetChatGroupDialog()->ShowCentered();
         break;
     case IdCallIn:
-        // The call-into-conference dialog comes with the log-in side's dialogs.
-        QV_LOG_INFO("call into conference: no dialog in this room");
+        OnCallIn();
+        break;
+    case IdSystemSettings:
+        GetSysSetDialog()->ShowCentered();
         break;
     case IdStopAllSpeak:
         OnStopAllSpeak();
@@ -150,17 +159,18 @@ void CQVClientDlg::OnCommand(UINT id)
         OnNewWhiteboard();
         break;
     case IdStartRotation:
-        if (m_layoutManager.GetMainDisplayMode() != LayoutGeometry::kMainDisplayScreen)
-            m_layoutManager.Relayout(false);
-        else
+        if (m_layoutManager.GetMainDisplayMode() == LayoutGeometry::kMainDisplayScreen)
             ShowNormalLayout(1);
+        else if (m_layoutManager.IsRotationRunning())
+            m_layoutManager.StopRotation();
+        else
+            m_layoutManager.StartRotation();
         break;
     case IdRotationSettings:
         OnRotationSettings();
         break;
     case IdRotationFilter:
-        if (m_layoutManager.GetMainDisplayMode() == LayoutGeometry::kMainDisplayScreen)
-            ShowMessageBox(GetLangString(1), GetLangString(3127), 0, 0, this, true);
+        OnRotationFilter();
         break;
     case IdAutoPageTurn:
         if (m_pControlBar)
@@ -171,6 +181,9 @@ void CQVClientDlg::OnCommand(UINT id)
         break;
     case IdFullScreen:
         OnFullScreen();
+        break;
+    case IdAudioVideoTest:
+        ShowTestDialog();
         break;
     case IdTrayOpen:
         OnOpenTrayMain();
@@ -299,13 +312,45 @@ void CQVClientDlg::OnRotationSettings()
         ShowMessageBox(GetLangString(1), GetLangString(2542), 0, 0, this, true);
         return;
     }
-    // The rotation settings dialog comes with the video layout's dialogs.
+    OpenCycleSet(CycleSettings::kModeRotation);
+}
+
+void CQVClientDlg::OnRotationFilter()
+{
+    if (m_layoutManager.GetMainDisplayMode() == LayoutGeometry::kMainDisplayScreen) {
+        ShowMessageBox(GetLangString(1), GetLangString(3127), 0, 0, this, true);
+        return;
+    }
+    if (!m_pCycleFilter) {
+        m_pCycleFilter = std::make_unique<CDlgCycleFilter>(
+            [this] {
+                return m_pController ? m_pController->GetUsers()
+                                     : std::vector<ST_USER_ITEM_DEPT>{};
+            },
+            m_pController ? m_pController->GetVideoCycle() : nullptr);
+    }
+    m_pCycleFilter->ShowDlg();
 }
 
 void CQVClientDlg::OnPageTurnSettings()
 {
-    if (m_pControlBar && m_pControlBar->GetToolbarHeight() != 0)
+    if (m_pControlBar && m_pControlBar->GetToolbarHeight() != 0) {
         ShowMessageBox(GetLangString(1), GetLangString(3235), 0, 0, this, true);
+        return;
+    }
+    OpenCycleSet(2);
+}
+
+void CQVClientDlg::OpenCycleSet(int mode)
+{
+    if (!m_pCycleSet) {
+        m_pCycleSet = std::make_unique<CDlgCycleSet>(GetSafeHwnd());
+        m_pCycleSet->SetRotationIntervalSink([this](int ms) {
+            if (m_pController)
+                m_pController->SetRotationInterval(ms);
+        });
+    }
+    m_pCycleSet->SetMode(mode);
 }
 
 void CQVClientDlg::OnNewWhiteboard()

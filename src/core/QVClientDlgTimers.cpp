@@ -1,10 +1,13 @@
 // The room window's timers and the messages other threads and windows post to it.
 #include "core/QVClientDlg.h"
 
+#include "media/DlgTestAVideo.h"
+
 #include "core/DlgReconnect.h"
 #include "core/XMainFrameMessages.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
+#include "media/DlgTestAVideo.h"
 #include "platform/Profile.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgFullDockX.h"
@@ -15,6 +18,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 void CQVClientDlg::RegisterMessages()
 {
     OnMessage(WM_CLOSE, [this](const Message &) {
@@ -23,6 +28,11 @@ void CQVClientDlg::RegisterMessages()
     });
     OnMessage(WM_COMMAND, [this](const Message &m) {
         OnCommand(LOWORD(m.wParam));
+        return LRESULT(0);
+    });
+    OnMessage(WM_SYSTEM_COMMAND, [this](const Message &m) {
+        if ((m.wParam & 0xFFF0) == 16)
+            ShowAbout();
         return LRESULT(0);
     });
     OnMessage(WM_NET_MESSAGE, [this](const Message &m) {
@@ -210,9 +220,17 @@ void CQVClientDlg::OnReconnectOkTimer()
 void CQVClientDlg::OnStartDevicesTimer()
 {
     KillTimer(TimerStartDevices);
-    if (m_pController)
+    IRoomController::CarryOver &counts = CarryOver();
+    if (m_pController) {
+        // The counts that the device hot-plug compares against.
+        counts.playbackDevices = uint32_t(std::max(0, m_pController->GetPlaybackDeviceCount()));
+        counts.captureDevices = uint32_t(std::max(0, m_pController->GetCaptureDeviceCount()));
+        counts.cameras = uint32_t(std::max(0, m_pController->GetCameraCount()));
         m_pController->StartVideoCapture();
-    CarryOver().devicesStarted = true;
+    }
+    counts.devicesStarted = true;
+    if (m_pTestAVideo)
+        m_pTestAVideo->FillCameraList();
 }
 
 void CQVClientDlg::OnNetQualityTimer()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interfaces/CsRecords.h"
+#include "interfaces/ImUserInfo.h"
 
 #include <QString>
 
@@ -10,6 +11,7 @@
 class IConfManagerOwner;
 class IRecordHandler;
 class ILayoutHost;
+class CVideoCycle;
 
 // What the conference-room window asks of the room controller. The controller outlives each
 // room window and hands itself to the window it opens (CQVClientDlg::SetController); a window
@@ -65,6 +67,9 @@ public:
     // One step of the running rotation; the interval to the next step in ms (0: none).
     virtual int PumpRotation() { return 0; }
     virtual bool IsAutoRotation() const { return false; }
+    // The manual rotation (its filter) and the interval a saved setting gives the rotation.
+    virtual CVideoCycle *GetVideoCycle() const { return nullptr; }
+    virtual void SetRotationInterval(int ms) {}
     // The display mode byte (3 and 4: synchronised and document modes).
     virtual uint8_t GetDisplayMode() const { return 0; }
     // The state byte (1 sharing full screen, 2 sharing) and the view state (1 viewing).
@@ -160,6 +165,14 @@ public:
     virtual void ShowStatusText(const QString &text) {}
     // Whether the room may show a media file (the media-play window chose and opened one).
     virtual bool StartBroadcast() { return false; }
+
+    // ---- What the call-out dialog reads
+    // The users in the conference as the IM side knows them.
+    virtual std::vector<ImUserInfoPtr> GetPresentUsers() const { return {}; }
+    // The conference kind byte (3 limits the call-out dialog to nine rows).
+    virtual uint8_t GetConfKind() const { return 0; }
+    // Hands the users that the participant panel was filled with to the controller.
+    virtual void SetPresentUsers(const std::vector<ST_USER_ITEM_DEPT> &users) { (void)users; }
 
 private:
     CarryOver m_carryOver;

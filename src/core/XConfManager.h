@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/IVideoRotation.h"
+#include "media/IVideoRotation.h"
 
 #include "interfaces/CsCommandEntry.h"
 #include "interfaces/CsRecords.h"

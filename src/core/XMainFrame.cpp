@@ -6,6 +6,7 @@
 #include "core/QVClientDlg.h"
 #include "core/XConfManager.h"
 #include "core/XMainFrameRoom.h"
+#include "core/XMainFrameRotation.h"
 #include "core/XMainFrameScreenShare.h"
 #include "core/XMainFrameVideo.h"
 #include "docshare/XDocManager.h"
@@ -23,6 +24,7 @@ XMainFrame::XMainFrame()
     : XMainFrame(nullptr, XMainFrameScreenShare::Load())
 {
     m_pConfManager = std::make_unique<XConfManager>(this);
+    InitRotation();
 }
 
 XMainFrame::XMainFrame(std::unique_ptr<XConfManager> confManager,
@@ -32,6 +34,7 @@ XMainFrame::XMainFrame(std::unique_ptr<XConfManager> confManager,
     if (m_pConfManager)
         m_pConfManager->SetOwner(this);
     Init();
+    InitRotation();
 }
 
 void XMainFrame::Init()
@@ -40,11 +43,14 @@ void XMainFrame::Init()
         QStringLiteral("appinfo"), QStringLiteral("autocycle"), 0,
         CConfigManger::Instance().GetClientIniPath()));
     QV_LOG_DEBUG("XMainFrame created autocycle=%d", m_bAutoCycle);
+    ToolkitRoom::Set(this);
 }
 
 XMainFrame::~XMainFrame()
 {
     m_bKill = 1;
+    if (ToolkitRoom::Get() == this)
+        ToolkitRoom::Set(nullptr);
     m_hNetTarget = nullptr;
     if (m_room)
         m_room->DetachController();

@@ -16,7 +16,10 @@
 #include "interfaces/WebRecords.h"
 #include "interfaces/ModuleObject.h"
 #include "media/MediaManagerHost.h"
+#include "media/MediaPlayHost.h"
 #include "platform/WinTypes.h"
+#include "room/OwnUserSource.h"
+#include "ui/ToolkitRoom.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -31,13 +34,19 @@
 #include <vector>
 
 class CDlgUserList;
+class CDlgMediaPlay;
 class CMediaCommandHandler;
+class CSoundEffects;
 class XConfManager;
 class XDocManager;
 class XMainFrameRoom;
 class XMainFrameScreenShare;
 class XMainFrameVideo;
 class XMediaManager;
+class AutoCycleVideo;
+class CVideoCycle;
+class CVideoCycleCore;
+class XMainFrameRotation;
 
 // The conference-room controller: one object for the life of the process. It receives every
 // callback of the module libraries (conference server, users and rights, documents, file store,
@@ -68,7 +77,9 @@ class XMainFrame : public IRoomController,
                    public IMediaHandler,
                    public IRemoteControlHandler,
                    public IConfManagerOwner,
-                   public IMediaManagerHost
+                   public IMediaManagerHost,
+                   public IToolkitRoom,
+                   public IOwnUserSource
 {
 public:
     // Loads the conference-server and the screen-sharing libraries.
@@ -200,6 +211,54 @@ public:
     void ApplySyncLayout(const uint8_t *data, uint16_t length) override;
     // A chat line (u32 style, then UTF-16LE text) goes to the note history as "name: text".
     void DeliverChat(uint16_t to, uint16_t from, const uint8_t *data, uint16_t length) override;
+    // ---- Device dialog (XMainFrameDeviceDialog.cpp)
+    // A participant's device parameter block goes to the room window's device dialog.
+    void DeliverDeviceParams(const uint8_t *data, uint16_t length) override;
+
+    // ---- Room state, conference-manager calls and video rotation (XMainFrameRoomState.cpp)
+    uint8_t GetDisplayMode() const override { return m_nRoomKind; }
+    uint8_t GetStateByte() const override { return ViewStateNow(); }
+    uint8_t GetViewState() const override { return ViewStateNow(); }
+    bool IsSelfPrivileged() const override;
+    bool IsRemoteViewOpen() const override;
+    bool IsMonitorMode() const override { return m_conference.State().monitorMode; }
+    bool IsVideosPaused() const override { return m_bVideosHidden; }
+    int GetConfCaptureChannels() const override;
+    int GetRecordState() const override;
+    QString GetSharerName() const override;
+    std::vector<ST_DEPT_ITEM> GetDepartments() override;
+    std::vector<ST_USER_ITEM_DEPT> GetUsers() override;
+    bool HasUsers() const override;
+    uint8_t GetSelfFloorState() const override;
+    uint8_t GetInterjectionByte() const override;
+    int64_t WriteOwnMicByte(uint8_t value) override;
+    void MarkSelfDisconnected() override;
+    void ApplyChairRight(const QString &password) override;
+    void GiveUpChairRight() override;
+    void AwardAllSpeakers() override;
+    void SetServerRecord(uint32_t on) override;
+    bool IsServerRecording() const override;
+    void ClearSecondConnectionField() override { m_nSecondConnection = 0; }
+    void SendSyncWndLayout(bool send) override;
+    void EnterMonitorMode(bool resetLayout) override;
+    void StopMediaShare() override;
+    void ShowStatusText(const QString &text) override;
+    bool IsRotationRunning() const override;
+    int PumpRotation() override;
+    bool IsAutoRotation() const override { return m_bAutoCycle != 0; }
+    // The two rotation engines of the conference manager (null without one).
+    CVideoCycle *GetVideoCycle() const override;
+    void SetRotationInterval(int ms) override;
+    AutoCycleVideo *GetAutoCycle() const;
+    // The engine the automatic-rotation switch chooses.
+    CVideoCycleCore *ActiveRotation() const;
+    // All videos paused to save bandwidth.
+    void SetVideosHidden(bool hidden) { m_bVideosHidden = hidden; }
+    uint8_t ViewStateNow() const;
+    bool m_bVideosHidden = false;
+    uint32_t m_nSecondConnection = 0;
+    void InitRotation();
+    std::unique_ptr<XMainFrameRotation> m_pRotationHost;
 
     // The room's conference side.
     CRoomConference &Conference() { return m_conference; }
@@ -227,6 +286,17 @@ public:
     bool ScreenAcceptPeer(uint16_t peer) override;
     void RefreshChatRights() override;
     void RefreshChatGroupDialog() override;
+
+    // ---- The call-out dialog's users (XMainFrameCallOut.cpp)
+    std::vector<ImUserInfoPtr> GetPresentUsers() const override { return m_vecUserList; }
+    void SetPresentUsers(const std::vector<ST_USER_ITEM_DEPT> &users) override;
+    uint8_t GetConfKind() const override { return m_nRoomKind; }
+    // A participant entered / left: the call-out dialog follows him once its lists are built,
+    // before that the list of present users does.
+    void CallOutUserEntered(const ST_USER_ITEM_DEPT &user);
+    void CallOutUserLeft(uint32_t secondId);
+    // The users in the conference, for the call-out dialog's first showing.
+    std::vector<ImUserInfoPtr> m_vecUserList;
 
     // ---- IZNDataHandleMsg, IFileListMsgResult (the libraries' threads) ---------------------
     void OnDocMsgResult(int32_t status, uint32_t unused) override;
@@ -300,6 +370,17 @@ public:
     // The room window's minimised state, kept for the document library's threads.
     void NoteRoomMinimized(bool minimized) { m_bRoomMinimized = minimized ? 1 : 0; }
 
+    // ---- The toolkit's room and the own-user card (XMainFrameToolkit.cpp) -------------------
+    // Registered with the toolkit for the controller's life; the windows are the open room's.
+    HWND GetButtonPanelWindow() const override;
+    HWND GetDocTabWindow() const override;
+    bool KeepsPopPanelOpen(const QWidget *owner) const override;
+    bool AreTipsSuppressed() const override;
+    OwnUserCardValues GetOwnUserCardValues() const override;
+    HWND GetStartupWindow() const override;
+    // How the user logged in: 2 with a web account, 1 without one, 0 not yet.
+    uint8_t m_nLoginKind = 0;
+
     // Set when the room is to close without asking (a repeated log-in elsewhere, the exit).
     std::atomic<int> m_bExit{0};
     // Set while the controller is being torn down.
@@ -325,6 +406,45 @@ public:
     uint16_t m_wRoomValue1 = 0;
     uint16_t m_wRoomValue2 = 0;
     COrderedIdList m_shownIds;
+
+    // ---- The media side: devices, captures, media sources, the media-play window, sounds
+    std::vector<uint8_t> QueryNetSamples() override;
+    void SetOwnTransmission(bool on) override;
+    void StartVideoCapture() override;
+    void MarkCapturesActive() override;
+    void ExitMedia() override;
+    void SetChannelRecordHandler(int channel, IRecordHandler *handler) override;
+    int GetCameraCount() const override;
+    int GetCaptureDeviceCount() const override;
+    int GetPlaybackDeviceCount() const override;
+    int DropRemovedCaptures() override;
+    bool HasAudioEngine() const override;
+    void SelectCaptureDevice(int index) override;
+    void StopCaptureDevice() override;
+    void SelectPlaybackDevice(int index) override;
+    void StopPlaybackDevice() override;
+    QString AudioEndpointId(int flow, int index) const override;
+    int AudioEndpointIndex(int flow, const QString &id) const override;
+    bool StartBroadcast() override;
+    void OpenMediaSource(uint16_t mediaId, uint32_t streamValue) override;
+    void CloseMediaSource(uint16_t mediaId) override;
+    void StartUserAudio(uint16_t userId, uint32_t value) override;
+    void StopUserAudio(uint16_t userId) override;
+    bool HasMediaPlayWindow() const override;
+    void StopMediaPlay() override;
+    void ReleaseMediaPlayer() override;
+    void PlaySoundEffect(char effect) override;
+    void StopSoundEffect() override;
+    // The room's media-play window; null without a room.
+    CDlgMediaPlay *GetMediaPlayWindow() const;
+    // What the media-play windows broadcast through.
+    IMediaPlayHost *MediaPlayHost();
+    // The room's sound effects, made on first use and ended with the room; null without a room.
+    CSoundEffects *GetSoundEffects();
+    // The user whose reception the own media-file broadcast holds (0: none).
+    uint16_t m_wMediaChannelUser = 0;
+    std::unique_ptr<IMediaPlayHost> m_pMediaPlayHost;
+    QPointer<CSoundEffects> m_pSoundEffects;
 
 private:
     void Init();

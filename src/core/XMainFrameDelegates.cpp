@@ -2,6 +2,7 @@
 // (m_conference) asks of the controller: notes and tips, the room window and its user list,
 // participants' videos, the screen-share object, the own cameras and the chair's layout.
 #include "core/XMainFrame.h"
+#include "media/VideoCycleCore.h"
 
 #include "core/XConfManager.h"
 #include "core/XMainFrameVideo.h"
@@ -80,14 +81,20 @@ void XMainFrame::UserListRemove(uint16_t userId)
 void XMainFrame::RoomUserEntered(const ST_USER_ITEM_DEPT &user)
 {
     QV_LOG_DEBUG("user enters %u", unsigned(user.userId));
+    CallOutUserEntered(user);
+    if (CVideoCycleCore *rotation = ActiveRotation())
+        rotation->PushBackUser(user.userId);
     // Before the stream server is connected the receivers of everybody are set up at once.
     if (m_conference.State().receiversAdded && user.userId != GetSelfUserId())
         AddRecvForUser(user);
 }
 
-void XMainFrame::RoomUserLeft(uint16_t userId, uint32_t)
+void XMainFrame::RoomUserLeft(uint16_t userId, uint32_t secondId)
 {
     QV_LOG_DEBUG("user quits %u", unsigned(userId));
+    CallOutUserLeft(secondId);
+    if (CVideoCycleCore *rotation = ActiveRotation())
+        rotation->RemoveMediaRange(uint16_t(userId & 0xFFF8));
     XMainFrameVideo *video = GetVideo();
     if (!video)
         return;

@@ -1,5 +1,7 @@
 // The conference log-in and the room's work: start, server log-ins, stop, suspend, resume.
 #include "core/XMainFrame.h"
+#include "media/AutoCycleVideo.h"
+#include "media/VideoCycle.h"
 
 #include "core/ConfText.h"
 #include "core/NarrowField.h"
@@ -230,6 +232,12 @@ void XMainFrame::StopWork()
 
 void XMainFrame::StopRotation()
 {
+    if (m_bAutoCycle != 0) {
+        if (AutoCycleVideo *rotation = GetAutoCycle())
+            rotation->ReleaseAll(true);
+    } else if (CVideoCycle *rotation = GetVideoCycle()) {
+        rotation->Stop(true);
+    }
     XMainFrameVideo *video = GetVideo();
     if (video && video->Layout().IsRotationRunning())
         video->Layout().SetRotationRunning(false);

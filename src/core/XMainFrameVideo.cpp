@@ -3,6 +3,10 @@
 #include "core/XConfManager.h"
 #include "core/XMainFrame.h"
 #include "interfaces/IMediaChannel.h"
+#include "core/QVClientDlg.h"
+#include "media/AutoCycleVideo.h"
+#include "media/VideoCycle.h"
+#include "media/VideoCycleCore.h"
 #include "media/XMediaManager.h"
 #include "room/DlgUserList.h"
 
@@ -15,11 +19,13 @@ XMainFrameVideo::XMainFrameVideo(XMainFrame &frame, XLayoutManager *roomLayout)
     , m_sync(std::make_unique<XLayoutSync>(*m_layout, *this, *this, this))
 {
     m_layout->SetHost(this);
+    m_layout->SetMediaPlayHost(frame.MediaPlayHost());
 }
 
 XMainFrameVideo::~XMainFrameVideo()
 {
     m_sync.reset();
+    m_layout->SetMediaPlayHost(nullptr);
     if (m_ownLayout)
         m_ownLayout->Destroy();
     else
@@ -202,4 +208,78 @@ void XMainFrameVideo::MarkShown(uint16_t mediaId, bool shown)
         m_frame.m_shownIds.Touch(mediaId);
     else
         m_frame.m_shownIds.Remove(mediaId);
+}
+
+// ---- Video rotation ----------------------------------------------------------------------------
+
+bool XMainFrameVideo::IsReservedForRotation(const CDlgVideo *window) const
+{
+    const CVideoCycleCore *rotation = m_frame.ActiveRotation();
+    return rotation && rotation->IsCycleWindow(window);
+}
+
+void XMainFrameVideo::ReturnToRotation(uint16_t mediaId)
+{
+    if (CVideoCycleCore *rotation = m_frame.ActiveRotation())
+        rotation->PushBack(mediaId);
+}
+
+void XMainFrameVideo::TakeFromRotation(uint16_t mediaId)
+{
+    if (CVideoCycleCore *rotation = m_frame.ActiveRotation())
+        rotation->DropCandidate(mediaId);
+}
+
+void XMainFrameVideo::JoinRotation(CDlgVideo *window, int placeIndex)
+{
+    if (CVideoCycleCore *rotation = m_frame.ActiveRotation())
+        rotation->AddCycleWindow(window, placeIndex);
+}
+
+void XMainFrameVideo::LeaveRotation(CDlgVideo *window)
+{
+    if (CVideoCycleCore *rotation = m_frame.ActiveRotation())
+        rotation->RemoveCycleWindow(window);
+}
+
+void XMainFrameVideo::ClearShownId(int placeIndex)
+{
+    if (placeIndex >= 0 && placeIndex < XLayoutManager::kVideoWindows)
+        m_sync->Current().wVideoUserID[placeIndex] = 0;
+}
+
+void XMainFrameVideo::RemoveFromRotation(uint16_t mediaId)
+{
+    if (CVideoCycleCore *rotation = m_frame.ActiveRotation())
+        rotation->RemoveMedia(mediaId);
+}
+
+bool XMainFrameVideo::IsMonitorMode() const
+{
+    return m_frame.IsMonitorMode();
+}
+
+int XMainFrameVideo::RotationCandidateCount() const
+{
+    const CVideoCycle *rotation = m_frame.GetVideoCycle();
+    return rotation ? rotation->CountEligibleCandidates() : 0;
+}
+
+void XMainFrameVideo::RotationStarted()
+{
+    // The automatic rotation runs on the room window's timer 16, its first pass at once.
+    AutoCycleVideo *rotation = m_frame.GetAutoCycle();
+    CQVClientDlg *room = m_frame.GetRoomWindow();
+    if (!IsAutoCycle() || !rotation || !room)
+        return;
+    room->SetTimer(CQVClientDlg::TimerRotation, UINT(rotation->GetInterval()));
+    rotation->PumpAndRelayout();
+}
+
+void XMainFrameVideo::RotationStopped()
+{
+    if (!IsAutoCycle())
+        return;
+    if (CQVClientDlg *room = m_frame.GetRoomWindow())
+        room->KillTimer(CQVClientDlg::TimerRotation);
 }

@@ -54,6 +54,22 @@ public:
     void BeginDragMove(const QPoint &start) override { m_dragStart = start; }
     void EndDragMove(const QPoint &start, const QPoint &end, bool dropped) override;
     void LocateUser(uint16_t userId) override;
+    // The video menu's device settings open the room's device dialog (XMainFrameDeviceDialog.cpp).
+    void ShowDeviceSettings(uint16_t mediaId) override;
+
+    // The video rotation (the engine the automatic-rotation switch chooses)
+    bool IsReservedForRotation(const CDlgVideo *window) const override;
+    void ReturnToRotation(uint16_t mediaId) override;
+    void TakeFromRotation(uint16_t mediaId) override;
+    void JoinRotation(CDlgVideo *window, int placeIndex) override;
+    void LeaveRotation(CDlgVideo *window) override;
+    void ClearShownId(int placeIndex) override;
+    void RotationSlot(uint16_t mediaId) override { TakeFromRotation(mediaId); }
+    void RemoveFromRotation(uint16_t mediaId) override;
+    bool IsMonitorMode() const override;
+    int RotationCandidateCount() const override;
+    void RotationStarted() override;
+    void RotationStopped() override;
 
     // ISyncCommandSender
     bool IsChair() const override;

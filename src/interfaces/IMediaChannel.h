@@ -43,7 +43,10 @@ public:
     virtual void SetRecordHandler(std::uint32_t on, IRecordHandler *handler) = 0;       // 15
     virtual void SetOwnVideoState(std::uint32_t on) = 0;                                // 16
     virtual void SetServerAddress(const char *address) = 0;                             // 17
-    virtual void GetAudioLevels(std::uint32_t *first, std::uint32_t *second) = 0;       // 18
+    // 18: the network samples of the streams the channel receives, back to back: 6 bytes each,
+    // a u16 media id and a u32 quality value (higher is better). *length holds the buffer's
+    // size in bytes on the way in and the bytes written on the way out; whole samples only.
+    virtual void GetNetSamples(std::uint8_t *samples, std::uint32_t *length) = 0;       // 18
 
 protected:
     ~IMediaChannel() = default;

@@ -70,6 +70,11 @@ public:
     virtual void TakeFromRotation(uint16_t mediaId) {} // off the rotation candidates
     virtual void JoinRotation(CDlgVideo *window, int placeIndex) {}
     virtual void LeaveRotation(CDlgVideo *window) {}
+    // The rotation: candidates the manual rotation may show, and the room's side of starting
+    // and stopping it (the automatic rotation's timer).
+    virtual int RotationCandidateCount() const { return 0; }
+    virtual void RotationStarted() {}
+    virtual void RotationStopped() {}
     virtual void ClearShownId(int placeIndex) {}
     virtual void ShowDeviceSettings(uint16_t mediaId) {}
     virtual void AwardSpeak(uint16_t userId, uint8_t state) {}

@@ -4,6 +4,7 @@
 #include "media/LayoutHost.h"
 
 #include "foundation/AppSettings.h"
+#include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "foundation/XAutoMutex.h"
 
@@ -15,6 +16,9 @@
 #include <set>
 
 namespace {
+
+constexpr unsigned kTextNothingToRotate = 6757;
+constexpr unsigned kTextVideoMaximum = 6760;
 
 unsigned long long HandleValue(HWND hwnd)
 {
@@ -55,12 +59,25 @@ void XLayoutManager::Create(QWidget *parent)
         m_videos[size_t(i)] = window;
     }
     m_pDoc = new CLayoutContentWnd(CLayoutContentWnd::KindDocument, parent);
-    m_pMediaPlay = new CLayoutContentWnd(CLayoutContentWnd::KindMediaPlay, parent);
+    m_pMediaPlay = new CDlgMediaPlay(parent);
+    m_pMediaPlay->SetHost(m_pMediaPlayHost);
     m_pScreenPlay = new CLayoutContentWnd(CLayoutContentWnd::KindScreenView, parent);
-    for (CLayoutContentWnd *window : {m_pDoc.data(), m_pMediaPlay.data(), m_pScreenPlay.data()}) {
+    for (CLayoutContentWnd *window : ContentWindows()) {
         window->setGeometry(0, 0, 0, 0);
         window->show();
     }
+}
+
+std::array<CLayoutContentWnd *, 3> XLayoutManager::ContentWindows() const
+{
+    return {m_pDoc.data(), m_pMediaPlay.data(), m_pScreenPlay.data()};
+}
+
+void XLayoutManager::SetMediaPlayHost(IMediaPlayHost *host)
+{
+    m_pMediaPlayHost = host;
+    if (m_pMediaPlay)
+        m_pMediaPlay->SetHost(host);
 }
 
 void XLayoutManager::Destroy()
@@ -82,7 +99,7 @@ void XLayoutManager::UpdateTexts()
         if (window)
             window->UpdateTexts();
     }
-    for (CLayoutContentWnd *window : {m_pDoc.data(), m_pMediaPlay.data(), m_pScreenPlay.data()}) {
+    for (CLayoutContentWnd *window : ContentWindows()) {
         if (window)
             window->UpdateTexts();
     }
@@ -800,6 +817,60 @@ void XLayoutManager::SetFullScreen(uint16_t mediaId, bool on, int index)
     m_rects = LayoutGeometry::FullScreen(n, screen.width(), screen.height());
     Apply();
     window->raise();
+}
+
+bool XLayoutManager::StartRotation()
+{
+    if (!m_pHost)
+        return false;
+    const bool automatic = IsAutoCycle();
+    int count = std::max(1, g_AppInfo.nCycleCount);
+    if (!automatic) {
+        const int received = m_pHost->ReceivedVideoCount();
+        const int maximum = m_pHost->VideoMaximum();
+        if (received >= maximum) {
+            m_pHost->ShowMessage(GetLangString(kTextVideoMaximum));
+            return false;
+        }
+        if (m_pHost->RotationCandidateCount() < 1) {
+            m_pHost->ShowMessage(GetLangString(kTextNothingToRotate));
+            return false;
+        }
+        count = std::min(count, maximum - received);
+    }
+    m_bRotationRunning = true;
+    m_nRotationCount = 0;
+    for (int i = 0; i < kVideoWindows && m_nRotationCount < count; ++i) {
+        CDlgVideo *window = m_videos[size_t(i)];
+        if (!window || (window->GetSourceId() != 0 && !window->GetRotationFlag()))
+            continue;
+        window->MarkForRotation(true);
+        m_pHost->JoinRotation(window, i);
+        ++m_nRotationCount;
+    }
+    QV_LOG_INFO("rotation started with %d windows", m_nRotationCount);
+    if (IsMultiScreenMode())
+        Relayout(!automatic);
+    m_pHost->RotationStarted();
+    return true;
+}
+
+void XLayoutManager::StopRotation()
+{
+    const bool automatic = IsAutoCycle();
+    for (int i = kVideoWindows - 1; i >= 0; --i) {
+        CDlgVideo *window = m_videos[size_t(i)];
+        if (window && window->GetRotationFlag())
+            window->StopVideo(true);
+    }
+    if (IsMultiScreenMode())
+        Relayout(!automatic);
+    m_nRotationCount = 0;
+    m_bRotationRunning = false;
+    if (m_pParent)
+        m_pParent->update();
+    if (m_pHost)
+        m_pHost->RotationStopped();
 }
 
 bool XLayoutManager::IsRotationRunning() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/DlgMediaPlay.h"
 #include "media/DlgVideo.h"
 #include "media/LayoutContentWnd.h"
 #include "media/LayoutGeometry.h"
@@ -14,6 +15,7 @@
 #include <vector>
 
 class ILayoutHost;
+class IMediaPlayHost;
 class QWidget;
 
 // The windows of the conference room's video area: 37 video windows and the document,
@@ -110,11 +112,17 @@ public:
     uint16_t GetMainDisplayId() const { return m_wMainDisplayId; }
     bool IsRotationRunning() const;
     void SetRotationRunning(bool running) { m_bRotationRunning = running; }
+    // Reserves windows for the video rotation ([appinfo] cyclecount of them) and starts it;
+    // false, with a message, when nothing can rotate. StopRotation frees them again.
+    bool StartRotation();
+    void StopRotation();
     void SetTransparency(QWidget *window, int alpha);
 
     // ---- Windows besides the video windows
     CLayoutContentWnd *GetDocDlg() const { return m_pDoc; }
-    CLayoutContentWnd *GetMediaPlayDlg() const { return m_pMediaPlay; }
+    CDlgMediaPlay *GetMediaPlayDlg() const { return m_pMediaPlay; }
+    // The controller the media-play window broadcasts through; kept for the window's life.
+    void SetMediaPlayHost(IMediaPlayHost *host);
     CLayoutContentWnd *GetScreenPlayDlg() const { return m_pScreenPlay; }
 
     // ---- Handles in use (any thread)
@@ -131,6 +139,7 @@ private:
     void Apply();
     void ExchangeIndices(int i, int j, ST_SYNCWNDLAYOUT *record);
     ST_SYNCWNDLAYOUT *CurrentRecord() const;
+    std::array<CLayoutContentWnd *, 3> ContentWindows() const;
 
     ILayoutHost *m_pHost;
     QWidget *m_pParent = nullptr;
@@ -143,7 +152,8 @@ private:
     std::array<LayoutRect, LayoutGeometry::kRectCount> m_rects{};
     std::array<LayoutRect, 3> m_areas{};
     QPointer<CLayoutContentWnd> m_pDoc;
-    QPointer<CLayoutContentWnd> m_pMediaPlay;
+    QPointer<CDlgMediaPlay> m_pMediaPlay;
+    IMediaPlayHost *m_pMediaPlayHost = nullptr;
     QPointer<CLayoutContentWnd> m_pScreenPlay;
     QPointer<CDlgVideo> m_pMainDisplay;
     uint16_t m_wMainDisplayId = 0;

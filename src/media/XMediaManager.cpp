@@ -533,10 +533,20 @@ int XMediaManager::StopReceive(std::uint16_t mediaId)
     return channel ? channel->StopReceive(mediaId) : 0;
 }
 
-void XMediaManager::QueryAudioLevels(std::uint32_t *a, std::uint32_t *b) const
+std::vector<std::uint8_t> XMediaManager::QueryAudioLevels() const
 {
-    if (m_channels[0])
-        m_channels[0]->GetAudioLevels(a, b);
+    // Room for the samples of every source a conference can have, whole samples only.
+    constexpr std::uint32_t kMaxSamples = 1024;
+    constexpr std::uint32_t kSampleSize = 6;
+    std::vector<std::uint8_t> samples;
+    if (!m_channels[0])
+        return samples;
+    samples.resize(kMaxSamples * kSampleSize);
+    std::uint32_t length = std::uint32_t(samples.size());
+    m_channels[0]->GetNetSamples(samples.data(), &length);
+    length = std::min<std::uint32_t>(length, std::uint32_t(samples.size()));
+    samples.resize(length - length % kSampleSize);
+    return samples;
 }
 
 void XMediaManager::ReportState(std::uint8_t bits, std::uint8_t audio, std::uint8_t count,

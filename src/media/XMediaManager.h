@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class IAudioEngine;
 class IMediaChannel;
@@ -83,7 +84,9 @@ public:
     void SetOwnVideoState(std::uint32_t on);
     int StartReceive(std::uint16_t mediaId, std::uint32_t value);
     int StopReceive(std::uint16_t mediaId);
-    void QueryAudioLevels(std::uint32_t *a, std::uint32_t *b) const;
+    // The network samples of channel 0 (6 bytes each: u16 media id, u32 quality value);
+    // empty without channel 0.
+    std::vector<std::uint8_t> QueryAudioLevels() const;
     int StartCaptureChannel(int cameraIndex);
     int StopVideoCapture(int channel);
     int DropRemovedCaptures();

@@ -2,6 +2,7 @@
 
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
+#include "foundation/TextConvert.h"
 #include "platform/Colorref.h"
 #include "ui/QvPngButton.h"
 #include "ui/TransparentStatic.h"
@@ -17,6 +18,9 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
     m_pAdmin = AddTextButton(QString(), IdAdminMenu);
     m_pLayout = AddTextButton(QString(), IdLayoutMenu);
     m_pFull = AddTextButton(QString(), IdFullScreen);
+    m_pOwnUser = AddTextButton(QString(), IdOwnUser);
+    m_pOwnUser->resize(Scaled(120), m_pOwnUser->height());
+    m_pOwnUser->hide();
     QObject::connect(m_pAdmin, &QAbstractButton::clicked, this, [this] {
         if (m_menuRequest)
             m_menuRequest(Menu::Admin, m_pAdmin->mapToGlobal(QPoint(0, m_pAdmin->height())));
@@ -29,7 +33,28 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
         if (m_commandSink)
             m_commandSink(IdFullScreen);
     });
+    QObject::connect(m_pOwnUser, &QAbstractButton::clicked, this, [this] {
+        if (m_commandSink)
+            m_commandSink(IdOwnUser);
+    });
     RefreshAll();
+}
+
+void CDlgControlBar::SetOwnUserName(const QString &name)
+{
+    m_pOwnUser->SetWindowText(TruncateWithEllipsis(name, 8));
+    m_pOwnUser->setVisible(!name.isEmpty());
+    LayoutLeft();
+}
+
+void CDlgControlBar::LayoutLeft()
+{
+    int x = Scaled(10);
+    if (m_pOwnUser->isVisibleTo(this)) {
+        m_pOwnUser->move(Scaled(8), (height() - m_pOwnUser->height()) / 2);
+        x = m_pOwnUser->x() + m_pOwnUser->width() + Scaled(10);
+    }
+    TitleLabel()->setGeometry(x, 0, width() / 3, height());
 }
 
 void CDlgControlBar::SetRoomTitle(const QString &confName, uint32_t confId)
@@ -115,6 +140,7 @@ CQvPngButton *CDlgControlBar::Button(ControlId id) const
     case IdAdminMenu: return m_pAdmin;
     case IdLayoutMenu: return m_pLayout;
     case IdFullScreen: return m_pFull;
+    case IdOwnUser: return m_pOwnUser;
     }
     return nullptr;
 }
@@ -122,6 +148,6 @@ CQvPngButton *CDlgControlBar::Button(ControlId id) const
 void CDlgControlBar::resizeEvent(QResizeEvent *event)
 {
     CRoomPanel::resizeEvent(event);
-    TitleLabel()->setGeometry(Scaled(10), 0, width() / 3, height());
+    LayoutLeft();
     LayoutRight();
 }

@@ -16,7 +16,13 @@ class CDlgControlBar : public CRoomPanel
 {
 public:
     static constexpr UINT kTemplateId = 134;
-    enum ControlId { IdAdminMenu = 1201, IdLayoutMenu = 1202, IdFullScreen = 1282 };
+    // IdOwnUser: the own user's name; a click opens the own-user card (a command to the room).
+    enum ControlId {
+        IdAdminMenu = 1201,
+        IdLayoutMenu = 1202,
+        IdOwnUser = 1203,
+        IdFullScreen = 1282,
+    };
     // Which of the room's menus a button asks for.
     enum class Menu { Admin, Layout };
 
@@ -33,6 +39,8 @@ public:
     // Shows the participant count beside the title.
     void UpdateMeetingTime(int count);
     int GetParticipantCount() const { return m_nCount; }
+    // The own user's name on the own-user button (cut to eight characters); empty hides it.
+    void SetOwnUserName(const QString &name);
     void SetFullScreenMode(uint8_t mode) { m_nFullScreenMode = mode; }
     uint8_t GetFullScreenMode() const { return m_nFullScreenMode; }
     void LayoutRight();
@@ -57,6 +65,7 @@ public:
     CQvPngButton *Button(ControlId id) const;
 
 protected:
+    void LayoutLeft();
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -66,6 +75,7 @@ private:
     CQvPngButton *m_pAdmin;
     CQvPngButton *m_pLayout;
     CQvPngButton *m_pFull;
+    CQvPngButton *m_pOwnUser;
     uint8_t m_nFullScreenMode = 0;
     bool m_bAutoPageTurn = false;
     bool m_bMediaPlay = false;

@@ -19,6 +19,11 @@ CDlgStatusBar::CDlgStatusBar(QWidget *parent) : CRoomPanel(kTemplateId, 0, Kind:
         else
             StartLocalRecord();
     });
+    m_pAvTest = AddTextButton(QString(), IdAvTest);
+    QObject::connect(m_pAvTest, &QAbstractButton::clicked, this, [this] {
+        if (m_commandSink)
+            m_commandSink(IdAvTest);
+    });
     UpdateTexts();
 }
 
@@ -99,6 +104,8 @@ void CDlgStatusBar::UpdateTexts()
     SetNetState(m_nNetState);
     SetMicState(m_nMicState);
     UpdateRecordState();
+    if (m_pAvTest)
+        m_pAvTest->SetWindowText(GetLangString(2647));
 }
 
 void CDlgStatusBar::resizeEvent(QResizeEvent *event)
@@ -107,6 +114,10 @@ void CDlgStatusBar::resizeEvent(QResizeEvent *event)
     const int h = m_pMic->height();
     m_pNet->setGeometry(Scaled(10), 0, Scaled(120), height());
     m_pMic->move(Scaled(140), (height() - h) / 2);
+    if (m_pAvTest) {
+        m_pAvTest->resize(Scaled(120), h);
+        m_pAvTest->move(m_pMic->geometry().right() + Scaled(10), (height() - h) / 2);
+    }
     m_pRecord->resize(Scaled(110), h);
     m_pRecord->move(width() - m_pRecord->width() - Scaled(10), (height() - h) / 2);
 }

@@ -14,12 +14,14 @@ class CDlgStatusBar : public CRoomPanel
 {
 public:
     static constexpr UINT kTemplateId = 140;
-    enum ControlId { IdMic = 1401, IdRecord = 1402, IdNet = 1403 };
+    enum ControlId { IdMic = 1401, IdRecord = 1402, IdNet = 1403, IdAvTest = 1253 };
 
     explicit CDlgStatusBar(QWidget *parent);
 
     // The room's local recording: start (true) or stop (false), and whether one runs.
     void SetRecordCalls(std::function<void(bool)> startStop, std::function<bool()> isRecording);
+    // Where the bar's commands go (the audio/video test button sends IdAvTest to the room).
+    void SetCommandSink(std::function<void(UINT)> sink) { m_commandSink = std::move(sink); }
     void StartLocalRecord();
     void StopLocalRecord();
     void StopRecordIfActive();
@@ -51,6 +53,8 @@ protected:
 private:
     std::function<void(bool)> m_recordStartStop;
     std::function<bool()> m_isRecording;
+    std::function<void(UINT)> m_commandSink;
+    CQvPngButton *m_pAvTest = nullptr;
     CTransparentStatic *m_pNet = nullptr;
     CQvPngButton *m_pMic = nullptr;
     CQvPngButton *m_pRecord = nullptr;

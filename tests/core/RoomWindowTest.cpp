@@ -481,9 +481,35 @@ TEST_F(RoomWindowTest, RecordButtonRecordsAndTheCloseStopsIt)
     g_AppInfo.strRecordPath = oldPath;
 }
 
+// The device start stores the counts that the hot-plug compares against: a device change that
+// finds the same devices chooses no defaults.
+TEST_F(RoomWindowTest, DeviceStartKeepsTheCountsForTheHotPlug)
+{
+    m_controller.playbacks = 2;
+    m_controller.captures = 3;
+    m_controller.cameras = 1;
+    Open();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_controller.GetCarryOver().devicesStarted; }));
+    EXPECT_TRUE(Called("StartVideoCapture"));
+    const IRoomController::CarryOver &counts = m_controller.GetCarryOver();
+    EXPECT_EQ(counts.playbackDevices, 2u);
+    EXPECT_EQ(counts.captureDevices, 3u);
+    EXPECT_EQ(counts.cameras, 1u);
+    m_controller.calls.clear();
+    m_room->SendMessage(CQVClientDlg::WM_DEVICE_CHANGE, 7);
+    ASSERT_TRUE(m_room->IsTimerRunning(CQVClientDlg::TimerDeviceChange));
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return !m_room->IsTimerRunning(CQVClientDlg::TimerDeviceChange); }));
+    EXPECT_FALSE(Called("SelectPlayback(0)"));
+    EXPECT_FALSE(Called("SelectCapture(0)"));
+    EXPECT_FALSE(Called("DropRemovedCaptures"));
+}
+
 TEST_F(RoomWindowTest, FirstHeadsetAndMicrophoneBecomeTheDefaults)
 {
     Open();
+    // The device start has stored its counts; the test starts from a machine without devices.
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_controller.GetCarryOver().devicesStarted; }));
     const QString videoIni = CConfigManger::Instance().GetConfigVideoIniPath();
     const QString clientIni = CConfigManger::Instance().GetClientIniPath();
     m_controller.GetCarryOver() = {};

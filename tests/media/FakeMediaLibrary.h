@@ -9,7 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -52,10 +54,18 @@ public:
     void Slot9() override {}
     void Slot10() override {}
     void StopCapture() override { ++stops; }
-    int StartPlay(int, int, int, int, int, int, int, int, int, int, int,
-                  const MediaPlayParams *) override { return 1; }
+    // The bit rates of the media files played, and how often playing was stopped.
+    std::vector<int> playBitrates;
+    int playResult = 1;
+    int playStops = 0;
+    int StartPlay(int, int, int, int, int, int bitrate, int, int, int, int, int,
+                  const MediaPlayParams *) override
+    {
+        playBitrates.push_back(bitrate);
+        return playResult;
+    }
     void Slot13() override {}
-    void StopPlay() override {}
+    void StopPlay() override { ++playStops; }
     void EnableSend(std::uint32_t) override {}
     bool IsDeviceOk() override { return deviceOk; }
 };
@@ -108,18 +118,39 @@ public:
     }
     void Logout() override {}
     void SetUseTCP(std::uint8_t) override {}
+    std::vector<std::uint16_t> receiveStops;
+    std::vector<std::uint16_t> renders;
+    std::vector<std::uint16_t> renderStops;
     int StartReceive(std::uint16_t, std::uint32_t) override { return 1; }
-    int StopReceive(std::uint16_t) override { return 1; }
-    int Render(std::uint16_t, std::uint16_t, std::uint32_t, HWND, std::uint32_t) override
+    int StopReceive(std::uint16_t id) override
     {
+        receiveStops.push_back(id);
         return 1;
     }
-    int StopRender(std::uint16_t) override { return 1; }
+    int Render(std::uint16_t id, std::uint16_t, std::uint32_t, HWND, std::uint32_t) override
+    {
+        renders.push_back(id);
+        return 1;
+    }
+    int StopRender(std::uint16_t id) override
+    {
+        renderStops.push_back(id);
+        return 1;
+    }
     void EnableVideo(std::uint16_t, std::uint32_t) override {}
     void SetRecordHandler(std::uint32_t, IRecordHandler *) override {}
     void SetOwnVideoState(std::uint32_t) override {}
     void SetServerAddress(const char *) override {}
-    void GetAudioLevels(std::uint32_t *a, std::uint32_t *b) override { *a = 7; *b = 9; }
+    // The samples handed out, and the length the channel reports (more than it wrote when a
+    // test makes it misbehave).
+    QByteArray netSamples;
+    std::int64_t reportedLength = -1;
+    void GetNetSamples(std::uint8_t *samples, std::uint32_t *length) override
+    {
+        const std::uint32_t n = std::min<std::uint32_t>(*length, std::uint32_t(netSamples.size()));
+        std::memcpy(samples, netSamples.constData(), n);
+        *length = reportedLength >= 0 ? std::uint32_t(reportedLength) : n;
+    }
 };
 
 // The machine the fake library reports.

@@ -133,11 +133,6 @@ TEST_F(XMediaManagerTest, MediaIdsAreUserIdPlusChannel)
     EXPECT_EQ(media.GetVideoSlot(8), nullptr);
     EXPECT_EQ(media.GetVideoSlot(-1), nullptr);
 
-    std::uint32_t a = 0;
-    std::uint32_t b = 0;
-    media.QueryAudioLevels(&a, &b);
-    EXPECT_EQ(a, 7u);
-
     media.Exit();
     EXPECT_TRUE(MadeChannels().empty());
     EXPECT_EQ(media.OwnMediaId(), 0);
@@ -426,3 +421,39 @@ TEST_F(RemoteCommandTest, CameraCommandsNeedTheRightAndAnOwnCamera)
 }
 
 } // namespace
+
+// The network samples come from channel 0 as whole 6-byte records; a channel that reports
+// more than the buffer or a torn record never makes the room read beyond the buffer.
+TEST_F(XMediaManagerTest, NetworkSamplesAreWholeRecordsOfChannelZero)
+{
+    XMediaManager &media = Make(1);
+    EXPECT_TRUE(media.QueryAudioLevels().empty()) << "no channel object yet";
+    ASSERT_EQ(media.InitModule(nullptr), 1);
+    const QByteArray two = QByteArray::fromHex("e803" "20030000" "f003" "c8000000");
+    struct Case
+    {
+        const char *name;
+        QByteArray written;
+        std::int64_t reported;   // -1: what was written
+        QByteArray prefix;       // what the samples start with
+        bool wholeBuffer;        // capped at the buffer instead of ending after the prefix
+    };
+    const std::vector<Case> cases = {
+        {"TwoRecords", two, -1, two, false},
+        {"TornRecordDropped", two + QByteArray::fromHex("f803"), -1, two, false},
+        {"NothingReceived", QByteArray(), -1, QByteArray(), false},
+        {"OverReportedLengthIsCapped", two, 1 << 30, two, true},
+    };
+    for (const Case &c : cases) {
+        FakeChannel(0)->netSamples = c.written;
+        FakeChannel(0)->reportedLength = c.reported;
+        const std::vector<std::uint8_t> got = media.QueryAudioLevels();
+        const QByteArray bytes(reinterpret_cast<const char *>(got.data()), qsizetype(got.size()));
+        EXPECT_TRUE(bytes.startsWith(c.prefix)) << c.name;
+        EXPECT_EQ(bytes.size() % 6, 0) << c.name;
+        if (c.wholeBuffer)
+            EXPECT_GT(bytes.size(), c.prefix.size()) << c.name;
+        else
+            EXPECT_EQ(bytes, c.prefix) << c.name;
+    }
+}

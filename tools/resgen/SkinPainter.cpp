@@ -423,6 +423,7 @@ void DrawPanel(const Ctx &c)
     if (c.r.height() >= 200) {
         // a title band in the accent colour
         QPainterPath band;
+        band.setFillRule(Qt::WindingFill); // the two shapes overlap: fill their union
         band.addRoundedRect(QRectF(r.left(), r.top(), r.width(), 31), 6, 6);
         band.addRect(QRectF(r.left(), r.top() + 12, r.width(), 19));
         c.p.setPen(Qt::NoPen);

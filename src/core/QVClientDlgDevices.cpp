@@ -1,0 +1,28 @@
+// The room's media dialogs: the device settings and the audio/video test.
+#include "core/QVClientDlg.h"
+
+#include "core/RoomMediaDialogs.h"
+#include "media/DlgDevice.h"
+#include "media/DlgTestAVideo.h"
+
+CDlgDevice *CQVClientDlg::GetDeviceDialog()
+{
+    if (m_bLeft)
+        return nullptr;
+    if (!m_pMediaDialogs)
+        m_pMediaDialogs = std::make_unique<CRoomMediaDialogs>(*this);
+    if (!m_pDevice) {
+        m_pDevice = std::make_unique<CDlgDevice>(m_pMediaDialogs.get(), this);
+        m_pDevice->hide();
+    }
+    // The own user id is known once the conference log-in succeeded.
+    if (m_pController && m_pController->GetSelfUserId() != 0)
+        m_pDevice->SetSelfUserId(m_pController->GetSelfUserId());
+    return m_pDevice.get();
+}
+
+void CQVClientDlg::ShowTestDialog()
+{
+    if (m_pTestAVideo)
+        m_pTestAVideo->ShowCentered();
+}

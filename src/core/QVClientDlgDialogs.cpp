@@ -1,0 +1,85 @@
+// The dialogs of the log-in and settings side that the room opens, the About box and the
+// embedded web window of the display modes without a participant panel.
+#include "core/QVClientDlg.h"
+
+#include "core/CoreGlobals.h"
+#include "foundation/AppSettings.h"
+#include "foundation/ConfigManger.h"
+#include "foundation/Log.h"
+#include "interfaces/IImManager.h"
+#include "interfaces/IWebManager.h"
+#include "interfaces/RecordText.h"
+#include "login/DlgConfCallOut.h"
+#include "login/DlgRoomWeb.h"
+#include "login/DlgSysSet.h"
+#include "login/SysSetTexts.h"
+
+void CQVClientDlg::CreateCallOutDialog()
+{
+    m_pCallOut = std::make_unique<CDlgConfCallOut>(this);
+    CDlgConfCallOut::Sources sources;
+    sources.presentUsers = [this] {
+        return m_pController ? m_pController->GetPresentUsers() : std::vector<ImUserInfoPtr>{};
+    };
+    sources.addressBook = [] {
+        std::vector<CallOutModel::Contact> book;
+        std::vector<ST_WEB_CONTACT> contacts;
+        if (g_pWebManager && g_pWebManager->GetContacts(0, contacts) == 0) {
+            for (const ST_WEB_CONTACT &contact : contacts)
+                book.push_back({contact.contactId, RecordText::Wide(contact.displayName)});
+        }
+        return book;
+    };
+    sources.confId = [this] { return m_confId; };
+    sources.confKind = [this] { return m_pController ? m_pController->GetConfKind() : 0; };
+    sources.invite = [](uint32_t confId, const std::vector<uint32_t> &ids) {
+        return g_pImManager ? g_pImManager->InviteUsers(confId, ids) : -1;
+    };
+    sources.message = [this](const QString &caption, const QString &text) {
+        ShowMessageBox(caption, text, 0, 0, this, true);
+    };
+    m_pCallOut->SetSources(std::move(sources));
+}
+
+void CQVClientDlg::OnCallIn()
+{
+    // The address book is read when the dialog opens; no refresh runs meanwhile.
+    if (!m_pCallOut)
+        return;
+    if (!m_pCallOut->IsFirstShowing())
+        m_pCallOut->ShowDlg();
+    m_pCallOut->DoModal();
+}
+
+CDlgSysSet *CQVClientDlg::GetSysSetDialog()
+{
+    if (!m_pSysSet) {
+        m_pSysSet = std::make_unique<CDlgSysSet>(this);
+        m_pSysSet->SetRoom(this);
+        m_pSysSet->InitDialog();
+        m_pSysSet->hide();
+    }
+    return m_pSysSet.get();
+}
+
+void CQVClientDlg::ShowAbout()
+{
+    const QString name =
+        g_AppInfo.strClientName.isEmpty() ? GetLangString(1) : g_AppInfo.strClientName;
+    const QString text =
+        QString::asprintf(GetLangString(SysSetTexts::AboutFormat).toUtf8().constData(),
+                          name.toUtf8().constData(), g_AppInfo.strClientVersion.toUtf8().constData());
+    if (m_aboutBox)
+        m_aboutBox(GetLangString(SysSetTexts::About), text);
+    else
+        ShowMessageBox(GetLangString(SysSetTexts::About), text, 0, 0, this, true);
+}
+
+CDlgRoomWeb *CQVClientDlg::GetWebPanel()
+{
+    if (!m_pWebPanel) {
+        m_pWebPanel = std::make_unique<CDlgRoomWeb>(this);
+        m_pWebPanel->hide();
+    }
+    return m_pWebPanel.get();
+}

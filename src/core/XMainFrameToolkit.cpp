@@ -1,0 +1,68 @@
+#include "core/XMainFrame.h"
+
+#include "core/CoreGlobals.h"
+#include "core/DlgStartup.h"
+#include "core/QVClientDlg.h"
+#include "foundation/TextConvert.h"
+#include "interfaces/RecordText.h"
+#include "room/DlgStatusBar.h"
+#include "room/DlgUserList.h"
+
+#include <QTreeWidget>
+
+// ---- IToolkitRoom ------------------------------------------------------------------------
+
+HWND XMainFrame::GetButtonPanelWindow() const
+{
+    // The room's status bar takes the press and release that check buttons forward.
+    CDlgStatusBar *bar = m_room ? m_room->GetStatusBar() : nullptr;
+    return bar ? bar->GetSafeHwnd() : nullptr;
+}
+
+HWND XMainFrame::GetDocTabWindow() const
+{
+    // The room has no document page tabs yet; nothing takes their notices.
+    return nullptr;
+}
+
+bool XMainFrame::KeepsPopPanelOpen(const QWidget *owner) const
+{
+    // The participant panel's trees keep their pop-up panel open for the next choice.
+    CDlgUserList *list = m_room ? m_room->GetUserList() : nullptr;
+    if (!list || !owner)
+        return false;
+    return owner == list->Tree()
+        || (qobject_cast<const QTreeView *>(owner) && list->isAncestorOf(owner));
+}
+
+bool XMainFrame::AreTipsSuppressed() const
+{
+    // No tips without an open room, after it was left, or while it is minimised.
+    return !m_room || m_room->HasLeft() || m_bRoomMinimized.load() != 0;
+}
+
+// ---- IOwnUserSource ----------------------------------------------------------------------
+
+OwnUserCardValues XMainFrame::GetOwnUserCardValues() const
+{
+    OwnUserCardValues values;
+    // The web user block is the own user's only after a web log-in.
+    if (m_nLoginKind == 2)
+        values.displayName = RecordText::Wide(m_webUserInfo.displayName);
+    if (values.displayName.isEmpty())
+        values.displayName = GetLoginUserName();
+    values.loginKind = m_nLoginKind;
+    values.account = CTextConvert::ToCString(RecordText::Narrow(m_webUserInfo.account));
+    values.number = int(m_room ? m_room->GetConfId() : m_nConfId);
+    if (m_room) {
+        values.text = m_room->GetConfName();
+        if (CDlgUserList *list = m_room->GetUserList())
+            values.shortText = QString::number(list->UserCount());
+    }
+    return values;
+}
+
+HWND XMainFrame::GetStartupWindow() const
+{
+    return g_pDlgStartup ? g_pDlgStartup->GetSafeHwnd() : nullptr;
+}

@@ -1,0 +1,98 @@
+#include "login/DlgModUserPwd.h"
+
+#include "core/CoreGlobals.h"
+#include "core/XConfManager.h"
+#include "core/XMainFrame.h"
+#include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
+#include "login/FrontDialogKit.h"
+#include "login/PasswordChange.h"
+#include "login/SysSetTexts.h"
+#include "ui/DlgPopMsg.h"
+#include "ui/TransparentStatic.h"
+
+#include <QLineEdit>
+
+CDlgModUserPwd::CDlgModUserPwd(QWidget *parent) : CDlgCommon(kTemplateId, parent)
+{
+    m_sender = [](const QString &oldPassword, const QString &newPassword, const QString &again) {
+        if (g_pdlgMain && g_pdlgMain->GetConfManager())
+            g_pdlgMain->GetConfManager()->ChangePassword(oldPassword, newPassword, again);
+    };
+    m_message = [this](const QString &caption, const QString &text) {
+        CDlgPopMsg box(caption, text, 0, 0, this, true);
+        box.DoModal();
+    };
+}
+
+void CDlgModUserPwd::OnInitDialog()
+{
+    using namespace FrontDialogKit;
+    setFixedSize(Scaled(304), Scaled(207));
+    setWindowTitle(GetLangString(SysSetTexts::PwdTitle));
+    AddCaption(this, GetLangString(SysSetTexts::PwdTitle));
+    AddCloseBox(this, [this] { EndDialog(IDCANCEL); });
+    const bool english = CConfigManger::Instance().GetUiValue() == 1;
+    const struct
+    {
+        unsigned text;
+        int y;
+        int id;
+        QLineEdit **edit;
+    } rows[] = {
+        {SysSetTexts::PwdOld, 60, IdOld, &m_pOld},
+        {SysSetTexts::PwdNew, 89, IdNew, &m_pNew},
+        {SysSetTexts::PwdAgain, 118, IdAgain, &m_pAgain},
+    };
+    for (const auto &row : rows) {
+        const bool wide = english && row.id == IdAgain;
+        CTransparentStatic *label =
+            AddText(this, GetLangString(row.text),
+                    QRect(Scaled(wide ? 32 : 42), Scaled(row.y + 2), Scaled(wide ? 80 : 68),
+                          Scaled(17)));
+        label->SetTextColor(0x666666);
+        auto *edit = new QLineEdit(this);
+        edit->setEchoMode(QLineEdit::Password);
+        edit->setMaxLength(PasswordChange::kMaxChars);
+        edit->setGeometry(Scaled(110), Scaled(row.y), Scaled(147), Scaled(23));
+        *row.edit = edit;
+    }
+    AddButton(this, IDOK, GetLangString(4), true,
+              QRect(Scaled(160), Scaled(160), Scaled(55), Scaled(24)), [this] { OnOK(); });
+    AddButton(this, IDCANCEL, GetLangString(7), false,
+              QRect(Scaled(228), Scaled(160), Scaled(55), Scaled(24)),
+              [this] { EndDialog(IDCANCEL); });
+    if (parentWidget()) {
+        QRect frame = geometry();
+        frame.moveCenter(parentWidget()->geometry().center());
+        move(frame.topLeft());
+    }
+}
+
+QLineEdit *CDlgModUserPwd::Edit(ControlId id) const
+{
+    switch (id) {
+    case IdOld: return m_pOld;
+    case IdNew: return m_pNew;
+    case IdAgain: return m_pAgain;
+    default: return nullptr;
+    }
+}
+
+void CDlgModUserPwd::OnOK()
+{
+    InitDialog();
+    QString oldPassword = m_pOld->text();
+    QString newPassword = m_pNew->text();
+    QString again = m_pAgain->text();
+    const PasswordChange::Verdict verdict =
+        PasswordChange::Check(oldPassword, newPassword, again);
+    if (verdict != PasswordChange::Verdict::Ok) {
+        if (m_message)
+            m_message(GetLangString(1), GetLangString(PasswordChange::MessageFor(verdict)));
+        return;
+    }
+    if (m_sender)
+        m_sender(oldPassword, newPassword, again);
+    EndDialog(IDOK);
+}

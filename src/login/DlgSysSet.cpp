@@ -1,0 +1,153 @@
+#include "login/DlgSysSet.h"
+
+#include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
+#include "login/DlgModUserPwd.h"
+#include "login/DlgSysSetChild.h"
+#include "login/FrontDialogKit.h"
+#include "login/SysSetOptions.h"
+#include "login/SysSetTexts.h"
+#include "platform/Colorref.h"
+#include "ui/DlgPopMsg.h"
+#include "ui/QvPngButton.h"
+#include "ui/ToolkitTheme.h"
+#include "ui/TransparentStatic.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+
+constexpr unsigned kSectionTexts[6] = {
+    SysSetTexts::MediaSection,    SysSetTexts::PathSection,     SysSetTexts::CaptionSection,
+    SysSetTexts::LanguageSection, SysSetTexts::PasswordSection, SysSetTexts::About,
+};
+constexpr int kButtonWidth = 114;
+constexpr int kButtonHeight = 44;
+
+} // namespace
+
+CDlgSysSet::CDlgSysSet(QWidget *parent) : CDlgCommon(kTemplateId, parent)
+{
+    m_nKeySwallow = 1;
+    setWindowFlag(Qt::Window, true);
+    OnMessage(WM_SYSSET_PAGE, [this](const Message &m) {
+        SelectSection(int(m.wParam));
+        return LRESULT(1);
+    });
+}
+
+CDlgSysSet::~CDlgSysSet() = default;
+
+void CDlgSysSet::SetRoom(CQVClientDlg *room)
+{
+    m_pRoom = room;
+    if (m_pPage)
+        m_pPage->SetRoom(room);
+}
+
+void CDlgSysSet::OnInitDialog()
+{
+    using namespace FrontDialogKit;
+    setFixedSize(Scaled(680), Scaled(500));
+    setWindowTitle(GetLangString(SysSetTexts::Title));
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    m_pTitle = AddCaption(this, GetLangString(SysSetTexts::Title));
+    m_pTitle->setGeometry(Scaled(12), Scaled(7), Scaled(220), Scaled(17));
+    CQvPngButton *close = AddCloseBox(this, [this] { hide(); });
+    close->setGeometry(Scaled(655), Scaled(7), Scaled(16), Scaled(16));
+    for (int section = 0; section < 6; ++section) {
+        CQvPngButton *button =
+            AddButton(this, kSectionButtons[std::size_t(section)],
+                      GetLangString(kSectionTexts[section]), false,
+                      QRect(Scaled(1), Scaled(32 + kButtonHeight * section), Scaled(kButtonWidth),
+                            Scaled(kButtonHeight)),
+                      [this, section] { OnSectionButton(section); });
+        button->SetTextColors(0x666666, 0x666666, 0xED8533, 0x666666);
+        button->m_clrBackground = RGB(238, 243, 250);
+        button->m_clrBorder = QColor(238, 243, 250);
+        m_buttons[std::size_t(section)] = button;
+    }
+    m_buttons[0]->SetCheck(1);
+
+    const int title = ToolkitTheme::TitleHeight();
+    m_pPage = new CDlgSysSetChild(this);
+    m_pPage->SetRoom(m_pRoom);
+    m_pPage->GetHooks().message = [this](const QString &caption, const QString &text) {
+        CDlgPopMsg box(caption, text, 0, 0, this, true);
+        box.DoModal();
+    };
+    m_pPage->GetHooks().runPasswordDialog = [this] {
+        CDlgModUserPwd dialog(this);
+        return dialog.DoModal();
+    };
+    m_pPage->setGeometry(Scaled(115), title, Scaled(680 - 116), Scaled(500) - title - 1);
+    m_pPage->hide();
+}
+
+CQvPngButton *CDlgSysSet::SectionButton(int section) const
+{
+    return section >= 0 && section < 6 ? m_buttons[std::size_t(section)] : nullptr;
+}
+
+void CDlgSysSet::ShowCentered()
+{
+    InitDialog();
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+    m_pPage->Refresh();
+    raise();
+    activateWindow();
+}
+
+void CDlgSysSet::UpdateTexts()
+{
+    if (!m_pTitle)
+        return;
+    setWindowTitle(GetLangString(SysSetTexts::Title));
+    m_pTitle->SetWindowText(GetLangString(SysSetTexts::Title));
+    for (int section = 0; section < 6; ++section)
+        m_buttons[std::size_t(section)]->SetWindowText(GetLangString(kSectionTexts[section]));
+    if (m_pPage)
+        m_pPage->UpdateTexts();
+}
+
+void CDlgSysSet::SelectSection(int section)
+{
+    if (section == m_nSection)
+        return;
+    m_nSection = section;
+    if (section < 0 || section > 5)
+        return;
+    for (int i = 0; i < 6; ++i) {
+        if (m_buttons[std::size_t(i)])
+            m_buttons[std::size_t(i)]->SetCheck(i == section ? 1 : 0);
+    }
+}
+
+void CDlgSysSet::OnSectionButton(int section)
+{
+    CQvPngButton *button = SectionButton(section);
+    if (section == m_nSection || !button || button->GetCheck())
+        return;
+    if (m_pPage)
+        m_pPage->ScrollTo(SysSetOptions::SectionPosition(section, g_fExchangePW));
+    SelectSection(section);
+}
+
+void CDlgSysSet::PaintBackground(QPainter &painter)
+{
+    CDlgCommon::PaintBackground(painter);
+    const int title = ToolkitTheme::TitleHeight();
+    painter.fillRect(QRect(1, title, Scaled(kButtonWidth), height() - title - 1),
+                     QColor(238, 243, 250));
+}

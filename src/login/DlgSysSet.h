@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ui/DlgCommon.h"
+
+#include <array>
+
+class CDlgSysSetChild;
+class CQVClientDlg;
+class CQvPngButton;
+class CTransparentStatic;
+
+// The system settings window of the room: a title strip with a close button, six section
+// buttons on the left and the scrolled settings page to their right. A section button scrolls
+// the page to its section; scrolling the page lights the button of the section in view.
+class CDlgSysSet : public CDlgCommon
+{
+public:
+    static constexpr UINT kTemplateId = 150;
+    enum ControlId { IdTitle = 1016, IdCloseBox = 1029 };
+    // The section buttons, by section.
+    static constexpr std::array<int, 6> kSectionButtons = {1169, 1167, 1170, 1171, 1173, 1172};
+
+    explicit CDlgSysSet(QWidget *parent = nullptr);
+    ~CDlgSysSet() override;
+
+    void SetRoom(CQVClientDlg *room);
+    void ShowCentered();
+    void UpdateTexts();
+    void SelectSection(int section);
+    // A click on the button of a section.
+    void OnSectionButton(int section);
+    int CurrentSection() const { return m_nSection; }
+
+    CDlgSysSetChild *Page() const { return m_pPage; }
+    CQvPngButton *SectionButton(int section) const;
+
+protected:
+    void OnInitDialog() override;
+    void PaintBackground(QPainter &painter) override;
+
+private:
+    CDlgSysSetChild *m_pPage = nullptr;
+    CQVClientDlg *m_pRoom = nullptr;
+    CTransparentStatic *m_pTitle = nullptr;
+    std::array<CQvPngButton *, 6> m_buttons{};
+    int m_nSection = 0;
+};

@@ -1,0 +1,449 @@
+#include "login/DlgSysSetChild.h"
+
+#include "core/QVClientDlg.h"
+#include "foundation/AppSettings.h"
+#include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
+#include "foundation/Log.h"
+#include "login/FrontDialogKit.h"
+#include "login/SysSetTexts.h"
+#include "platform/Profile.h"
+#include "ui/ControlNotify.h"
+#include "ui/QvPngButton.h"
+#include "ui/ShellOpen.h"
+#include "ui/ToolkitTheme.h"
+#include "ui/TransparentStatic.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+using namespace SysSetOptions;
+
+namespace {
+
+constexpr int kScrollBarWidth = 18;
+constexpr int kPageWidth = 566;
+
+struct Place
+{
+    int id;
+    unsigned text; // 0: no text of its own
+    int x, y, w, h;
+};
+
+// Headings and labels of the page, in page coordinates before scaling. Headings take the
+// room up to the settings column so that the longer translations fit.
+const Place kHeadings[] = {
+    {CDlgSysSetChild::IdMediaHeading, SysSetTexts::MediaSection, 32, 21, 76, 20},
+    {CDlgSysSetChild::IdPathHeading, SysSetTexts::PathSection, 32, 103, 76, 20},
+    {CDlgSysSetChild::IdCaptionHeading, SysSetTexts::CaptionSection, 32, 301, 76, 20},
+    {CDlgSysSetChild::IdLanguageHeading, SysSetTexts::LanguageSection, 32, 408, 76, 20},
+    {CDlgSysSetChild::IdPasswordHeading, SysSetTexts::PasswordSection, 32, 465, 76, 20},
+    {CDlgSysSetChild::IdAboutHeading, SysSetTexts::About, 32, 562, 76, 20},
+};
+const Place kLabels[] = {
+    {CDlgSysSetChild::IdHdLabel, SysSetTexts::HdEncode, 290, 46, 200, 20},
+    {CDlgSysSetChild::IdRecordLabel, SysSetTexts::RecordFolder, 112, 103, 318, 20},
+    {CDlgSysSetChild::IdPhotoLabel, SysSetTexts::SnapshotFolder, 112, 173, 118, 20},
+    {CDlgSysSetChild::IdShowNamesLabel, SysSetTexts::ShowNames, 130, 300, 344, 20},
+    {CDlgSysSetChild::IdColourLabel, SysSetTexts::CaptionColour, 112, 326, 116, 20},
+    {CDlgSysSetChild::IdFitLabel, SysSetTexts::FitMode, 112, 352, 120, 20},
+    {CDlgSysSetChild::IdPasswordHint, SysSetTexts::PasswordHint, 112, 465, 361, 20},
+    {CDlgSysSetChild::IdVersion, 0, 112, 562, 123, 20},
+    {CDlgSysSetChild::IdHotLine, 0, 112, 597, 220, 20},
+};
+const Place kButtons[] = {
+    {CDlgSysSetChild::IdAvTest, SysSetTexts::AvTest, 112, 46, 70, 20},
+    {CDlgSysSetChild::IdDevices, SysSetTexts::Devices, 192, 46, 70, 20},
+    {CDlgSysSetChild::IdRecordBrowse, SysSetTexts::Browse, 318, 138, 70, 20},
+    {CDlgSysSetChild::IdRecordOpen, SysSetTexts::Open, 398, 138, 70, 20},
+    {CDlgSysSetChild::IdPhotoBrowse, SysSetTexts::Browse, 318, 208, 70, 20},
+    {CDlgSysSetChild::IdPhotoOpen, SysSetTexts::Open, 398, 208, 70, 20},
+    {CDlgSysSetChild::IdChangePassword, SysSetTexts::ChangePassword, 112, 500, 90, 20},
+    {CDlgSysSetChild::IdFeedback, SysSetTexts::Feedback, 112, 632, 90, 20},
+    {CDlgSysSetChild::IdNotices, SysSetTexts::Notices, 212, 632, 90, 20},
+};
+// The swatches from x 230, 21 pixels apart.
+constexpr int kSwatchOrder[] = {1242, 1238, 1384, 1239, 1240, 1241, 1244, 1243};
+
+QRect ScaledRect(const Place &p)
+{
+    return QRect(Scaled(p.x), Scaled(p.y), Scaled(p.w), Scaled(p.h));
+}
+
+} // namespace
+
+CDlgSysSetChild::CDlgSysSetChild(QWidget *parent) : QWidget(parent)
+{
+    m_hooks.pickFolder = [this](const QString &title, const QString &start) {
+        return QFileDialog::getExistingDirectory(this, title, start, QFileDialog::ShowDirsOnly);
+    };
+    m_hooks.openFolder = [](const QString &path) { return ShellOpen::OpenFolder(path); };
+    m_hooks.openAddress = [](const QString &address) {
+        return ShellOpen::OpenWebAddress(address);
+    };
+    m_hooks.probe = DefaultProbe();
+    Build();
+}
+
+QString CDlgSysSetChild::ClientIni() const
+{
+    return CConfigManger::Instance().GetClientIniPath();
+}
+
+QString CDlgSysSetChild::DataDir() const
+{
+    return CConfigManger::Instance().GetDataDir();
+}
+
+void CDlgSysSetChild::Build()
+{
+    using namespace FrontDialogKit;
+    resize(Scaled(kPageWidth), Scaled(512) - ToolkitTheme::TitleHeight());
+    m_pContent = new QWidget(this);
+    m_pContent->setGeometry(0, 0, Scaled(kPageWidth - kScrollBarWidth),
+                            Scaled(kScrollMax + 20));
+    m_pScroll = new QScrollBar(Qt::Vertical, this);
+    m_pScroll->setRange(0, int(kScrollMax * g_fExchangePW) - int(kScrollPage * g_fExchangePW));
+    m_pScroll->setPageStep(int(kScrollPage * g_fExchangePW));
+    m_pScroll->setSingleStep(Scaled(kLineStep));
+    QObject::connect(m_pScroll, &QScrollBar::valueChanged, this, [this](int value) {
+        if (value != m_nPosition)
+            ApplyPosition(value, true);
+    });
+
+    for (const Place &p : kHeadings) {
+        CTransparentStatic *label = AddText(m_pContent, GetLangString(p.text), ScaledRect(p));
+        label->SetTextColor(0x9B9B9B);
+        m_controls[p.id] = label;
+    }
+    for (const Place &p : kLabels) {
+        CTransparentStatic *label =
+            AddText(m_pContent, p.text ? GetLangString(p.text) : QString(), ScaledRect(p));
+        label->SetTextColor(0x333333);
+        m_controls[p.id] = label;
+    }
+    const std::map<int, std::function<void()>> actions = {
+        {IdAvTest, [this] { OnAvTest(); }},
+        {IdDevices, [this] { OnDevices(); }},
+        {IdRecordBrowse, [this] { OnBrowse(Folder::Recording); }},
+        {IdRecordOpen, [this] { OnOpenFolder(Folder::Recording); }},
+        {IdPhotoBrowse, [this] { OnBrowse(Folder::Snapshot); }},
+        {IdPhotoOpen, [this] { OnOpenFolder(Folder::Snapshot); }},
+        {IdChangePassword, [this] { OnChangePassword(); }},
+        {IdFeedback, [this] { OnFeedback(); }},
+        {IdNotices, [this] { OnNotices(); }},
+    };
+    for (const Place &p : kButtons) {
+        CQvPngButton *button = AddButton(m_pContent, p.id, GetLangString(p.text), false,
+                                         ScaledRect(p), actions.at(p.id));
+        button->SetTextColors(0x333333, 0x333333, 0x333333, 0xAAAAAA);
+        m_controls[p.id] = button;
+    }
+    auto addCheck = [this](int id, const QRect &rect, std::function<void()> onClick) {
+        auto *check = new QCheckBox(m_pContent);
+        check->setGeometry(rect);
+        SetDlgCtrlID(check, id);
+        // The handler toggles the box itself.
+        QObject::connect(check, &QCheckBox::clicked, this, [check, onClick](bool) {
+            check->setChecked(!check->isChecked());
+            onClick();
+        });
+        m_controls[id] = check;
+    };
+    addCheck(IdHdEncode, QRect(Scaled(272), Scaled(46), Scaled(16), Scaled(16)),
+             [this] { OnHdEncode(); });
+    addCheck(IdShowNames, QRect(Scaled(112), Scaled(301), Scaled(16), Scaled(16)),
+             [this] { OnShowNames(); });
+    static_cast<QCheckBox *>(m_controls[IdHdEncode])->setChecked(ReadHdEncode(DataDir()));
+
+    auto addEdit = [this](int id, int y) {
+        auto *edit = new QLineEdit(m_pContent);
+        edit->setReadOnly(true);
+        edit->setGeometry(Scaled(112), Scaled(y), Scaled(196), Scaled(20));
+        m_controls[id] = edit;
+    };
+    addEdit(IdRecordEdit, 138);
+    addEdit(IdPhotoEdit, 208);
+
+    int x = 230;
+    for (int id : kSwatchOrder) {
+        CQvPngButton *swatch = AddButton(m_pContent, id, QString(), false,
+                                         QRect(Scaled(x), Scaled(324), Scaled(16), Scaled(16)),
+                                         [this, id] { OnSwatch(id); });
+        swatch->m_clrBackground = FindSwatch(id)->applied;
+        swatch->m_clrBorder = QColor(0xBB, 0xBB, 0xBB);
+        m_controls[id] = swatch;
+        x += 21;
+    }
+
+    auto *fit = new QComboBox(m_pContent);
+    fit->setGeometry(Scaled(250), Scaled(351), Scaled(120), Scaled(20));
+    m_controls[IdFitMode] = fit;
+    FillFitModes();
+    QObject::connect(fit, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_bFilling)
+            OnFitMode(index);
+    });
+    auto *language = new QComboBox(m_pContent);
+    language->setGeometry(Scaled(112), Scaled(408), Scaled(160), Scaled(20));
+    language->addItems({QStringLiteral("简体中文"), QStringLiteral("English"),
+                        QStringLiteral("繁体中文")});
+    m_controls[IdLanguage] = language;
+    QObject::connect(language, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_bFilling)
+            OnLanguage(index);
+    });
+    fit->installEventFilter(this);
+    language->installEventFilter(this);
+
+    // The feedback address is not offered on the page; the notices take its place.
+    m_controls[IdFeedback]->hide();
+    m_controls[IdNotices]->move(Scaled(112), Scaled(632));
+    UpdateTexts();
+}
+
+void CDlgSysSetChild::FillFitModes()
+{
+    auto *fit = static_cast<QComboBox *>(m_controls[IdFitMode]);
+    m_bFilling = true;
+    fit->clear();
+    fit->addItems({GetLangString(SysSetTexts::FitMode0), GetLangString(SysSetTexts::FitMode1),
+                   GetLangString(SysSetTexts::FitMode2)});
+    fit->setCurrentIndex(std::min<int>(g_AppInfo.bAutoScreen, 2));
+    m_bFilling = false;
+}
+
+QWidget *CDlgSysSetChild::Control(int id) const
+{
+    auto it = m_controls.find(id);
+    return it == m_controls.end() ? nullptr : it->second;
+}
+
+void CDlgSysSetChild::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_pScroll->setGeometry(width() - Scaled(kScrollBarWidth), 0, Scaled(kScrollBarWidth),
+                           height());
+}
+
+void CDlgSysSetChild::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), Qt::white);
+}
+
+void CDlgSysSetChild::ApplyPosition(int position, bool report)
+{
+    const int clamped = ClampPosition(position, g_fExchangePW);
+    if (clamped == m_nPosition)
+        return;
+    m_nPosition = clamped;
+    m_pContent->move(0, -clamped);
+    if (m_pScroll->value() != clamped) {
+        const QSignalBlocker block(m_pScroll);
+        m_pScroll->setValue(clamped);
+    }
+    if (report)
+        NotifyParent(this, WM_SYSSET_PAGE, WPARAM(SectionAt(clamped, g_fExchangePW)), 0);
+}
+
+void CDlgSysSetChild::ScrollTo(int position)
+{
+    ApplyPosition(position, false);
+}
+
+void CDlgSysSetChild::ScrollBy(int delta)
+{
+    ApplyPosition(m_nPosition + delta, true);
+}
+
+void CDlgSysSetChild::wheelEvent(QWheelEvent *event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta > 0)
+        ScrollBy(-Scaled(kWheelStep));
+    else if (delta < 0)
+        ScrollBy(Scaled(kWheelStep));
+    event->accept();
+}
+
+bool CDlgSysSetChild::eventFilter(QObject *watched, QEvent *event)
+{
+    // The wheel over a combo box changes nothing.
+    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox *>(watched))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void CDlgSysSetChild::Refresh()
+{
+    static_cast<QLineEdit *>(m_controls[IdRecordEdit])
+        ->setText(ShownFolder(Folder::Recording, DataDir()));
+    static_cast<QLineEdit *>(m_controls[IdPhotoEdit])
+        ->setText(ShownFolder(Folder::Snapshot, DataDir()));
+    static_cast<QCheckBox *>(m_controls[IdShowNames])->setChecked(g_AppInfo.nShowDefault != 0);
+    m_bFilling = true;
+    static_cast<QComboBox *>(m_controls[IdFitMode])
+        ->setCurrentIndex(std::min<int>(g_AppInfo.bAutoScreen, 2));
+    static_cast<QComboBox *>(m_controls[IdLanguage])
+        ->setCurrentIndex(CConfigManger::Instance().GetUiValue());
+    m_bFilling = false;
+    setFocus();
+    show();
+}
+
+void CDlgSysSetChild::UpdateTexts()
+{
+    for (const Place &p : kHeadings)
+        static_cast<CTransparentStatic *>(m_controls[p.id])->SetWindowText(GetLangString(p.text));
+    for (const Place &p : kLabels) {
+        if (p.text)
+            static_cast<CTransparentStatic *>(m_controls[p.id])
+                ->SetWindowText(GetLangString(p.text));
+    }
+    for (const Place &p : kButtons)
+        static_cast<CQvPngButton *>(m_controls[p.id])->SetWindowText(GetLangString(p.text));
+    static_cast<CTransparentStatic *>(m_controls[IdVersion])
+        ->SetWindowText(QStringLiteral("%1 %2").arg(GetLangString(SysSetTexts::Version),
+                                                    g_AppInfo.strClientVersion));
+    auto *hotLine = static_cast<CTransparentStatic *>(m_controls[IdHotLine]);
+    hotLine->SetWindowText(QStringLiteral("%1：%2").arg(GetLangString(SysSetTexts::HotLine),
+                                                       g_AppInfo.strHotLine));
+    hotLine->setVisible(!g_AppInfo.strHotLine.isEmpty());
+    FillFitModes();
+}
+
+void CDlgSysSetChild::Message(unsigned textId)
+{
+    if (m_hooks.message)
+        m_hooks.message(GetLangString(1), GetLangString(textId));
+}
+
+void CDlgSysSetChild::OnHdEncode()
+{
+    auto *check = static_cast<QCheckBox *>(m_controls[IdHdEncode]);
+    setEnabled(false);
+    check->setChecked(!check->isChecked());
+    WriteHdEncode(DataDir(), check->isChecked());
+    setEnabled(true);
+}
+
+void CDlgSysSetChild::OnBrowse(Folder which)
+{
+    if (!m_hooks.pickFolder)
+        return;
+    const QString path =
+        m_hooks.pickFolder(GetLangString(SysSetTexts::SelectFolder), ShownFolder(which, DataDir()));
+    switch (ChooseFolder(which, path, ClientIni(), m_hooks.probe)) {
+    case FolderResult::Unchanged:
+        break;
+    case FolderResult::NoRights:
+        Message(SysSetTexts::NoRights);
+        break;
+    case FolderResult::CannotCreate:
+        Message(SysSetTexts::CannotCreate);
+        break;
+    case FolderResult::Stored:
+        static_cast<QLineEdit *>(
+            m_controls[which == Folder::Recording ? IdRecordEdit : IdPhotoEdit])
+            ->setText(path);
+        break;
+    }
+}
+
+void CDlgSysSetChild::OnOpenFolder(Folder which)
+{
+    const QString path = ShownFolder(which, DataDir());
+    if (!m_hooks.probe.exists(path) && !m_hooks.probe.create(path)) {
+        Message(SysSetTexts::NotAvailable);
+        return;
+    }
+    if (m_hooks.openFolder)
+        m_hooks.openFolder(path);
+}
+
+void CDlgSysSetChild::OnShowNames()
+{
+    auto *check = static_cast<QCheckBox *>(m_controls[IdShowNames]);
+    check->setChecked(!check->isChecked());
+    const bool on = check->isChecked();
+    WriteShowNames(ClientIni(), on);
+    if (m_pRoom)
+        m_pRoom->GetLayoutManager().SetAllCaptionFlag(on);
+    if (on && !m_bColourChosen) {
+        if (const Swatch *swatch = SwatchForStored(ReadStoredColour(ClientIni())))
+            OnSwatch(swatch->controlId);
+    }
+}
+
+void CDlgSysSetChild::OnSwatch(int controlId)
+{
+    const Swatch *swatch = FindSwatch(controlId);
+    if (!swatch)
+        return;
+    m_bColourChosen = true;
+    const COLORREF colour = WriteSwatch(ClientIni(), *swatch);
+    if (m_pRoom)
+        m_pRoom->GetLayoutManager().SetAllCaptionOption(colour);
+}
+
+void CDlgSysSetChild::OnFitMode(int index)
+{
+    if (!WriteFitMode(ClientIni(), index))
+        return;
+    m_bFitModeChanged = true;
+    // The remote-screen view reads the fit mode from the settings when it lays out.
+    QV_LOG_INFO("remote screen fit mode %d", index);
+}
+
+void CDlgSysSetChild::OnLanguage(int index)
+{
+    CConfigManger &config = CConfigManger::Instance();
+    if (index < 0 || index == config.GetUiValue())
+        return;
+    config.SetLanguage(index);
+    if (m_pRoom)
+        m_pRoom->UpdateTitle();
+    else
+        UpdateTexts();
+}
+
+void CDlgSysSetChild::OnChangePassword()
+{
+    if (m_hooks.runPasswordDialog)
+        m_hooks.runPasswordDialog();
+}
+
+void CDlgSysSetChild::OnFeedback()
+{
+    const QString url = Profile::GetPrivateProfileString(QStringLiteral("feedback"),
+                                                         QStringLiteral("url"), QString(),
+                                                         ClientIni());
+    const uint32_t confId = m_pRoom ? m_pRoom->GetConfId() : 0;
+    if (m_hooks.openAddress)
+        m_hooks.openAddress(FeedbackAddress(url, confId));
+}
+
+void CDlgSysSetChild::OnAvTest()
+{
+    // The audio/video test window is not part of the room yet.
+    QV_LOG_INFO("audio/video test: no test window in this room");
+}
+
+void CDlgSysSetChild::OnDevices()
+{
+    // The device settings window is not part of the room yet.
+    QV_LOG_INFO("device settings: no device window in this room");
+}
+
+void CDlgSysSetChild::OnNotices()
+{
+    // The chat's system-notice window is not part of the room yet.
+    QV_LOG_INFO("system notices: no notice window in this room");
+}

@@ -1,0 +1,153 @@
+#include "media/DlgCycleFilter.h"
+
+#include "media/VideoCycle.h"
+
+#include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
+#include "interfaces/RecordText.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr unsigned kTextTitle = 6742;
+constexpr unsigned kTextSelectAll = 6745;
+constexpr unsigned kTextHint = 6754;
+constexpr unsigned kTextOk = 4;
+constexpr unsigned kTextCancel = 7;
+constexpr int kRowHeight = 28;
+
+} // namespace
+
+std::vector<CDlgCycleFilter::Entry> CDlgCycleFilter::BuildEntries(
+    const std::vector<ST_USER_ITEM_DEPT> &users, const std::function<bool(uint16_t)> &eligible)
+{
+    std::vector<Entry> entries;
+    for (const ST_USER_ITEM_DEPT &user : users) {
+        const QString name = RecordText::Wide(user.name);
+        const int count = std::min<int>(user.channelCount, 8);
+        for (int c = 0; c < count; ++c) {
+            if ((user.channels & (1u << c)) == 0)
+                continue;
+            const uint16_t id = uint16_t(user.userId + c);
+            entries.push_back({id, eligible && eligible(id),
+                               c == 0 ? name : QStringLiteral("%1-%2").arg(name).arg(c + 1)});
+        }
+    }
+    return entries;
+}
+
+CDlgCycleFilter::CDlgCycleFilter(UsersFn users, CVideoCycle *rotation)
+    : CDlgCommon(kTemplateId, nullptr),
+      m_users(std::move(users)),
+      m_pRotation(rotation),
+      m_pTitle(new QLabel(this)),
+      m_pHint(new QLabel(this)),
+      m_pTree(new QTreeWidget(this)),
+      m_pSelectAll(new QCheckBox(this)),
+      m_pOk(new QPushButton(this)),
+      m_pCancel(new QPushButton(this)),
+      m_pClose(new QPushButton(QStringLiteral("×"), this))
+{
+    m_nKeySwallow = 1;
+    m_pTitle->setStyleSheet(QStringLiteral("color: white;"));
+    m_pTree->setHeaderHidden(true);
+    m_pTree->setRootIsDecorated(false);
+    m_pTree->setStyleSheet(QStringLiteral("QTreeView::item { height: %1px; }")
+                               .arg(Scaled(kRowHeight)));
+    QObject::connect(m_pTree, &QTreeWidget::itemChanged, this, [this] { OnItemChanged(); });
+    QObject::connect(m_pSelectAll, &QCheckBox::clicked, this, [this] { OnSelectAll(); });
+    QObject::connect(m_pOk, &QPushButton::clicked, this, [this] { OnOK(); });
+    QObject::connect(m_pCancel, &QPushButton::clicked, this, [this] { hide(); });
+    QObject::connect(m_pClose, &QPushButton::clicked, this, [this] { hide(); });
+}
+
+void CDlgCycleFilter::ShowDlg()
+{
+    m_bFilling = true;
+    m_pTree->clear();
+    const std::vector<ST_USER_ITEM_DEPT> users = m_users ? m_users() : std::vector<ST_USER_ITEM_DEPT>{};
+    m_bSelectAll = m_pRotation && !users.empty();
+    CVideoCycle *rotation = m_pRotation;
+    for (const Entry &entry : BuildEntries(users, [rotation](uint16_t id) {
+             return rotation && rotation->IsEligible(id);
+         })) {
+        auto *item = new QTreeWidgetItem(m_pTree, {entry.text});
+        item->setData(0, Qt::UserRole, int(entry.mediaId));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, entry.checked ? Qt::Checked : Qt::Unchecked);
+        if (!entry.checked)
+            m_bSelectAll = false;
+    }
+    m_bFilling = false;
+    m_pSelectAll->setChecked(m_bSelectAll);
+
+    m_pTitle->setText(GetLangString(kTextTitle));
+    m_pHint->setText(GetLangString(kTextHint));
+    m_pSelectAll->setText(GetLangString(kTextSelectAll));
+    m_pOk->setText(GetLangString(kTextOk));
+    m_pCancel->setText(GetLangString(kTextCancel));
+    const int w = Scaled(330);
+    const int h = Scaled(420);
+    InitDialog();
+    resize(w, h);
+    m_pTitle->setGeometry(Scaled(10), 0, w - Scaled(50), Scaled(32));
+    m_pClose->setGeometry(w - Scaled(32), Scaled(4), Scaled(24), Scaled(24));
+    m_pHint->setGeometry(Scaled(15), Scaled(38), w - Scaled(30), Scaled(22));
+    m_pTree->setGeometry(Scaled(15), Scaled(62), w - Scaled(30), h - Scaled(120));
+    m_pSelectAll->setGeometry(Scaled(15), h - Scaled(50), Scaled(100), Scaled(28));
+    m_pOk->setGeometry(w - Scaled(190), h - Scaled(50), Scaled(80), Scaled(28));
+    m_pCancel->setGeometry(w - Scaled(100), h - Scaled(50), Scaled(80), Scaled(28));
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+    raise();
+}
+
+void CDlgCycleFilter::OnSelectAll()
+{
+    m_bSelectAll = !m_bSelectAll;
+    m_pSelectAll->setChecked(m_bSelectAll);
+    m_bFilling = true;
+    for (int i = 0; i < m_pTree->topLevelItemCount(); ++i)
+        m_pTree->topLevelItem(i)->setCheckState(0, m_bSelectAll ? Qt::Checked : Qt::Unchecked);
+    m_bFilling = false;
+}
+
+void CDlgCycleFilter::OnItemChanged()
+{
+    if (m_bFilling)
+        return;
+    bool all = true;
+    for (int i = 0; i < m_pTree->topLevelItemCount(); ++i)
+        all = all && m_pTree->topLevelItem(i)->checkState(0) == Qt::Checked;
+    if (all != m_bSelectAll) {
+        m_bSelectAll = all;
+        m_pSelectAll->setChecked(all);
+    }
+}
+
+void CDlgCycleFilter::OnOK()
+{
+    hide();
+    if (!m_pRotation)
+        return;
+    for (int i = 0; i < m_pTree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = m_pTree->topLevelItem(i);
+        const uint16_t id = uint16_t(item->data(0, Qt::UserRole).toInt());
+        if (item->checkState(0) == Qt::Checked)
+            m_pRotation->AddEligible(id);
+        else
+            m_pRotation->RemoveEligible(id);
+    }
+    m_pRotation->SetFilter(m_bSelectAll ? 0 : 1);
+}

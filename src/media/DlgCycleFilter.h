@@ -1,0 +1,65 @@
+#pragma once
+
+#include "interfaces/CsRecords.h"
+#include "ui/DlgCommon.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class CVideoCycle;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The rotation filter: every video channel of every participant with a check box; OK makes the
+// checked channels eligible for the rotation and the others not, and turns the filter on unless
+// everything is checked. Closing only hides it.
+class CDlgCycleFilter : public CDlgCommon
+{
+public:
+    static constexpr UINT kTemplateId = 148;
+    enum ControlId { IdTitle = 1016, IdTree = 1083, IdSelectAll = 1084, IdOk = 1062,
+                     IdCancel = 1063, IdClose = 1029 };
+
+    struct Entry
+    {
+        uint16_t mediaId = 0;
+        bool checked = false;
+        QString text;
+        bool operator==(const Entry &) const = default;
+    };
+    // The entries of the participants' video channels: channel 0 under the name, channel c as
+    // "name-(c+1)"; checked when the rotation takes the id.
+    static std::vector<Entry> BuildEntries(const std::vector<ST_USER_ITEM_DEPT> &users,
+                                           const std::function<bool(uint16_t)> &eligible);
+
+    using UsersFn = std::function<std::vector<ST_USER_ITEM_DEPT>()>;
+    // users: the conference's participants (none without a controller); rotation: may be null.
+    CDlgCycleFilter(UsersFn users, CVideoCycle *rotation);
+
+    void ShowDlg();
+    void OnSelectAll();
+    void OnOK();
+    bool IsSelectAll() const { return m_bSelectAll; }
+    QTreeWidget *Tree() const { return m_pTree; }
+    QCheckBox *SelectAllButton() const { return m_pSelectAll; }
+
+private:
+    void OnItemChanged();
+
+    UsersFn m_users;
+    CVideoCycle *m_pRotation;
+    bool m_bSelectAll = true;
+    bool m_bFilling = false;
+    QLabel *m_pTitle;
+    QLabel *m_pHint;
+    QTreeWidget *m_pTree;
+    QCheckBox *m_pSelectAll;
+    QPushButton *m_pOk;
+    QPushButton *m_pCancel;
+    QPushButton *m_pClose;
+};

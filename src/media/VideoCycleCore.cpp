@@ -1,0 +1,251 @@
+#include "media/VideoCycleCore.h"
+
+#include "media/DlgVideo.h"
+#include "media/RotationHost.h"
+
+#include "foundation/Log.h"
+#include "foundation/XAutoMutex.h"
+#include "interfaces/IConfUserManager.h"
+#include "interfaces/RecordText.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kChannels = 7;
+
+} // namespace
+
+const QString &CVideoCycleCore::BroadcastPictureName()
+{
+    static const QString name = QStringLiteral("会议广播画面");
+    return name;
+}
+
+int CVideoCycleCore::SetOption(IConfUserManager *users)
+{
+    m_pUsers = users;
+    return 1;
+}
+
+void CVideoCycleCore::SetInterval(int ms)
+{
+    m_nInterval = std::clamp(ms, kMinInterval, kMaxInterval);
+}
+
+void CVideoCycleCore::SetUserManager(IConfUserManager *users, int intervalMs)
+{
+    SetOption(users);
+    SetInterval(intervalMs);
+}
+
+// ---- Reserved windows --------------------------------------------------------------------------
+
+bool CVideoCycleCore::AddCycleWindow(CDlgVideo *window, int placeIndex)
+{
+    if (!window)
+        return false;
+    XAutoMutex lock(&m_csWindows);
+    const bool listed = std::any_of(m_windows.begin(), m_windows.end(),
+                                    [window](const Entry &e) { return e.window == window; });
+    if (listed)
+        return false;
+    m_windows.push_back({window, placeIndex});
+    return true;
+}
+
+void CVideoCycleCore::RemoveCycleWindow(CDlgVideo *window)
+{
+    XAutoMutex lock(&m_csWindows);
+    m_windows.erase(std::remove_if(m_windows.begin(), m_windows.end(),
+                                   [window](const Entry &e) {
+                                       return e.window.isNull() || e.window == window;
+                                   }),
+                    m_windows.end());
+}
+
+bool CVideoCycleCore::IsCycleWindow(const CDlgVideo *window) const
+{
+    if (!window)
+        return false;
+    XAutoMutex lock(&m_csWindows);
+    return std::any_of(m_windows.begin(), m_windows.end(),
+                       [window](const Entry &e) { return e.window == window; });
+}
+
+std::vector<CDlgVideo *> CVideoCycleCore::Windows() const
+{
+    XAutoMutex lock(&m_csWindows);
+    std::vector<CDlgVideo *> windows;
+    for (const Entry &e : m_windows) {
+        if (e.window)
+            windows.push_back(e.window);
+    }
+    return windows;
+}
+
+int CVideoCycleCore::WindowCount() const
+{
+    return int(Windows().size());
+}
+
+void CVideoCycleCore::StopAllWindows(bool clearAll)
+{
+    std::vector<Entry> windows;
+    {
+        XAutoMutex lock(&m_csWindows);
+        windows.swap(m_windows);
+    }
+    // Each stopped window hands its source back to the candidates.
+    for (const Entry &e : windows) {
+        if (e.window)
+            e.window->StopVideo(false);
+    }
+    if (clearAll) {
+        XAutoMutex lock(&m_csCandidates);
+        m_candidates.clear();
+    }
+}
+
+// ---- Candidates --------------------------------------------------------------------------------
+
+bool CVideoCycleCore::LookUpUser(uint16_t userId, uint8_t *channels, QString *name) const
+{
+    if (!m_pUsers)
+        return false;
+    const std::shared_ptr<ST_USER_ITEM_DEPT> user = m_pUsers->Slot12(userId, 1);
+    if (!user)
+        return false;
+    if (channels)
+        *channels = user->channels;
+    if (name)
+        *name = RecordText::Wide(user->name);
+    return true;
+}
+
+void CVideoCycleCore::PushBack(uint16_t mediaId)
+{
+    if (mediaId == 0)
+        return;
+    {
+        XAutoMutex lock(&m_csCandidates);
+        if (std::find(m_candidates.begin(), m_candidates.end(), mediaId) != m_candidates.end())
+            return;
+    }
+    uint8_t channels = 0;
+    QString name;
+    if (!LookUpUser(uint16_t(mediaId & 0xFFF8), &channels, &name))
+        return;
+    if ((channels & (1u << (mediaId & 7))) == 0)
+        return;
+    if (name.contains(BroadcastPictureName()))
+        return;
+    XAutoMutex lock(&m_csCandidates);
+    if (std::find(m_candidates.begin(), m_candidates.end(), mediaId) != m_candidates.end())
+        return;
+    QV_LOG_DEBUG("PushBack wMediaID:%d", int(mediaId));
+    m_candidates.push_back(mediaId);
+}
+
+void CVideoCycleCore::PushBackUser(uint16_t userId)
+{
+    uint8_t channels = 0;
+    if (!LookUpUser(userId, &channels, nullptr))
+        return;
+    for (int c = 0; c < kChannels; ++c) {
+        if (channels & (1u << c))
+            PushBack(uint16_t(userId + c));
+    }
+}
+
+void CVideoCycleCore::DropCandidate(uint16_t mediaId)
+{
+    XAutoMutex lock(&m_csCandidates);
+    m_candidates.erase(std::remove(m_candidates.begin(), m_candidates.end(), mediaId),
+                       m_candidates.end());
+}
+
+void CVideoCycleCore::RemoveMedia(uint16_t mediaId)
+{
+    if (mediaId == 0)
+        return;
+    DropCandidate(mediaId);
+    bool cleared = false;
+    for (const Entry &e : [this] {
+             XAutoMutex lock(&m_csWindows);
+             return m_windows;
+         }()) {
+        CDlgVideo *window = e.window;
+        if (!window)
+            continue;
+        if (!cleared && window->GetSourceId() == mediaId) {
+            window->SetSourceId(0);
+            window->SetStreamId(0, true);
+            if (m_pHost) {
+                m_pHost->StopMedia(mediaId);
+                m_pHost->ClearShownId(e.placeIndex);
+            }
+            cleared = true;
+            QV_LOG_DEBUG("移除正在轮循的视频 wMediaID = %d end", int(mediaId));
+        }
+        if (window->GetStreamId() == mediaId) {
+            window->SetStreamId(0, false);
+            if (m_pHost)
+                m_pHost->StopMedia(mediaId);
+        }
+    }
+    // A stopped stream may have handed the id back meanwhile.
+    DropCandidate(mediaId);
+    if (cleared)
+        AfterWindowCleared();
+}
+
+void CVideoCycleCore::RemoveMediaRange(uint16_t userId)
+{
+    for (int c = 0; c < kChannels; ++c)
+        RemoveMedia(uint16_t(userId + c));
+}
+
+std::vector<uint16_t> CVideoCycleCore::Candidates() const
+{
+    XAutoMutex lock(&m_csCandidates);
+    return m_candidates;
+}
+
+int CVideoCycleCore::CandidateCount() const
+{
+    XAutoMutex lock(&m_csCandidates);
+    return int(m_candidates.size());
+}
+
+uint16_t CVideoCycleCore::TakeNext()
+{
+    XAutoMutex lock(&m_csCandidates);
+    const auto it = std::find_if(m_candidates.begin(), m_candidates.end(),
+                                 [this](uint16_t id) { return IsEligibleCandidate(id); });
+    if (it == m_candidates.end()) {
+        QV_LOG_DEBUG("没找到可以轮循的视频");
+        return 0;
+    }
+    const uint16_t id = *it;
+    m_candidates.erase(it);
+    return id;
+}
+
+bool CVideoCycleCore::Step(CDlgVideo *window)
+{
+    if (!window)
+        return false;
+    const uint16_t next = TakeNext();
+    if (next == 0)
+        return false;
+    if (m_pHost)
+        m_pHost->SwitchWindow(window, next);
+    // A switch that did not happen (no media object) keeps the id in the round.
+    if (window->GetSourceId() != next && window->GetStreamId() != next) {
+        XAutoMutex lock(&m_csCandidates);
+        m_candidates.push_back(next);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,407 @@
+// The controller's media side: devices, captures, sources, the recorder on the channels, the
+// media-play window and the sound effects.
+#include "FakeMediaJournal.h"
+#include "LoopbackService.h"
+
+#include "chat/SoundEffects.h"
+#include "common/TestSupport.h"
+#include "core/CoreGlobals.h"
+#include "core/QVClientDlg.h"
+#include "core/XConfManager.h"
+#include "core/XMainFrame.h"
+#include "core/XMainFrameScreenShare.h"
+#include "foundation/AppSettings.h"
+#include "foundation/ConfigManger.h"
+#include "interfaces/RecordText.h"
+#include "interfaces/ICsManager.h"
+#include "interfaces/ModuleLoader.h"
+#include "interfaces/RecordHandler.h"
+#include "interfaces/SubCommandCodes.h"
+#include "media/DlgMediaPlay.h"
+#include "media/XMediaManager.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using MediaJournal::TheMachine;
+
+class NoRecorder final : public IRecordHandler
+{
+public:
+    void OnAudioData(uint32_t, const uint8_t *, uint16_t) override {}
+    void OnExtraData(uint32_t, const uint8_t *, uint16_t) override {}
+};
+
+// A controller outside a conference over a media manager of the journaling library, with
+// channel 0 (audio engine) and the broadcast channel made and logged in as user 1000.
+class MediaOpsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CConfigManger::Instance();
+        MediaJournal::Reset();
+        m_media = std::make_unique<XMediaManager>(
+            MediaJournal::MakeLibrary(),
+            CMediaConfig::Paths{m_dir.filePath(QStringLiteral("Client.ini")),
+                                m_dir.filePath(QStringLiteral("ConfigVideo.ini"))});
+        ASSERT_EQ(m_media->InitModule(nullptr), 1);
+        m_media->Login(1000, "10.0.0.1", 9000, 0, 0);
+        MediaJournal::NumberChannels(*m_media);
+        m_frame.SetMediaManager(m_media.get());
+        TheMachine().journal.clear();
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<XMediaManager> m_media;
+    XMainFrame m_frame{nullptr, nullptr};
+};
+
+struct OpCase
+{
+    const char *name;
+    std::function<void(XMainFrame &)> run;
+    QStringList journal;
+};
+
+NoRecorder g_recorder;
+
+const std::vector<OpCase> &OpCases()
+{
+    static const std::vector<OpCase> cases = {
+        {"OpenSource", [](XMainFrame &f) { f.OpenMediaSource(1010, 77); },
+         {"ch0 StartReceive 1010 77"}},
+        {"CloseSource", [](XMainFrame &f) { f.CloseMediaSource(1010); }, {"ch0 StopReceive 1010"}},
+        {"UserAudioOn", [](XMainFrame &f) { f.StartUserAudio(1008, 5); },
+         {"ch0 StartReceive 1008 5"}},
+        {"UserAudioOff", [](XMainFrame &f) { f.StopUserAudio(1008); }, {"ch0 StopReceive 1008"}},
+        // An own source goes to the channel object of its channel.
+        {"OwnBroadcastSource", [](XMainFrame &f) { f.OpenMediaSource(1007, 3); },
+         {"ch7 StartReceive 1007 3"}},
+        {"TransmissionOn", [](XMainFrame &f) { f.SetOwnTransmission(true); },
+         {"ch0 SetOwnVideoState 1"}},
+        {"TransmissionOff", [](XMainFrame &f) { f.SetOwnTransmission(false); },
+         {"ch0 SetOwnVideoState 0"}},
+        {"RecorderOnBroadcast", [](XMainFrame &f) { f.SetChannelRecordHandler(7, &g_recorder); },
+         {"ch7 SetRecordHandler 1 1"}},
+        {"RecorderOff", [](XMainFrame &f) { f.SetChannelRecordHandler(0, nullptr); },
+         {"ch0 SetRecordHandler 0 0"}},
+        // Channels that were not made and numbers beyond the eight are skipped.
+        {"RecorderOnMissingChannel",
+         [](XMainFrame &f) {
+             f.SetChannelRecordHandler(3, &g_recorder);
+             f.SetChannelRecordHandler(8, &g_recorder);
+             f.SetChannelRecordHandler(-1, &g_recorder);
+         },
+         {}},
+        {"SelectCapture", [](XMainFrame &f) { f.SelectCaptureDevice(2); },
+         {"audio StartCapture 2"}},
+        {"StopCapture", [](XMainFrame &f) { f.StopCaptureDevice(); }, {"audio StopCapture"}},
+        {"SelectPlayback", [](XMainFrame &f) { f.SelectPlaybackDevice(0); },
+         {"audio InitPlayback 0"}},
+        {"StopPlayback", [](XMainFrame &f) { f.StopPlaybackDevice(); }, {"audio StopPlayback"}},
+    };
+    return cases;
+}
+
+class MediaOpsTable : public MediaOpsTest, public ::testing::WithParamInterface<OpCase>
+{
+};
+
+TEST_P(MediaOpsTable, ReachesTheRightObjectOfTheLibrary)
+{
+    GetParam().run(m_frame);
+    EXPECT_EQ(TheMachine().journal, GetParam().journal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, MediaOpsTable, ::testing::ValuesIn(OpCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MediaOpsTest, DeviceCountsAndTheAudioEngineFollowTheLibrary)
+{
+    TheMachine().cameras = 3;
+    TheMachine().captureDevices = 2;
+    TheMachine().playbackDevices = 0;
+    EXPECT_EQ(m_frame.GetCameraCount(), 3);
+    EXPECT_EQ(m_frame.GetCaptureDeviceCount(), 2);
+    EXPECT_EQ(m_frame.GetPlaybackDeviceCount(), 0);
+    EXPECT_TRUE(m_frame.HasAudioEngine());
+
+    // Closing the devices releases the channels and with them the audio engine.
+    m_frame.ExitMedia();
+    EXPECT_FALSE(m_frame.HasAudioEngine());
+    EXPECT_EQ(m_media->Channel(0), nullptr);
+    TheMachine().journal.clear();
+    m_frame.SelectCaptureDevice(0);
+    m_frame.SetOwnTransmission(true);
+    EXPECT_TRUE(TheMachine().journal.isEmpty());
+}
+
+TEST_F(MediaOpsTest, UnpluggedCameraStopsItsCapture)
+{
+    static_cast<MediaJournal::Channel *>(m_media->Channel(0))->GetCaptureObject().deviceOk = false;
+    m_frame.DropRemovedCaptures();
+    EXPECT_EQ(TheMachine().journal, QStringList{"capture0 StopCapture"});
+}
+
+TEST_F(MediaOpsTest, NetworkSamplesComeFromChannelZero)
+{
+    TheMachine().netSamples = QByteArray::fromHex("f003" "20030000" "f803" "2c010000");
+    const std::vector<uint8_t> samples = m_frame.QueryNetSamples();
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(samples.data()), int(samples.size())),
+              TheMachine().netSamples);
+}
+
+TEST_F(MediaOpsTest, CapturesStartAndAreMarkedActive)
+{
+    m_frame.StartVideoCapture();
+    EXPECT_TRUE(TheMachine().journal.contains("capture0 Start 0"));
+    EXPECT_NE(m_media->VideoCaptureBits() & 1, 0);
+    m_frame.MarkCapturesActive();
+    EXPECT_NE(m_media->VideoCaptureBits() & 1, 0);
+}
+
+// Without a media manager (and outside a room) every operation is harmless and answers none.
+TEST(MediaOpsWithoutMedia, AnswerNothingAndDoNothing)
+{
+    CConfigManger::Instance();
+    XMediaManager *saved = g_pMediaManager;
+    g_pMediaManager = nullptr;
+    XMainFrame frame(nullptr, nullptr);
+    NoRecorder recorder;
+    frame.OpenMediaSource(1010, 1);
+    frame.CloseMediaSource(1010);
+    frame.StartUserAudio(1008, 1);
+    frame.StopUserAudio(1008);
+    frame.SetOwnTransmission(true);
+    frame.StartVideoCapture();
+    frame.MarkCapturesActive();
+    frame.ExitMedia();
+    frame.SetChannelRecordHandler(0, &recorder);
+    frame.SelectCaptureDevice(0);
+    frame.StopCaptureDevice();
+    frame.SelectPlaybackDevice(-2);
+    frame.StopPlaybackDevice();
+    const uint8_t block[4] = {};
+    frame.DeliverDeviceParams(block, sizeof block);
+    frame.PlaySoundEffect('2');
+    frame.StopSoundEffect();
+    frame.ReleaseMediaPlayer();
+    frame.StopMediaPlay();
+    EXPECT_TRUE(frame.QueryNetSamples().empty());
+    EXPECT_EQ(frame.GetCameraCount(), 0);
+    EXPECT_EQ(frame.GetCaptureDeviceCount(), 0);
+    EXPECT_EQ(frame.GetPlaybackDeviceCount(), 0);
+    EXPECT_EQ(frame.DropRemovedCaptures(), 0);
+    EXPECT_FALSE(frame.HasAudioEngine());
+    EXPECT_FALSE(frame.HasMediaPlayWindow());
+    EXPECT_FALSE(frame.StartBroadcast());
+    EXPECT_EQ(frame.GetSoundEffects(), nullptr);
+    EXPECT_TRUE(frame.NoteLines().isEmpty());
+    g_pMediaManager = saved;
+}
+
+// The endpoint ids are those of the multimedia device list; an unknown id has no index.
+TEST(MediaOpsEndpoints, IdsAndIndicesRoundTrip)
+{
+    CConfigManger::Instance();
+    XMainFrame frame(nullptr, nullptr);
+    struct Flow
+    {
+        int flow;
+        qsizetype devices;
+    };
+    for (const Flow f : {Flow{1, QMediaDevices::audioInputs().size()},
+                         Flow{2, QMediaDevices::audioOutputs().size()}}) {
+        for (int i = 0; i < int(f.devices); ++i) {
+            const QString id = frame.AudioEndpointId(f.flow, i);
+            EXPECT_FALSE(id.isEmpty());
+            EXPECT_EQ(frame.AudioEndpointIndex(f.flow, id), i);
+        }
+        EXPECT_TRUE(frame.AudioEndpointId(f.flow, int(f.devices)).isEmpty());
+        EXPECT_TRUE(frame.AudioEndpointId(f.flow, -1).isEmpty());
+        EXPECT_EQ(frame.AudioEndpointIndex(f.flow, QStringLiteral("no-such-endpoint")), -2);
+    }
+}
+
+// ---- In a room of the loopback service --------------------------------------------------
+
+constexpr uint32_t kOpenConf = 10001;
+
+LoopbackService &Service()
+{
+    return LoopbackService::Instance();
+}
+
+class MediaRoomTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CConfigManger::Instance();
+        ASSERT_TRUE(Service().LoadScenario(LoopbackService::DefaultScenarioPath()));
+        ModuleLoader loader(ModuleKind::CsManager, QString());
+        ModuleObject<ICsManager> cs = CreateModuleObject<ICsManager>(loader);
+        ASSERT_TRUE(cs);
+        m_frame = std::make_unique<XMainFrame>(
+            std::make_unique<XConfManager>(std::move(cs), nullptr), nullptr);
+        m_frame->SetMediaManager(&m_media);
+        g_pdlgMain = m_frame.get();
+    }
+    void TearDown() override
+    {
+        if (m_frame)
+            m_frame->CloseRoom(false);
+        m_frame.reset();
+        g_pdlgMain = nullptr;
+        Service().Reset();
+    }
+
+    // Logs in and opens the room; the media channels log in with the room's work.
+    void Enter(const QString &name, const QString &password, uint8_t role)
+    {
+        m_frame->SetConfLogin(name, password, role);
+        std::vector<ST_SERVER_ADDR> servers;
+        Service().DsServerList(kOpenConf, servers);
+        ASSERT_FALSE(servers.empty());
+        m_frame->SetServerParams(&servers.front());
+        uint16_t detail = 0;
+        ASSERT_EQ(m_frame->LoginCS(kOpenConf, &detail, 0), 0);
+        ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return m_media.OwnMediaId() != 0; }, 8000));
+        m_frame->GetRoomWindow()->SetMessageBox(
+            [this](const QString &, const QString &text, unsigned, unsigned, QWidget *, bool) {
+                m_boxes << text;
+                return IDOK;
+            });
+    }
+
+    int SentCount(uint16_t code) const
+    {
+        int n = 0;
+        for (const auto &sent : Service().SentCommands())
+            n += sent.code == code ? 1 : 0;
+        return n;
+    }
+
+    XMediaManager m_media;
+    std::unique_ptr<XMainFrame> m_frame;
+    QStringList m_boxes;
+};
+
+// The chair chooses a media file: it is broadcast on his channel 7, the media share starts and
+// the controller keeps the broadcast id and the channel user until the player is released.
+TEST_F(MediaRoomTest, ChairBroadcastsAMediaFileUntilThePlayerIsReleased)
+{
+    Enter("chair", "chair123", 2);
+    CDlgMediaPlay *play = m_frame->GetMediaPlayWindow();
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(m_frame->HasMediaPlayWindow());
+    int chosen = 0;
+    play->SetFileChooser([&](QWidget *) {
+        ++chosen;
+        return QStringLiteral("/videos/talk.mp4");
+    });
+    const uint16_t self = m_frame->GetSelfUserId();
+    ASSERT_NE(self, 0);
+
+    m_frame->GetRoomWindow()->OnCommand(CQVClientDlg::IdShareMedia);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_TRUE(play->IsBroadcasting());
+    EXPECT_EQ(play->FileName(), QStringLiteral("talk.mp4"));
+    EXPECT_EQ(RecordText::Wide(play->Params().path), QStringLiteral("/videos/talk.mp4"));
+    EXPECT_EQ(play->Params().notifyMessage, MediaPlayParams::kNotifyMessage);
+    EXPECT_EQ(m_frame->m_wBroadcastVideoId, self + 7);
+    EXPECT_EQ(m_frame->m_wMediaChannelUser, self);
+    EXPECT_EQ(m_frame->Conference().State().mediaShareState, 1);
+    EXPECT_EQ(SentCount(SUBCOMMAND_MEDIA), 1);
+    EXPECT_EQ(m_frame->GetRoomWindow()->CurrentRecord().mainDisplay, 8);
+    EXPECT_TRUE(m_boxes.isEmpty());
+
+    m_frame->ReleaseMediaPlayer();
+    EXPECT_FALSE(play->IsBroadcasting());
+    EXPECT_FALSE(play->HasFileSource());
+    EXPECT_TRUE(play->FileName().isEmpty());
+    EXPECT_EQ(m_frame->m_wBroadcastVideoId, 0);
+    EXPECT_EQ(m_frame->m_wMediaChannelUser, 0);
+}
+
+// A participant who is not in conference mode 2 is not asked for a file.
+TEST_F(MediaRoomTest, NoFileIsAskedForOutsideModeTwo)
+{
+    Enter("user", "user123", 0);
+    CDlgMediaPlay *play = m_frame->GetMediaPlayWindow();
+    ASSERT_NE(play, nullptr);
+    int chosen = 0;
+    play->SetFileChooser([&](QWidget *) {
+        ++chosen;
+        return QStringLiteral("/videos/talk.mp4");
+    });
+    EXPECT_FALSE(m_frame->StartBroadcast());
+    EXPECT_EQ(chosen, 0);
+    EXPECT_EQ(SentCount(SUBCOMMAND_MEDIA), 0);
+}
+
+// A cancelled choice and a path longer than the library takes start nothing.
+TEST_F(MediaRoomTest, CancelledOrOverlongChoiceStartsNothing)
+{
+    Enter("chair", "chair123", 2);
+    CDlgMediaPlay *play = m_frame->GetMediaPlayWindow();
+    ASSERT_NE(play, nullptr);
+    struct Case
+    {
+        const char *name;
+        QString path;
+        int boxes;
+    };
+    const std::vector<Case> cases = {
+        {"Cancelled", QString(), 0},
+        {"PathTooLong", QStringLiteral("/") + QString(255, QLatin1Char('a')), 1},
+    };
+    for (const Case &c : cases) {
+        m_boxes.clear();
+        play->SetFileChooser([&](QWidget *) { return c.path; });
+        EXPECT_FALSE(m_frame->StartBroadcast()) << c.name;
+        EXPECT_FALSE(play->IsBroadcasting()) << c.name;
+        EXPECT_EQ(m_boxes.size(), c.boxes) << c.name;
+        EXPECT_EQ(m_frame->m_wBroadcastVideoId, 0) << c.name;
+        EXPECT_EQ(SentCount(SUBCOMMAND_MEDIA), 0) << c.name;
+    }
+}
+
+// Effects from other participants play locally, write their notice and send nothing back.
+TEST_F(MediaRoomTest, SoundEffectsOfOthersPlayWithoutAnswer)
+{
+    Enter("user", "user123", 0);
+    CSoundEffects *sounds = m_frame->GetSoundEffects();
+    ASSERT_NE(sounds, nullptr);
+    QStringList played;
+    sounds->SetSoundPlayer([&](const QString &path) {
+        played << path;
+        return true;
+    });
+    const int sentBefore = SentCount(CSoundEffects::kSoundCommand);
+    const int notesBefore = int(m_frame->NoteLines().size());
+    m_frame->PlaySoundEffect('2');
+    EXPECT_EQ(sounds->Current(), CSoundEffects::Applause);
+    EXPECT_EQ(played, QStringList{g_AppInfo.strSoundFiles[0]});
+    EXPECT_EQ(m_frame->NoteLines().size(), notesBefore + 1);
+    m_frame->PlaySoundEffect('7');   // not an effect
+    EXPECT_EQ(sounds->Current(), CSoundEffects::Applause);
+    m_frame->StopSoundEffect();
+    EXPECT_EQ(sounds->Current(), CSoundEffects::None);
+    EXPECT_EQ(played.last(), QString());
+    EXPECT_EQ(SentCount(CSoundEffects::kSoundCommand), sentBefore);
+    // The effects belong to the room and end with it.
+    m_frame->CloseRoom(false);
+    EXPECT_EQ(m_frame->GetSoundEffects(), nullptr);
+}
+
+} // namespace

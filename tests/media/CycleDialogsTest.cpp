@@ -1,0 +1,100 @@
+#include "common/TestSupport.h"
+#include "foundation/AppSettings.h"
+#include "foundation/ConfigManger.h"
+#include "interfaces/RecordText.h"
+#include "media/DlgCycleFilter.h"
+#include "media/DlgCycleSet.h"
+#include "media/VideoCycle.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Save(QWidget &widget, const char *name)
+{
+    widget.grab().save(QDir(TestSupport::OutputDir()).filePath(QString::fromLatin1(name)));
+}
+
+std::vector<ST_USER_ITEM_DEPT> Participants()
+{
+    ST_USER_ITEM_DEPT ann{};
+    ann.userId = 16;
+    RecordText::SetWide(ann.name, QStringLiteral("Ann"));
+    ann.channelCount = 3;
+    ann.channels = 0b101;
+    ST_USER_ITEM_DEPT ben{};
+    ben.userId = 24;
+    RecordText::SetWide(ben.name, QStringLiteral("Ben"));
+    ben.channelCount = 1;
+    ben.channels = 0b1;
+    return {ann, ben};
+}
+
+TEST(CycleFilterDialog, UncheckingOneEntryTurnsTheFilterOn)
+{
+    CConfigManger::Instance().LoadLanguage();
+    CVideoCycle rotation;
+    for (uint16_t id : {16, 18, 24})
+        rotation.AddEligible(id);
+    CDlgCycleFilter dialog([] { return Participants(); }, &rotation);
+    dialog.ShowDlg();
+    ASSERT_EQ(dialog.Tree()->topLevelItemCount(), 3);
+    EXPECT_TRUE(dialog.IsSelectAll());
+    EXPECT_TRUE(dialog.SelectAllButton()->isChecked());
+    Save(dialog, "cycle-filter.png");
+
+    dialog.Tree()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    EXPECT_FALSE(dialog.IsSelectAll());
+    EXPECT_FALSE(dialog.SelectAllButton()->isChecked());
+    dialog.OnOK();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(rotation.GetFilter(), 1);
+    EXPECT_FALSE(rotation.IsEligible(18));
+    EXPECT_TRUE(rotation.IsEligible(16));
+
+    dialog.ShowDlg();
+    dialog.OnSelectAll();
+    EXPECT_TRUE(dialog.IsSelectAll());
+    dialog.OnOK();
+    EXPECT_EQ(rotation.GetFilter(), 0);
+    EXPECT_TRUE(rotation.IsEligible(18));
+}
+
+TEST(CycleFilterDialog, WithoutRotationTheFilterIsEmptyAndOff)
+{
+    CConfigManger::Instance().LoadLanguage();
+    CDlgCycleFilter dialog({}, nullptr);
+    dialog.ShowDlg();
+    EXPECT_EQ(dialog.Tree()->topLevelItemCount(), 0);
+    EXPECT_FALSE(dialog.IsSelectAll());
+    dialog.OnOK();
+}
+
+TEST(CycleSetDialog, ModesFillTheirControls)
+{
+    CConfigManger::Instance().LoadLanguage();
+    const AppSettings saved = g_AppInfo;
+    g_AppInfo.nCycleInterval = 60;
+    g_AppInfo.bWatchAutoTime = 0;
+    g_AppInfo.nCycleCount = 4;
+    CDlgCycleSet dialog(nullptr);
+    dialog.SetMode(1);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.IntervalBox()->currentText(), QStringLiteral("60 s"));
+    EXPECT_EQ(dialog.CountBox()->currentText(), QStringLiteral("4"));
+    EXPECT_FALSE(dialog.FilterButton()->isHidden());
+    EXPECT_TRUE(dialog.CountBox()->isHidden());
+    Save(dialog, "cycle-set.png");
+    dialog.SetMode(2);
+    EXPECT_EQ(dialog.IntervalBox()->currentText(), QStringLiteral("15s"));
+    EXPECT_TRUE(dialog.FilterButton()->isHidden());
+    g_AppInfo = saved;
+}
+
+} // namespace

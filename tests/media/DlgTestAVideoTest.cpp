@@ -1,0 +1,278 @@
+// The audio/video test on the media stand-in of the loopback service: microphone test options,
+// the format test on the broadcast channel and the camera preview; the camera choice of the
+// single-camera mode on the recording fake library.
+#include "FakeMediaLibrary.h"
+#include "LoopbackService.h"
+
+#include "common/TestSupport.h"
+#include "foundation/AppSettings.h"
+#include "foundation/ConfigManger.h"
+#include "interfaces/IAudioEngine.h"
+#include "media/DlgTestAVideo.h"
+#include "media/VideoRenderView.h"
+#include "media/XMediaManager.h"
+#include "platform/Profile.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TestHost : public IMediaDialogHost
+{
+public:
+    XMediaManager *media = nullptr;
+    uint16_t self = 0;
+    bool mediaShare = false;
+    int ownDeviceRequests = 0;
+    std::vector<bool> cameraStates;
+
+    XMediaManager *MediaManager() const override { return media; }
+    uint16_t OwnUserId() const override { return self; }
+    bool IsMediaShareActive() const override { return mediaShare; }
+    void SetCameraButtonState(bool anyOn) override { cameraStates.push_back(anyOn); }
+    void ShowOwnDevices() override { ++ownDeviceRequests; }
+};
+
+class AvTestOnStandIn : public ::testing::Test
+{
+protected:
+    static constexpr uint16_t kSelf = 2000;
+
+    void SetUp() override
+    {
+        CConfigManger::Instance().LoadLanguage();
+        CConfigManger::Instance().LoadSkinConfig();
+        m_saved = g_AppInfo;
+        g_AppInfo.bVideoCapMode = 1;
+        g_AppInfo.nCurCapVideoID = 0;
+        ASSERT_TRUE(LoopbackService::Instance().LoadScenario(
+            LoopbackService::DefaultScenarioPath()));
+        m_media = std::make_unique<XMediaManager>(
+            CMediaLibrary::Load(QString()),
+            CMediaConfig::Paths{m_dir.filePath(QStringLiteral("Client.ini")),
+                                m_dir.filePath(QStringLiteral("ConfigVideo.ini"))});
+        ASSERT_TRUE(m_media->Library().IsLoaded()) << qPrintable(m_media->Library().ErrorString());
+        ASSERT_EQ(m_media->InitModule(nullptr), 1);
+        m_media->StartVideoCapture();
+        m_media->Login(kSelf, "127.0.0.1", 9000, 0, 0);
+        ASSERT_NE(m_media->GetAudioEngine(), nullptr);
+        m_host.media = m_media.get();
+        m_host.self = kSelf;
+        m_dialog = std::make_unique<CDlgTestAVideo>(&m_host);
+    }
+    void TearDown() override
+    {
+        m_dialog.reset();
+        m_media.reset();
+        LoopbackService::Instance().Reset();
+        g_AppInfo = m_saved;
+    }
+
+    int32_t Option(uint32_t option) const
+    {
+        int32_t value = -1;
+        m_media->GetAudioEngine()->GetOption(option, &value);
+        return value;
+    }
+    void SetOption(uint32_t option, uint32_t value)
+    {
+        m_media->GetAudioEngine()->SetOption(option, &value);
+    }
+
+    AppSettings m_saved;
+    QTemporaryDir m_dir;
+    std::unique_ptr<XMediaManager> m_media;
+    TestHost m_host;
+    std::unique_ptr<CDlgTestAVideo> m_dialog;
+};
+
+} // namespace
+
+class MicTestOptions : public AvTestOnStandIn, public ::testing::WithParamInterface<uint32_t>
+{
+};
+
+// The switch option is cleared during the microphone test and put back after it, unless it
+// was already clear; hearing the own microphone is on during the test only.
+TEST_P(MicTestOptions, AreRestoredAfterTheTest)
+{
+    const uint32_t before = GetParam();
+    SetOption(IAudioEngine::OptionMicTestSwitch, before);
+    SetOption(IAudioEngine::OptionLocalPlay, 0);
+    m_dialog->ShowCentered();
+    m_dialog->OnCommand(CDlgTestAVideo::IdMicTest);
+    ASSERT_TRUE(m_dialog->IsMicTestRunning());
+    EXPECT_EQ(Option(IAudioEngine::OptionMicTestSwitch), 0);
+    EXPECT_EQ(Option(IAudioEngine::OptionLocalPlay), 1);
+    EXPECT_FALSE(m_dialog->GetDlgItem(CDlgTestAVideo::IdMic)->isEnabled());
+
+    SetOption(IAudioEngine::OptionMicTestSwitch, 0);   // nobody touched it meanwhile
+    m_dialog->OnCommand(CDlgTestAVideo::IdMicTest);
+    EXPECT_FALSE(m_dialog->IsMicTestRunning());
+    EXPECT_EQ(Option(IAudioEngine::OptionMicTestSwitch), int32_t(before));
+    EXPECT_EQ(Option(IAudioEngine::OptionLocalPlay), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, MicTestOptions, ::testing::Values(0u, 3u));
+
+TEST_F(AvTestOnStandIn, LeavingTheAudioPageStopsTheAudioTests)
+{
+    m_dialog->ShowCentered();
+    m_dialog->OnCommand(CDlgTestAVideo::IdSpeakerTest);
+    m_dialog->OnCommand(CDlgTestAVideo::IdMicTest);
+    ASSERT_TRUE(m_dialog->IsSpeakerTestRunning());
+    ASSERT_TRUE(m_dialog->IsMicTestRunning());
+    m_dialog->OnCommand(CDlgTestAVideo::IdTabVideo);
+    EXPECT_EQ(m_dialog->GetPage(), CDlgTestAVideo::PageVideo);
+    EXPECT_FALSE(m_dialog->IsSpeakerTestRunning());
+    EXPECT_FALSE(m_dialog->IsMicTestRunning());
+    EXPECT_EQ(static_cast<QAbstractButton *>(m_dialog->GetDlgItem(CDlgTestAVideo::IdSpeakerTest))
+                  ->text(),
+              GetLangString(7709));
+}
+
+TEST_F(AvTestOnStandIn, AVolumeSetElsewhereShowsInTheSlider)
+{
+    m_dialog->ShowCentered();
+    SetOption(IAudioEngine::OptionMicVolume, 37);
+    ASSERT_TRUE(TestSupport::WaitFor([&] {
+        return static_cast<QLabel *>(m_dialog->GetDlgItem(CDlgTestAVideo::IdMicVolumeText))
+                   ->text()
+               == QStringLiteral("37%");
+    }));
+}
+
+TEST_F(AvTestOnStandIn, TheFormatTestPlaysEveryFormatOnTheBroadcastChannel)
+{
+    m_dialog->ShowCentered();
+    m_dialog->OnCommand(CDlgTestAVideo::IdTabFormat);
+    EXPECT_EQ(m_dialog->GetPage(), CDlgTestAVideo::PageFormat);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_dialog->IsFormatTestRunning(); }));
+    EXPECT_TRUE(m_dialog->IsFormatTestCompleted());
+    ASSERT_EQ(m_dialog->FormatEntries().size(), 5u);
+    for (const AvTest::FormatEntry &entry : m_dialog->FormatEntries())
+        EXPECT_EQ(entry.result, 1) << qPrintable(entry.extension);
+    m_dialog->grab().save(TestSupport::OutputDir() + QStringLiteral("/avtest-formats.png"));
+}
+
+TEST_F(AvTestOnStandIn, NoFormatTestWhileAMediaFileIsShared)
+{
+    m_host.mediaShare = true;
+    m_dialog->ShowCentered();
+    m_dialog->OnCommand(CDlgTestAVideo::IdTabFormat);
+    EXPECT_FALSE(m_dialog->IsFormatTestRunning());
+    EXPECT_TRUE(m_dialog->GetDlgItem(CDlgTestAVideo::IdFormatStart)->isVisible());
+}
+
+TEST_F(AvTestOnStandIn, TheVideoPageShowsTheOwnCamera)
+{
+    m_dialog->ShowCentered();
+    m_dialog->OnCommand(CDlgTestAVideo::IdTabVideo);
+    ASSERT_EQ(m_dialog->PreviewSourceId(), kSelf);
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return m_dialog->Preview()->RenderTarget().FramesTaken() >= 2; }));
+    m_dialog->grab().save(TestSupport::OutputDir() + QStringLiteral("/avtest-video.png"));
+
+    // The camera switched off releases the preview; the audio page hides it.
+    m_dialog->OnCommand(CDlgTestAVideo::IdCameraOn);
+    EXPECT_EQ(m_dialog->PreviewSourceId(), 0);
+    ASSERT_FALSE(m_host.cameraStates.empty());
+    EXPECT_FALSE(m_host.cameraStates.back());
+    m_dialog->OnCommand(CDlgTestAVideo::IdCameraOn);
+    EXPECT_EQ(m_dialog->PreviewSourceId(), kSelf);
+    EXPECT_TRUE(m_host.cameraStates.back());
+    m_dialog->OnCommand(CDlgTestAVideo::IdTabAudio);
+    EXPECT_EQ(m_dialog->PreviewSourceId(), 0);
+}
+
+TEST_F(AvTestOnStandIn, AudioPageScreenshotAndTheDeviceButton)
+{
+    m_dialog->ShowCentered();
+    m_dialog->grab().save(TestSupport::OutputDir() + QStringLiteral("/avtest-audio.png"));
+    m_dialog->OnCommand(CDlgTestAVideo::IdDevices);
+    EXPECT_EQ(m_host.ownDeviceRequests, 1);
+    m_dialog->OnCommand(CDlgTestAVideo::IdClose);
+    EXPECT_FALSE(m_dialog->isVisible());
+}
+
+// The camera choice on the recording library (three cameras).
+class AvTestCameras : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FakeMedia::ResetMachine();
+        CConfigManger::Instance().LoadLanguage();
+        CConfigManger::Instance().LoadSkinConfig();
+        m_saved = g_AppInfo;
+        g_AppInfo.nCurCapVideoID = 0;
+        FakeMedia::TheMachine().cameras = 3;
+    }
+    void TearDown() override
+    {
+        m_dialog.reset();
+        m_media.reset();
+        g_AppInfo = m_saved;
+    }
+    void Make(uint8_t singleCamera)
+    {
+        g_AppInfo.bVideoCapMode = singleCamera;
+        m_media = std::make_unique<XMediaManager>(
+            FakeMedia::MakeLibrary(),
+            CMediaConfig::Paths{m_dir.filePath(QStringLiteral("Client.ini")),
+                                m_dir.filePath(QStringLiteral("ConfigVideo.ini"))});
+        m_media->SetHost(&m_mediaHost);
+        ASSERT_EQ(m_media->InitModule(nullptr), 1);
+        m_media->StartVideoCapture();
+        m_host.media = m_media.get();
+        m_dialog = std::make_unique<CDlgTestAVideo>(&m_host);
+        m_dialog->FillCameraList();
+    }
+    FakeMedia::Channel &Channel0() const
+    {
+        return *static_cast<FakeMedia::Channel *>(m_media->Channel(0));
+    }
+
+    AppSettings m_saved;
+    QTemporaryDir m_dir;
+    FakeMedia::Host m_mediaHost;
+    std::unique_ptr<XMediaManager> m_media;
+    TestHost m_host;
+    std::unique_ptr<CDlgTestAVideo> m_dialog;
+};
+
+TEST_F(AvTestCameras, SingleCameraModeRestartsChannelZeroWithTheChosenCamera)
+{
+    Make(1);
+    const std::size_t starts = Channel0().capture.starts.size();
+    m_dialog->OnCameraChoice(2);
+    EXPECT_EQ(Channel0().capture.stops, 1);
+    ASSERT_EQ(Channel0().capture.starts.size(), starts + 1);
+    EXPECT_EQ(Channel0().capture.starts.back().device, 2);
+    EXPECT_EQ(g_AppInfo.nCurCapVideoID, 2);
+    EXPECT_EQ(Profile::GetPrivateProfileInt(QStringLiteral("VideoParam"),
+                                            QStringLiteral("CurCapVideoID"), -1,
+                                            m_dir.filePath(QStringLiteral("ConfigVideo.ini"))),
+              2);
+    // The same camera again restarts nothing.
+    m_dialog->OnCameraChoice(2);
+    EXPECT_EQ(Channel0().capture.starts.size(), starts + 1);
+}
+
+TEST_F(AvTestCameras, TheStatusBarSwitchesTheRememberedCamerasBackOn)
+{
+    Make(0);
+    m_dialog->OnCommand(CDlgTestAVideo::IdCameraOn);   // camera 0 off by hand
+    EXPECT_EQ(m_dialog->CameraBits().Current() & 0x07, 0x06);
+    m_dialog->SetCamera(false);
+    EXPECT_EQ(m_media->VideoCaptureBits() & 0x07, 0);
+    EXPECT_FALSE(m_host.cameraStates.back());
+    m_dialog->SetCamera(true);
+    EXPECT_EQ(m_dialog->CameraBits().Current() & 0x07, 0x06);
+    EXPECT_EQ(m_media->VideoCaptureBits() & 0x07, 0x06);
+    EXPECT_TRUE(m_host.cameraStates.back());
+}
