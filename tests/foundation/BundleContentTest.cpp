@@ -8,6 +8,8 @@
 #include "foundation/SkinBundleLayout.h"
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +23,13 @@ namespace {
 // The source tree: this file lives in <root>/tests/foundation/.
 QString SourceRoot()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().absoluteFilePath("../..");
+    // A compiler cache with a base directory makes __FILE__ relative to the build directory,
+    // which is the parent of the directory the test program is built into.
+    QFileInfo source(QString::fromUtf8(__FILE__));
+    if (source.isRelative())
+        source.setFile(QDir(QCoreApplication::applicationDirPath() + "/..")
+                           .filePath(source.filePath()));
+    return source.absoluteDir().absoluteFilePath("../..");
 }
 
 // Literal ids passed to the given functions anywhere under src/, with where they are used.
