@@ -1,7 +1,6 @@
 #include "FakeModules.h"
 
 #include "core/CoreGlobals.h"
-#include "core/CoreMessages.h"
 #include "core/DlgStartup.h"
 #include "core/JoinConfHander.h"
 #include "core/XConfManager.h"
@@ -10,7 +9,6 @@
 #include "foundation/ConfigManger.h"
 #include "media/XMediaManager.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 
 #include <gtest/gtest.h>
@@ -77,8 +75,9 @@ TEST_F(XMainFrameMarksTest, RemovalWithoutAStartUpWindowStillMarksTheUser)
 
 TEST_F(XMainFrameMarksTest, RepeatedLogInFromTheImBridgeSetsTheMark)
 {
-    ::PostMessage(m_startup->GetSafeHwnd(), WM_REPEAT_LOGIN);
-    QCoreApplication::processEvents();
+    // Called as the bridge's post is dispatched: running the event loop here could run what
+    // earlier tests left queued for the start-up window.
+    m_startup->OnRepeatLogin(0, 0);
     EXPECT_EQ(m_frame->m_bRepeatLogin, 1);
 }
 
