@@ -364,7 +364,7 @@ public:
     // Set when the room is to close without asking (a repeated log-in elsewhere, the exit).
     std::atomic<int> m_bExit{0};
     // Set while the controller is being torn down.
-    int m_bKill = 0;
+    int m_bTearingDown = 0;
     // The web user block, filled after the web log-in.
     ST_WEB_USER_INFO m_webUserInfo{};
 
@@ -444,7 +444,7 @@ public:
     // The same account logged in elsewhere: the log-in window tells the user once and clears it.
     int m_bRepeatLogin = 0;
     // This client was removed from a conference: the conference list shows its tip once and
-    // clears it (m_bKill above is the controller's own tear-down mark).
+    // clears it; the conference entry does not sign in to IM again while it is set.
     int m_bkill = 0;
     // Set while the media module runs for a room: a camera-mode change then rebuilds the
     // captures once; the media manager's exit clears it.
