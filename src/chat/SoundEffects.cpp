@@ -24,10 +24,10 @@ struct EffectInfo
 
 // g_AppInfo.strSoundFiles holds clapping, start of conference, cheers, music, call.
 constexpr EffectInfo kEffects[] = {
-    {CSoundEffects::BroadcastChime, '0', 31000, 1, 7310, "播放会议广播 send=%d"},
-    {CSoundEffects::IntermissionMusic, '1', 40000, 3, 7313, "播放中场音乐 send=%d"},
-    {CSoundEffects::Applause, '2', 8000, 0, 7316, "播放鼓掌 send=%d"},
-    {CSoundEffects::Cheer, '3', 19000, 2, 7319, "播放喝彩 send=%d"},
+    {CSoundEffects::BroadcastChime, '0', 31000, 1, 7800, "播放会议广播 send=%d"},
+    {CSoundEffects::IntermissionMusic, '1', 40000, 3, 7803, "播放中场音乐 send=%d"},
+    {CSoundEffects::Applause, '2', 8000, 0, 7806, "播放鼓掌 send=%d"},
+    {CSoundEffects::Cheer, '3', 19000, 2, 7809, "播放喝彩 send=%d"},
 };
 
 const EffectInfo *Find(CSoundEffects::Effect effect)

@@ -5,7 +5,6 @@
 #include "core/JoinConfHander.h"
 #include "core/XHandleManager.h"
 #include "core/XMainFrame.h"
-#include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "login/DlgConfCallIn.h"
@@ -14,9 +13,6 @@
 #include "ui/DlgPopMsg.h"
 #include "ui/ToolkitMessages.h"
 
-#include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
 
 CDlgStartup::CDlgStartup(std::unique_ptr<CJoinConfHander> handler)
     : CWndT<QWidget>(nullptr, Qt::Tool), m_handler(std::move(handler))
@@ -91,23 +87,14 @@ void CDlgStartup::ExitRun()
     EndModalLoop(IDCANCEL);
 }
 
-void CDlgStartup::PlayRing()
-{
-    const QString file = g_AppInfo.strSoundFile;
-    if (file.isEmpty() || !QFileInfo::exists(file))
-        return;
-    if (!m_ring)
-        m_ring = std::make_unique<QSoundEffect>();
-    m_ring->setSource(QUrl::fromLocalFile(file));
-    m_ring->play();
-}
-
 LRESULT CDlgStartup::OnInviteArrived(const Message &message)
 {
     const ST_CONF_INVITE_RECEIVED *invite = message.Data<ST_CONF_INVITE_RECEIVED>();
     if (!invite)
         return 1;
-    PlayRing();
+    // The ring belongs to the invitation pop-up, which also stops it.
+    if (g_pDlgCallIn)
+        g_pDlgCallIn->PlayRing();
     if (!m_handler->HasConf(invite->invite.confId))
         OnConfListMsg(0, 0);
     if (g_pDlgCallIn) {
@@ -130,6 +117,9 @@ LRESULT CDlgStartup::OnConfListMsg(WPARAM wParam, LPARAM)
 
 LRESULT CDlgStartup::OnRepeatLogin(WPARAM, LPARAM)
 {
+    // The log-in window tells the user once the way back to it has been taken.
+    if (g_pdlgMain)
+        g_pdlgMain->m_bRepeatLogin = 1;
     if (g_pdlgMain && g_pdlgMain->IsRoomVisible()) {
         g_pdlgMain->m_bExit = 1;
         ::PostMessage(g_pdlgMain->GetRoomHwnd(), WM_REPEAT_LOGIN);

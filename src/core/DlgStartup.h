@@ -8,7 +8,6 @@
 #include <memory>
 
 class CJoinConfHander;
-class QSoundEffect;
 
 // The start-up window: never shown, it carries the whole run in its own loop. It owns the
 // conference-entry handler, starts the chain from the log-in window to the conference list,
@@ -44,9 +43,7 @@ public:
 
 private:
     void OnInitDialog();
-    void PlayRing();
 
     std::unique_ptr<CJoinConfHander> m_handler;
-    std::unique_ptr<QSoundEffect> m_ring;
     bool m_bClosed = false;
 };

@@ -539,8 +539,8 @@ int CJoinConfHander::EnterWith(uint32_t queryId, uint32_t loginId, const QString
     if (!direct) {
         QV_LOG_DEBUG("m_nLoginIM=%d g_pdlgMain->m_bKill=%d m_nConfCount=%d m_bCmdLogin=%d "
                      "m_bUpgrade=%d",
-                     m_nLoginIM, g_pdlgMain->m_bKill, m_list.Count(), m_bCmdLogin, m_bUpgrade);
-        if (m_nLoginIM == 2 && g_pdlgMain->m_bKill == 0) {
+                     m_nLoginIM, g_pdlgMain->m_bkill, m_list.Count(), m_bCmdLogin, m_bUpgrade);
+        if (m_nLoginIM == 2 && g_pdlgMain->m_bkill == 0) {
             m_nLoginIM = 0;
             if (g_pImManager)
                 g_pImManager->Logout();

@@ -52,6 +52,9 @@ public:
     void SetUpgradeStarter(std::function<void()> start) { m_startUpgrade = std::move(start); }
 
     void SetJoinParams(int cmdLogin, const ST_LOGIN_PARAM &param, const QString &preDigested);
+    // The joined-by-number mark, set by the log-in form before the data server is contacted:
+    // a join by conference number tries neither the web log-in nor the IM service.
+    void SetJoinedByNumber(bool byNumber) { m_bType2 = byNumber; }
     void Start();
     void ShowLoginDialog();
     // Connects the data server from a ";"-separated address list; non-zero on success. A

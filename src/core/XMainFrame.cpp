@@ -48,7 +48,7 @@ void XMainFrame::Init()
 
 XMainFrame::~XMainFrame()
 {
-    m_bKill = 1;
+    m_bTearingDown = 1;
     if (ToolkitRoom::Get() == this)
         ToolkitRoom::Set(nullptr);
     m_hNetTarget = nullptr;
@@ -74,7 +74,7 @@ bool XMainFrame::OpenRoom(uint32_t confId, const QString &confName)
     m_strChairPassword.clear();
     m_room = new CQVClientDlg(confId, confName);
     m_room->setAttribute(Qt::WA_DeleteOnClose, false);
-    m_room->SetOnLeave([this] { CloseRoom(!m_bKill); });
+    m_room->SetOnLeave([this] { CloseRoom(!m_bTearingDown); });
     // The video area exists before the room's start-up asks for its layout host; the room
     // then runs InitMedia, CreateDocManager and StartWork through IRoomController.
     m_pRoom = std::make_unique<XMainFrameRoom>(*this, m_room);

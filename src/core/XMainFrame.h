@@ -384,7 +384,7 @@ public:
     // Set when the room is to close without asking (a repeated log-in elsewhere, the exit).
     std::atomic<int> m_bExit{0};
     // Set while the controller is being torn down.
-    int m_bKill = 0;
+    int m_bTearingDown = 0;
     // The web user block, filled after the web log-in.
     ST_WEB_USER_INFO m_webUserInfo{};
 
@@ -400,7 +400,7 @@ public:
     uint16_t m_wBroadcastVideoId = 0;
     uint32_t m_bSendAllowed = 1;
     uint8_t m_bDisplaySync = 0;
-    uint8_t m_nRoomKind = 0;           // 3 and 4: rooms without a user list
+    uint8_t m_nRoomKind = 0;           // conference kind; 3 and 4: rooms without a user list
     uint8_t m_bAutoCycle = 0;
     uint16_t m_wPagePosition = 0;
     uint16_t m_wRoomValue1 = 0;
@@ -445,6 +445,23 @@ public:
     uint16_t m_wMediaChannelUser = 0;
     std::unique_ptr<IMediaPlayHost> m_pMediaPlayHost;
     QPointer<CSoundEffects> m_pSoundEffects;
+    // ---- Marks of the log-in side (UI thread) -----------------------------------------------
+    // The same account logged in elsewhere: the log-in window tells the user once and clears it.
+    int m_bRepeatLogin = 0;
+    // This client was removed from a conference: the conference list shows its tip once and
+    // clears it; the conference entry does not sign in to IM again while it is set.
+    int m_bkill = 0;
+    // Set while the media module runs for a room: a camera-mode change then rebuilds the
+    // captures once; the media manager's exit clears it.
+    uint32_t m_bMediaActive = 0;
+    // A new log-in starts without the removal marks of an earlier conference.
+    void ClearLoginMarks();
+    void RecordRemoval(uint32_t confId) override;
+    void ResetDeviceTimer() override { m_bMediaActive = 0; }
+    // A camera-mode change while media runs: the captures are released before the new mode is
+    // stored and created again after it; RecreateCaptures clears m_bMediaActive.
+    void ReleaseCaptures();
+    void RecreateCaptures();
 
 private:
     void Init();

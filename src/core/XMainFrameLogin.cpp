@@ -93,7 +93,8 @@ void XMainFrame::InitMedia()
 {
     if (XMediaManager *media = GetMediaManager()) {
         media->SetHost(this);
-        media->InitModule(this);
+        if (media->InitModule(this))
+            m_bMediaActive = 1;
     }
 }
 

@@ -154,6 +154,10 @@ void CDlgConfCallIn::OnTimer(UINT_PTR id)
 
 void CDlgConfCallIn::PlayRing()
 {
+    if (m_ringSink) {
+        m_ringSink(true);
+        return;
+    }
     const QString file = g_AppInfo.strSoundFile;
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
@@ -165,8 +169,24 @@ void CDlgConfCallIn::PlayRing()
 
 void CDlgConfCallIn::StopRing()
 {
+    if (m_ringSink) {
+        m_ringSink(false);
+        return;
+    }
     if (m_ring)
         m_ring->stop();
+}
+
+uint8_t CDlgConfCallIn::GetConfKind() const
+{
+    return g_pdlgMain ? g_pdlgMain->m_nRoomKind : m_nConfKind;
+}
+
+void CDlgConfCallIn::SetConfKind(uint8_t kind)
+{
+    m_nConfKind = kind;
+    if (g_pdlgMain)
+        g_pdlgMain->m_nRoomKind = kind;
 }
 
 void CDlgConfCallIn::ShowInvite(const InviteView &view)
@@ -265,7 +285,8 @@ void CDlgConfCallIn::JoinConf(uint32_t confId)
     if (!handler)
         return;
     if (handler->IsLoginWeb()) {
-        if (m_nConfKind != 3 && m_nConfKind != 4)
+        const uint8_t kind = GetConfKind();
+        if (kind != 3 && kind != 4)
             handler->WebMainDialog()->JoinConference(confId);
         return;
     }

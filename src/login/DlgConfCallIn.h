@@ -43,8 +43,12 @@ public:
     void ClearAll();
     void LoadLangText();
 
+    // The ring of a new invitation: the pop-up's one player plays the configured sound file
+    // once; decline, accept, ClearAll and hiding the list stop it.
     void PlayRing();
     void StopRing() override;
+    // Where the ring goes instead of the sound player (true: play, false: stop); for tests.
+    void SetRingSink(std::function<void(bool play)> sink) { m_ringSink = std::move(sink); }
 
     bool IsPendingJoin() const { return m_flow.IsPendingJoin(); }
     int PendingCount() const { return m_flow.Queue().Count(); }
@@ -52,7 +56,8 @@ public:
     const CInviteFlow &Flow() const { return m_flow; }
     // The tick source (milliseconds); tests replace it.
     void SetClock(std::function<uint32_t()> clock) { m_flow.Queue().SetClock(std::move(clock)); }
-    uint8_t GetConfKind() const { return m_nConfKind; }
+    // The conference kind the last accepted invitation set (the controller's byte).
+    uint8_t GetConfKind() const;
 
     CTransparentStatic *InviterLabel() const { return m_pInviter; }
     CTransparentStatic *ConfNameLabel() const { return m_pConfName; }
@@ -77,13 +82,14 @@ private:
     void LeaveRoomForJoin() override;
     void ShowAlreadyInConf() override;
     void HideWebMain() override;
-    void SetConfKind(uint8_t kind) override { m_nConfKind = kind; }
-    uint8_t ConfKind() override { return m_nConfKind; }
+    void SetConfKind(uint8_t kind) override;
+    uint8_t ConfKind() override { return GetConfKind(); }
     void JoinConf(uint32_t confId) override;
 
     void PlaceOnScreen();
 
     CInviteFlow m_flow;
+    // The kind byte when there is no controller.
     uint8_t m_nConfKind = 0;
     CTransparentStatic *m_pTitle;
     CTransparentStatic *m_pInviter;
@@ -93,4 +99,5 @@ private:
     CQvPngButton *m_pDecline;
     CQvPngButton *m_pClose;
     std::unique_ptr<QSoundEffect> m_ring;
+    std::function<void(bool play)> m_ringSink;
 };

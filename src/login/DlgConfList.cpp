@@ -4,6 +4,7 @@
 #include "core/CoreGlobals.h"
 #include "core/CoreMessages.h"
 #include "core/JoinConfHander.h"
+#include "core/XMainFrame.h"
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
@@ -13,15 +14,19 @@
 #include "interfaces/RecordText.h"
 #include "login/DlgConfCallIn.h"
 #include "login/DlgConfListChild.h"
+#include "login/InviteFlow.h"
 #include "login/LoginTexts.h"
+#include "login/OwnLogo.h"
 #include "platform/Colorref.h"
 #include "ui/DlgPopMsg.h"
+#include "ui/DlgUserlistMsg.h"
 #include "ui/EditXP.h"
 #include "ui/QvPngButton.h"
 #include "ui/StaticImage.h"
 #include "ui/TransparentStatic.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
@@ -60,6 +65,8 @@ CDlgConfList::CDlgConfList(QWidget *parent)
     setWindowFlag(Qt::Window);
     OnMessage(WM_REPEAT_LOGIN, [this](const Message &) {
         QV_LOG_WARN("the account logged in elsewhere");
+        if (g_pdlgMain)
+            g_pdlgMain->m_bRepeatLogin = 1;
         SetTimer(TimerRollback, 50);
         return LRESULT(0);
     });
@@ -118,7 +125,8 @@ void CDlgConfList::OnInitDialog()
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 
     CConfigManger &config = CConfigManger::Instance();
-    m_pLogo->SetImage(config.LoadPNG(222));
+    m_pLogo->SetImage(
+        COwnLogo::Choose(COwnLogo::Current(), QStringLiteral("logo2.png"), 222, m_ownLogo));
     m_pLogo->SetBackColor(RGB(51, 133, 237));
     m_pTitle->SetAlignLeft();
     m_pTitle->SetTextColor(kWhite);
@@ -145,7 +153,37 @@ void CDlgConfList::OnInitDialog()
     m_pNoConfText->SetWindowText(GetLangString(kTextNoConference));
     m_pNoConfPicture->SetImage(config.LoadPNG(224));
     SetHandler(m_pHandler);
+    m_pRemovedTip = std::make_unique<CDlgUserlistMsg>(this);
+    m_pRemovedTip->SetImageId(1108);
+    m_pRemovedTip->Create();
+    m_pRemovedTip->hide();
     LayoutControls();
+}
+
+const QImage *CDlgConfList::LogoImage() const
+{
+    return m_pLogo->GetImage();
+}
+
+QString CDlgConfList::RemovedNoticeText(int seconds)
+{
+    return QString::asprintf(GetLangString(kTextRemovedNotice).toUtf8().constData(),
+                             seconds / 60, seconds % 60);
+}
+
+void CDlgConfList::ShowRemovedTip()
+{
+    if (!m_pRemovedTip)
+        return;
+    const QString text = RemovedNoticeText(int(CInviteFlow::kRemovalWaitSeconds));
+    m_pRemovedTip->SetText(text);
+    const QFontMetrics metrics(g_fontDefault);
+    const int tipWidth = metrics.horizontalAdvance(text) + Scaled(10);
+    const int tipHeight = metrics.height() + Scaled(10);
+    const QPoint corner = mapToGlobal(QPoint((width() - 100) / 2, (height() - 30) / 2));
+    m_pRemovedTip->MoveWindow(corner.x(), corner.y(), tipWidth, tipHeight);
+    m_pRemovedTip->ShowTip(1);
+    m_pRemovedTip->raise();
 }
 
 
@@ -322,6 +360,19 @@ void CDlgConfList::OnTimer(UINT_PTR id)
         if (g_pDlgCallIn && g_pDlgCallIn->IsPendingJoin()) {
             g_pDlgCallIn->hide();
             g_pDlgCallIn->AcceptInvite();
+        }
+        if (g_pdlgMain && g_pdlgMain->m_bRepeatLogin) {
+            QV_LOG_DEBUG("TIMER_CHECK_ROLLBACK && m_bRepeatLogin:true");
+            KillTimer(TimerCheckRollback);
+            SetTimer(TimerRollback, 50);
+        }
+        break;
+    case TimerCheckKill:
+        if (g_pdlgMain && g_pdlgMain->m_bkill) {
+            KillTimer(TimerCheckKill);
+            QV_LOG_DEBUG("TIMER_CHECK_KILL && m_bkill:true");
+            ShowRemovedTip();
+            g_pdlgMain->m_bkill = 0;
         }
         break;
     case TimerRollback:

@@ -3,10 +3,13 @@
 #include "interfaces/DsRecords.h"
 #include "ui/DlgCommon.h"
 
+#include <QImage>
+
 #include <memory>
 #include <vector>
 
 class CDlgConfListChild;
+class CDlgUserlistMsg;
 class CEditXP;
 class CJoinConfHander;
 class CQvPngButton;
@@ -69,6 +72,11 @@ public:
     CTransparentStatic *UserText() const { return m_pUserText; }
     int GetConfCount() const { return int(m_items.size()); }
     bool HasTrayIcon() const { return m_tray != nullptr; }
+    // The tip that tells a removed user how long the conference stays closed to him.
+    CDlgUserlistMsg *RemovedTip() const { return m_pRemovedTip.get(); }
+    const QImage *LogoImage() const;
+    // The removed-user notice for a wait of the given number of seconds.
+    static QString RemovedNoticeText(int seconds);
 
 protected:
     void OnInitDialog() override;
@@ -84,6 +92,7 @@ private:
     void AddTrayIcon(bool online);
     void RemoveTrayIcon();
     void ShowPanelOrEmpty();
+    void ShowRemovedTip();
     static QString ConfName(const ST_CONF_ITEM &item);
 
     CJoinConfHander *m_pHandler = nullptr;
@@ -103,4 +112,6 @@ private:
     CTransparentStatic *m_pNoConfText;
     CStaticImage *m_pNoConfPicture;
     std::unique_ptr<QSystemTrayIcon> m_tray;
+    std::unique_ptr<CDlgUserlistMsg> m_pRemovedTip;
+    QImage m_ownLogo;
 };

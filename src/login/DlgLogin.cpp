@@ -1,6 +1,8 @@
 #include "login/DlgLogin.h"
 
+#include "core/CoreGlobals.h"
 #include "core/JoinConfHander.h"
+#include "core/XMainFrame.h"
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
@@ -9,6 +11,7 @@
 #include "login/DlgNetSet.h"
 #include "login/KeychainSecretStore.h"
 #include "login/LoginTexts.h"
+#include "login/OwnLogo.h"
 #include "platform/Colorref.h"
 #include "ui/DlgPopMsg.h"
 #include "ui/QvPngButton.h"
@@ -108,6 +111,8 @@ void CDlgLogin::OnInitDialog()
     m_pForm->SetNetSet(m_netSet.get());
     m_pForm->SetHandler(m_pHandler);
 
+    m_pBackground = COwnLogo::Choose(COwnLogo::Current(), QStringLiteral("bg.png"), 576,
+                                     m_ownBackground);
     setFixedSize(Scaled(kWidth), Scaled(kHeight));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
@@ -151,8 +156,8 @@ void CDlgLogin::SetMode(int mode)
 
 void CDlgLogin::PaintBackground(QPainter &painter)
 {
-    if (const QImage *image = CConfigManger::Instance().LoadPNG(576))
-        painter.drawImage(rect(), *image);
+    if (m_pBackground)
+        painter.drawImage(rect(), *m_pBackground);
     else
         PaintCommonBackground(painter, rect());
 }
@@ -165,10 +170,16 @@ void CDlgLogin::showEvent(QShowEvent *event)
         m_pForm->Reset();
     AddTrayIcon();
     m_pClose->setFocus();
+    // A new log-in starts here: the marks of a removal from an earlier conference go.
+    if (g_pdlgMain)
+        g_pdlgMain->ClearLoginMarks();
+    SetTimer(TimerCheckRepeatLogin, 100);
 }
 
 void CDlgLogin::hideEvent(QHideEvent *event)
 {
+    KillTimer(TimerCheckRepeatLogin);
+    KillTimer(TimerRepeatLoginNotice);
     RemoveTrayIcon();
     CDlgCommon::hideEvent(event);
 }
@@ -191,11 +202,15 @@ bool CDlgLogin::OnLogin()
 
 void CDlgLogin::OnJoinModeButton()
 {
+    if (g_pdlgMain)
+        g_pdlgMain->m_bRepeatLogin = 0;
     m_pForm->ShowJoinMode();
 }
 
 void CDlgLogin::OnAccountModeButton()
 {
+    if (g_pdlgMain)
+        g_pdlgMain->m_bRepeatLogin = 0;
     m_pForm->ShowAccountMode();
 }
 
@@ -264,13 +279,30 @@ void CDlgLogin::RemoveTrayIcon()
 
 void CDlgLogin::OnTimer(UINT_PTR id)
 {
-    if (id != TimerEnter)
-        return;
-    KillTimer(TimerEnter);
-    if (m_nMode != 0)
-        m_pForm->OnJoinByNumber();
-    else
-        m_pForm->OnLogin();
+    switch (id) {
+    case TimerEnter:
+        KillTimer(TimerEnter);
+        if (m_nMode != 0)
+            m_pForm->OnJoinByNumber();
+        else
+            m_pForm->OnLogin();
+        break;
+    case TimerCheckRepeatLogin:
+        if (g_pdlgMain && g_pdlgMain->m_bRepeatLogin) {
+            KillTimer(TimerCheckRepeatLogin);
+            SetTimer(TimerRepeatLoginNotice, 100);
+        }
+        break;
+    case TimerRepeatLoginNotice:
+        KillTimer(TimerRepeatLoginNotice);
+        if (g_pdlgMain)
+            g_pdlgMain->m_bRepeatLogin = 0;
+        if (m_pForm)
+            m_pForm->ShowMessage(GetLangString(kTextRepeatLogin), 10);
+        break;
+    default:
+        break;
+    }
 }
 
 void CDlgLogin::keyPressEvent(QKeyEvent *event)

@@ -2,6 +2,8 @@
 
 #include "ui/DlgCommon.h"
 
+#include <QImage>
+
 #include <memory>
 
 class CDlgLoginInput;
@@ -21,6 +23,10 @@ class CDlgLogin : public CDlgCommon
 public:
     static constexpr UINT kTemplateId = 129;
     static constexpr UINT_PTR TimerEnter = 100;
+    // While the window shows, 3281 watches the controller's repeated-log-in mark; once it is
+    // set, 3277 tells the user (once) that the account logged in elsewhere.
+    static constexpr UINT_PTR TimerCheckRepeatLogin = 3281;
+    static constexpr UINT_PTR TimerRepeatLoginNotice = 3277;
     static constexpr unsigned kTrayId = 2018;
     enum ControlId {
         IdJoinMode = 1004,
@@ -60,6 +66,8 @@ public:
     CQvPngButton *JoinModeButton() const { return m_pJoinMode; }
     CQvPngButton *AccountModeButton() const { return m_pAccountMode; }
     CTransparentStatic *HotLineLabel() const { return m_pHotLine; }
+    // The background: the own bg.png or the skin image; null when neither exists.
+    const QImage *BackgroundImage() const { return m_pBackground; }
 
 protected:
     void OnInitDialog() override;
@@ -88,5 +96,7 @@ private:
     CQvPngButton *m_pClose;
     CTransparentStatic *m_pHotLine;
     std::unique_ptr<QSystemTrayIcon> m_tray;
+    QImage m_ownBackground;
+    const QImage *m_pBackground = nullptr;
     bool m_bExiting = false;
 };

@@ -2,12 +2,15 @@
 
 #include "core/JoinConfHander.h"
 #include "core/LoginParam.h"
+#include "core/XMainFrame.h"
+#include "core/CoreGlobals.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
 #include "login/DlgLogin.h"
 #include "login/DlgNetSet.h"
 #include "login/LoginTexts.h"
+#include "login/OwnLogo.h"
 #include "platform/Colorref.h"
 #include "ui/DlgPopMsg.h"
 #include "ui/EditXP.h"
@@ -87,9 +90,10 @@ CDlgLoginInput::CDlgLoginInput(CDlgLogin *owner, ISecretStore *store)
     m_pNickIcon->SetImage(config.LoadPNG(608));
     m_pPasswordIcon->SetImage(config.LoadPNG(604));
     m_pNumberIcon->SetImage(config.LoadPNG(588));
-    const int language = config.GetUiValue();
+    const int language = std::clamp(config.GetUiValue(), 0, 2);
     const unsigned logoIds[] = {600, 1006, 1008};
-    const QImage *logo = config.LoadPNG(logoIds[std::clamp(language, 0, 2)]);
+    const QImage *logo = COwnLogo::Choose(COwnLogo::Current(), COwnLogo::LoginLogoName(language),
+                                          logoIds[language], m_ownLogo);
     m_pLogo->SetImage(logo);
     const int logoWidth = logo ? std::min(109, logo->width()) : 109;
     const int logoHeight = logo ? std::min(28, logo->height()) : 28;
@@ -231,6 +235,8 @@ bool CDlgLoginInput::OnLogin()
     QV_LOG_DEBUG("收到点击登录的消息");
     if (m_worker.IsBusy())
         return false;
+    if (g_pdlgMain)
+        g_pdlgMain->m_bRepeatLogin = 0;
     const QString servers = ServerList();
     const LoginCheck check = LoginFormCheck::CheckAccount(ReadFields(), servers);
     if (Refused(check))
@@ -258,8 +264,10 @@ void CDlgLoginInput::StartAttempt(const LoginRequest &request, const QString &se
     param.SetUserName(request.userName);
     param.SetPassword(request.password);
     param.conferenceId = int32_t(request.confId);
-    if (m_pHandler)
+    if (m_pHandler) {
         m_pHandler->SetJoinParams(0, param, QString());
+        m_pHandler->SetJoinedByNumber(m_nMode != ModeAccount);
+    }
 
     LockControls(true);
     CJoinConfHander *handler = m_pHandler;
@@ -346,4 +354,9 @@ bool CDlgLoginInput::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     return CWndT<QWidget>::eventFilter(watched, event);
+}
+
+const QImage *CDlgLoginInput::LogoImage() const
+{
+    return m_pLogo->GetImage();
 }

@@ -5,6 +5,7 @@
 #include "login/LoginWorker.h"
 #include "platform/WndCore.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -58,6 +59,10 @@ public:
     void SetHandler(CJoinConfHander *handler) { m_pHandler = handler; }
     void SetNetSet(CDlgNetSet *netSet) { m_pNetSet = netSet; }
     void SetMessageBox(MessageBox box) { m_showMessage = std::move(box); }
+    // A message box of the form (the form is its parent); returns the box's result.
+    int ShowMessage(const QString &text, unsigned kind) { return m_showMessage(text, kind, this); }
+    // The logo shown: the own logo file or the skin image; null when neither exists.
+    const QImage *LogoImage() const;
 
     // Loads the saved settings into the fields and makes the form ready for a new attempt.
     void Reset();
@@ -116,6 +121,7 @@ private:
     CStaticImage *m_pLogo;
     QCheckBox *m_pRemember;
     CTransparentStatic *m_pRememberLabel;
+    QImage m_ownLogo;
     QCheckBox *m_pAutoLogin;
     CQvPngButton *m_pLogin;
     CQvPngButton *m_pJoin;

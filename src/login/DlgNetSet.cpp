@@ -1,5 +1,8 @@
 #include "login/DlgNetSet.h"
 
+#include "core/CoreGlobals.h"
+#include "core/XMainFrame.h"
+
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
@@ -297,7 +300,14 @@ void CDlgNetSet::OnOK()
         m_settings.SetServerType(m_pUseList->isChecked() ? CNetSetSettings::TypeList
                                                          : CNetSetSettings::TypeOwn);
         m_settings.SaveAll();
+        // Inside a conference the capture objects follow the new camera mode, once.
+        XMainFrame *frame = g_pdlgMain;
+        const bool rebuild = frame && frame->m_bMediaActive;
+        if (rebuild)
+            frame->ReleaseCaptures();
         m_settings.SaveVideoCapMode(m_pOneCamera->isChecked() ? 1 : 0);
+        if (rebuild)
+            frame->RecreateCaptures();
     }
     EndDialog(IDOK);
     hide();

@@ -16,8 +16,8 @@
 namespace {
 
 constexpr unsigned kTextChooseTitle = 1408;
-constexpr unsigned kTextStartFailed = 7322;
-constexpr unsigned kTextPathTooLong = 7325;
+constexpr unsigned kTextStartFailed = 7812;
+constexpr unsigned kTextPathTooLong = 7815;
 constexpr std::uint16_t kRenderTag = 123;
 
 // The file dialog's filters: a description and its patterns each.
