@@ -66,6 +66,30 @@ int ScreenShareStandIn::Logout()
     return 0;
 }
 
+int ScreenShareStandIn::Slot2(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d)
+{
+    Service().Record(QStringLiteral("ScreenSlot2 %1 %2 %3 %4").arg(a).arg(b).arg(c).arg(d));
+    return 0;
+}
+
+int ScreenShareStandIn::AcceptPeer(std::uint16_t peer)
+{
+    Service().Record(QStringLiteral("ScreenAcceptPeer %1").arg(peer));
+    return 1;
+}
+
+int ScreenShareStandIn::Slot5(std::int32_t value)
+{
+    Service().Record(QStringLiteral("ScreenSlot5 %1").arg(value));
+    return 0;
+}
+
+int ScreenShareStandIn::AllowControl(std::int32_t allow)
+{
+    Service().Record(QStringLiteral("ScreenAllowControl %1").arg(allow));
+    return 0;
+}
+
 int ScreenShareStandIn::EndControlled()
 {
     Service().Record(QStringLiteral("ScreenEndControlled"));

@@ -20,12 +20,12 @@ public:
     int Login(const char *serverAddress, std::uint16_t port, std::uint16_t ownUserId,
               std::uint32_t value, IRemoteControlHandler *handler, HWND viewWindow) override;
     int Logout() override;
-    int Slot2() override { return 0; }
-    int Slot3() override { return 0; }
+    int Slot2(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) override;
+    int AcceptPeer(std::uint16_t peer) override;
     int Slot4() override { return 0; }
-    int Slot5() override { return 0; }
+    int Slot5(std::int32_t value) override;
     int EndControlled() override;
-    int Slot7() override { return 0; }
+    int AllowControl(std::int32_t allow) override;
     int StartView(std::uint16_t sharerId, std::uint32_t value) override;
     int Slot9() override { return 0; }
     int StopView(std::int32_t value) override;

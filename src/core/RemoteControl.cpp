@@ -323,6 +323,33 @@ void CRemoteControl::OnOwnScreenSending(int status)
 
 // ---- Remote control: the controlling side -----------------------------------------------------
 
+void CRemoteControl::EndControl(bool endControlledScreen)
+{
+    if (m_state.remoteControl == 1) {
+        SendRequestControl(m_state.remoteControlId, 0);
+    } else if (m_state.remoteControl == 2) {
+        RespondControl(false);
+        if (endControlledScreen)
+            m_ops.ScreenEndControlled();
+    } else if (m_state.controlRequestPending) {
+        WithdrawRequest();
+    }
+}
+
+void CRemoteControl::WithdrawRequest()
+{
+    // A request that is still pending is withdrawn with the cancel value: "refused" (2) is the
+    // controlled side's answer and would tell the peer that he is busy.
+    const uint16_t peer = m_state.requestPeer ? m_state.requestPeer : m_state.remoteControlId;
+    m_state.remoteControl = 0;
+    m_state.remoteControlId = 0;
+    m_state.requestPeer = 0;
+    m_state.controlRequestPending = false;
+    const uint8_t cancel = 0;
+    if (XConfManager *conf = m_ops.ConfManager(); conf && peer)
+        conf->SendConfCommand(uint16_t(peer & 0xFFF8), SUBCOMMAND_REQUESTCONTROL, &cancel, 1);
+}
+
 void CRemoteControl::SendRequestControl(uint16_t peer, uint8_t value)
 {
     if (XConfManager *conf = m_ops.ConfManager())

@@ -39,12 +39,17 @@ public:
     void OnOwnScreenSending(int status);
     // A participant left the conference.
     void OnParticipantLeft(uint16_t userId);
+    // Ends whatever remote control runs (the room stops or resumes its work): the control of a
+    // peer's screen, the control of the own screen by a peer (with endControlledScreen the
+    // screen-share object also ends it), or this client's pending request, which is withdrawn.
+    void EndControl(bool endControlledScreen);
 
 private:
     static bool SameUser(uint16_t a, uint16_t b);
     void ResumeViewedScreen(uint16_t sharer);
     void ShowNamedTip(unsigned textId, uint16_t from);
     void EndControlledByPeer();
+    void WithdrawRequest();
 
     IRoomControllerOps &m_ops;
     CRoomControlState &m_state;

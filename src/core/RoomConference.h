@@ -32,6 +32,7 @@ public:
     void Reset();
 
     CRoomControlState &State() { return m_state; }
+    const CRoomControlState &State() const { return m_state; }
     CSenderRights &Rights() { return m_rights; }
     CShareState &Share() { return m_share; }
     CRemoteControl &Control() { return m_control; }

@@ -55,7 +55,7 @@ uint16_t CRoomMediaDialogs::OwnUserId() const
 bool CRoomMediaDialogs::IsMediaShareActive() const
 {
     XMainFrame *frame = Frame(m_room);
-    return frame && frame->m_bMediaShare != 0;
+    return frame && frame->Conference().State().mediaShareState != 0;
 }
 
 bool CRoomMediaDialogs::IsShownInRoom(uint16_t mediaId) const

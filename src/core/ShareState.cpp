@@ -43,34 +43,46 @@ int CShareState::StartOwnScreenShare()
         return 0;
     m_state.screenBroadcast = 1;
     m_ops.HideRoomForOwnShare();
-    if (XConfManager *conf = m_ops.ConfManager()) {
-        ST_SUB_SCREEN command{};
-        command.startRecv = 1;
-        command.sharerId = conf->GetSelfUserId();
-        command.shareValue = m_ops.ScreenShareValue();
-        conf->SendConfCommand(0, SUBCOMMAND_SCREEN, &command, sizeof command);
-        ST_SCREEN_SHARER sharer{};
-        sharer.userId = command.sharerId;
-        sharer.shareValue = command.shareValue;
-        conf->AccessConfData(0, sizeof sharer, &sharer, 0);
-    }
+    AnnounceOwnScreen(true);
+    WriteScreenSharer(true);
     Notify(kTextOwnShareStarted);
     return 1;
 }
 
 void CShareState::StopOwnScreenShare()
 {
-    XConfManager *conf = m_ops.ConfManager();
-    if (!m_ops.HasScreenShare() || m_state.screenBroadcast != 1 || !conf)
+    if (!m_ops.HasScreenShare() || m_state.screenBroadcast != 1 || !m_ops.ConfManager())
         return;
     m_state.screenBroadcast = 0;
     m_ops.RestoreRoomAfterShare();
-    ST_SUB_SCREEN command{};
-    command.sharerId = conf->GetSelfUserId();
-    conf->SendConfCommand(0, SUBCOMMAND_SCREEN, &command, sizeof command);
-    const ST_SCREEN_SHARER none{};
-    conf->AccessConfData(0, sizeof none, &none, 0);
+    AnnounceOwnScreen(false);
+    WriteScreenSharer(false);
     Notify(kTextOwnShareEnded);
+}
+
+void CShareState::AnnounceOwnScreen(bool sharing)
+{
+    XConfManager *conf = m_ops.ConfManager();
+    if (!conf)
+        return;
+    ST_SUB_SCREEN command{};
+    command.startRecv = sharing ? 1 : 0;
+    command.sharerId = conf->GetSelfUserId();
+    command.shareValue = sharing ? m_ops.ScreenShareValue() : 0;
+    conf->SendConfCommand(0, SUBCOMMAND_SCREEN, &command, sizeof command);
+}
+
+void CShareState::WriteScreenSharer(bool sharing)
+{
+    XConfManager *conf = m_ops.ConfManager();
+    if (!conf)
+        return;
+    ST_SCREEN_SHARER sharer{};
+    if (sharing) {
+        sharer.userId = conf->GetSelfUserId();
+        sharer.shareValue = m_ops.ScreenShareValue();
+    }
+    conf->AccessConfData(0, sizeof sharer, &sharer, 1);
 }
 
 void CShareState::StartMediaShare()

@@ -22,6 +22,11 @@ public:
     void StopMediaShare();
     // A newcomer is told about the own media file while it is broadcast (presenter only).
     void SendMediaShareTo(uint16_t userId);
+    // Tells everybody (0x108) that the own screen is shared (true) or no longer (false).
+    void AnnounceOwnScreen(bool sharing);
+    // Writes the own user as the current screen sharer into the shared conference data
+    // (true), or clears the sharer (false).
+    void WriteScreenSharer(bool sharing);
 
     // ---- Received (length and sender already checked)
     void OnScreenCommand(uint16_t from, uint8_t startRecv, uint16_t sharerId, uint32_t value);

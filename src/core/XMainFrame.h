@@ -33,6 +33,7 @@
 #include <memory>
 #include <vector>
 
+class CDlgUserList;
 class CDlgMediaPlay;
 class CMediaCommandHandler;
 class CSoundEffects;
@@ -160,10 +161,6 @@ public:
     void AddNoteText(const QString &text) override;
     // The room's sliding notification.
     void ShowMsgTip(const QString &text);
-    int StartOwnScreenShare();
-    void StopOwnScreenShare();
-    void SendRequestControl(uint16_t peer, uint8_t value);
-    void RespondControl(uint32_t granted);
     uint32_t GetSelfMediaBase() const;
     uint16_t GetSelfUserId() const override;
     bool IsUserPresent(uint16_t userId) const;
@@ -224,7 +221,7 @@ public:
     uint8_t GetViewState() const override { return ViewStateNow(); }
     bool IsSelfPrivileged() const override;
     bool IsRemoteViewOpen() const override;
-    bool IsMonitorMode() const override { return m_bMonitorMode; }
+    bool IsMonitorMode() const override { return m_conference.State().monitorMode; }
     bool IsVideosPaused() const override { return m_bVideosHidden; }
     int GetConfCaptureChannels() const override;
     int GetRecordState() const override;
@@ -258,7 +255,6 @@ public:
     // All videos paused to save bandwidth.
     void SetVideosHidden(bool hidden) { m_bVideosHidden = hidden; }
     uint8_t ViewStateNow() const;
-    bool m_bMonitorMode = false;
     bool m_bVideosHidden = false;
     uint32_t m_nSecondConnection = 0;
     void InitRotation();
@@ -266,6 +262,30 @@ public:
 
     // The room's conference side.
     CRoomConference &Conference() { return m_conference; }
+
+    // ---- The room's panels and the screen-share object for the conference side ----------
+    void CloseQuestion(unsigned kind) override;
+    void RefreshStatusBar() override;
+    void ShowRoomMaximizedIfMinimized() override;
+    void HideRoomForOwnShare() override;
+    void RestoreRoomAfterShare() override;
+    void HideScreenShareSettings() override;
+    void SetScreenPlayControlMode(uint32_t mode) override;
+    void SetAssistPartner(uint16_t userId, bool partner) override;
+    void ClearAssistPartners() override;
+    void SetControlBarState(unsigned textId, uint32_t value) override;
+    void RefreshControlBar() override;
+    void ShowRoomTitle(uint32_t value) override;
+    void RoomPresenterChanged(uint16_t userId, uint8_t state, uint8_t secondState) override;
+    void UserListSetState(uint16_t userId, uint8_t state) override;
+    void UserListSetPresenter(uint16_t userId, uint8_t state, uint8_t secondState) override;
+    void ShowParticipantCount(int count) override;
+    void RoomUserChannels(const ST_USER_ITEM_DEPT &user) override;
+    void ScreenBeginControlled() override;
+    void ScreenAllowControl(bool allow) override;
+    bool ScreenAcceptPeer(uint16_t peer) override;
+    void RefreshChatRights() override;
+    void RefreshChatGroupDialog() override;
 
     // ---- The call-out dialog's users (XMainFrameCallOut.cpp)
     std::vector<ImUserInfoPtr> GetPresentUsers() const override { return m_vecUserList; }
@@ -369,27 +389,12 @@ public:
     ST_WEB_USER_INFO m_webUserInfo{};
 
     // ---- Room state ------------------------------------------------------------------------
-    uint32_t m_nRemovedValue = 0;
-    uint32_t m_bRemoved1 = 0;
-    uint32_t m_bRemoved2 = 0;
-    uint32_t m_bCloseNoConfirm = 0;
-    uint16_t m_wPresenterId = 0;
-    uint16_t m_wPrevPresenterId = 0;
-    uint32_t m_bPresenter = 0;
+    // The conference state the participants, the sharing and the remote control move is the
+    // conference side's (Conference().State()); these are the controller's own.
     uint32_t m_nMediaServerState = 0;
-    uint32_t m_bRecvAdded = 0;
     uint32_t m_nMediaConnectFailures = 0;
     uint32_t m_bResumeFlag = 0;
-    uint8_t m_bScreenBroadcast = 0;    // 0 none, 1 own screen shared, 2 a remote screen viewed
-    uint8_t m_bRemoteControl = 0;      // 0 none, 1 controlling the peer, 2 controlled by it
-    uint16_t m_wRemoteControlID = 0;
-    uint16_t m_wRemoteChannelID = 0;   // the viewed sharer
-    uint8_t m_nAssistState = 0;
-    uint32_t m_nRemoteControlValue = 0; // 1 while a control request is pending
-    uint32_t m_bPeerBusy = 0;
-    HWND m_hQuestion7 = nullptr;
-    HWND m_hQuestion8 = nullptr;
-    uint8_t m_bMediaShare = 0;
+    // The suspend ended the sharing of the own screen; the resume tells everybody.
     uint32_t m_bScreenToResume = 0;
     std::array<uint8_t, 6> m_ownState{};
     uint16_t m_wBroadcastVideoId = 0;
@@ -465,9 +470,8 @@ private:
     void OnStreamServerConnected(int32_t status);
     void OnScreenLoginResult(int32_t status);
     void OnScreenShareResult(int32_t status);
-    void AnnounceScreen(uint8_t state);
-    void WithdrawControlRequest();
     void StopRotation();
+    CDlgUserList *RoomUserList() const;
 
     std::unique_ptr<XConfManager> m_pConfManager;
     std::unique_ptr<XDocManager> m_pDocManager;

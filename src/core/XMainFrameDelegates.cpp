@@ -85,7 +85,7 @@ void XMainFrame::RoomUserEntered(const ST_USER_ITEM_DEPT &user)
     if (CVideoCycleCore *rotation = ActiveRotation())
         rotation->PushBackUser(user.userId);
     // Before the stream server is connected the receivers of everybody are set up at once.
-    if (m_bRecvAdded && user.userId != GetSelfUserId())
+    if (m_conference.State().receiversAdded && user.userId != GetSelfUserId())
         AddRecvForUser(user);
 }
 
@@ -95,11 +95,6 @@ void XMainFrame::RoomUserLeft(uint16_t userId, uint32_t secondId)
     CallOutUserLeft(secondId);
     if (CVideoCycleCore *rotation = ActiveRotation())
         rotation->RemoveMediaRange(uint16_t(userId & 0xFFF8));
-    if (m_wRemoteControlID == userId) {
-        m_bRemoteControl = 0;
-        m_wRemoteControlID = 0;
-        m_nRemoteControlValue = 0;
-    }
     XMainFrameVideo *video = GetVideo();
     if (!video)
         return;
@@ -138,7 +133,7 @@ void XMainFrame::ApplySyncLayout(const uint8_t *data, uint16_t length)
     if (!video)
         return;
     // A chair's layout before the stream server is connected waits for the receivers.
-    if (m_bRecvAdded)
+    if (m_conference.State().receiversAdded)
         video->Sync().OnNetSyncLayout(data, length, false);
     else
         video->Sync().HoldPendingSync(data, length);
@@ -205,7 +200,7 @@ void XMainFrame::UpdateUserVideoState(uint8_t videoBits, uint8_t audioState,
         if (values[i] < 255)
             m_ownState[std::size_t(i)] = values[i];
     }
-    if (m_pConfManager && m_bRecvAdded) {
+    if (m_pConfManager && m_conference.State().receiversAdded) {
         m_pConfManager->SetSixFlags(m_ownState[0], m_ownState[1], m_ownState[2], m_ownState[3],
                                     m_ownState[4], m_ownState[5]);
     }

@@ -120,18 +120,10 @@ void XMainFrame::EnableDocTools()
 void XMainFrame::StartWork()
 {
     QV_LOG_DEBUG("start work start");
-    m_wRemoteChannelID = 0;
-    m_wRemoteControlID = 0;
-    m_nRemoteControlValue = 0;
-    m_bRemoteControl = 0;
-    m_bScreenBroadcast = 0;
-    m_bMediaShare = 0;
-    m_bMonitorMode = false;
     m_wPagePosition = 0;
     m_wRoomValue1 = 0;
     m_wRoomValue2 = 0;
     m_nMediaServerState = 0;
-    m_bRecvAdded = 0;
     m_nMediaConnectFailures = 0;
     if (XMainFrameVideo *video = GetVideo())
         video->Sync().StartWork();
@@ -225,20 +217,9 @@ void XMainFrame::StopWork()
         m_room->KillTimer(CQVClientDlg::TimerNetQuality);
     }
     QV_LOG_DEBUG("录制工作停止成功");
-    if (m_bRemoteControl == 1) {
-        SendRequestControl(m_wRemoteControlID, 0);
-        if (IScreenShare *screen = GetScreenShare())
-            screen->StopView(1);
-        RelayoutPanels();
-    } else if (m_bRemoteControl == 2) {
-        RespondControl(0);
-        if (IScreenShare *screen = GetScreenShare())
-            screen->EndControlled();
-    } else if (m_nRemoteControlValue) {
-        WithdrawControlRequest();
-    }
+    m_conference.Control().EndControl(true);
     QV_LOG_DEBUG("桌面共享远程协助停止成功");
-    StopOwnScreenShare();
+    m_conference.Share().StopOwnScreenShare();
     QV_LOG_DEBUG("停止广播视频和媒体视频成功");
     StopRotation();
     QV_LOG_DEBUG("停止轮询成功");
@@ -291,12 +272,13 @@ void XMainFrame::SuspendWork()
 {
     m_shownIds.Clear();
     if (GetScreenShare()) {
-        if (m_bScreenBroadcast == 1) {
-            StopOwnScreenShare();
+        CRoomControlState &state = m_conference.State();
+        if (state.screenBroadcast == 1) {
+            m_conference.Share().StopOwnScreenShare();
             m_bScreenToResume = 1;
-        } else if (m_bScreenBroadcast == 2) {
-            m_bScreenBroadcast = 0;
-            GetScreenShare()->StopView(1);
+        } else if (state.screenBroadcast == 2) {
+            state.screenBroadcast = 0;
+            ScreenStopReceive();
             RelayoutPanels();
         }
     }
@@ -323,12 +305,7 @@ void XMainFrame::ResumeWork()
     }
     if (!m_strChairPassword.isEmpty() && m_pConfManager)
         m_pConfManager->GetUserText(m_strChairPassword);
-    if (m_bRemoteControl == 1)
-        SendRequestControl(m_wRemoteControlID, 0);
-    else if (m_bRemoteControl == 2)
-        RespondControl(0);
-    else if (m_nRemoteControlValue)
-        WithdrawControlRequest();
+    m_conference.Control().EndControl(false);
     if (m_conference.State().speaking) {
         m_conference.State().speaking = false;
         if (m_pConfManager)
@@ -336,10 +313,9 @@ void XMainFrame::ResumeWork()
     }
     // A share of the own screen that the suspend ended is over for the others too: tell them,
     // and clear the sharer in the shared conference data, so that nobody keeps a stale sharer.
-    if (m_bScreenToResume && m_pConfManager) {
-        AnnounceScreen(0);
-        const uint8_t none[6] = {};
-        m_pConfManager->AccessConfData(0, sizeof none, none, 1);
+    if (m_bScreenToResume) {
+        m_conference.Share().AnnounceOwnScreen(false);
+        m_conference.Share().WriteScreenSharer(false);
     }
     SetConnectionLost(false);
     m_bScreenToResume = 0;

@@ -37,13 +37,3 @@ struct DocNotice3
     std::uint32_t value2 = 0;
 };
 
-// The screen-sharing announcement (SUBCOMMAND_SCREEN), 7 bytes on the wire.
-#pragma pack(push, 1)
-struct ST_SCREEN_ANNOUNCE
-{
-    std::uint8_t state;      // 1 sharing begins, 0 it ends (all else 0)
-    std::uint16_t userId;    // the sharer
-    std::uint32_t value;     // the server record's screen-sharing value
-};
-#pragma pack(pop)
-static_assert(sizeof(ST_SCREEN_ANNOUNCE) == 7);

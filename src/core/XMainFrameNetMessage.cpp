@@ -73,8 +73,8 @@ int XMainFrame::OnNetMessage(uint32_t code, int32_t status)
         if (status == 1 && GetScreenShare()) {
             m_strStatus = GetLangString(352);
             AddNoteText(m_strStatus);
-        } else if (status == 2 && GetScreenShare() && m_bScreenBroadcast == 2
-                   && IsConnectionLost()) {
+        } else if (status == 2 && GetScreenShare()
+                   && m_conference.State().screenBroadcast == 2 && IsConnectionLost()) {
             GetScreenShare()->StopView(0);
             m_strStatus = GetLangString(355);
             AddNoteText(m_strStatus);
@@ -85,8 +85,8 @@ int XMainFrame::OnNetMessage(uint32_t code, int32_t status)
     case NETMSG_SCREEN_MSGOFSENDER:
         QV_LOG_DEBUG("NETMSG_SCREEN_MSGOFSENDER 1");
         if (status == 1) {
-            m_bScreenBroadcast = 1;
-            AnnounceScreen(1);
+            m_conference.State().screenBroadcast = 1;
+            m_conference.Share().AnnounceOwnScreen(true);
             m_strStatus = GetLangString(358);
             AddNoteText(m_strStatus);
         }
@@ -133,9 +133,8 @@ void XMainFrame::OnStreamServerConnected(int32_t status)
     QV_LOG_DEBUG("NETMSG_CONNECTED_STREAMSERVER 1");
     m_strStatus = GetLangString(status ? 298 : 301);
     AddNoteText(m_strStatus);
-    if (m_bRecvAdded)
+    if (m_conference.State().receiversAdded)
         return;
-    m_bRecvAdded = 1;
     m_conference.State().receiversAdded = true;
     if (XMediaManager *media = GetMediaManager()) {
         UpdateUserVideoState(media->AudioCaptureState(), media->VideoCaptureBits(),
@@ -170,9 +169,9 @@ void XMainFrame::OnScreenLoginResult(int32_t status)
         QV_LOG_DEBUG("登陆屏幕共享服务器成功 screenUserID=%d", sharer);
         if (sharer != 0 && sharer != GetSelfUserId() && IsUserPresent(sharer) && value != 0
             && GetScreenShare()) {
-            m_wRemoteChannelID = sharer;
+            m_conference.State().remoteChannelId = sharer;
             GetScreenShare()->StartView(sharer, value);
-            m_bScreenBroadcast = 2;
+            m_conference.State().screenBroadcast = 2;
             RelayoutPanels();
         }
         m_strStatus = GetLangString(343);
@@ -190,21 +189,10 @@ void XMainFrame::OnScreenLoginResult(int32_t status)
 void XMainFrame::OnScreenShareResult(int32_t status)
 {
     QV_LOG_DEBUG("NETMSG_SCREEN_SHARE 1 lparam=%d m_bRemoteControl=%d", status,
-                 m_bRemoteControl);
-    if (status == 0) {
-        if (m_bRemoteControl == 2)
-            RespondControl(1);
-        else
-            StartOwnScreenShare();
-    } else if (status == 1) {
-        if (m_bRemoteControl == 2) {
-            m_nRemoteControlValue = 0;
-            RespondControl(0);
-        } else {
-            StopOwnScreenShare();
-        }
-    } else if (status == 2) {
+                 m_conference.State().remoteControl);
+    if (status == 0 || status == 1)
+        m_conference.Control().OnOwnScreenSending(status);
+    else if (status == 2)
         ShowMsgTip(GetLangString(2479));
-    }
     QV_LOG_DEBUG("NETMSG_SCREEN_SHARE 1");
 }

@@ -36,12 +36,7 @@ void XMainFrame::InitRotation()
 
 uint8_t XMainFrame::ViewStateNow() const
 {
-    // The controller's own field and the conference side's copy move together; whichever
-    // saw the change last answers.
-    return m_bScreenBroadcast != 0 ? m_bScreenBroadcast
-                                   : const_cast<CRoomConference &>(m_conference)
-                                         .State()
-                                         .screenBroadcast;
+    return m_conference.State().screenBroadcast;
 }
 
 bool XMainFrame::IsSelfPrivileged() const
@@ -51,7 +46,8 @@ bool XMainFrame::IsSelfPrivileged() const
 
 bool XMainFrame::IsRemoteViewOpen() const
 {
-    return m_bRemoteControl == 1 || m_nAssistState == 2;
+    const CRoomControlState &state = m_conference.State();
+    return state.remoteControl == 1 || state.assistState == 2;
 }
 
 int XMainFrame::GetConfCaptureChannels() const
@@ -73,8 +69,8 @@ QString XMainFrame::GetSharerName() const
     uint16_t sharer = 0;
     if (ViewStateNow() == 1)
         sharer = m_pConfManager->GetSelfUserId();
-    else if (m_wRemoteChannelID != 0)
-        sharer = m_wRemoteChannelID;
+    else if (m_conference.State().remoteChannelId != 0)
+        sharer = m_conference.State().remoteChannelId;
     else
         sharer = m_pConfManager->GetRoomData().screenSharerId;
     QString name;
@@ -181,7 +177,6 @@ void XMainFrame::SendSyncWndLayout(bool send)
 
 void XMainFrame::EnterMonitorMode(bool resetLayout)
 {
-    m_bMonitorMode = true;
     m_conference.State().monitorMode = true;
     if (resetLayout && m_room) {
         ST_SYNCWNDLAYOUT &record = m_room->CurrentRecord();
@@ -201,7 +196,6 @@ void XMainFrame::EnterMonitorMode(bool resetLayout)
 void XMainFrame::StopMediaShare()
 {
     m_conference.Share().StopMediaShare();
-    m_bMediaShare = 0;
 }
 
 void XMainFrame::ShowStatusText(const QString &text)

@@ -199,7 +199,7 @@ QString XMainFrameVideo::FormatUserName(uint16_t mediaId) const
 
 int XMainFrameVideo::ViewState() const
 {
-    return m_frame.m_bScreenBroadcast;
+    return m_frame.Conference().State().screenBroadcast;
 }
 
 void XMainFrameVideo::MarkShown(uint16_t mediaId, bool shown)

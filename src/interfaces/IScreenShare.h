@@ -35,13 +35,17 @@ public:
                       std::uint32_t value, IRemoteControlHandler *handler,
                       HWND viewWindow) = 0;                                             // 0
     virtual int Logout() = 0;                                                           // 1
-    virtual int Slot2() = 0;                                                            // 2
-    virtual int Slot3() = 0;                                                            // 3
+    // 2: prepares the own screen for a peer's control; the four values are the library's.
+    virtual int Slot2(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) = 0; // 2
+    // 3: non-zero when the object takes `peer` as the control partner of the own screen.
+    virtual int AcceptPeer(std::uint16_t peer) = 0;                                     // 3
     virtual int Slot4() = 0;                                                            // 4
-    virtual int Slot5() = 0;                                                            // 5
+    // 5: the second step of handing the own screen to a peer; the value is the library's.
+    virtual int Slot5(std::int32_t value) = 0;                                          // 5
     // 6: ends the control of the own screen by the peer.
     virtual int EndControlled() = 0;                                                    // 6
-    virtual int Slot7() = 0;                                                            // 7
+    // 7: allows (1) or refuses (0) the peer's control of the own screen.
+    virtual int AllowControl(std::int32_t allow) = 0;                                   // 7
     // 8: starts viewing the screen that `sharerId` shares.
     virtual int StartView(std::uint16_t sharerId, std::uint32_t value) = 0;             // 8
     virtual int Slot9() = 0;                                                            // 9

@@ -19,6 +19,9 @@ public:
     // The player state the layout manager hands over for channel 7.
     void SetPlayerHandle(uintptr_t handle) { m_playerHandle = handle; }
     uintptr_t GetPlayerHandle() const { return m_playerHandle; }
+    // The screen-view window's control mode: 0 viewing only, 1 remote control or assistance.
+    void SetControlMode(uint32_t mode) { m_nControlMode = mode; }
+    uint32_t GetControlMode() const { return m_nControlMode; }
     virtual void UpdateTexts() { update(); }
 
 protected:
@@ -29,5 +32,6 @@ private:
 
     Kind m_kind;
     uintptr_t m_playerHandle = 0;
+    uint32_t m_nControlMode = 0;
     QImage m_frame;
 };

@@ -61,14 +61,34 @@ void CDlgControlBar::SetRoomTitle(const QString &confName, uint32_t confId)
 {
     m_strRoomTitle = QString::asprintf("%s-%s(ID:%u)", qPrintable(GetLangString(1)),
                                        qPrintable(confName), confId);
-    TitleLabel()->SetWindowText(m_strRoomTitle);
+    ShowTitleText();
+}
+
+void CDlgControlBar::ShowRoomTitle(uint32_t value)
+{
+    m_bTitleShown = value != 0;
+    TitleLabel()->setVisible(m_bTitleShown);
+}
+
+void CDlgControlBar::UpdateMeetingTime(int count)
+{
+    m_nCount = count;
+    ShowTitleText();
+}
+
+void CDlgControlBar::ShowTitleText()
+{
+    if (m_strRoomTitle.isEmpty())
+        return;
+    TitleLabel()->SetWindowText(m_nCount < 0 ? m_strRoomTitle
+                                             : QStringLiteral("%1 (%2)").arg(m_strRoomTitle)
+                                                   .arg(m_nCount));
 }
 
 void CDlgControlBar::RefreshAll()
 {
     UpdateTexts();
-    if (!m_strRoomTitle.isEmpty())
-        TitleLabel()->SetWindowText(m_strRoomTitle);
+    ShowTitleText();
     m_pAdmin->SetWindowText(QStringLiteral("管理菜单"));
     m_pLayout->SetWindowText(QStringLiteral("Layout"));
     m_pFull->SetWindowText(QStringLiteral("Full screen"));

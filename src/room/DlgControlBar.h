@@ -33,6 +33,12 @@ public:
     void SetCommandSink(std::function<void(UINT)> sink) { m_commandSink = std::move(sink); }
 
     void SetRoomTitle(const QString &confName, uint32_t confId);
+    // Shows the title (value not 0) or hides it (0).
+    void ShowRoomTitle(uint32_t value);
+    bool IsRoomTitleShown() const { return m_bTitleShown; }
+    // Shows the participant count beside the title.
+    void UpdateMeetingTime(int count);
+    int GetParticipantCount() const { return m_nCount; }
     // The own user's name on the own-user button (cut to eight characters); empty hides it.
     void SetOwnUserName(const QString &name);
     void SetFullScreenMode(uint8_t mode) { m_nFullScreenMode = mode; }
@@ -75,4 +81,8 @@ private:
     bool m_bMediaPlay = false;
     int m_nDocViews = 0;
     QString m_strRoomTitle;
+    bool m_bTitleShown = true;
+    int m_nCount = -1;
+
+    void ShowTitleText();
 };

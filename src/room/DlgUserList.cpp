@@ -83,6 +83,8 @@ void CDlgUserList::OnUserLeave(uint16_t userId)
     delete it->second;
     m_users.erase(it);
     m_userData.erase(userId);
+    m_states.erase(userId);
+    m_presenter.erase(userId);
     UpdateCount();
 }
 
@@ -99,6 +101,27 @@ uint32_t CDlgUserList::GetUserData(uint16_t userId) const
     return it == m_userData.end() ? 0 : it->second;
 }
 
+void CDlgUserList::SetUserCount(int count)
+{
+    m_nCount = count;
+    UpdateCount();
+}
+
+void CDlgUserList::StoreUserValue(std::map<uint16_t, uint8_t> &values, uint16_t userId,
+                                  uint8_t value)
+{
+    if (!m_users.count(userId))
+        return;
+    values[userId] = value;
+    m_pTree->viewport()->update();
+}
+
+uint8_t CDlgUserList::UserValue(const std::map<uint16_t, uint8_t> &values, uint16_t userId)
+{
+    const auto it = values.find(userId);
+    return it == values.end() ? 0 : it->second;
+}
+
 void CDlgUserList::ResetSearch()
 {
     m_pTree->clear();
@@ -106,6 +129,8 @@ void CDlgUserList::ResetSearch()
     m_users.clear();
     m_userData.clear();
     m_flagged.clear();
+    m_states.clear();
+    m_presenter.clear();
     UpdateCount();
 }
 
@@ -155,8 +180,8 @@ void CDlgUserList::UpdateCount()
 {
     if (!m_pTree)
         return;
-    TitleLabel()->SetWindowText(QString::asprintf("%s(%d)", "Participants",
-                                                  int(m_users.size())));
+    const int count = m_nCount >= 0 ? m_nCount : int(m_users.size());
+    TitleLabel()->SetWindowText(QString::asprintf("%s(%d)", "Participants", count));
 }
 
 void CDlgUserList::resizeEvent(QResizeEvent *event)

@@ -2,11 +2,13 @@
 
 #include "interfaces/IDsManager.h"
 #include "interfaces/IImManager.h"
+#include "interfaces/IScreenShare.h"
 #include "interfaces/IWebManager.h"
 #include "core/ConfListStore.h"
 #include "interfaces/RecordText.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstring>
 #include <string>
@@ -175,4 +177,63 @@ public:
     int Slot9() override { return 0; }
     int Slot10() override { return 0; }
     int InviteUsers(uint32_t, const std::vector<uint32_t> &) override { return 0; }
+};
+
+// A screen-share object that writes down what the controller asks of it, one line a call.
+class FakeScreenShare final : public IScreenShare
+{
+public:
+    QStringList calls;
+    IRemoteControlHandler *handler = nullptr;
+    int acceptPeer = 1;
+
+    int Login(const char *address, uint16_t port, uint16_t user, uint32_t value,
+              IRemoteControlHandler *h, HWND) override
+    {
+        handler = h;
+        calls << QStringLiteral("Login %1:%2 %3 %4").arg(address).arg(port).arg(user).arg(value);
+        return 0;
+    }
+    int Logout() override
+    {
+        calls << QStringLiteral("Logout");
+        return 0;
+    }
+    int Slot2(int32_t a, int32_t b, int32_t c, int32_t d) override
+    {
+        calls << QStringLiteral("Slot2 %1 %2 %3 %4").arg(a).arg(b).arg(c).arg(d);
+        return 0;
+    }
+    int AcceptPeer(uint16_t peer) override
+    {
+        calls << QStringLiteral("AcceptPeer %1").arg(peer);
+        return acceptPeer;
+    }
+    int Slot4() override { return 0; }
+    int Slot5(int32_t value) override
+    {
+        calls << QStringLiteral("Slot5 %1").arg(value);
+        return 0;
+    }
+    int EndControlled() override
+    {
+        calls << QStringLiteral("EndControlled");
+        return 0;
+    }
+    int AllowControl(int32_t allow) override
+    {
+        calls << QStringLiteral("AllowControl %1").arg(allow);
+        return 0;
+    }
+    int StartView(uint16_t sharer, uint32_t value) override
+    {
+        calls << QStringLiteral("StartView %1 %2").arg(sharer).arg(value);
+        return 0;
+    }
+    int Slot9() override { return 0; }
+    int StopView(int32_t value) override
+    {
+        calls << QStringLiteral("StopView %1").arg(value);
+        return 0;
+    }
 };

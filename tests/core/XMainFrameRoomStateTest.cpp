@@ -73,17 +73,15 @@ TEST(RoomStateViews, ScreenStatesAnswerTheRoomsQuestions)
     CConfigManger::Instance();
     for (const Case &c : cases) {
         XMainFrame frame(nullptr, nullptr);
-        frame.m_bScreenBroadcast = c.broadcast;
-        frame.m_bRemoteControl = c.remoteControl;
-        frame.m_nAssistState = c.assist;
+        CRoomControlState &state = frame.Conference().State();
+        state.screenBroadcast = c.broadcast;
+        state.remoteControl = c.remoteControl;
+        state.assistState = c.assist;
         EXPECT_EQ(frame.GetStateByte(), c.state);
         EXPECT_EQ(frame.GetViewState(), c.state);
         EXPECT_EQ(frame.IsRemoteViewOpen(), c.remoteView)
             << int(c.remoteControl) << " " << int(c.assist);
     }
-    XMainFrame frame(nullptr, nullptr);
-    frame.Conference().State().screenBroadcast = 2;
-    EXPECT_EQ(frame.GetStateByte(), 2) << "the conference side's copy counts too";
 }
 
 TEST(RoomStateViews, StatusTextIsNotedAndCleared)

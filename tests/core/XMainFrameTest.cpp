@@ -18,6 +18,8 @@
 #include "room/DlgUserList.h"
 #include "core/XMainFrameVideo.h"
 
+#include "LoopbackRoomFixture.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -27,116 +29,6 @@
 #include <cstring>
 #include <thread>
 
-namespace {
-
-constexpr uint32_t kOpenConf = 10001;
-
-LoopbackService &Service()
-{
-    return LoopbackService::Instance();
-}
-
-ST_SERVER_ADDR LoopbackServers(uint32_t confId)
-{
-    std::vector<ST_SERVER_ADDR> servers;
-    Service().DsServerList(confId, servers);
-    return servers.empty() ? ST_SERVER_ADDR{} : servers.front();
-}
-
-// A screen-share object that writes down what the controller asks of it.
-class FakeScreenShare final : public IScreenShare
-{
-public:
-    QStringList calls;
-    IRemoteControlHandler *handler = nullptr;
-
-    int Login(const char *address, uint16_t port, uint16_t user, uint32_t value,
-              IRemoteControlHandler *h, HWND) override
-    {
-        handler = h;
-        calls << QStringLiteral("Login %1:%2 %3 %4").arg(address).arg(port).arg(user).arg(value);
-        return 0;
-    }
-    int Logout() override
-    {
-        calls << QStringLiteral("Logout");
-        return 0;
-    }
-    int Slot2() override { return 0; }
-    int Slot3() override { return 0; }
-    int Slot4() override { return 0; }
-    int Slot5() override { return 0; }
-    int EndControlled() override
-    {
-        calls << QStringLiteral("EndControlled");
-        return 0;
-    }
-    int Slot7() override { return 0; }
-    int StartView(uint16_t sharer, uint32_t value) override
-    {
-        calls << QStringLiteral("StartView %1 %2").arg(sharer).arg(value);
-        return 0;
-    }
-    int Slot9() override { return 0; }
-    int StopView(int32_t value) override
-    {
-        calls << QStringLiteral("StopView %1").arg(value);
-        return 0;
-    }
-};
-
-// A controller logged in to the loopback service's open conference, with the shipped scenario.
-class XMainFrameLoopbackTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        CConfigManger::Instance();
-        ASSERT_TRUE(Service().LoadScenario(LoopbackService::DefaultScenarioPath()));
-        ModuleLoader loader(ModuleKind::CsManager, QString());
-        ModuleObject<ICsManager> cs = CreateModuleObject<ICsManager>(loader);
-        ASSERT_TRUE(cs);
-        auto screen = std::make_unique<XMainFrameScreenShare>(&m_screen, std::function<void()>());
-        m_frame = std::make_unique<XMainFrame>(
-            std::make_unique<XConfManager>(std::move(cs), nullptr), std::move(screen));
-        m_frame->SetMediaManager(&m_media);
-        g_pdlgMain = m_frame.get();
-    }
-    void TearDown() override
-    {
-        if (m_frame)
-            m_frame->CloseRoom(false);
-        m_frame.reset();
-        g_pdlgMain = nullptr;
-        Service().Reset();
-    }
-
-    int LogIn(const QString &name, const QString &password, uint8_t role)
-    {
-        m_frame->SetConfLogin(name, password, role);
-        const ST_SERVER_ADDR servers = LoopbackServers(kOpenConf);
-        m_frame->SetServerParams(&servers);
-        uint16_t detail = 0;
-        return m_frame->LoginCS(kOpenConf, &detail, 0);
-    }
-
-    std::vector<Loopback::SentCommand> Sent(uint16_t code) const
-    {
-        std::vector<Loopback::SentCommand> found;
-        for (const auto &sent : Service().SentCommands()) {
-            if (sent.code == code)
-                found.push_back(sent);
-        }
-        return found;
-    }
-
-    FakeScreenShare m_screen;
-    XMediaManager m_media;
-    std::unique_ptr<XMainFrame> m_frame;
-};
-
-} // namespace
-
 TEST_F(XMainFrameLoopbackTest, RoomShowsTheSimulatedParticipantsMovingPictures)
 {
     ASSERT_EQ(LogIn("user", "user123", 0), 0);
@@ -145,7 +37,7 @@ TEST_F(XMainFrameLoopbackTest, RoomShowsTheSimulatedParticipantsMovingPictures)
     ASSERT_NE(video, nullptr);
 
     // Timer 1 logs in to the three servers; the media stand-in answers with both connections.
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->m_bRecvAdded != 0; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->Conference().State().receiversAdded; }, 8000));
     const QStringList journal = Service().Journal();
     const auto media = std::find_if(journal.begin(), journal.end(), [](const QString &line) {
         return line.startsWith(QLatin1String("MediaLogin 127.0.0.1:8886"));
@@ -220,7 +112,7 @@ TEST_F(XMainFrameLoopbackTest, CallbacksFromAWorkerThreadReachTheRoomAndAreDropp
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(int(m_frame->NoteLines().size()), notes);
-    EXPECT_EQ(m_frame->m_bScreenBroadcast, 0);
+    EXPECT_EQ(m_frame->Conference().State().screenBroadcast, 0);
 }
 
 TEST_F(XMainFrameLoopbackTest, ClosingTheRoomLogsOutOfEveryServer)
@@ -248,7 +140,7 @@ TEST_F(XMainFrameLoopbackTest, RoomWorksThroughTheControllerAcrossAConnectionDro
     EXPECT_EQ(room->GetController(), static_cast<IRoomController *>(m_frame.get()));
     EXPECT_EQ(m_frame->GetNetMessageTarget(), room->GetSafeHwnd());
     // Timer 1 of the room window logged in to the servers through the controller.
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->m_bRecvAdded != 0; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->Conference().State().receiversAdded; }, 8000));
     // Alice's chat line: the conference manager's drain, the conference side's dispatch, the
     // controller's chat delivery.
     ASSERT_TRUE(TestSupport::WaitFor([&] {

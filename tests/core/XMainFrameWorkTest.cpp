@@ -13,18 +13,13 @@
 #include "interfaces/ModuleLoader.h"
 #include "interfaces/RecordText.h"
 
-#include "FakeModules.h"
+#include "LoopbackRoomFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace {
-
-LoopbackService &Service()
-{
-    return LoopbackService::Instance();
-}
 
 // ---- Network events: texts and actions --------------------------------------------------------
 
@@ -56,7 +51,7 @@ TEST_P(NetMessageTable, EventNotesItsTextAndEmptiesTheStatus)
     frame.OnNetMessage(c.code, c.status);
     EXPECT_EQ(frame.NoteLines().join('|'), Texts(c.texts));
     EXPECT_TRUE(frame.StatusText().isEmpty());
-    EXPECT_EQ(frame.m_bScreenBroadcast, c.viewState);
+    EXPECT_EQ(frame.Conference().State().screenBroadcast, c.viewState);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,11 +114,10 @@ TEST(NetMessage, SecondStreamServerEventOnlyNotes)
     CConfigManger::Instance();
     XMainFrame frame(nullptr, nullptr);
     frame.OnNetMessage(0x3004, 1);
-    ASSERT_EQ(frame.m_bRecvAdded, 1u);
-    frame.m_bRecvAdded = 1;
+    ASSERT_TRUE(frame.Conference().State().receiversAdded);
     frame.OnNetMessage(0x3004, 0);
     EXPECT_EQ(frame.NoteLines(), (QStringList{GetLangString(298), GetLangString(301)}));
-    EXPECT_EQ(frame.m_bRecvAdded, 1u);
+    EXPECT_TRUE(frame.Conference().State().receiversAdded);
 }
 
 // Three media-server failures in a row ask the data server once for another media server.
@@ -206,97 +200,23 @@ TEST(LoginCSPacking, GbkNamesKeepWholeCharactersAndTheTerminator)
 
 // ---- The room's work on the loopback service ------------------------------------------------
 
-// A screen-share object that writes down what the controller asks of it.
-class RecordingScreenShare final : public IScreenShare
-{
-public:
-    QStringList calls;
-    int Login(const char *, uint16_t, uint16_t, uint32_t, IRemoteControlHandler *, HWND) override
-    {
-        calls << "Login";
-        return 0;
-    }
-    int Logout() override
-    {
-        calls << "Logout";
-        return 0;
-    }
-    int Slot2() override { return 0; }
-    int Slot3() override { return 0; }
-    int Slot4() override { return 0; }
-    int Slot5() override { return 0; }
-    int EndControlled() override { return 0; }
-    int Slot7() override { return 0; }
-    int StartView(uint16_t, uint32_t) override { return 0; }
-    int Slot9() override { return 0; }
-    int StopView(int32_t value) override
-    {
-        calls << QStringLiteral("StopView %1").arg(value);
-        return 0;
-    }
-};
-
-class XMainFrameWorkTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        CConfigManger::Instance();
-        ASSERT_TRUE(Service().LoadScenario(LoopbackService::DefaultScenarioPath()));
-        ModuleLoader loader(ModuleKind::CsManager, QString());
-        ModuleObject<ICsManager> cs = CreateModuleObject<ICsManager>(loader);
-        ASSERT_TRUE(cs);
-        m_frame = std::make_unique<XMainFrame>(
-            std::make_unique<XConfManager>(std::move(cs), nullptr),
-            std::make_unique<XMainFrameScreenShare>(&m_screen, std::function<void()>()));
-        std::vector<ST_SERVER_ADDR> servers;
-        Service().DsServerList(10001, servers);
-        ASSERT_FALSE(servers.empty());
-        m_frame->SetServerParams(&servers.front());
-    }
-    void TearDown() override
-    {
-        m_frame.reset();
-        Service().Reset();
-    }
-
-    int LogIn(const QString &name, const QString &password, uint8_t role)
-    {
-        m_frame->SetConfLogin(name, password, role);
-        uint16_t detail = 0;
-        return m_frame->LoginCS(10001, &detail, 0);
-    }
-
-    std::vector<Loopback::SentCommand> Sent(uint16_t code)
-    {
-        Service().WaitIdle(0);
-        std::vector<Loopback::SentCommand> found;
-        for (const auto &sent : Service().SentCommands()) {
-            if (sent.code == code)
-                found.push_back(sent);
-        }
-        return found;
-    }
-
-    RecordingScreenShare m_screen;
-    std::unique_ptr<XMainFrame> m_frame;
-};
+using XMainFrameWorkTest = XMainFrameLoopbackTest;
 
 } // namespace
 
 TEST_F(XMainFrameWorkTest, WithdrawingAPendingControlRequestSendsTheCancelValue)
 {
     ASSERT_EQ(LogIn("user", "user123", 0), 0);
-    m_frame->SendRequestControl(1008, 1);
-    ASSERT_EQ(m_frame->m_nRemoteControlValue, 1u);
+    m_frame->Conference().Control().SendRequestControl(1008, 1);
+    ASSERT_TRUE(m_frame->Conference().State().controlRequestPending);
     m_frame->StopWork();
     const auto sent = Sent(SUBCOMMAND_REQUESTCONTROL);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].data, QByteArray(1, '\x01'));
     EXPECT_EQ(sent[1].target, 1008);
     EXPECT_EQ(sent[1].data, QByteArray(1, '\x00')) << "cancel, not refused (2)";
-    EXPECT_EQ(m_frame->m_nRemoteControlValue, 0u);
-    EXPECT_EQ(m_frame->m_wRemoteControlID, 0);
+    EXPECT_FALSE(m_frame->Conference().State().controlRequestPending);
+    EXPECT_EQ(m_frame->Conference().State().remoteControlId, 0);
 }
 
 TEST_F(XMainFrameWorkTest, ShareEndedByTheReconnectIsAnnouncedOnResume)
@@ -304,8 +224,8 @@ TEST_F(XMainFrameWorkTest, ShareEndedByTheReconnectIsAnnouncedOnResume)
     ASSERT_EQ(LogIn("user", "user123", 0), 0);
     const uint16_t self = m_frame->GetSelfUserId();
     m_frame->OnNetMessage(NETMSG_SCREEN_MSGOFSENDER, 1);
-    ASSERT_EQ(m_frame->m_bScreenBroadcast, 1);
-    ASSERT_EQ(m_frame->StartOwnScreenShare(), 1);
+    ASSERT_EQ(m_frame->Conference().State().screenBroadcast, 1);
+    ASSERT_EQ(m_frame->Conference().Share().StartOwnScreenShare(), 1);
 
     m_frame->SetConnectionLost(true);
     m_frame->SuspendWork();
@@ -317,7 +237,10 @@ TEST_F(XMainFrameWorkTest, ShareEndedByTheReconnectIsAnnouncedOnResume)
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().fromUser, self);
     EXPECT_EQ(sent.back().target, 0);
-    EXPECT_EQ(sent.back().data, QByteArray(7, '\0')) << "sharing ended";
+    QByteArray ended(7, '\0');
+    ended[1] = char(self & 0xFF);
+    ended[2] = char(self >> 8);
+    EXPECT_EQ(sent.back().data, ended) << "sharing ended";
     const auto data = Service().ConfData(10001);
     ASSERT_TRUE(data.has_value());
     EXPECT_EQ(data->screenSharerId, 0);

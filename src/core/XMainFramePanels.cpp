@@ -1,0 +1,285 @@
+// What the conference side asks of the room window and its panels: questions, the control
+// bar, the status bar, the participant list, the screen-view window, the chat-group dialog,
+// the room window during the sharing of the own screen, and the room's part of a presenter
+// change and of a participant's changed channels. Each step is skipped while its window does
+// not exist.
+#include "core/XMainFrame.h"
+
+#include "chat/DlgMgrChatGroup.h"
+#include "core/ConfParams.h"
+#include "core/XConfManager.h"
+#include "core/XMainFrameVideo.h"
+#include "docshare/DlgScreenShareSet.h"
+#include "docshare/DlgToolBox.h"
+#include "foundation/ConfigManger.h"
+#include "foundation/Log.h"
+#include "media/LayoutContentWnd.h"
+#include "room/DlgControlBar.h"
+#include "room/DlgFullDockX.h"
+#include "room/DlgStatusBar.h"
+#include "room/DlgUserList.h"
+#include "ui/DlgPopMsg.h"
+
+#include <QApplication>
+
+#include <algorithm>
+
+namespace {
+
+bool IsShownInWindow(const XLayoutManager &layout, uint16_t mediaId)
+{
+    for (int i = 0; i < XLayoutManager::kVideoWindows; ++i) {
+        if (layout.GetMediaIdAt(i) == mediaId)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CDlgUserList *XMainFrame::RoomUserList() const
+{
+    return m_room ? m_room->GetUserList() : nullptr;
+}
+
+// ---- Questions ---------------------------------------------------------------------------
+
+void XMainFrame::CloseQuestion(unsigned kind)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *box = dynamic_cast<CDlgPopMsg *>(widget);
+        if (box && box->GetKind() == kind && box->isVisible()) {
+            QV_LOG_INFO("question of kind %u closed", kind);
+            box->OnCancel();
+        }
+    }
+}
+
+// ---- Bars --------------------------------------------------------------------------------
+
+void XMainFrame::RefreshStatusBar()
+{
+    CDlgStatusBar *bar = m_room ? m_room->GetStatusBar() : nullptr;
+    if (!bar)
+        return;
+    bar->UpdateRecordState();
+    bar->RefreshMicButton();
+    bar->RefreshButtons();
+}
+
+void XMainFrame::SetControlBarState(unsigned textId, uint32_t value)
+{
+    if (CDlgControlBar *bar = m_room ? m_room->GetControlBar() : nullptr)
+        bar->SendToolbarCmd(GetLangString(textId), int(value));
+}
+
+void XMainFrame::RefreshControlBar()
+{
+    if (!m_room)
+        return;
+    if (CDlgControlBar *bar = m_room->GetControlBar())
+        bar->UpdateButtons();
+    if (CDlgFullDockX *dock = m_room->GetFullDock())
+        dock->RefreshButtons();
+}
+
+void XMainFrame::ShowRoomTitle(uint32_t value)
+{
+    if (CDlgControlBar *bar = m_room ? m_room->GetControlBar() : nullptr)
+        bar->ShowRoomTitle(value);
+}
+
+void XMainFrame::ShowParticipantCount(int count)
+{
+    if (CDlgUserList *list = RoomUserList())
+        list->SetUserCount(count);
+    if (CDlgControlBar *bar = m_room ? m_room->GetControlBar() : nullptr)
+        bar->UpdateMeetingTime(count);
+}
+
+// ---- The room window while the own screen is shared ------------------------------------------
+
+void XMainFrame::ShowRoomMaximizedIfMinimized()
+{
+    if (m_room && m_room->isMinimized())
+        m_room->showMaximized();
+}
+
+void XMainFrame::HideRoomForOwnShare()
+{
+    if (!m_room)
+        return;
+    // The sharing choice may keep the room on screen (the room itself is shared).
+    CDlgScreenShareSet *choice = m_room->GetScreenShareSet();
+    if (!choice || choice->GetShareFlags() == 0) {
+        m_room->GetLayoutManager().ShowAllVideos(false);
+        m_room->hide();
+    }
+    // The floating panels stay with the sharer.
+    if (CDlgUserList *list = RoomUserList(); list && list->IsFloating())
+        list->show();
+}
+
+void XMainFrame::RestoreRoomAfterShare()
+{
+    // The room's close ends the sharing too; a closing room is not shown again.
+    if (!m_room || m_bWorkStopped)
+        return;
+    if (m_room->IsFullScreen())
+        m_room->SetFullScreen(1);
+    else if (!m_room->isVisible() || m_room->isMinimized())
+        m_room->showMaximized();
+    m_room->GetLayoutManager().ShowAllVideos(true);
+    m_room->LayoutPanels(0);
+    m_room->UpdateZOrder(m_room->IsFullScreen() ? 1 : 0);
+}
+
+void XMainFrame::HideScreenShareSettings()
+{
+    CDlgScreenShareSet *choice = m_room ? m_room->GetScreenShareSet() : nullptr;
+    if (choice && choice->isVisible())
+        choice->hide();
+}
+
+void XMainFrame::SetScreenPlayControlMode(uint32_t mode)
+{
+    XMainFrameVideo *video = GetVideo();
+    if (CLayoutContentWnd *view = video ? video->Layout().GetScreenPlayDlg() : nullptr)
+        view->SetControlMode(mode);
+}
+
+// ---- The participant list ----------------------------------------------------------------
+
+void XMainFrame::SetAssistPartner(uint16_t userId, bool partner)
+{
+    CDlgUserList *list = RoomUserList();
+    if (!list)
+        return;
+    if (partner)
+        list->HasUser(userId);
+    else
+        list->UnmarkUser(userId);
+}
+
+void XMainFrame::ClearAssistPartners()
+{
+    if (CDlgUserList *list = RoomUserList())
+        list->ClearTree();
+}
+
+void XMainFrame::UserListSetState(uint16_t userId, uint8_t state)
+{
+    if (CDlgUserList *list = RoomUserList())
+        list->OnUserStateChanged(userId, state);
+}
+
+void XMainFrame::UserListSetPresenter(uint16_t userId, uint8_t state, uint8_t secondState)
+{
+    CDlgUserList *list = RoomUserList();
+    if (!list)
+        return;
+    // A participant who loses the role is no longer marked; an application (1) is shown.
+    if (secondState == 2 && state != 2)
+        list->OnLeadingStatus(userId, 0);
+    else
+        list->OnLeadingStatus(userId, state);
+}
+
+void XMainFrame::RoomUserChannels(const ST_USER_ITEM_DEPT &user)
+{
+    CDlgUserList *list = RoomUserList();
+    XMainFrameVideo *video = GetVideo();
+    const CRoomControlState &state = m_conference.State();
+    bool changed = false;
+    for (uint16_t channel = 0; channel < 7; ++channel) {
+        if (user.channels & (1u << channel))
+            continue;
+        const uint16_t mediaId = uint16_t(user.userId + channel);
+        if (video && IsShownInWindow(video->Layout(), mediaId)) {
+            video->Sync().CloseVideoWndByMediaId(mediaId);
+            changed = true;
+        }
+        if (list)
+            list->SetChannelFlag(mediaId, false);
+    }
+    // Open channels are shown once the receivers are set up, up to the conference's maximum
+    // of open videos; a channel beyond it is not sent to this client.
+    if (!state.monitorMode && state.receiversAdded) {
+        const int maximum = g_ConfParams.maxBroadcastVideos ? g_ConfParams.maxBroadcastVideos
+                                                             : XLayoutManager::kVideoWindows;
+        const int count = std::min<int>(user.channelCount, 8);
+        for (int channel = 0; channel < count; ++channel) {
+            const uint8_t bit = uint8_t(1u << channel);
+            if (!(user.channels & bit) || !(user.openChannels & bit))
+                continue;
+            const uint16_t mediaId = uint16_t(user.userId + channel);
+            QList<uint16_t> flagged;
+            if (list)
+                list->CollectFlaggedChannels(flagged);
+            const bool already = flagged.contains(mediaId);
+            const int open = list ? list->CountFlaggedChannels() : 0;
+            if (list)
+                list->SetChannelFlag(mediaId, true);
+            if (open < maximum || already) {
+                if (video) {
+                    video->Sync().UpdateVideoWnd(mediaId);
+                    video->Sync().SendSyncWndLayout(true);
+                    changed = true;
+                }
+            } else if (m_pConfManager) {
+                m_pConfManager->CallCsSlot22(mediaId, 0);
+            }
+        }
+    }
+    if (changed && video)
+        video->Layout().Relayout(false);
+}
+
+// ---- Presenter ---------------------------------------------------------------------------
+
+void XMainFrame::RoomPresenterChanged(uint16_t userId, uint8_t state, uint8_t secondState)
+{
+    const bool own = userId != 0 && userId == GetSelfUserId();
+    XMainFrameVideo *video = GetVideo();
+    const bool fullScreen = m_room && m_room->IsFullScreen();
+    if (own && state == 2) {
+        // The new presenter's layout goes to everybody.
+        if (video)
+            video->Sync().SendSyncWndLayout(true);
+    }
+    if (own && secondState == 2) {
+        StopRotation();
+        if (m_room && fullScreen)
+            m_room->GetToolBox()->hide();
+    }
+    if (state == 2) {
+        SetDocToolsEnabled(own ? 1 : 0, own ? 1 : 0);
+        if (m_room) {
+            CDlgControlBar *bar = m_room->GetControlBar();
+            if (own && bar && bar->DocViewCount() > 0)
+                m_room->GetToolBox()->show();
+            else if (!own && fullScreen)
+                m_room->GetToolBox()->hide();
+        }
+    } else if (state == 0 && secondState == 2) {
+        // Without a presenter the chair's stored layout holds again.
+        if (video && video->Sync().Received().wVideoUserID[0] != 0)
+            video->Sync().ApplySyncedIds(true);
+        SetDocToolsEnabled(0, 0);
+    }
+}
+
+// ---- Chat --------------------------------------------------------------------------------
+
+void XMainFrame::RefreshChatRights()
+{
+    CDlgUserList *list = RoomUserList();
+    if (list && m_pConfManager)
+        list->UpdateChatRights(m_pConfManager->GetRoomData().rights271);
+}
+
+void XMainFrame::RefreshChatGroupDialog()
+{
+    if (m_room)
+        m_room->GetChatGroupDialog()->RefreshLists();
+}
