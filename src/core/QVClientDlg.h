@@ -266,7 +266,7 @@ public:
     QSystemTrayIcon *GetTrayIcon() const { return m_pTray.get(); }
     // ---- Dialogs of the log-in and settings side, the About box and the web panel
     // (QVClientDlgDialogs.cpp)
-    static constexpr UINT IdSystemSettings = 32873; // opens the system settings
+    static constexpr UINT IdSystemSettings = 1041; // the control bar's settings button
     static constexpr UINT WM_SYSTEM_COMMAND = 0x0112; // item 16: the About box
     CDlgConfCallOut *GetCallOutDialog() const { return m_pCallOut.get(); }
     // 32869: runs the call-out dialog modally (only while the address book is not refreshing).

@@ -18,6 +18,7 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
     m_pAdmin = AddTextButton(QString(), IdAdminMenu);
     m_pLayout = AddTextButton(QString(), IdLayoutMenu);
     m_pFull = AddTextButton(QString(), IdFullScreen);
+    m_pSettings = AddTextButton(QString(), IdSettings);
     m_pOwnUser = AddTextButton(QString(), IdOwnUser);
     m_pOwnUser->resize(Scaled(120), m_pOwnUser->height());
     m_pOwnUser->hide();
@@ -33,10 +34,13 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
         if (m_commandSink)
             m_commandSink(IdFullScreen);
     });
-    QObject::connect(m_pOwnUser, &QAbstractButton::clicked, this, [this] {
-        if (m_commandSink)
-            m_commandSink(IdOwnUser);
-    });
+    for (CQvPngButton *button : {m_pOwnUser, m_pSettings}) {
+        const UINT id = button == m_pOwnUser ? UINT(IdOwnUser) : UINT(IdSettings);
+        QObject::connect(button, &QAbstractButton::clicked, this, [this, id] {
+            if (m_commandSink)
+                m_commandSink(id);
+        });
+    }
     RefreshAll();
 }
 
@@ -92,6 +96,7 @@ void CDlgControlBar::RefreshAll()
     m_pAdmin->SetWindowText(QStringLiteral("管理菜单"));
     m_pLayout->SetWindowText(QStringLiteral("Layout"));
     m_pFull->SetWindowText(QStringLiteral("Full screen"));
+    m_pSettings->SetWindowText(GetLangString(7400));
     LayoutRight();
 }
 
@@ -99,7 +104,7 @@ void CDlgControlBar::LayoutRight()
 {
     const int gap = Scaled(8);
     int x = width() - gap;
-    for (CQvPngButton *b : {m_pFull, m_pLayout, m_pAdmin}) {
+    for (CQvPngButton *b : {m_pSettings, m_pFull, m_pLayout, m_pAdmin}) {
         x -= b->width();
         b->move(x, (height() - b->height()) / 2);
         x -= gap;
@@ -141,6 +146,7 @@ CQvPngButton *CDlgControlBar::Button(ControlId id) const
     case IdLayoutMenu: return m_pLayout;
     case IdFullScreen: return m_pFull;
     case IdOwnUser: return m_pOwnUser;
+    case IdSettings: return m_pSettings;
     }
     return nullptr;
 }

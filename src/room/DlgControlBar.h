@@ -17,10 +17,12 @@ class CDlgControlBar : public CRoomPanel
 public:
     static constexpr UINT kTemplateId = 134;
     // IdOwnUser: the own user's name; a click opens the own-user card (a command to the room).
+    // IdSettings: opens the system settings (a command to the room).
     enum ControlId {
         IdAdminMenu = 1201,
         IdLayoutMenu = 1202,
         IdOwnUser = 1203,
+        IdSettings = 1041,
         IdFullScreen = 1282,
     };
     // Which of the room's menus a button asks for.
@@ -76,6 +78,7 @@ private:
     CQvPngButton *m_pLayout;
     CQvPngButton *m_pFull;
     CQvPngButton *m_pOwnUser;
+    CQvPngButton *m_pSettings;
     uint8_t m_nFullScreenMode = 0;
     bool m_bAutoPageTurn = false;
     bool m_bMediaPlay = false;

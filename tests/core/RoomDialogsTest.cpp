@@ -13,8 +13,10 @@
 #include "login/DlgConfCallOut.h"
 #include "login/DlgRoomWeb.h"
 #include "login/DlgSysSet.h"
+#include "room/DlgControlBar.h"
 #include "room/DlgUserList.h"
 #include "ui/IconListBox.h"
+#include "ui/QvPngButton.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -92,7 +94,9 @@ TEST_F(RoomDialogsTest, AboutShowsTheProgramAndItsVersion)
 
 TEST_F(RoomDialogsTest, SystemSettingsAreMadeOnceAndRetextedWithTheRoom)
 {
-    m_room->OnCommand(CQVClientDlg::IdSystemSettings);
+    // The control bar's settings button opens them.
+    m_room->GetControlBar()->Button(CDlgControlBar::IdSettings)->click();
+    QApplication::processEvents();
     CDlgSysSet *settings = m_room->GetSysSetDialog();
     EXPECT_TRUE(settings->isVisible());
     settings->SelectSection(4);
