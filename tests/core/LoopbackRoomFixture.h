@@ -22,16 +22,43 @@ namespace {
 
 constexpr uint32_t kOpenConf = 10001;
 
-LoopbackService &Service()
+inline LoopbackService &Service()
 {
     return LoopbackService::Instance();
 }
 
-ST_SERVER_ADDR LoopbackServers(uint32_t confId)
+inline ST_SERVER_ADDR LoopbackServers(uint32_t confId)
 {
     std::vector<ST_SERVER_ADDR> servers;
     Service().DsServerList(confId, servers);
     return servers.empty() ? ST_SERVER_ADDR{} : servers.front();
+}
+
+// A controller on the loopback conference server with the shipped scenario loaded, using the
+// given screen-share object (null: none); null when the server library cannot be made.
+inline std::unique_ptr<XMainFrame> MakeLoopbackController(
+    std::unique_ptr<XMainFrameScreenShare> screen = nullptr)
+{
+    CConfigManger::Instance();
+    if (!Service().LoadScenario(LoopbackService::DefaultScenarioPath()))
+        return nullptr;
+    ModuleLoader loader(ModuleKind::CsManager, QString());
+    ModuleObject<ICsManager> cs = CreateModuleObject<ICsManager>(loader);
+    if (!cs)
+        return nullptr;
+    return std::make_unique<XMainFrame>(std::make_unique<XConfManager>(std::move(cs), nullptr),
+                                        std::move(screen));
+}
+
+// Logs the controller in to the open conference with the loopback's servers; LoginCS's result.
+inline int LogInToOpenConf(XMainFrame &frame, const QString &name, const QString &password,
+                           uint8_t role)
+{
+    frame.SetConfLogin(name, password, role);
+    const ST_SERVER_ADDR servers = LoopbackServers(kOpenConf);
+    frame.SetServerParams(&servers);
+    uint16_t detail = 0;
+    return frame.LoginCS(kOpenConf, &detail, 0);
 }
 
 // A controller logged in to the loopback service's open conference, with the shipped scenario.
@@ -40,14 +67,9 @@ class XMainFrameLoopbackTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CConfigManger::Instance();
-        ASSERT_TRUE(Service().LoadScenario(LoopbackService::DefaultScenarioPath()));
-        ModuleLoader loader(ModuleKind::CsManager, QString());
-        ModuleObject<ICsManager> cs = CreateModuleObject<ICsManager>(loader);
-        ASSERT_TRUE(cs);
-        auto screen = std::make_unique<XMainFrameScreenShare>(&m_screen, std::function<void()>());
-        m_frame = std::make_unique<XMainFrame>(
-            std::make_unique<XConfManager>(std::move(cs), nullptr), std::move(screen));
+        m_frame = MakeLoopbackController(
+            std::make_unique<XMainFrameScreenShare>(&m_screen, std::function<void()>()));
+        ASSERT_TRUE(m_frame);
         m_frame->SetMediaManager(&m_media);
         g_pdlgMain = m_frame.get();
     }
@@ -62,11 +84,7 @@ protected:
 
     int LogIn(const QString &name, const QString &password, uint8_t role)
     {
-        m_frame->SetConfLogin(name, password, role);
-        const ST_SERVER_ADDR servers = LoopbackServers(kOpenConf);
-        m_frame->SetServerParams(&servers);
-        uint16_t detail = 0;
-        return m_frame->LoginCS(kOpenConf, &detail, 0);
+        return LogInToOpenConf(*m_frame, name, password, role);
     }
 
     // What this client sent with that code, once the service has relayed what is on its way.

@@ -1,4 +1,4 @@
-#include "LoopbackService.h"
+#include "LoopbackRoomFixture.h"
 
 #include "core/QVClientDlg.h"
 #include "core/XConfManager.h"
@@ -153,11 +153,6 @@ TEST(RoomWebPanel, PlaceAndAddresses)
 
 // ---- The controller keeps the present users until the dialog follows them itself ----------
 
-LoopbackService &Service()
-{
-    return LoopbackService::Instance();
-}
-
 ST_USER_ITEM_DEPT User(uint16_t userId, uint32_t secondId, const char *name)
 {
     ST_USER_ITEM_DEPT user{};
@@ -172,13 +167,8 @@ class CallOutFollowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CConfigManger::Instance();
-        ASSERT_TRUE(Service().LoadScenario(LoopbackService::DefaultScenarioPath()));
-        ModuleLoader loader(ModuleKind::CsManager, QString());
-        ModuleObject<ICsManager> cs = CreateModuleObject<ICsManager>(loader);
-        ASSERT_TRUE(cs);
-        m_frame = std::make_unique<XMainFrame>(
-            std::make_unique<XConfManager>(std::move(cs), nullptr), nullptr);
+        m_frame = MakeLoopbackController();
+        ASSERT_TRUE(m_frame);
     }
     void TearDown() override
     {

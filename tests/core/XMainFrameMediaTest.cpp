@@ -1,7 +1,7 @@
 // The controller's media side: devices, captures, sources, the recorder on the channels, the
 // media-play window and the sound effects.
 #include "FakeMediaJournal.h"
-#include "LoopbackService.h"
+#include "LoopbackRoomFixture.h"
 
 #include "chat/SoundEffects.h"
 #include "common/TestSupport.h"
@@ -233,25 +233,13 @@ TEST(MediaOpsEndpoints, IdsAndIndicesRoundTrip)
 
 // ---- In a room of the loopback service --------------------------------------------------
 
-constexpr uint32_t kOpenConf = 10001;
-
-LoopbackService &Service()
-{
-    return LoopbackService::Instance();
-}
-
 class MediaRoomTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        CConfigManger::Instance();
-        ASSERT_TRUE(Service().LoadScenario(LoopbackService::DefaultScenarioPath()));
-        ModuleLoader loader(ModuleKind::CsManager, QString());
-        ModuleObject<ICsManager> cs = CreateModuleObject<ICsManager>(loader);
-        ASSERT_TRUE(cs);
-        m_frame = std::make_unique<XMainFrame>(
-            std::make_unique<XConfManager>(std::move(cs), nullptr), nullptr);
+        m_frame = MakeLoopbackController();
+        ASSERT_TRUE(m_frame);
         m_frame->SetMediaManager(&m_media);
         g_pdlgMain = m_frame.get();
     }
@@ -267,13 +255,7 @@ protected:
     // Logs in and opens the room; the media channels log in with the room's work.
     void Enter(const QString &name, const QString &password, uint8_t role)
     {
-        m_frame->SetConfLogin(name, password, role);
-        std::vector<ST_SERVER_ADDR> servers;
-        Service().DsServerList(kOpenConf, servers);
-        ASSERT_FALSE(servers.empty());
-        m_frame->SetServerParams(&servers.front());
-        uint16_t detail = 0;
-        ASSERT_EQ(m_frame->LoginCS(kOpenConf, &detail, 0), 0);
+        ASSERT_EQ(LogInToOpenConf(*m_frame, name, password, role), 0);
         ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
         ASSERT_TRUE(TestSupport::WaitFor([&] { return m_media.OwnMediaId() != 0; }, 8000));
         m_frame->GetRoomWindow()->SetMessageBox(

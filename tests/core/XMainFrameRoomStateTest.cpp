@@ -1,4 +1,4 @@
-#include "LoopbackService.h"
+#include "LoopbackRoomFixture.h"
 
 #include "core/XConfManager.h"
 #include "core/XMainFrame.h"
@@ -12,13 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr uint32_t kOpenConf = 10001;
-
-LoopbackService &Service()
-{
-    return LoopbackService::Instance();
-}
 
 bool Journaled(const QString &prefix)
 {
@@ -102,13 +95,8 @@ class RoomStateTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CConfigManger::Instance();
-        ASSERT_TRUE(Service().LoadScenario(LoopbackService::DefaultScenarioPath()));
-        ModuleLoader loader(ModuleKind::CsManager, QString());
-        ModuleObject<ICsManager> cs = CreateModuleObject<ICsManager>(loader);
-        ASSERT_TRUE(cs);
-        m_frame = std::make_unique<XMainFrame>(
-            std::make_unique<XConfManager>(std::move(cs), nullptr), nullptr);
+        m_frame = MakeLoopbackController();
+        ASSERT_TRUE(m_frame);
     }
     void TearDown() override
     {
@@ -117,13 +105,7 @@ protected:
     }
     int LogIn(uint8_t role)
     {
-        m_frame->SetConfLogin(QStringLiteral("user"), QStringLiteral("user123"), role);
-        std::vector<ST_SERVER_ADDR> servers;
-        Service().DsServerList(kOpenConf, servers);
-        if (!servers.empty())
-            m_frame->SetServerParams(&servers.front());
-        uint16_t detail = 0;
-        return m_frame->LoginCS(kOpenConf, &detail, 0);
+        return LogInToOpenConf(*m_frame, QStringLiteral("user"), QStringLiteral("user123"), role);
     }
 
     std::unique_ptr<XMainFrame> m_frame;
