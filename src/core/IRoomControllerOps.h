@@ -147,6 +147,8 @@ public:
         (void)to, (void)from, (void)data, (void)length;
     }
     // Re-reads the chat rights (byte 271 of the shared conference data).
+    // The own user got the floor while monitoring: the room follows the chair's layout again.
+    virtual void LeaveMonitorMode() {}
     virtual void RefreshChatRights() {}
     virtual void RefreshChatGroupDialog() {}
     // Plays an effect ('0' chime, '1' intermission music, '2' applause, '3' cheering) locally.

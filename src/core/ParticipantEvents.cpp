@@ -212,6 +212,8 @@ void CParticipantEvents::OnUserRightChanged(uint16_t userId, uint32_t value, uin
         if (XConfManager *conf = m_ops.ConfManager())
             conf->SetSelfStateRole(listener ? state : 1, conf->GetLoginInfo().selfRole);
         m_ops.ShowTip(RoomText::Lang(listener ? kTextTipListener : kTextTipSpeaker));
+        if (!listener && m_state.monitorMode)
+            m_ops.LeaveMonitorMode();
         m_ops.EnableDocTools();
         m_ops.RefreshControlBar();
         m_ops.RefreshStatusBar();

@@ -240,7 +240,6 @@ public:
     bool IsServerRecording() const override;
     void ClearSecondConnectionField() override { m_nSecondConnection = 0; }
     void SendSyncWndLayout(bool send) override;
-    void EnterMonitorMode(bool resetLayout) override;
     void StopMediaShare() override;
     void ShowStatusText(const QString &text) override;
     bool IsRotationRunning() const override;
@@ -252,8 +251,6 @@ public:
     AutoCycleVideo *GetAutoCycle() const;
     // The engine the automatic-rotation switch chooses.
     CVideoCycleCore *ActiveRotation() const;
-    // All videos paused to save bandwidth.
-    void SetVideosHidden(bool hidden) { m_bVideosHidden = hidden; }
     uint8_t ViewStateNow() const;
     bool m_bVideosHidden = false;
     uint32_t m_nSecondConnection = 0;
@@ -262,6 +259,25 @@ public:
 
     // The room's conference side.
     CRoomConference &Conference() { return m_conference; }
+
+    // ---- Monitor mode, video paging and pausing all videos (XMainFrameMonitor.cpp)
+    // Monitor mode shows the participants page by page instead of following the chair's layout.
+    void EnterMonitorMode(bool resetLayout) override;
+    void LeaveMonitorMode() override;
+    // Shows up to `count` participant videos not shown yet (0: as many as the layout has
+    // windows), from position `first` of the ordered id list; only in monitor mode. Returns
+    // the number shown.
+    int ReceiveAllVideos(uint32_t first, uint32_t count);
+    // Takes an id out of its window and stops it; 1, or 0 for id 0.
+    int StopShowingVideo(uint16_t mediaId);
+    // Stops the shown videos that the user list no longer marks open.
+    void StopUnwantedVideos();
+    // Stops (hide) or resumes every shown video stream to save bandwidth.
+    void SetVideosHidden(bool hidden);
+    // A new presenter opens his first own video channel, within the conference's maximum.
+    void OpenFirstOwnChannel();
+    // The paging position the next ReceiveAllVideos continues from.
+    uint16_t PagePosition() const { return m_wPagePosition; }
 
     // ---- The room's panels and the screen-share object for the conference side ----------
     void CloseQuestion(unsigned kind) override;

@@ -13,6 +13,8 @@
 #include "platform/WndCore.h"
 #include "room/DlgUserList.h"
 
+#include <algorithm>
+
 // ---- ICsHandler: the video slots --------------------------------------------------------
 
 void XMainFrame::OnUserStateNotify(uint16_t mediaId, uint32_t code, uint32_t flag)
@@ -84,6 +86,15 @@ void XMainFrame::RoomUserEntered(const ST_USER_ITEM_DEPT &user)
     CallOutUserEntered(user);
     if (CVideoCycleCore *rotation = ActiveRotation())
         rotation->PushBackUser(user.userId);
+    // His videos join the ordered list the monitor mode pages through.
+    if (user.userId != GetSelfUserId()) {
+        const int channels = std::min<int>(user.channelCount, 7);
+        for (int c = 0; c < channels; ++c) {
+            const uint16_t mediaId = uint16_t(user.userId + c);
+            if ((user.channels & (1u << c)) && !m_shownIds.Find(mediaId))
+                m_shownIds.Add(mediaId);
+        }
+    }
     // Before the stream server is connected the receivers of everybody are set up at once.
     if (m_conference.State().receiversAdded && user.userId != GetSelfUserId())
         AddRecvForUser(user);
@@ -95,6 +106,8 @@ void XMainFrame::RoomUserLeft(uint16_t userId, uint32_t secondId)
     CallOutUserLeft(secondId);
     if (CVideoCycleCore *rotation = ActiveRotation())
         rotation->RemoveMediaRange(uint16_t(userId & 0xFFF8));
+    for (uint16_t channel = 0; channel < 8; ++channel)
+        m_shownIds.Remove(uint16_t((userId & 0xFFF8) + channel));
     XMainFrameVideo *video = GetVideo();
     if (!video)
         return;

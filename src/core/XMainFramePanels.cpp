@@ -243,6 +243,21 @@ void XMainFrame::RoomPresenterChanged(uint16_t userId, uint8_t state, uint8_t se
     XMainFrameVideo *video = GetVideo();
     const bool fullScreen = m_room && m_room->IsFullScreen();
     if (own && state == 2) {
+        if (m_conference.State().monitorMode)
+            LeaveMonitorMode();
+        else
+            StopUnwantedVideos();
+        OpenFirstOwnChannel();
+        if (m_room) {
+            // The presenter's layout is a video layout: data displays turn into the split view.
+            ST_SYNCWNDLAYOUT &record = m_room->CurrentRecord();
+            if (record.productType == 1 || record.productType == 2)
+                record.winmode = 8;
+            if (record.mainDisplay == 8 || record.mainDisplay == 16) {
+                record.mainDisplay = 4;
+                m_room->ShowNormalLayout(1);
+            }
+        }
         // The new presenter's layout goes to everybody.
         if (video)
             video->Sync().SendSyncWndLayout(true);
@@ -251,6 +266,12 @@ void XMainFrame::RoomPresenterChanged(uint16_t userId, uint8_t state, uint8_t se
         StopRotation();
         if (m_room && fullScreen)
             m_room->GetToolBox()->hide();
+        // In a closed conference the user list follows the participant in the main window.
+        if (video && !(m_pConfManager && m_pConfManager->IsConfOpen())) {
+            const uint16_t mainUser = uint16_t(video->Layout().GetMediaIdAt(0) & 0xFFF8);
+            if (mainUser != 0 && mainUser != userId)
+                video->LocateUser(mainUser);
+        }
     }
     if (state == 2) {
         SetDocToolsEnabled(own ? 1 : 0, own ? 1 : 0);
@@ -266,6 +287,26 @@ void XMainFrame::RoomPresenterChanged(uint16_t userId, uint8_t state, uint8_t se
         if (video && video->Sync().Received().wVideoUserID[0] != 0)
             video->Sync().ApplySyncedIds(true);
         SetDocToolsEnabled(0, 0);
+    }
+}
+
+void XMainFrame::OpenFirstOwnChannel()
+{
+    const uint16_t self = GetSelfUserId();
+    if (self == 0 || !m_pConfManager)
+        return;
+    CDlgUserList *list = RoomUserList();
+    XMainFrameVideo *video = GetVideo();
+    const int maximum = g_ConfParams.maxBroadcastVideos ? g_ConfParams.maxBroadcastVideos
+                                                         : XLayoutManager::kVideoWindows;
+    for (uint16_t channel = 0; channel < 8; ++channel) {
+        if (!(m_ownState[0] & (1u << channel)))
+            continue;
+        const uint16_t mediaId = uint16_t(self + channel);
+        const int open = list ? list->CountFlaggedChannels() : 0;
+        if (open < maximum || (video && IsShownInWindow(video->Layout(), mediaId)))
+            m_pConfManager->CallCsSlot22(mediaId, 1);
+        return;
     }
 }
 

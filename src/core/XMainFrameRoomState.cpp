@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr uint8_t kMonitorWinMode = 4;
 constexpr int kMicByte = 9;
 
 } // namespace
@@ -173,24 +172,6 @@ void XMainFrame::SendSyncWndLayout(bool send)
 {
     if (XMainFrameVideo *video = GetVideo())
         video->Sync().SendSyncWndLayout(send);
-}
-
-void XMainFrame::EnterMonitorMode(bool resetLayout)
-{
-    m_conference.State().monitorMode = true;
-    if (resetLayout && m_room) {
-        ST_SYNCWNDLAYOUT &record = m_room->CurrentRecord();
-        record.productType = 0;
-        record.winmode = kMonitorWinMode;
-        record.mainDisplay = 2;
-        record.dataDisplay = 0;
-        m_room->ShowNormalLayout(1);
-    }
-    if (m_room && m_room->GetControlBar())
-        m_room->GetControlBar()->UpdateButtons();
-    if (XMainFrameVideo *video = GetVideo())
-        video->Layout().CloseAllVideos();
-    m_wPagePosition = 0;
 }
 
 void XMainFrame::StopMediaShare()

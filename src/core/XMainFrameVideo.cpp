@@ -204,10 +204,11 @@ int XMainFrameVideo::ViewState() const
 
 void XMainFrameVideo::MarkShown(uint16_t mediaId, bool shown)
 {
-    if (shown)
-        m_frame.m_shownIds.Touch(mediaId);
-    else
-        m_frame.m_shownIds.Remove(mediaId);
+    // The list keeps every participant video in order; the flag tells the paging which of them
+    // a window shows.
+    if (shown && !m_frame.m_shownIds.Find(mediaId))
+        m_frame.m_shownIds.Add(mediaId);
+    m_frame.m_shownIds.SetFlag(mediaId, shown ? 1 : 0);
 }
 
 // ---- Video rotation ----------------------------------------------------------------------------

@@ -101,6 +101,10 @@ public:
     const ST_SYNCWNDLAYOUT &LastSent() const { return m_lastSent; }
     bool IsPending() const { return m_bPending; }
     bool IsSendAllowed() const { return m_bSendAllowed; }
+    void SetSendAllowed(bool allowed) { m_bSendAllowed = allowed; }
+    // The last synchronised copy (wire numbering); MarkPending has ApplyPendingSync apply it.
+    const ST_SYNCWNDLAYOUT &Synced() const { return m_synced; }
+    void MarkPending() { m_bPending = true; }
     XCriticalSection &FrameLock() { return m_csFrame; }
 
     void SetStreamValue(uint32_t value) { m_nStreamValue = value; }

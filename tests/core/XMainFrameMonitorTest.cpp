@@ -1,0 +1,227 @@
+// Monitor mode, the paging through every participant's video, the videos the room stops when
+// the user list no longer wants them and the pause of all videos, in a room open on the
+// loopback service's open conference.
+#include "LoopbackRoomFixture.h"
+
+#include "common/TestSupport.h"
+#include "core/QVClientDlg.h"
+#include "core/XMainFrameVideo.h"
+#include "media/DlgVideo.h"
+#include "media/XLayoutManager.h"
+#include "room/DlgUserList.h"
+
+#include <QList>
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint16_t kAlice = 1000;
+constexpr uint16_t kBob = 1008;
+constexpr uint16_t kCarol = 1016;
+
+class MonitorTest : public XMainFrameLoopbackTest
+{
+protected:
+    void SetUp() override
+    {
+        XMainFrameLoopbackTest::SetUp();
+        ASSERT_EQ(LogIn("user", "user123", 0), 0);
+        ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
+        m_room = m_frame->GetRoomWindow();
+        ASSERT_NE(m_room, nullptr);
+        m_list = m_room->GetUserList();
+        ASSERT_NE(m_list, nullptr);
+        ASSERT_TRUE(TestSupport::WaitFor(
+            [&] {
+                return State().receiversAdded && Shown(kAlice) && Shown(kBob) && Shown(kCarol);
+            },
+            8000));
+        m_self = m_frame->GetSelfUserId();
+    }
+
+    CRoomControlState &State() { return m_frame->Conference().State(); }
+    XLayoutManager &Layout() { return m_frame->GetVideo()->Layout(); }
+    bool Shown(uint16_t id) { return Layout().IndexOfMediaId(0, id) >= 0; }
+    std::vector<uint16_t> ShownIds()
+    {
+        std::vector<uint16_t> ids;
+        for (uint16_t id : {kAlice, kBob, kCarol}) {
+            if (Shown(id))
+                ids.push_back(id);
+        }
+        return ids;
+    }
+    // Monitor mode in its own layout with every window empty.
+    void EmptyMonitor()
+    {
+        m_frame->EnterMonitorMode(true);
+        Layout().CloseAllVideos();
+        ASSERT_TRUE(ShownIds().empty());
+    }
+
+    CQVClientDlg *m_room = nullptr;
+    CDlgUserList *m_list = nullptr;
+    uint16_t m_self = 0;
+};
+
+TEST_F(MonitorTest, EnteringClosesTheShownVideosAndPagesInTheFirstOnes)
+{
+    m_frame->EnterMonitorMode(true);
+    EXPECT_TRUE(m_frame->IsMonitorMode());
+    const ST_SYNCWNDLAYOUT &record = m_room->CurrentRecord();
+    EXPECT_EQ(record.productType, 0);
+    EXPECT_EQ(record.winmode, 4);
+    EXPECT_EQ(record.mainDisplay, 2);
+    EXPECT_EQ(ShownIds(), (std::vector<uint16_t>{kAlice, kBob, kCarol}));
+    EXPECT_GE(m_frame->PagePosition(), 3);
+}
+
+struct PageCase
+{
+    uint32_t first;
+    uint32_t count;
+    std::vector<uint16_t> preShown; // shown before the paging: never paged in twice
+    std::vector<uint16_t> expected; // what the paging adds
+};
+
+class PagingTable : public MonitorTest, public ::testing::WithParamInterface<PageCase>
+{
+};
+
+TEST_P(PagingTable, TakesTheVideosNotShownFromThePosition)
+{
+    const PageCase &c = GetParam();
+    EmptyMonitor();
+    for (uint16_t id : c.preShown)
+        m_frame->GetVideo()->Sync().UpdateVideoWnd(id);
+    const int taken = m_frame->ReceiveAllVideos(c.first, c.count);
+    EXPECT_EQ(taken, int(c.expected.size()));
+    EXPECT_EQ(m_frame->PagePosition(), c.first + uint32_t(taken));
+    std::vector<uint16_t> all = c.preShown;
+    all.insert(all.end(), c.expected.begin(), c.expected.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(ShownIds(), all);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, PagingTable,
+    ::testing::Values(PageCase{0, 1, {}, {kAlice}}, PageCase{0, 2, {}, {kAlice, kBob}},
+                      PageCase{1, 1, {}, {kBob}}, PageCase{0, 0, {}, {kAlice, kBob, kCarol}},
+                      PageCase{0, 1, {kAlice}, {kBob}}, PageCase{3, 0, {}, {}}));
+
+TEST_F(MonitorTest, PagingOutsideMonitorModeDoesNothing)
+{
+    Layout().CloseAllVideos();
+    EXPECT_EQ(m_frame->ReceiveAllVideos(0, 0), 0);
+    EXPECT_TRUE(ShownIds().empty());
+}
+
+TEST_F(MonitorTest, LeavingShowsWhatTheUserListMarksAndStopsTheRest)
+{
+    m_list->SetChannelFlag(kAlice, true);
+    m_list->SetChannelFlag(kBob, true);
+    m_frame->EnterMonitorMode(false);
+    m_frame->LeaveMonitorMode();
+    EXPECT_FALSE(m_frame->IsMonitorMode());
+    EXPECT_FALSE(State().monitorMode);
+    EXPECT_EQ(ShownIds(), (std::vector<uint16_t>{kAlice, kBob}));
+    EXPECT_TRUE(m_frame->GetVideo()->Sync().IsSendAllowed());
+}
+
+TEST_F(MonitorTest, AnUnsynchronisedLayoutIsNotAppliedOnLeaving)
+{
+    m_frame->EnterMonitorMode(true);
+    m_frame->LeaveMonitorMode();
+    const ST_SYNCWNDLAYOUT &record = m_room->CurrentRecord();
+    EXPECT_EQ(record.productType, 0) << "no chair's layout was ever received";
+    EXPECT_EQ(record.mainDisplay, 2);
+    EXPECT_FALSE(m_frame->GetVideo()->Sync().IsPending());
+}
+
+struct RightCase
+{
+    uint8_t state;
+    bool stillMonitoring;
+};
+
+class OwnRightTable : public MonitorTest, public ::testing::WithParamInterface<RightCase>
+{
+};
+
+TEST_P(OwnRightTable, OnlyTheFloorEndsMonitorMode)
+{
+    m_frame->EnterMonitorMode(false);
+    m_frame->Conference().Events().OnUserRightChanged(m_self, 0, GetParam().state);
+    EXPECT_EQ(m_frame->IsMonitorMode(), GetParam().stillMonitoring);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, OwnRightTable,
+                         ::testing::Values(RightCase{0, true}, RightCase{5, true},
+                                           RightCase{1, false}));
+
+TEST_F(MonitorTest, BecomingPresenterLeavesMonitorModeWithAVideoLayout)
+{
+    m_frame->EnterMonitorMode(false);
+    m_room->CurrentRecord().productType = 1;
+    m_room->CurrentRecord().mainDisplay = 8;
+    m_frame->Conference().Events().HandleLeadingStatus(m_self, 2, 0);
+    EXPECT_FALSE(m_frame->IsMonitorMode());
+    EXPECT_EQ(m_room->CurrentRecord().winmode, 8);
+    EXPECT_EQ(m_room->CurrentRecord().mainDisplay, 4);
+}
+
+TEST_F(MonitorTest, BecomingPresenterStopsTheVideosTheListNoLongerWants)
+{
+    m_list->SetChannelFlag(kAlice, true);
+    m_list->SetChannelFlag(kCarol, true);
+    m_frame->Conference().Events().HandleLeadingStatus(m_self, 2, 0);
+    EXPECT_EQ(ShownIds(), (std::vector<uint16_t>{kAlice, kCarol}));
+}
+
+TEST_F(MonitorTest, StoppingAVideoFreesItsWindowAndLetsThePagingFindItAgain)
+{
+    EXPECT_EQ(m_frame->StopShowingVideo(0), 0);
+    EXPECT_EQ(ShownIds().size(), 3u);
+    EXPECT_EQ(m_frame->StopShowingVideo(kBob), 1);
+    EXPECT_EQ(ShownIds(), (std::vector<uint16_t>{kAlice, kCarol}));
+    State().monitorMode = true;
+    EXPECT_EQ(m_frame->ReceiveAllVideos(0, 0), 1);
+    EXPECT_TRUE(Shown(kBob));
+}
+
+TEST_F(MonitorTest, PausingAllVideosHidesEveryShownWindowAndResumingBringsThemBack)
+{
+    auto hiddenCount = [&] {
+        int n = 0;
+        for (int i = 0; i < XLayoutManager::kVideoWindows; ++i) {
+            CDlgVideo *window = Layout().GetVideoWnd(i);
+            n += window && window->GetHidden() ? 1 : 0;
+        }
+        return n;
+    };
+    m_frame->SetVideosHidden(true);
+    EXPECT_TRUE(m_frame->IsVideosPaused());
+    EXPECT_EQ(hiddenCount(), 3);
+    EXPECT_EQ(ShownIds().size(), 3u) << "paused windows keep their participant";
+    m_frame->SetVideosHidden(false);
+    EXPECT_FALSE(m_frame->IsVideosPaused());
+    EXPECT_EQ(hiddenCount(), 0);
+}
+
+TEST(MonitorWithoutRoom, EveryOperationIsHarmless)
+{
+    CConfigManger::Instance();
+    XMainFrame frame(nullptr, nullptr);
+    frame.EnterMonitorMode(true);
+    EXPECT_TRUE(frame.IsMonitorMode());
+    EXPECT_EQ(frame.ReceiveAllVideos(0, 0), 0);
+    frame.LeaveMonitorMode();
+    EXPECT_FALSE(frame.IsMonitorMode());
+    EXPECT_EQ(frame.StopShowingVideo(8), 1);
+    frame.StopUnwantedVideos();
+    frame.SetVideosHidden(true);
+    EXPECT_TRUE(frame.IsVideosPaused());
+}
+
+} // namespace
