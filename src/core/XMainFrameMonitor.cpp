@@ -13,7 +13,6 @@
 #include "room/DlgUserList.h"
 
 #include <QList>
-#include <QThread>
 
 #include <vector>
 
@@ -21,7 +20,6 @@ namespace {
 
 constexpr uint8_t kMonitorWinMode = 4;  // the monitor's split layout
 constexpr uint8_t kRotationWinMode = 8; // the layout automatic rotation starts from
-constexpr unsigned long kPageGapMs = 10;
 
 void SetVideoLayout(ST_SYNCWNDLAYOUT &record, uint8_t winmode)
 {
@@ -100,13 +98,10 @@ int XMainFrame::ReceiveAllVideos(uint32_t first, uint32_t count)
     const int taken = m_shownIds.TakeUnflagged(ids, int(first), wanted);
     m_wPagePosition = uint16_t(first + uint32_t(taken));
     QV_LOG_DEBUG("page in %d videos from %u", taken, unsigned(first));
-    for (size_t i = 0; i < ids.size(); ++i) {
-        // The media library starts each stream on its own threads; a short gap keeps a page of
-        // new streams from arriving at the same instant.
-        if (i > 0)
-            QThread::msleep(kPageGapMs);
-        video->Sync().UpdateVideoWnd(ids[i]);
-    }
+    // No pause between the streams: the media library starts each on its own threads, and the
+    // UI thread never sleeps.
+    for (uint16_t mediaId : ids)
+        video->Sync().UpdateVideoWnd(mediaId);
     return taken;
 }
 
