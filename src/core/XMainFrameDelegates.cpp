@@ -182,9 +182,16 @@ void XMainFrame::AddRecvForUser(const ST_USER_ITEM_DEPT &user)
     XMainFrameVideo *video = GetVideo();
     if (!video || user.userId == 0)
         return;
+    CDlgUserList *list = RoomUserList();
     for (uint16_t channel = 0; channel < 7; ++channel) {
-        if (user.channels & (1u << channel))
-            video->Sync().UpdateVideoWnd(uint16_t(user.userId + channel));
+        if (!(user.channels & (1u << channel)))
+            continue;
+        const uint16_t mediaId = uint16_t(user.userId + channel);
+        video->Sync().UpdateVideoWnd(mediaId);
+        // The user list marks what the room shows, so leaving monitor mode or becoming the
+        // presenter keeps these videos.
+        if (list && video->Layout().IndexOfMediaId(0, mediaId) >= 0)
+            list->SetChannelFlag(mediaId, true);
     }
     video->Layout().Relayout(false);
 }
