@@ -8,6 +8,8 @@
 #include "media/VideoMessages.h"
 #include "media/XLayoutManager.h"
 
+#include "../common/WidgetBenchMain.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -135,20 +137,6 @@ BENCHMARK(BM_Paint16MovingPictures)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::vector<char *> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-            g_seconds = std::max(1, std::atoi(argv[++i]));
-            continue;
-        }
-        args.push_back(argv[i]);
-    }
-    int count = int(args.size());
-    QApplication app(count, args.data());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunWidgetBenchmarks(argc, argv, g_seconds);
     return 0;
 }

@@ -14,6 +14,8 @@
 #include "media/VideoRenderView.h"
 #include "media/XMediaManager.h"
 
+#include "../common/WidgetBenchMain.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGridLayout>
@@ -243,21 +245,7 @@ BENCHMARK(BM_FFmpegDecode360p30)->Iterations(3)->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::vector<char *> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-            g_seconds = std::max(1, std::atoi(argv[++i]));
-            continue;
-        }
-        args.push_back(argv[i]);
-    }
-    int count = int(args.size());
-    QApplication app(count, args.data());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunWidgetBenchmarks(argc, argv, g_seconds);
     if (g_standInCost > 0 && g_ffmpegCost > 0) {
         std::printf("CPU per source-second: stand-in %.2f ms, FFmpeg H.264 360p30 decode + "
                     "convert %.2f ms, ratio %.2f\n",
