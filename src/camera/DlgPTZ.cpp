@@ -5,15 +5,14 @@
 #include "camera/PtzSelection.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
+#include "platform/CenterWindow.h"
 #include "platform/Colorref.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -61,10 +60,7 @@ CDlgPTZ::CDlgPTZ(QWidget *parent) : CWndT<QDialog>(parent)
 
     setFixedSize(Scaled(kWidth), Scaled(kHeight));
     LayoutControls();
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    CenterWindow(*this);
 }
 
 void CDlgPTZ::CreateControls()

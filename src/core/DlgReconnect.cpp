@@ -6,13 +6,12 @@
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
 
+#include "platform/CenterWindow.h"
 #include "ui/QvPngButton.h"
 #include "ui/ToolkitMessages.h"
 #include "ui/TransparentStatic.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace {
 
@@ -76,11 +75,7 @@ void CDlgReconnect::ShowCentered()
 {
     InitDialog();
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CenterWindow(*this);
     show();
     raise();
     repaint();

@@ -25,6 +25,7 @@
 #include "media/DlgTestAVideo.h"
 #include "media/DlgVideo.h"
 #include "media/RecordController.h"
+#include "platform/CenterWindow.h"
 #include "platform/Colorref.h"
 #include "room/DlgCallH323.h"
 #include "room/DlgConfRollcall.h"
@@ -149,8 +150,7 @@ void CQVClientDlg::OnInitDialog()
     UpdateConferenceInfo();
     setWindowTitle(GetLangString(1));
     // Centre, then maximise.
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    CenterWindow(*this);
     setWindowState(windowState() | Qt::WindowMaximized);
     SetTimer(TimerTrimMemory, 3600000);
     SetTimer(TimerKeepAwake, 50000);

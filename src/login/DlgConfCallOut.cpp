@@ -6,6 +6,7 @@
 #include "foundation/TextConvert.h"
 #include "login/CallOutTexts.h"
 #include "login/FrontDialogKit.h"
+#include "platform/CenterWindow.h"
 #include "ui/DlgUserlistMsg.h"
 #include "ui/EditXP.h"
 #include "ui/IconListBox.h"
@@ -18,8 +19,6 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -168,11 +167,7 @@ void CDlgConfCallOut::ShowDlg()
         show();
         return;
     }
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CenterWindow(*this);
 }
 
 void CDlgConfCallOut::SetHeader(CIconListBox *list, const QString &text)

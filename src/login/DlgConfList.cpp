@@ -17,6 +17,7 @@
 #include "login/InviteFlow.h"
 #include "login/LoginTexts.h"
 #include "login/OwnLogo.h"
+#include "platform/CenterWindow.h"
 #include "platform/Colorref.h"
 #include "ui/DlgPopMsg.h"
 #include "ui/DlgUserlistMsg.h"
@@ -27,10 +28,8 @@
 
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
-#include <QScreen>
 #include <QSystemTrayIcon>
 
 namespace {
@@ -121,8 +120,7 @@ void CDlgConfList::OnInitDialog()
 {
     setWindowTitle(GetLangString(kTextAppTitle));
     setFixedSize(Scaled(kWidth), Scaled(kHeight));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    CenterWindow(*this);
 
     CConfigManger &config = CConfigManger::Instance();
     m_pLogo->SetImage(

@@ -12,17 +12,16 @@
 #include "login/KeychainSecretStore.h"
 #include "login/LoginTexts.h"
 #include "login/OwnLogo.h"
+#include "platform/CenterWindow.h"
 #include "platform/Colorref.h"
 #include "ui/DlgPopMsg.h"
 #include "ui/QvPngButton.h"
 #include "ui/TransparentStatic.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QScreen>
 #include <QSystemTrayIcon>
 
 namespace {
@@ -114,8 +113,7 @@ void CDlgLogin::OnInitDialog()
     m_pBackground = COwnLogo::Choose(COwnLogo::Current(), QStringLiteral("bg.png"), 576,
                                      m_ownBackground);
     setFixedSize(Scaled(kWidth), Scaled(kHeight));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    CenterWindow(*this);
 
     for (CQvPngButton *mode : {m_pJoinMode, m_pAccountMode}) {
         mode->SetTextColors(kWhite, kWhite, kWhite, kWhite);

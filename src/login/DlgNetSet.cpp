@@ -7,6 +7,7 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "login/LoginTexts.h"
+#include "platform/CenterWindow.h"
 #include "platform/Colorref.h"
 #include "ui/EditXP.h"
 #include "ui/QvPngButton.h"
@@ -14,9 +15,7 @@
 #include "ui/TransparentStatic.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 
 namespace {
 
@@ -224,10 +223,7 @@ void CDlgNetSet::PaintBackground(QPainter &painter)
 void CDlgNetSet::ShowCentered()
 {
     InitDialog();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    CenterWindow(*this);
     show();
     raise();
     activateWindow();

@@ -7,15 +7,14 @@
 #include "login/FrontDialogKit.h"
 #include "login/SysSetOptions.h"
 #include "login/SysSetTexts.h"
+#include "platform/CenterWindow.h"
 #include "platform/Colorref.h"
 #include "ui/DlgPopMsg.h"
 #include "ui/QvPngButton.h"
 #include "ui/ToolkitTheme.h"
 #include "ui/TransparentStatic.h"
 
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 
 namespace {
 
@@ -52,11 +51,7 @@ void CDlgSysSet::OnInitDialog()
     using namespace FrontDialogKit;
     setFixedSize(Scaled(680), Scaled(500));
     setWindowTitle(GetLangString(SysSetTexts::Title));
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CenterWindow(*this);
     m_pTitle = AddCaption(this, GetLangString(SysSetTexts::Title));
     m_pTitle->setGeometry(Scaled(12), Scaled(7), Scaled(220), Scaled(17));
     CQvPngButton *close = AddCloseBox(this, [this] { hide(); });
@@ -98,11 +93,7 @@ CQvPngButton *CDlgSysSet::SectionButton(int section) const
 void CDlgSysSet::ShowCentered()
 {
     InitDialog();
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CenterWindow(*this);
     show();
     m_pPage->Refresh();
     raise();

@@ -5,13 +5,12 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "interfaces/RecordText.h"
+#include "platform/CenterWindow.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidget>
 
 namespace {
@@ -104,11 +103,7 @@ void CDlgCycleFilter::ShowDlg()
     m_pSelectAll->setGeometry(Scaled(15), h - Scaled(50), Scaled(100), Scaled(28));
     m_pOk->setGeometry(w - Scaled(190), h - Scaled(50), Scaled(80), Scaled(28));
     m_pCancel->setGeometry(w - Scaled(100), h - Scaled(50), Scaled(80), Scaled(28));
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CenterWindow(*this);
     show();
     raise();
 }

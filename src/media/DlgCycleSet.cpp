@@ -6,13 +6,12 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
+#include "platform/CenterWindow.h"
 #include "platform/WndCore.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -85,11 +84,7 @@ void CDlgCycleSet::SetMode(int mode)
     m_pCount->setGeometry(Scaled(115), Scaled(80), Scaled(110), Scaled(24));
     m_pFilter->setGeometry(Scaled(20), h - Scaled(40), Scaled(110), Scaled(28));
     m_pOk->setGeometry(w - Scaled(110), h - Scaled(40), Scaled(90), Scaled(28));
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CenterWindow(*this);
     show();
     raise();
 }

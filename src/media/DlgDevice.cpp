@@ -7,15 +7,14 @@
 #include "interfaces/SubCommandCodes.h"
 #include "media/DeviceParamCheck.h"
 #include "media/XMediaManager.h"
+#include "platform/CenterWindow.h"
 #include "platform/Colorref.h"
 #include "ui/ComboBoxXP.h"
 #include "ui/QvPngButton.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 
 #include <cstring>
 
@@ -164,8 +163,7 @@ void CDlgDevice::OnInitDialog()
     m_pPtz = new CDlgPTZ(this);
     m_pPtz->hide();
     setFixedSize(Scaled(kWidth), Scaled(kHeight));
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    CenterWindow(*this);
 }
 
 void CDlgDevice::SetTexts()
@@ -377,8 +375,7 @@ void CDlgDevice::ShowDlg(uint16_t mediaId)
     show();
     raise();
     activateWindow();
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    CenterWindow(*this);
 }
 
 void CDlgDevice::OnHandleRespParam(const void *data, int length)

@@ -10,6 +10,7 @@
 #include "media/VideoMessages.h"
 #include "media/VideoRenderView.h"
 #include "media/XMediaManager.h"
+#include "platform/CenterWindow.h"
 #include "platform/Colorref.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -18,11 +19,9 @@
 #include "ui/ShellOpen.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
-#include <QScreen>
 #include <QSlider>
 
 #include <algorithm>
@@ -383,8 +382,7 @@ void CDlgTestAVideo::ShowCentered()
     SetPage(PageAudio);
     FillAudioLists();
     FillCameraList();
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    CenterWindow(*this);
     show();
     raise();
     SetTimer(TimerMicVolume, 200);
