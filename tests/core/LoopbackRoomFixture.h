@@ -3,6 +3,7 @@
 #include "LoopbackService.h"
 
 #include "core/CoreGlobals.h"
+#include "core/QVClientDlg.h"
 #include "core/XConfManager.h"
 #include "core/XMainFrame.h"
 #include "core/XMainFrameScreenShare.h"
@@ -10,6 +11,7 @@
 #include "interfaces/ICsManager.h"
 #include "interfaces/ModuleLoader.h"
 #include "media/XMediaManager.h"
+#include "room/DlgUserList.h"
 
 #include "FakeModules.h"
 
@@ -102,6 +104,29 @@ protected:
     FakeScreenShare m_screen;
     XMediaManager m_media;
     std::unique_ptr<XMainFrame> m_frame;
+};
+
+// The same controller logged in as the scenario's user with the open conference's room open.
+class XMainFrameRoomTest : public XMainFrameLoopbackTest
+{
+protected:
+    void SetUp() override
+    {
+        XMainFrameLoopbackTest::SetUp();
+        ASSERT_EQ(LogIn("user", "user123", 0), 0);
+        ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
+        m_room = m_frame->GetRoomWindow();
+        ASSERT_NE(m_room, nullptr);
+        m_list = m_room->GetUserList();
+        ASSERT_NE(m_list, nullptr);
+        m_self = m_frame->GetSelfUserId();
+    }
+
+    CRoomControlState &State() { return m_frame->Conference().State(); }
+
+    CQVClientDlg *m_room = nullptr;
+    CDlgUserList *m_list = nullptr;
+    uint16_t m_self = 0;
 };
 
 } // namespace

@@ -20,27 +20,19 @@ constexpr uint16_t kAlice = 1000;
 constexpr uint16_t kBob = 1008;
 constexpr uint16_t kCarol = 1016;
 
-class MonitorTest : public XMainFrameLoopbackTest
+class MonitorTest : public XMainFrameRoomTest
 {
 protected:
     void SetUp() override
     {
-        XMainFrameLoopbackTest::SetUp();
-        ASSERT_EQ(LogIn("user", "user123", 0), 0);
-        ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
-        m_room = m_frame->GetRoomWindow();
-        ASSERT_NE(m_room, nullptr);
-        m_list = m_room->GetUserList();
-        ASSERT_NE(m_list, nullptr);
+        XMainFrameRoomTest::SetUp();
         ASSERT_TRUE(TestSupport::WaitFor(
             [&] {
                 return State().receiversAdded && Shown(kAlice) && Shown(kBob) && Shown(kCarol);
             },
             8000));
-        m_self = m_frame->GetSelfUserId();
     }
 
-    CRoomControlState &State() { return m_frame->Conference().State(); }
     XLayoutManager &Layout() { return m_frame->GetVideo()->Layout(); }
     bool Shown(uint16_t id) { return Layout().IndexOfMediaId(0, id) >= 0; }
     std::vector<uint16_t> ShownIds()
@@ -60,9 +52,6 @@ protected:
         ASSERT_TRUE(ShownIds().empty());
     }
 
-    CQVClientDlg *m_room = nullptr;
-    CDlgUserList *m_list = nullptr;
-    uint16_t m_self = 0;
 };
 
 TEST_F(MonitorTest, EnteringClosesTheShownVideosAndPagesInTheFirstOnes)

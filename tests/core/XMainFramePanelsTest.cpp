@@ -23,23 +23,16 @@ namespace {
 constexpr uint16_t kAlice = 1000;
 constexpr uint16_t kBob = 1008;
 
-class RoomPanelsTest : public XMainFrameLoopbackTest
+class RoomPanelsTest : public XMainFrameRoomTest
 {
 protected:
     void SetUp() override
     {
-        XMainFrameLoopbackTest::SetUp();
-        ASSERT_EQ(LogIn("user", "user123", 0), 0);
-        ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
-        m_room = m_frame->GetRoomWindow();
-        ASSERT_NE(m_room, nullptr);
-        m_list = m_room->GetUserList();
+        XMainFrameRoomTest::SetUp();
         m_bar = m_room->GetControlBar();
-        ASSERT_NE(m_list, nullptr);
         ASSERT_NE(m_bar, nullptr);
         ASSERT_TRUE(TestSupport::WaitFor(
             [&] { return m_list->TreeHasUser(kAlice) && m_list->TreeHasUser(kBob); }, 8000));
-        m_self = m_frame->GetSelfUserId();
     }
 
     void Receive(uint16_t from, uint16_t code, const QByteArray &data)
@@ -49,12 +42,7 @@ protected:
             uint16_t(data.size()));
     }
 
-    CRoomControlState &State() { return m_frame->Conference().State(); }
-
-    CQVClientDlg *m_room = nullptr;
-    CDlgUserList *m_list = nullptr;
     CDlgControlBar *m_bar = nullptr;
-    uint16_t m_self = 0;
 };
 
 // ---- Participant and conference events on the panels ------------------------------------------
