@@ -93,9 +93,9 @@ void CDlgControlBar::RefreshAll()
 {
     UpdateTexts();
     ShowTitleText();
-    m_pAdmin->SetWindowText(QStringLiteral("管理菜单"));
-    m_pLayout->SetWindowText(QStringLiteral("Layout"));
-    m_pFull->SetWindowText(QStringLiteral("Full screen"));
+    m_pAdmin->SetWindowText(GetLangString(7900));
+    m_pLayout->SetWindowText(GetLangString(7903));
+    m_pFull->SetWindowText(GetLangString(7906));
     m_pSettings->SetWindowText(GetLangString(7400));
     LayoutRight();
 }

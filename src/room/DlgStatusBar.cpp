@@ -73,8 +73,7 @@ void CDlgStatusBar::ResumeRecord()
 void CDlgStatusBar::UpdateRecordState()
 {
     const bool on = m_isRecording && m_isRecording();
-    m_pRecord->SetWindowText(on ? QStringLiteral("■ Stop recording")
-                                : QStringLiteral("● Record"));
+    m_pRecord->SetWindowText(GetLangString(on ? 7924 : 7921));
 }
 
 void CDlgStatusBar::ShowRecordPanel(int showCommand)
@@ -86,14 +85,14 @@ void CDlgStatusBar::SetNetState(uint16_t grade)
 {
     m_nNetState = grade;
     static const char *const kNames[] = {"●○○", "●●○", "●●●"};
-    m_pNet->SetWindowText(QString::fromLatin1("Net ") + QString::fromUtf8(kNames[grade > 2 ? 2 : grade]));
+    m_pNet->SetWindowText(GetLangString(7918) + QLatin1Char(' ')
+                          + QString::fromUtf8(kNames[grade > 2 ? 2 : grade]));
 }
 
 void CDlgStatusBar::SetMicState(uint32_t state)
 {
     m_nMicState = state;
-    m_pMic->SetWindowText(state == 1 ? QStringLiteral("Mic on")
-                                     : state == 2 ? QStringLiteral("Mic …") : QStringLiteral("Mic off"));
+    m_pMic->SetWindowText(GetLangString(state == 1 ? 7909 : state == 2 ? 7912 : 7915));
 }
 
 void CDlgStatusBar::UpdateTexts()

@@ -181,7 +181,7 @@ void CDlgUserList::UpdateCount()
     if (!m_pTree)
         return;
     const int count = m_nCount >= 0 ? m_nCount : int(m_users.size());
-    TitleLabel()->SetWindowText(QString::asprintf("%s(%d)", "Participants", count));
+    TitleLabel()->SetWindowText(QStringLiteral("%1(%2)").arg(GetLangString(5069)).arg(count));
 }
 
 void CDlgUserList::resizeEvent(QResizeEvent *event)
