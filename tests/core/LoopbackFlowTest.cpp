@@ -11,6 +11,7 @@
 #include "login/DlgWebMain.h"
 #include "login/FrontDialogKit.h"
 #include "LoopbackService.h"
+#include "StartupOnLoopback.h"
 #include "ui/EditXP.h"
 
 #include <QTimer>
@@ -38,13 +39,10 @@ TEST(LoopbackFlow, LogInPickAConferenceAndLeave)
 {
     // Other tests of this program script their own scenarios; this one is the shipped one.
     ASSERT_TRUE(LoopbackService::Instance().LoadScenario(LoopbackService::DefaultScenarioPath()));
-    XMainFrame frame;
-    XHandleManager bridge;
-    g_pdlgMain = &frame;
-    g_pHandleManager = &bridge;
-    CDlgStartup startup;
-    startup.StartJoinHandler(0, ST_LOGIN_PARAM{}, {});
-    CJoinConfHander *handler = startup.GetJoinHandler();
+    StartupOnLoopback run;
+    XMainFrame &frame = run.frame;
+    CDlgStartup &startup = run.startup;
+    CJoinConfHander *handler = run.Handler();
     if (!handler->GetDsManager())
         GTEST_SKIP() << "data-server stand-in not beside the tests";
 
@@ -103,8 +101,6 @@ TEST(LoopbackFlow, LogInPickAConferenceAndLeave)
     EXPECT_EQ(handler->IsLoginWeb(), 1);
     EXPECT_EQ(handler->GetLoginIm(), 2);
     EXPECT_TRUE(handler->IsShutDown());
-    g_pdlgMain = nullptr;
-    g_pHandleManager = nullptr;
 }
 
 TEST(LoopbackFlow, ConferenceListShowsItsRecords)

@@ -10,6 +10,7 @@
 #include "login/DlgWebMain.h"
 #include "login/FrontDialogKit.h"
 #include "LoopbackService.h"
+#include "StartupOnLoopback.h"
 #include "ui/EditXP.h"
 
 #include <QTimer>
@@ -36,13 +37,10 @@ TEST(RoomLoopback, JoinOpenTheRoomAndLeaveAfterTheQuestion)
 {
     ASSERT_TRUE(LoopbackService::Instance().LoadScenario(LoopbackService::DefaultScenarioPath()));
     LogCapture log;
-    XMainFrame frame;
-    XHandleManager bridge;
-    g_pdlgMain = &frame;
-    g_pHandleManager = &bridge;
-    CDlgStartup startup;
-    startup.StartJoinHandler(0, ST_LOGIN_PARAM{}, {});
-    CJoinConfHander *handler = startup.GetJoinHandler();
+    StartupOnLoopback run;
+    XMainFrame &frame = run.frame;
+    CDlgStartup &startup = run.startup;
+    CJoinConfHander *handler = run.Handler();
     if (!handler->GetDsManager())
         GTEST_SKIP() << "data-server stand-in not beside the tests";
 
@@ -124,8 +122,6 @@ TEST(RoomLoopback, JoinOpenTheRoomAndLeaveAfterTheQuestion)
     EXPECT_TRUE(InOrder(text, {"主窗体收到WM_CLOSE消息，m_bExit=0", "停止工作结束 开始释放窗体",
                                "release window over", "释放窗体结束，开始关闭设备",
                                "关闭设备结束", "退出会议室结束，重新显示会议列表"}));
-    g_pdlgMain = nullptr;
-    g_pHandleManager = nullptr;
 }
 
 } // namespace
