@@ -1,5 +1,6 @@
 # One static library per folder of src/: every .cpp and .h below the folder belongs to it.
 # A folder without sources yet gives an interface library, so that others can already link it.
+# A main.cpp belongs to the folder's program, not to its library.
 #   qv_add_library(platform DEPS Qt6::Core ...)
 function(qv_add_library name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -8,11 +9,13 @@ function(qv_add_library name)
         ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h
         ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.qrc)
     list(FILTER sources INCLUDE REGEX "\\.(cpp|qrc)$")
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     if(sources)
         file(GLOB_RECURSE all CONFIGURE_DEPENDS
             ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h
             ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.qrc)
+        list(FILTER all EXCLUDE REGEX "/main\\.cpp$")
         add_library(qv_${name} STATIC ${all})
         target_include_directories(qv_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
         target_link_libraries(qv_${name} PUBLIC ${ARG_DEPS})

@@ -1,4 +1,4 @@
-#include "core/CommandLine.h"
+#include "app/CommandLine.h"
 
 #include "foundation/HostAddress.h"
 #include "foundation/Log.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/LoginParam.h"
+#include "conference/LoginParam.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,5 @@
-#include "core/CoreGlobals.h"
+#include "app/CoreGlobals.h"
 
-XMainFrame *g_pdlgMain = nullptr;
+ProcessSlot<XMainFrame, ILoginController> g_pdlgMain{g_pLoginController};
 XHandleManager *g_pHandleManager = nullptr;
-XMediaManager *g_pMediaManager = nullptr;
-CDlgStartup *g_pDlgStartup = nullptr;
-CDlgConfCallIn *g_pDlgCallIn = nullptr;
-IImManager *g_pImManager = nullptr;
-IWebManager *g_pWebManager = nullptr;
+ProcessSlot<CDlgStartup, IStartupWindow> g_pDlgStartup{g_pStartupWindow};

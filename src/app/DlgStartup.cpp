@@ -1,10 +1,10 @@
-#include "core/DlgStartup.h"
+#include "app/DlgStartup.h"
 
-#include "core/CoreGlobals.h"
-#include "core/CoreMessages.h"
-#include "core/JoinConfHander.h"
-#include "core/XHandleManager.h"
-#include "core/XMainFrame.h"
+#include "app/CoreGlobals.h"
+#include "app/JoinConfHander.h"
+#include "app/XHandleManager.h"
+#include "conference/CoreMessages.h"
+#include "controller/XMainFrame.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "login/DlgConfCallIn.h"
@@ -71,6 +71,11 @@ int CDlgStartup::Run()
     if (m_bClosed)
         return IDCANCEL;
     return RunModalLoop();
+}
+
+IJoinConfEntry *CDlgStartup::GetJoinEntry() const
+{
+    return m_handler.get();
 }
 
 void CDlgStartup::ReShowConfDlg()

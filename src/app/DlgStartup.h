@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/LoginParam.h"
+#include "conference/LoginParam.h"
+#include "login/IStartupWindow.h"
 #include "platform/WndCore.h"
 
 #include <QWidget>
@@ -14,7 +15,7 @@ class CJoinConfHander;
 // creates the invitation pop-up and receives what other threads post: invitations, list
 // refreshes, a repeated log-in, IM state changes and IM log-in errors. The last three it
 // passes on to the room window and the list windows that are visible.
-class CDlgStartup : public CWndT<QWidget>
+class CDlgStartup : public CWndT<QWidget>, public IStartupWindow
 {
 public:
     static constexpr UINT kTemplateId = 216;
@@ -27,11 +28,13 @@ public:
     void StartJoinHandler(int cmdLogin, const ST_LOGIN_PARAM &param, const QString &preDigested);
     // Starts the chain of front-end windows, then runs the window's loop until WM_CLOSE.
     int Run();
-    void ReShowConfDlg();
+    void ReShowConfDlg() override;
     // Ends the run as the exit from a front-end window does.
     void ExitRun();
 
     CJoinConfHander *GetJoinHandler() const { return m_handler.get(); }
+    IJoinConfEntry *GetJoinEntry() const override;
+    HWND GetStartupHwnd() const override { return GetSafeHwnd(); }
     bool IsClosed() const { return m_bClosed; }
 
     // Message handlers (public for the tests that post to them).

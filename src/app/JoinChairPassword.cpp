@@ -1,4 +1,4 @@
-#include "core/JoinChairPassword.h"
+#include "app/JoinChairPassword.h"
 
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/ConfListStore.h"
-#include "core/LoginParam.h"
+#include "conference/ConfListStore.h"
+#include "conference/LoginParam.h"
 #include "interfaces/IDsManager.h"
 #include "interfaces/ModuleObject.h"
+#include "login/IJoinConfEntry.h"
 #include "platform/WinTypes.h"
 
 #include <QByteArray>
@@ -24,7 +25,7 @@ class QWidget;
 // fetches the conference list (one retry after a failure), connects the IM service, runs the
 // list or enters a conference at once, shows the list again when a room closes, and hands an
 // upgrade to the updater. Every operation runs on the UI thread.
-class CJoinConfHander
+class CJoinConfHander : public IJoinConfEntry
 {
 public:
     // Shows a message (caption, text) modally; replaced by tests.
@@ -39,7 +40,7 @@ public:
     // Uses the given data-server object; the process-wide IM and web-manager objects are made
     // only when createProcessObjects is set (tests set theirs directly).
     CJoinConfHander(ModuleObject<IDsManager> ds, bool createProcessObjects);
-    ~CJoinConfHander();
+    ~CJoinConfHander() override;
 
     CJoinConfHander(const CJoinConfHander &) = delete;
     CJoinConfHander &operator=(const CJoinConfHander &) = delete;
@@ -51,27 +52,31 @@ public:
     // What an accepted upgrade offer starts (StartUpgrade unless a test replaces it).
     void SetUpgradeStarter(std::function<void()> start) { m_startUpgrade = std::move(start); }
 
-    void SetJoinParams(int cmdLogin, const ST_LOGIN_PARAM &param, const QString &preDigested);
+    void SetJoinParams(int cmdLogin, const ST_LOGIN_PARAM &param,
+                       const QString &preDigested) override;
     // The joined-by-number mark, set by the log-in form before the data server is contacted:
     // a join by conference number tries neither the web log-in nor the IM service.
-    void SetJoinedByNumber(bool byNumber) { m_bType2 = byNumber; }
+    void SetJoinedByNumber(bool byNumber) override { m_bType2 = byNumber; }
     void Start();
     void ShowLoginDialog();
     // Connects the data server from a ";"-separated address list; non-zero on success. A
     // refused list leaves its reason in LastConnectError().
-    int ConnectDs(const QString &addressList, int port);
-    QString LastConnectError() const { return m_strConnectError; }
-    BOOL ShowConfListDlg();
+    int ConnectDs(const QString &addressList, int port) override;
+    QString LastConnectError() const override { return m_strConnectError; }
+    BOOL ShowConfListDlg() override;
     BOOL FetchConfList(uint32_t confId, const QByteArray &address, const QByteArray &name,
                        const QByteArray &password, int type);
     int ConnectIm();
     void ShowListDialog();
     void RefreshConfList();
     void ReShowConfDlg();
-    const ST_CONF_ITEM *FindConfById(uint32_t confId) { return m_list.FindConfById(confId); }
+    const ST_CONF_ITEM *FindConfById(uint32_t confId) override
+    {
+        return m_list.FindConfById(confId);
+    }
     bool HasConf(uint32_t confId) const { return m_list.HasConf(confId); }
     void CloseFrontDialogs(int mode);
-    void Shutdown();
+    void Shutdown() override;
     void ShowLoginError(int code, uint16_t detail, int type);
     // Wakes the web list refresh; until that thread exists the list is fetched at once.
     void SignalConfListRefresh();
@@ -79,8 +84,8 @@ public:
     // Entering a conference: the chosen record, or one given by id. -1 when nothing was
     // entered and the caller's list stays; 1 otherwise (room entered, or the user sent back to
     // the log-in form).
-    int EnterConfRoom();
-    int EnterConfRoomDirect(uint32_t confId);
+    int EnterConfRoom() override;
+    int EnterConfRoomDirect(uint32_t confId) override;
     // The conference servers of a conference (IDsManager slot 2); TRUE when the data server
     // answered. The list belongs to the data-server object.
     BOOL QueryConfServers(uint32_t confId, const ST_SERVER_ADDR **servers, int *count);
@@ -98,25 +103,25 @@ public:
 
     // Conferences this client was removed from, with the time of removal (seconds since
     // 1970); an id already present keeps its first time.
-    void NoteRemoval(uint32_t confId, int64_t time) { m_removals.emplace(confId, time); }
-    std::map<uint32_t, int64_t> &Removals() { return m_removals; }
+    void NoteRemoval(uint32_t confId, int64_t time) override { m_removals.emplace(confId, time); }
+    std::map<uint32_t, int64_t> &Removals() override { return m_removals; }
 
     const ST_LOGIN_PARAM &GetLoginParam() const { return m_param; }
-    const ConfListStore &ConfList() const { return m_list; }
+    const ConfListStore &ConfList() const override { return m_list; }
     QString GetDsServer() const { return m_strSvrDs; }
     int GetDsPort() const { return m_nDsPort; }
     int IsCmdLogin() const { return m_bCmdLogin; }
     bool IsType2() const { return m_bType2; }
-    int IsLoginWeb() const { return m_loginWeb; }
-    int GetLoginIm() const { return m_nLoginIM; }
+    int IsLoginWeb() const override { return m_loginWeb; }
+    int GetLoginIm() const override { return m_nLoginIM; }
     int IsRoomEntered() const { return m_bRoomEntered; }
     int IsUpgrade() const { return m_bUpgrade; }
     bool IsShutDown() const { return m_bShutdown; }
     IDsManager *GetDsManager() const { return m_ds.Get(); }
 
     CDlgLogin *LoginDialog();
-    CDlgConfList *ConfListDialog();
-    CDlgWebMain *WebMainDialog();
+    CDlgConfList *ConfListDialog() override;
+    CDlgWebMain *WebMainDialog() override;
 
     // The product's own client name; another configured name is checked against the web
     // account's join mode.

@@ -1,4 +1,4 @@
-#include "core/ScreenshotOnShow.h"
+#include "app/ScreenshotOnShow.h"
 
 #include "foundation/Log.h"
 

@@ -1,6 +1,6 @@
-#include "core/XHandleManager.h"
+#include "app/XHandleManager.h"
 
-#include "core/CoreMessages.h"
+#include "conference/CoreMessages.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "foundation/TextConvert.h"

@@ -1,4 +1,4 @@
-#include "core/QVClientApp.h"
+#include "app/QVClientApp.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "core/ConfListStore.h"
+#include "conference/ConfListStore.h"
 
 #include "interfaces/RecordText.h"
 

@@ -1,3 +1,3 @@
-#include "core/ConfParams.h"
+#include "conference/ConfParams.h"
 
 ConfParams g_ConfParams;

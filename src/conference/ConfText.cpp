@@ -1,4 +1,4 @@
-#include "core/ConfText.h"
+#include "conference/ConfText.h"
 
 #include <QRegularExpression>
 

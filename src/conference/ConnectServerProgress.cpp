@@ -1,4 +1,4 @@
-#include "core/ConnectServerProgress.h"
+#include "conference/ConnectServerProgress.h"
 
 #include "foundation/Log.h"
 

@@ -1,4 +1,4 @@
-#include "core/DsServerEntries.h"
+#include "conference/DsServerEntries.h"
 
 #include "foundation/HostAddress.h"
 #include "foundation/Log.h"

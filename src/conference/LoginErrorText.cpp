@@ -1,4 +1,4 @@
-#include "core/LoginErrorText.h"
+#include "conference/LoginErrorText.h"
 
 #include "foundation/ConfigManger.h"
 

@@ -1,4 +1,4 @@
-#include "core/NarrowField.h"
+#include "conference/NarrowField.h"
 
 #include "foundation/TextConvert.h"
 

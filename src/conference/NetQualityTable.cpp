@@ -1,4 +1,4 @@
-#include "core/NetQualityTable.h"
+#include "conference/NetQualityTable.h"
 
 #include <QtEndian>
 

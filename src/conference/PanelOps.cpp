@@ -1,10 +1,10 @@
-#include "core/PanelOps.h"
+#include "conference/PanelOps.h"
 
-#include "core/IRoomControllerOps.h"
-#include "core/RoomControlState.h"
-#include "core/RoomText.h"
+#include "conference/IRoomControllerOps.h"
+#include "conference/RoomControlState.h"
+#include "conference/RoomText.h"
+#include "conference/XConfManager.h"
 #include "interfaces/SubCommandCodes.h"
-#include "core/XConfManager.h"
 
 #include "camera/CameraRequest.h"
 

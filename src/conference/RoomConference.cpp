@@ -1,6 +1,6 @@
-#include "core/RoomConference.h"
+#include "conference/RoomConference.h"
 
-#include "core/XConfManager.h"
+#include "conference/XConfManager.h"
 
 #include "media/MediaCommandHandler.h"
 

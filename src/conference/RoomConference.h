@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/PanelOps.h"
-#include "core/ParticipantEvents.h"
-#include "core/RemoteControl.h"
-#include "core/RoomControlState.h"
-#include "core/SenderRights.h"
-#include "core/ShareState.h"
-#include "core/SubCommandDispatcher.h"
+#include "conference/PanelOps.h"
+#include "conference/ParticipantEvents.h"
+#include "conference/RemoteControl.h"
+#include "conference/RoomControlState.h"
+#include "conference/SenderRights.h"
+#include "conference/ShareState.h"
+#include "conference/SubCommandDispatcher.h"
 
 class CMediaCommandHandler;
 class IRoomControllerOps;

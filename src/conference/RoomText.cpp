@@ -1,6 +1,6 @@
-#include "core/RoomText.h"
+#include "conference/RoomText.h"
 
-#include "core/XConfManager.h"
+#include "conference/XConfManager.h"
 
 #include "foundation/ConfigManger.h"
 

@@ -1,9 +1,9 @@
-#include "core/SenderRights.h"
+#include "conference/SenderRights.h"
 
-#include "core/IRoomControllerOps.h"
-#include "core/RoomControlState.h"
+#include "conference/IRoomControllerOps.h"
+#include "conference/RoomControlState.h"
+#include "conference/XConfManager.h"
 #include "interfaces/SubCommandCodes.h"
-#include "core/XConfManager.h"
 
 #include "camera/CameraRequest.h"
 

@@ -1,11 +1,11 @@
-#include "core/ShareState.h"
+#include "conference/ShareState.h"
 
-#include "core/IRoomControllerOps.h"
-#include "core/RoomControlState.h"
-#include "core/RoomText.h"
+#include "conference/IRoomControllerOps.h"
+#include "conference/RoomControlState.h"
+#include "conference/RoomText.h"
+#include "conference/SubCommandRecords.h"
+#include "conference/XConfManager.h"
 #include "interfaces/SubCommandCodes.h"
-#include "core/SubCommandRecords.h"
-#include "core/XConfManager.h"
 
 #include "foundation/Log.h"
 

@@ -1,4 +1,4 @@
-#include "core/UpgradeInfo.h"
+#include "conference/UpgradeInfo.h"
 
 #include "foundation/Log.h"
 #include "foundation/TextConvert.h"

@@ -1,4 +1,4 @@
-#include "core/WebLoginQuery.h"
+#include "conference/WebLoginQuery.h"
 
 #include "foundation/Md5Hex.h"
 

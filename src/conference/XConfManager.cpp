@@ -1,8 +1,8 @@
-#include "core/XConfManager.h"
+#include "conference/XConfManager.h"
 
-#include "core/ConfParams.h"
-#include "core/ConfText.h"
-#include "core/IConfManagerOwner.h"
+#include "conference/ConfParams.h"
+#include "conference/ConfText.h"
+#include "conference/IConfManagerOwner.h"
 
 #include "interfaces/CsCommandQueue.h"
 #include "interfaces/ICsHandler.h"

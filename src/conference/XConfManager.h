@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/IVideoRotation.h"
+#include "video/IVideoRotation.h"
 
 #include "interfaces/CsCommandEntry.h"
 #include "interfaces/CsRecords.h"

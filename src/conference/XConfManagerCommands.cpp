@@ -1,9 +1,9 @@
 // The drain of the conference-server command queue and the dispatch of each command.
 
-#include "core/XConfManager.h"
+#include "conference/XConfManager.h"
 
-#include "core/ConfText.h"
-#include "core/IConfManagerOwner.h"
+#include "conference/ConfText.h"
+#include "conference/IConfManagerOwner.h"
 
 #include "interfaces/CsCommandQueue.h"
 #include "interfaces/CsPayload.h"

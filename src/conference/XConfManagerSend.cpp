@@ -1,8 +1,8 @@
 // Commands sent to the other clients of the conference.
 
-#include "core/XConfManager.h"
+#include "conference/XConfManager.h"
 
-#include "core/ConfCommandRecords.h"
+#include "conference/ConfCommandRecords.h"
 #include "interfaces/SubCommandCodes.h"
 
 #include "foundation/Log.h"

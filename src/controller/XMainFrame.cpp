@@ -1,21 +1,20 @@
-#include "core/XMainFrame.h"
+#include "controller/XMainFrame.h"
 
-#include "core/ConfParams.h"
-#include "core/CoreGlobals.h"
-#include "core/DlgStartup.h"
-#include "core/QVClientDlg.h"
-#include "core/XConfManager.h"
-#include "core/XMainFrameRoom.h"
-#include "core/XMainFrameRotation.h"
-#include "core/XMainFrameScreenShare.h"
-#include "core/XMainFrameVideo.h"
+#include "conference/ConfParams.h"
+#include "conference/XConfManager.h"
+#include "controller/XMainFrameRoom.h"
+#include "controller/XMainFrameRotation.h"
+#include "controller/XMainFrameScreenShare.h"
+#include "controller/XMainFrameVideo.h"
 #include "docshare/XDocManager.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "interfaces/RecordText.h"
+#include "login/IStartupWindow.h"
 #include "media/MediaCommandHandler.h"
 #include "media/XMediaManager.h"
 #include "platform/Profile.h"
+#include "room/QVClientDlg.h"
 #include "ui/DlgPopMsg.h"
 
 #include <QTimer>
@@ -110,8 +109,8 @@ void XMainFrame::CloseRoom(bool reShowList)
     // The list runs its own modal loop: start it once the caller has returned.
     if (reShowList) {
         QTimer::singleShot(0, [] {
-            if (g_pDlgStartup)
-                g_pDlgStartup->ReShowConfDlg();
+            if (g_pStartupWindow)
+                g_pStartupWindow->ReShowConfDlg();
         });
     }
 }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "core/IConfManagerOwner.h"
-#include "core/IRoomControllerOps.h"
-#include "core/QVClientDlg.h"
-#include "core/RoomConference.h"
-#include "core/RoomController.h"
+#include "conference/IConfManagerOwner.h"
+#include "conference/IRoomControllerOps.h"
+#include "conference/RoomConference.h"
 #include "foundation/OrderedIdList.h"
 #include "interfaces/DsRecords.h"
 #include "interfaces/ICsHandler.h"
@@ -13,13 +11,17 @@
 #include "interfaces/IMediaHandler.h"
 #include "interfaces/IScreenShare.h"
 #include "interfaces/ImRecords.h"
-#include "interfaces/WebRecords.h"
 #include "interfaces/ModuleObject.h"
+#include "interfaces/WebRecords.h"
+#include "login/ILoginController.h"
 #include "media/MediaManagerHost.h"
-#include "media/MediaPlayHost.h"
 #include "platform/WinTypes.h"
+#include "room/IRoomMediaSource.h"
 #include "room/OwnUserSource.h"
+#include "room/QVClientDlg.h"
+#include "room/RoomController.h"
 #include "ui/ToolkitRoom.h"
+#include "video/MediaPlayHost.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -79,7 +81,9 @@ class XMainFrame : public IRoomController,
                    public IConfManagerOwner,
                    public IMediaManagerHost,
                    public IToolkitRoom,
-                   public IOwnUserSource
+                   public IOwnUserSource,
+                   public ILoginController,
+                   public IRoomMediaSource
 {
 public:
     // Loads the conference-server and the screen-sharing libraries.
@@ -99,7 +103,7 @@ public:
     bool OpenRoom(uint32_t confId, const QString &confName);
     // Stops the room's work and closes the room window; with reShowList the start-up window
     // shows the list again.
-    void CloseRoom(bool reShowList);
+    void CloseRoom(bool reShowList) override;
     bool IsRoomVisible() const;
     CQVClientDlg *GetRoomWindow() const { return m_room; }
     XMainFrameRoom *GetRoom() const { return m_pRoom.get(); }
@@ -365,11 +369,11 @@ public:
                         uint16_t length) override;
 
     // ---- Accessors ---------------------------------------------------------------------------
-    XConfManager *GetConfManager() const { return m_pConfManager.get(); }
+    XConfManager *GetConfManager() const override { return m_pConfManager.get(); }
     XDocManager *GetDocManager() const { return m_pDocManager.get(); }
     IScreenShare *GetScreenShare() const;
     // The media manager the room uses: g_pMediaManager unless a test set another.
-    XMediaManager *GetMediaManager() const;
+    XMediaManager *GetMediaManager() const override;
     void SetMediaManager(XMediaManager *media);
     const ST_SERVER_ADDR &GetServerParams() const { return m_serverAddr; }
     uint32_t GetConfId() const { return m_nConfId; }
@@ -471,13 +475,29 @@ public:
     // captures once; the media manager's exit clears it.
     uint32_t m_bMediaActive = 0;
     // A new log-in starts without the removal marks of an earlier conference.
-    void ClearLoginMarks();
+    void ClearLoginMarks() override;
     void RecordRemoval(uint32_t confId) override;
     void ResetDeviceTimer() override { m_bMediaActive = 0; }
     // A camera-mode change while media runs: the captures are released before the new mode is
     // stored and created again after it; RecreateCaptures clears m_bMediaActive.
-    void ReleaseCaptures();
-    void RecreateCaptures();
+    void ReleaseCaptures() override;
+    void RecreateCaptures() override;
+
+    // ---- ILoginController: the marks and the room as the windows below see them ------------
+    int GetRepeatLogin() const override { return m_bRepeatLogin; }
+    void SetRepeatLogin(int value) override { m_bRepeatLogin = value; }
+    int GetKillMark() const override { return m_bkill; }
+    void SetKillMark(int value) override { m_bkill = value; }
+    uint8_t GetRoomKind() const override { return m_nRoomKind; }
+    void SetRoomKind(uint8_t kind) override { m_nRoomKind = kind; }
+    int GetExitFlag() const override { return m_bExit; }
+    void SetExitFlag(int value) override { m_bExit = value; }
+    bool HasRoomWindow() const override { return !m_room.isNull(); }
+    uint32_t GetRoomConfId() const override;
+    bool IsMediaActive() const override { return m_bMediaActive != 0; }
+
+    // ---- IRoomMediaSource -------------------------------------------------------------------
+    bool IsMediaFileShared() const override;
 
 private:
     void Init();

@@ -1,5 +1,5 @@
 // The users that the call-out dialog offers and leaves out.
-#include "core/XMainFrame.h"
+#include "controller/XMainFrame.h"
 
 #include "interfaces/RecordText.h"
 #include "login/CallOutModel.h"

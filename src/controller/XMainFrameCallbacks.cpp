@@ -2,14 +2,14 @@
 // the libraries' threads and do no work there: each posts one message to the room object,
 // which hands it to the controller on the UI thread. A post that finds no room (none open, or
 // closed meanwhile) is dropped.
-#include "core/XMainFrame.h"
+#include "controller/XMainFrame.h"
 
-#include "core/XMainFrameMessages.h"
 #include "foundation/Log.h"
 #include "foundation/TextConvert.h"
 #include "interfaces/IVideoCapture.h"
 #include "media/XMediaManager.h"
 #include "platform/WndCore.h"
+#include "room/XMainFrameMessages.h"
 
 #include <QString>
 

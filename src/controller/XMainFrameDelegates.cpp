@@ -1,11 +1,11 @@
 // The video slots of the conference-server callbacks and what the room's conference side
 // (m_conference) asks of the controller: notes and tips, the room window and its user list,
 // participants' videos, the screen-share object, the own cameras and the chair's layout.
-#include "core/XMainFrame.h"
-#include "media/VideoCycleCore.h"
+#include "controller/XMainFrame.h"
+#include "video/VideoCycleCore.h"
 
-#include "core/XConfManager.h"
-#include "core/XMainFrameVideo.h"
+#include "conference/XConfManager.h"
+#include "controller/XMainFrameVideo.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "foundation/TextConvert.h"

@@ -1,9 +1,9 @@
 // The controller and the room's video area reach the room window's device dialog.
-#include "core/QVClientDlg.h"
-#include "core/XMainFrame.h"
-#include "core/XMainFrameVideo.h"
+#include "controller/XMainFrame.h"
+#include "controller/XMainFrameVideo.h"
 #include "foundation/Log.h"
 #include "media/DlgDevice.h"
+#include "room/QVClientDlg.h"
 
 void XMainFrame::DeliverDeviceParams(const uint8_t *data, uint16_t length)
 {

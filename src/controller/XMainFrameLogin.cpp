@@ -1,14 +1,13 @@
 // The conference log-in and the room's work: start, server log-ins, stop, suspend, resume.
-#include "core/XMainFrame.h"
-#include "media/AutoCycleVideo.h"
-#include "media/VideoCycle.h"
+#include "controller/XMainFrame.h"
+#include "video/AutoCycleVideo.h"
+#include "video/VideoCycle.h"
 
-#include "core/ConfText.h"
-#include "core/NarrowField.h"
-#include "core/XConfManager.h"
-#include "core/XMainFrameMessages.h"
-#include "core/XMainFrameRoom.h"
-#include "core/XMainFrameVideo.h"
+#include "conference/ConfText.h"
+#include "conference/NarrowField.h"
+#include "conference/XConfManager.h"
+#include "controller/XMainFrameRoom.h"
+#include "controller/XMainFrameVideo.h"
 #include "docshare/XDocManager.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
@@ -19,6 +18,7 @@
 #include "interfaces/RecordText.h"
 #include "media/MediaCommandHandler.h"
 #include "media/XMediaManager.h"
+#include "room/XMainFrameMessages.h"
 
 #include <QThread>
 

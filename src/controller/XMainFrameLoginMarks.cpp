@@ -1,9 +1,8 @@
-#include "core/XMainFrame.h"
+#include "controller/XMainFrame.h"
 
-#include "core/CoreGlobals.h"
-#include "core/DlgStartup.h"
-#include "core/JoinConfHander.h"
 #include "foundation/Log.h"
+#include "login/IJoinConfEntry.h"
+#include "login/IStartupWindow.h"
 #include "media/XMediaManager.h"
 
 #include <QDateTime>
@@ -19,8 +18,8 @@ void XMainFrame::RecordRemoval(uint32_t confId)
 {
     QV_LOG_INFO("removed from conference %u", confId);
     m_bkill = 1;
-    if (g_pDlgStartup) {
-        if (CJoinConfHander *handler = g_pDlgStartup->GetJoinHandler())
+    if (g_pStartupWindow) {
+        if (IJoinConfEntry *handler = g_pStartupWindow->GetJoinEntry())
             handler->NoteRemoval(confId, QDateTime::currentSecsSinceEpoch());
     }
 }
@@ -42,4 +41,14 @@ void XMainFrame::RecreateCaptures()
     if (XMediaManager *media = GetMediaManager())
         media->InitModule(this);
     m_bMediaActive = 0;
+}
+
+uint32_t XMainFrame::GetRoomConfId() const
+{
+    return m_room ? m_room->GetConfId() : 0;
+}
+
+bool XMainFrame::IsMediaFileShared() const
+{
+    return m_conference.State().mediaShareState != 0;
 }

@@ -1,17 +1,17 @@
 // The room's media side as the controller carries it out: the network samples, the own
 // transmission and captures, the devices and the audio engine, participants' sources and
 // audio, the local recorder on the channels, the media-play window and the sound effects.
-#include "core/XMainFrame.h"
+#include "controller/XMainFrame.h"
 
 #include "chat/SoundEffects.h"
-#include "core/QVClientDlg.h"
-#include "core/XConfManager.h"
+#include "conference/XConfManager.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "interfaces/IAudioEngine.h"
 #include "interfaces/IMediaChannel.h"
-#include "media/DlgMediaPlay.h"
 #include "media/XMediaManager.h"
+#include "room/QVClientDlg.h"
+#include "video/DlgMediaPlay.h"
 
 namespace {
 

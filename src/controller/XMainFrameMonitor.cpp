@@ -1,16 +1,16 @@
 // Monitor mode (the room pages through every participant's video instead of following the
 // chair's layout), the paging itself, stopping the videos the room no longer wants, and pausing
 // all video streams to save bandwidth.
-#include "core/XMainFrame.h"
+#include "controller/XMainFrame.h"
 
-#include "core/XConfManager.h"
-#include "core/XMainFrameVideo.h"
+#include "conference/XConfManager.h"
+#include "controller/XMainFrameVideo.h"
 #include "foundation/Log.h"
-#include "media/DlgVideo.h"
 #include "media/VideoMessages.h"
-#include "media/XLayoutManager.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgUserList.h"
+#include "video/DlgVideo.h"
+#include "video/XLayoutManager.h"
 
 #include <QList>
 

@@ -1,18 +1,18 @@
 // Network events: what the room does for each event that a library reported.
-#include "core/XMainFrame.h"
+#include "controller/XMainFrame.h"
 
-#include "core/ConfText.h"
-#include "core/NarrowField.h"
-#include "core/XConfManager.h"
-#include "core/XMainFrameMessages.h"
-#include "core/XMainFrameRoom.h"
-#include "core/QVClientDlg.h"
-#include "core/XMainFrameVideo.h"
+#include "conference/ConfText.h"
+#include "conference/NarrowField.h"
+#include "conference/XConfManager.h"
+#include "controller/XMainFrameRoom.h"
+#include "controller/XMainFrameVideo.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "foundation/TextConvert.h"
 #include "interfaces/RecordText.h"
 #include "media/XMediaManager.h"
+#include "room/QVClientDlg.h"
+#include "room/XMainFrameMessages.h"
 
 namespace {
 

@@ -3,22 +3,22 @@
 // the room window during the sharing of the own screen, and the room's part of a presenter
 // change and of a participant's changed channels. Each step is skipped while its window does
 // not exist.
-#include "core/XMainFrame.h"
+#include "controller/XMainFrame.h"
 
 #include "chat/DlgMgrChatGroup.h"
-#include "core/ConfParams.h"
-#include "core/XConfManager.h"
-#include "core/XMainFrameVideo.h"
+#include "conference/ConfParams.h"
+#include "conference/XConfManager.h"
+#include "controller/XMainFrameVideo.h"
 #include "docshare/DlgScreenShareSet.h"
 #include "docshare/DlgToolBox.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
-#include "media/LayoutContentWnd.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgFullDockX.h"
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
 #include "ui/DlgPopMsg.h"
+#include "video/LayoutContentWnd.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
-#include "core/XMainFrameRoom.h"
+#include "controller/XMainFrameRoom.h"
 
-#include "core/QVClientDlg.h"
-#include "core/XMainFrame.h"
-#include "core/XMainFrameVideo.h"
+#include "controller/XMainFrame.h"
+#include "controller/XMainFrameVideo.h"
+#include "room/QVClientDlg.h"
 
 XMainFrameRoom::XMainFrameRoom(XMainFrame &frame, CQVClientDlg *window)
     : m_frame(frame), m_window(window),

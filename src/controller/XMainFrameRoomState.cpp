@@ -1,16 +1,16 @@
 // The room state the room window reads, the conference-manager calls of its commands and keys,
 // and the two video rotation engines.
-#include "core/XMainFrame.h"
+#include "controller/XMainFrame.h"
 
-#include "core/ConfParams.h"
-#include "core/QVClientDlg.h"
-#include "core/XConfManager.h"
-#include "core/XMainFrameRotation.h"
-#include "core/XMainFrameVideo.h"
+#include "conference/ConfParams.h"
+#include "conference/XConfManager.h"
+#include "controller/XMainFrameRotation.h"
+#include "controller/XMainFrameVideo.h"
 #include "foundation/Log.h"
-#include "media/AutoCycleVideo.h"
-#include "media/VideoCycle.h"
 #include "room/DlgControlBar.h"
+#include "room/QVClientDlg.h"
+#include "video/AutoCycleVideo.h"
+#include "video/VideoCycle.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
-#include "core/XMainFrameRotation.h"
+#include "controller/XMainFrameRotation.h"
 
-#include "core/QVClientDlg.h"
-#include "core/XMainFrame.h"
-#include "core/XMainFrameVideo.h"
+#include "controller/XMainFrame.h"
+#include "controller/XMainFrameVideo.h"
+#include "room/QVClientDlg.h"
 
 void XMainFrameRotation::SwitchWindow(CDlgVideo *window, uint16_t mediaId)
 {

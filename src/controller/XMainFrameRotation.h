@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/RotationHost.h"
+#include "video/RotationHost.h"
 
 class XMainFrame;
 

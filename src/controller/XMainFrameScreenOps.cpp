@@ -1,6 +1,6 @@
 // What the conference side asks of the screen-share object while a peer controls the own
 // screen: handing the screen over, allowing or refusing the control, taking the peer.
-#include "core/XMainFrame.h"
+#include "controller/XMainFrame.h"
 
 #include "foundation/Log.h"
 

@@ -1,4 +1,4 @@
-#include "core/XMainFrameScreenShare.h"
+#include "controller/XMainFrameScreenShare.h"
 
 #include "foundation/Log.h"
 #include "interfaces/ModuleExports.h"

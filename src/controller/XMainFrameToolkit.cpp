@@ -1,12 +1,11 @@
-#include "core/XMainFrame.h"
+#include "controller/XMainFrame.h"
 
-#include "core/CoreGlobals.h"
-#include "core/DlgStartup.h"
-#include "core/QVClientDlg.h"
 #include "foundation/TextConvert.h"
 #include "interfaces/RecordText.h"
+#include "login/IStartupWindow.h"
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
+#include "room/QVClientDlg.h"
 
 #include <QTreeWidget>
 
@@ -64,5 +63,5 @@ OwnUserCardValues XMainFrame::GetOwnUserCardValues() const
 
 HWND XMainFrame::GetStartupWindow() const
 {
-    return g_pDlgStartup ? g_pDlgStartup->GetSafeHwnd() : nullptr;
+    return g_pStartupWindow ? g_pStartupWindow->GetStartupHwnd() : nullptr;
 }

@@ -1,14 +1,14 @@
-#include "core/XMainFrameVideo.h"
+#include "controller/XMainFrameVideo.h"
 
-#include "core/XConfManager.h"
-#include "core/XMainFrame.h"
+#include "conference/XConfManager.h"
+#include "controller/XMainFrame.h"
 #include "interfaces/IMediaChannel.h"
-#include "core/QVClientDlg.h"
-#include "media/AutoCycleVideo.h"
-#include "media/VideoCycle.h"
-#include "media/VideoCycleCore.h"
 #include "media/XMediaManager.h"
 #include "room/DlgUserList.h"
+#include "room/QVClientDlg.h"
+#include "video/AutoCycleVideo.h"
+#include "video/VideoCycle.h"
+#include "video/VideoCycleCore.h"
 
 #include <QWidget>
 

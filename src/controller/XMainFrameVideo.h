@@ -1,8 +1,8 @@
 #pragma once
 
-#include "media/LayoutHost.h"
-#include "media/LayoutSync.h"
-#include "media/XLayoutManager.h"
+#include "video/LayoutHost.h"
+#include "video/LayoutSync.h"
+#include "video/XLayoutManager.h"
 
 #include <QRect>
 

@@ -1,11 +1,7 @@
 #include "login/DlgConfCallIn.h"
 
-#include "core/CoreGlobals.h"
-#include "core/DlgStartup.h"
-#include "core/JoinConfHander.h"
-#include "core/LoginErrorText.h"
-#include "core/QVClientDlg.h"
-#include "core/XMainFrame.h"
+#include "conference/LoginErrorText.h"
+#include "conference/ProcessModules.h"
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
@@ -14,6 +10,9 @@
 #include "login/DlgConfList.h"
 #include "login/DlgConfListChild.h"
 #include "login/DlgWebMain.h"
+#include "login/IJoinConfEntry.h"
+#include "login/ILoginController.h"
+#include "login/IStartupWindow.h"
 #include "login/LoginTexts.h"
 #include "platform/Colorref.h"
 #include "ui/DlgPopMsg.h"
@@ -27,6 +26,8 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+CDlgConfCallIn *g_pDlgCallIn = nullptr;
+
 namespace {
 
 constexpr int kWidth = 340;
@@ -38,9 +39,9 @@ QRect ScaledRect(int x, int y, int w, int h)
     return QRect(Scaled(x), Scaled(y), Scaled(w), Scaled(h));
 }
 
-CJoinConfHander *EntryHandler()
+IJoinConfEntry *EntryHandler()
 {
-    return g_pDlgStartup ? g_pDlgStartup->GetJoinHandler() : nullptr;
+    return g_pStartupWindow ? g_pStartupWindow->GetJoinEntry() : nullptr;
 }
 
 void ShowMessage(const QString &text)
@@ -179,14 +180,14 @@ void CDlgConfCallIn::StopRing()
 
 uint8_t CDlgConfCallIn::GetConfKind() const
 {
-    return g_pdlgMain ? g_pdlgMain->m_nRoomKind : m_nConfKind;
+    return g_pLoginController ? g_pLoginController->GetRoomKind() : m_nConfKind;
 }
 
 void CDlgConfCallIn::SetConfKind(uint8_t kind)
 {
     m_nConfKind = kind;
-    if (g_pdlgMain)
-        g_pdlgMain->m_nRoomKind = kind;
+    if (g_pLoginController)
+        g_pLoginController->SetRoomKind(kind);
 }
 
 void CDlgConfCallIn::ShowInvite(const InviteView &view)
@@ -222,7 +223,7 @@ void CDlgConfCallIn::RefuseInvitation(const ST_CONF_INVITE &invite)
 
 std::optional<int64_t> CDlgConfCallIn::RemovalTime(uint32_t confId)
 {
-    CJoinConfHander *handler = EntryHandler();
+    IJoinConfEntry *handler = EntryHandler();
     if (!handler)
         return std::nullopt;
     const auto it = handler->Removals().find(confId);
@@ -233,7 +234,7 @@ std::optional<int64_t> CDlgConfCallIn::RemovalTime(uint32_t confId)
 
 void CDlgConfCallIn::EraseRemoval(uint32_t confId)
 {
-    if (CJoinConfHander *handler = EntryHandler())
+    if (IJoinConfEntry *handler = EntryHandler())
         handler->Removals().erase(confId);
 }
 
@@ -249,21 +250,22 @@ void CDlgConfCallIn::ShowRemovalWait(int secondsLeft)
 
 bool CDlgConfCallIn::IsInRoom()
 {
-    return g_pdlgMain && g_pdlgMain->GetRoomWindow();
+    return g_pLoginController && g_pLoginController->HasRoomWindow();
 }
 
 uint32_t CDlgConfCallIn::CurrentConfId()
 {
-    return g_pdlgMain && g_pdlgMain->GetRoomWindow() ? g_pdlgMain->GetRoomWindow()->GetConfId()
-                                                      : 0;
+    return g_pLoginController && g_pLoginController->HasRoomWindow()
+        ? g_pLoginController->GetRoomConfId()
+        : 0;
 }
 
 void CDlgConfCallIn::LeaveRoomForJoin()
 {
-    if (!g_pdlgMain)
+    if (!g_pLoginController)
         return;
-    g_pdlgMain->m_bExit = 1;
-    g_pdlgMain->CloseRoom(true);
+    g_pLoginController->SetExitFlag(1);
+    g_pLoginController->CloseRoom(true);
 }
 
 void CDlgConfCallIn::ShowAlreadyInConf()
@@ -273,7 +275,7 @@ void CDlgConfCallIn::ShowAlreadyInConf()
 
 void CDlgConfCallIn::HideWebMain()
 {
-    if (CJoinConfHander *handler = EntryHandler()) {
+    if (IJoinConfEntry *handler = EntryHandler()) {
         if (handler->WebMainDialog()->isVisible())
             handler->WebMainDialog()->hide();
     }
@@ -281,7 +283,7 @@ void CDlgConfCallIn::HideWebMain()
 
 void CDlgConfCallIn::JoinConf(uint32_t confId)
 {
-    CJoinConfHander *handler = EntryHandler();
+    IJoinConfEntry *handler = EntryHandler();
     if (!handler)
         return;
     if (handler->IsLoginWeb()) {

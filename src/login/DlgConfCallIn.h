@@ -101,3 +101,6 @@ private:
     std::unique_ptr<QSoundEffect> m_ring;
     std::function<void(bool play)> m_ringSink;
 };
+
+// The invitation pop-up; the start-up window creates it and deletes it with itself.
+extern CDlgConfCallIn *g_pDlgCallIn;

@@ -1,10 +1,8 @@
 #include "login/DlgConfList.h"
 
-#include "core/ConfListStore.h"
-#include "core/CoreGlobals.h"
-#include "core/CoreMessages.h"
-#include "core/JoinConfHander.h"
-#include "core/XMainFrame.h"
+#include "conference/ConfListStore.h"
+#include "conference/CoreMessages.h"
+#include "conference/ProcessModules.h"
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
@@ -14,6 +12,8 @@
 #include "interfaces/RecordText.h"
 #include "login/DlgConfCallIn.h"
 #include "login/DlgConfListChild.h"
+#include "login/IJoinConfEntry.h"
+#include "login/ILoginController.h"
 #include "login/InviteFlow.h"
 #include "login/LoginTexts.h"
 #include "login/OwnLogo.h"
@@ -64,8 +64,8 @@ CDlgConfList::CDlgConfList(QWidget *parent)
     setWindowFlag(Qt::Window);
     OnMessage(WM_REPEAT_LOGIN, [this](const Message &) {
         QV_LOG_WARN("the account logged in elsewhere");
-        if (g_pdlgMain)
-            g_pdlgMain->m_bRepeatLogin = 1;
+        if (g_pLoginController)
+            g_pLoginController->SetRepeatLogin(1);
         SetTimer(TimerRollback, 50);
         return LRESULT(0);
     });
@@ -84,7 +84,7 @@ CDlgConfList::~CDlgConfList()
     RemoveTrayIcon();
 }
 
-void CDlgConfList::SetHandler(CJoinConfHander *handler)
+void CDlgConfList::SetHandler(IJoinConfEntry *handler)
 {
     m_pHandler = handler;
     CDlgConfListChild::Handler panel;
@@ -359,18 +359,18 @@ void CDlgConfList::OnTimer(UINT_PTR id)
             g_pDlgCallIn->hide();
             g_pDlgCallIn->AcceptInvite();
         }
-        if (g_pdlgMain && g_pdlgMain->m_bRepeatLogin) {
+        if (g_pLoginController && g_pLoginController->GetRepeatLogin()) {
             QV_LOG_DEBUG("TIMER_CHECK_ROLLBACK && m_bRepeatLogin:true");
             KillTimer(TimerCheckRollback);
             SetTimer(TimerRollback, 50);
         }
         break;
     case TimerCheckKill:
-        if (g_pdlgMain && g_pdlgMain->m_bkill) {
+        if (g_pLoginController && g_pLoginController->GetKillMark()) {
             KillTimer(TimerCheckKill);
             QV_LOG_DEBUG("TIMER_CHECK_KILL && m_bkill:true");
             ShowRemovedTip();
-            g_pdlgMain->m_bkill = 0;
+            g_pLoginController->SetKillMark(0);
         }
         break;
     case TimerRollback:

@@ -11,7 +11,7 @@
 class CDlgConfListChild;
 class CDlgUserlistMsg;
 class CEditXP;
-class CJoinConfHander;
+class IJoinConfEntry;
 class CQvPngButton;
 class CStaticImage;
 class CTransparentStatic;
@@ -48,8 +48,8 @@ public:
     explicit CDlgConfList(QWidget *parent = nullptr);
     ~CDlgConfList() override;
 
-    void SetConfType(CJoinConfHander *handler) { SetHandler(handler); }
-    void SetHandler(CJoinConfHander *handler);
+    void SetConfType(IJoinConfEntry *handler) { SetHandler(handler); }
+    void SetHandler(IJoinConfEntry *handler);
     // Keeps its own copy of the first count records and the user's name.
     void SetConfData(const std::vector<ST_CONF_ITEM> &items, int count, const QString &userName);
     // Fills the panel from the records.
@@ -95,7 +95,7 @@ private:
     void ShowRemovedTip();
     static QString ConfName(const ST_CONF_ITEM &item);
 
-    CJoinConfHander *m_pHandler = nullptr;
+    IJoinConfEntry *m_pHandler = nullptr;
     std::vector<ST_CONF_ITEM> m_items;
     QString m_strUserName;
     int m_nClosing = 0;

@@ -1,14 +1,13 @@
 #include "login/DlgLogin.h"
 
-#include "core/CoreGlobals.h"
-#include "core/JoinConfHander.h"
-#include "core/XMainFrame.h"
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
 #include "login/DlgLoginInput.h"
 #include "login/DlgNetSet.h"
+#include "login/IJoinConfEntry.h"
+#include "login/ILoginController.h"
 #include "login/KeychainSecretStore.h"
 #include "login/LoginTexts.h"
 #include "login/OwnLogo.h"
@@ -89,7 +88,7 @@ void CDlgLogin::SetSecretStore(std::unique_ptr<ISecretStore> store)
     m_store = std::move(store);
 }
 
-void CDlgLogin::SetUserData(CJoinConfHander *handler)
+void CDlgLogin::SetUserData(IJoinConfEntry *handler)
 {
     m_pHandler = handler;
     if (m_pForm)
@@ -169,8 +168,8 @@ void CDlgLogin::showEvent(QShowEvent *event)
     AddTrayIcon();
     m_pClose->setFocus();
     // A new log-in starts here: the marks of a removal from an earlier conference go.
-    if (g_pdlgMain)
-        g_pdlgMain->ClearLoginMarks();
+    if (g_pLoginController)
+        g_pLoginController->ClearLoginMarks();
     SetTimer(TimerCheckRepeatLogin, 100);
 }
 
@@ -200,15 +199,15 @@ bool CDlgLogin::OnLogin()
 
 void CDlgLogin::OnJoinModeButton()
 {
-    if (g_pdlgMain)
-        g_pdlgMain->m_bRepeatLogin = 0;
+    if (g_pLoginController)
+        g_pLoginController->SetRepeatLogin(0);
     m_pForm->ShowJoinMode();
 }
 
 void CDlgLogin::OnAccountModeButton()
 {
-    if (g_pdlgMain)
-        g_pdlgMain->m_bRepeatLogin = 0;
+    if (g_pLoginController)
+        g_pLoginController->SetRepeatLogin(0);
     m_pForm->ShowAccountMode();
 }
 
@@ -286,15 +285,15 @@ void CDlgLogin::OnTimer(UINT_PTR id)
             m_pForm->OnLogin();
         break;
     case TimerCheckRepeatLogin:
-        if (g_pdlgMain && g_pdlgMain->m_bRepeatLogin) {
+        if (g_pLoginController && g_pLoginController->GetRepeatLogin()) {
             KillTimer(TimerCheckRepeatLogin);
             SetTimer(TimerRepeatLoginNotice, 100);
         }
         break;
     case TimerRepeatLoginNotice:
         KillTimer(TimerRepeatLoginNotice);
-        if (g_pdlgMain)
-            g_pdlgMain->m_bRepeatLogin = 0;
+        if (g_pLoginController)
+            g_pLoginController->SetRepeatLogin(0);
         if (m_pForm)
             m_pForm->ShowMessage(GetLangString(kTextRepeatLogin), 10);
         break;

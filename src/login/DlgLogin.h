@@ -9,7 +9,7 @@
 class CDlgLoginInput;
 class CDlgNetSet;
 class CEditXP;
-class CJoinConfHander;
+class IJoinConfEntry;
 class CQvPngButton;
 class CTransparentStatic;
 class ISecretStore;
@@ -42,7 +42,7 @@ public:
     explicit CDlgLogin(QWidget *parent = nullptr);
     ~CDlgLogin() override;
 
-    void SetUserData(CJoinConfHander *handler);
+    void SetUserData(IJoinConfEntry *handler);
     // Called by the form whenever it lays itself out.
     void SetMode(int mode);
     int GetMode() const { return m_nMode; }
@@ -84,7 +84,7 @@ private:
     void AddTrayIcon();
     void RemoveTrayIcon();
 
-    CJoinConfHander *m_pHandler = nullptr;
+    IJoinConfEntry *m_pHandler = nullptr;
     int m_nMode = 0;
     std::unique_ptr<ISecretStore> m_store;
     std::unique_ptr<CDlgNetSet> m_netSet;

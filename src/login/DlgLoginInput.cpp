@@ -1,14 +1,13 @@
 #include "login/DlgLoginInput.h"
 
-#include "core/JoinConfHander.h"
-#include "core/LoginParam.h"
-#include "core/XMainFrame.h"
-#include "core/CoreGlobals.h"
+#include "conference/LoginParam.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
 #include "login/DlgLogin.h"
 #include "login/DlgNetSet.h"
+#include "login/IJoinConfEntry.h"
+#include "login/ILoginController.h"
 #include "login/LoginTexts.h"
 #include "login/OwnLogo.h"
 #include "platform/Colorref.h"
@@ -235,8 +234,8 @@ bool CDlgLoginInput::OnLogin()
     QV_LOG_DEBUG("收到点击登录的消息");
     if (m_worker.IsBusy())
         return false;
-    if (g_pdlgMain)
-        g_pdlgMain->m_bRepeatLogin = 0;
+    if (g_pLoginController)
+        g_pLoginController->SetRepeatLogin(0);
     const QString servers = ServerList();
     const LoginCheck check = LoginFormCheck::CheckAccount(ReadFields(), servers);
     if (Refused(check))
@@ -270,7 +269,7 @@ void CDlgLoginInput::StartAttempt(const LoginRequest &request, const QString &se
     }
 
     LockControls(true);
-    CJoinConfHander *handler = m_pHandler;
+    IJoinConfEntry *handler = m_pHandler;
     const bool started = m_worker.Start(GetSafeHwnd(), WM_LOGIN_RESULT, serverList,
                                         [handler](const QString &list) {
                                             return handler ? handler->ConnectDs(list, kDsPort) : 0;

@@ -14,7 +14,7 @@
 class CDlgLogin;
 class CDlgNetSet;
 class CEditXP;
-class CJoinConfHander;
+class IJoinConfEntry;
 class CQvPngButton;
 class CStaticImage;
 class CTransparentStatic;
@@ -56,7 +56,7 @@ public:
     CDlgLoginInput(CDlgLogin *owner, ISecretStore *store);
     ~CDlgLoginInput() override;
 
-    void SetHandler(CJoinConfHander *handler) { m_pHandler = handler; }
+    void SetHandler(IJoinConfEntry *handler) { m_pHandler = handler; }
     void SetNetSet(CDlgNetSet *netSet) { m_pNetSet = netSet; }
     void SetMessageBox(MessageBox box) { m_showMessage = std::move(box); }
     // A message box of the form (the form is its parent); returns the box's result.
@@ -102,7 +102,7 @@ private:
     void SaveSettings();
 
     CDlgLogin *m_pOwner;
-    CJoinConfHander *m_pHandler = nullptr;
+    IJoinConfEntry *m_pHandler = nullptr;
     CDlgNetSet *m_pNetSet = nullptr;
     CLoginSettings m_settings;
     CLoginWorker m_worker;

@@ -1,11 +1,10 @@
 #include "login/DlgModUserPwd.h"
 
-#include "core/CoreGlobals.h"
-#include "core/XConfManager.h"
-#include "core/XMainFrame.h"
+#include "conference/XConfManager.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "login/FrontDialogKit.h"
+#include "login/ILoginController.h"
 #include "login/PasswordChange.h"
 #include "login/SysSetTexts.h"
 #include "ui/DlgPopMsg.h"
@@ -16,8 +15,8 @@
 CDlgModUserPwd::CDlgModUserPwd(QWidget *parent) : CDlgCommon(kTemplateId, parent)
 {
     m_sender = [](const QString &oldPassword, const QString &newPassword, const QString &again) {
-        if (g_pdlgMain && g_pdlgMain->GetConfManager())
-            g_pdlgMain->GetConfManager()->ChangePassword(oldPassword, newPassword, again);
+        if (g_pLoginController && g_pLoginController->GetConfManager())
+            g_pLoginController->GetConfManager()->ChangePassword(oldPassword, newPassword, again);
     };
     m_message = [this](const QString &caption, const QString &text) {
         CDlgPopMsg box(caption, text, 0, 0, this, true);

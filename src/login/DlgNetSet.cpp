@@ -1,7 +1,6 @@
 #include "login/DlgNetSet.h"
+#include "login/ILoginController.h"
 
-#include "core/CoreGlobals.h"
-#include "core/XMainFrame.h"
 
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
@@ -297,8 +296,8 @@ void CDlgNetSet::OnOK()
                                                          : CNetSetSettings::TypeOwn);
         m_settings.SaveAll();
         // Inside a conference the capture objects follow the new camera mode, once.
-        XMainFrame *frame = g_pdlgMain;
-        const bool rebuild = frame && frame->m_bMediaActive;
+        ILoginController *frame = g_pLoginController;
+        const bool rebuild = frame && frame->IsMediaActive();
         if (rebuild)
             frame->ReleaseCaptures();
         m_settings.SaveVideoCapMode(m_pOneCamera->isChecked() ? 1 : 0);

@@ -39,7 +39,7 @@ CDlgSysSet::CDlgSysSet(QWidget *parent) : CDlgCommon(kTemplateId, parent)
 
 CDlgSysSet::~CDlgSysSet() = default;
 
-void CDlgSysSet::SetRoom(CQVClientDlg *room)
+void CDlgSysSet::SetRoom(ISysSetRoom *room)
 {
     m_pRoom = room;
     if (m_pPage)

@@ -5,7 +5,7 @@
 #include <array>
 
 class CDlgSysSetChild;
-class CQVClientDlg;
+class ISysSetRoom;
 class CQvPngButton;
 class CTransparentStatic;
 
@@ -23,7 +23,7 @@ public:
     explicit CDlgSysSet(QWidget *parent = nullptr);
     ~CDlgSysSet() override;
 
-    void SetRoom(CQVClientDlg *room);
+    void SetRoom(ISysSetRoom *room);
     void ShowCentered();
     void UpdateTexts();
     void SelectSection(int section);
@@ -40,7 +40,7 @@ protected:
 
 private:
     CDlgSysSetChild *m_pPage = nullptr;
-    CQVClientDlg *m_pRoom = nullptr;
+    ISysSetRoom *m_pRoom = nullptr;
     CTransparentStatic *m_pTitle = nullptr;
     std::array<CQvPngButton *, 6> m_buttons{};
     int m_nSection = 0;

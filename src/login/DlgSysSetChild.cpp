@@ -1,6 +1,7 @@
 #include "login/DlgSysSetChild.h"
 
-#include "core/QVClientDlg.h"
+#include "login/ISysSetRoom.h"
+
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
@@ -375,7 +376,7 @@ void CDlgSysSetChild::OnShowNames()
     const bool on = check->isChecked();
     WriteShowNames(ClientIni(), on);
     if (m_pRoom)
-        m_pRoom->GetLayoutManager().SetAllCaptionFlag(on);
+        m_pRoom->SetAllCaptionFlag(on);
     if (on && !m_bColourChosen) {
         if (const Swatch *swatch = SwatchForStored(ReadStoredColour(ClientIni())))
             OnSwatch(swatch->controlId);
@@ -390,7 +391,7 @@ void CDlgSysSetChild::OnSwatch(int controlId)
     m_bColourChosen = true;
     const COLORREF colour = WriteSwatch(ClientIni(), *swatch);
     if (m_pRoom)
-        m_pRoom->GetLayoutManager().SetAllCaptionOption(colour);
+        m_pRoom->SetAllCaptionOption(colour);
 }
 
 void CDlgSysSetChild::OnFitMode(int index)

@@ -8,7 +8,7 @@
 #include <functional>
 #include <map>
 
-class CQVClientDlg;
+class ISysSetRoom;
 class CQvPngButton;
 class CTransparentStatic;
 class QCheckBox;
@@ -50,7 +50,7 @@ public:
 
     explicit CDlgSysSetChild(QWidget *parent = nullptr);
 
-    void SetRoom(CQVClientDlg *room) { m_pRoom = room; }
+    void SetRoom(ISysSetRoom *room) { m_pRoom = room; }
     void SetHooks(Hooks hooks) { m_hooks = std::move(hooks); }
     Hooks &GetHooks() { return m_hooks; }
 
@@ -93,7 +93,7 @@ private:
     QString DataDir() const;
     void Message(unsigned textId);
 
-    CQVClientDlg *m_pRoom = nullptr;
+    ISysSetRoom *m_pRoom = nullptr;
     Hooks m_hooks;
     QWidget *m_pContent = nullptr;
     QScrollBar *m_pScroll = nullptr;

@@ -1,14 +1,15 @@
 #include "login/DlgWebMain.h"
 
-#include "core/CoreGlobals.h"
-#include "core/CoreMessages.h"
-#include "core/JoinConfHander.h"
+#include "conference/ConfListStore.h"
+#include "conference/CoreMessages.h"
+#include "conference/ProcessModules.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
 #include "interfaces/IWebManager.h"
 #include "interfaces/RecordText.h"
 #include "login/FrontDialogKit.h"
+#include "login/IJoinConfEntry.h"
 #include "ui/DlgPopMsg.h"
 #include "ui/ToolkitMessages.h"
 
@@ -17,7 +18,7 @@
 namespace {
 
 // The data server's record of a conference, when the last list holds it.
-const ST_CONF_ITEM *FindRecord(const CJoinConfHander *handler, uint32_t confId)
+const ST_CONF_ITEM *FindRecord(const IJoinConfEntry *handler, uint32_t confId)
 {
     if (!handler)
         return nullptr;

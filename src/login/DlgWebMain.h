@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class CConfListPanel;
-class CJoinConfHander;
+class IJoinConfEntry;
 
 // The web main window, shown in place of the conference list after a web log-in. This least
 // form lists the web service's conferences and joins the one picked; "Log out" goes back to
@@ -19,7 +19,7 @@ public:
 
     explicit CDlgWebMain(QWidget *parent = nullptr);
 
-    void SetConfSource(CJoinConfHander *handler) { m_pHandler = handler; }
+    void SetConfSource(IJoinConfEntry *handler) { m_pHandler = handler; }
     // Fetches the web conference list again and rebuilds the rows.
     void Reload();
     int JoinConference(uint32_t confId);
@@ -31,6 +31,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    CJoinConfHander *m_pHandler = nullptr;
+    IJoinConfEntry *m_pHandler = nullptr;
     CConfListPanel *m_pPanel = nullptr;
 };

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+XMediaManager *g_pMediaManager = nullptr;
+
 namespace {
 
 constexpr int kMaxInputNames = 16;

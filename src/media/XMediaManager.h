@@ -171,3 +171,6 @@ private:
     std::unique_ptr<XCameraManager> m_cameras;
     int m_ptzChannel = -1;
 };
+
+// The process-wide media manager; the application object creates and deletes it.
+extern XMediaManager *g_pMediaManager;

@@ -1,4 +1,4 @@
-#include "media/AacEncode.h"
+#include "record/AacEncode.h"
 
 #include "foundation/Log.h"
 

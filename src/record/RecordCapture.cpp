@@ -1,4 +1,4 @@
-#include "media/RecordCapture.h"
+#include "record/RecordCapture.h"
 
 #include "foundation/Log.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "foundation/XThread.h"
-#include "media/RecordCodecLibraries.h"
-#include "media/Thread2.h"
-#include "media/XBufPool.h"
+#include "record/RecordCodecLibraries.h"
+#include "record/Thread2.h"
+#include "record/XBufPool.h"
 
 #include <QFile>
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "media/RecordCodecLibraries.h"
+#include "record/RecordCodecLibraries.h"
 
 CRecordCodecLibraries::CRecordCodecLibraries()
     : m_codec(ModuleKind::Codec)

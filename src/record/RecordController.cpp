@@ -1,11 +1,11 @@
-#include "media/RecordController.h"
+#include "record/RecordController.h"
 
 #include "foundation/Log.h"
-#include "media/RecordFileNames.h"
-#include "media/RecordHost.h"
-#include "media/RecordManager.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
+#include "record/RecordFileNames.h"
+#include "record/RecordHost.h"
+#include "record/RecordManager.h"
 
 #include <QDir>
 #include <QFile>

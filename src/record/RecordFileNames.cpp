@@ -1,4 +1,4 @@
-#include "media/RecordFileNames.h"
+#include "record/RecordFileNames.h"
 
 #include "platform/Paths.h"
 

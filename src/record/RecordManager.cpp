@@ -1,10 +1,10 @@
-#include "media/RecordManager.h"
+#include "record/RecordManager.h"
 
 #include "foundation/Log.h"
 #include "foundation/XAutoMutex.h"
-#include "media/RecordCapture.h"
-#include "media/RecordFileNames.h"
-#include "media/RecordQuality.h"
+#include "record/RecordCapture.h"
+#include "record/RecordFileNames.h"
+#include "record/RecordQuality.h"
 
 #include <QFile>
 

@@ -3,8 +3,8 @@
 #include "foundation/XCriticalSection.h"
 #include "foundation/XThread.h"
 #include "interfaces/RecordHandler.h"
-#include "media/AacEncode.h"
-#include "media/XBufPool.h"
+#include "record/AacEncode.h"
+#include "record/XBufPool.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "media/RecordQuality.h"
+#include "record/RecordQuality.h"
 
 RecordQuality ChooseRecordQuality(std::uint32_t cpuMhz, std::uint32_t cpuCount)
 {

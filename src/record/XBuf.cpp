@@ -1,4 +1,4 @@
-#include "media/XBuf.h"
+#include "record/XBuf.h"
 
 #include <cstring>
 #include <new>

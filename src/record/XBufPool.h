@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/XBuf.h"
+#include "record/XBuf.h"
 
 #include <condition_variable>
 #include <cstdint>

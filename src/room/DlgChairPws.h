@@ -1,6 +1,6 @@
 #pragma once
 
-#include "room/RoomPanel.h"
+#include "ui/RoomPanel.h"
 
 class CEditXP;
 class QLineEdit;

@@ -1,6 +1,6 @@
-#include "core/DlgReconnect.h"
+#include "room/DlgReconnect.h"
 
-#include "core/IConfManagerOwner.h"
+#include "conference/IConfManagerOwner.h"
 
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ConnectServerProgress.h"
+#include "conference/ConnectServerProgress.h"
 
 #include "ui/DlgCommon.h"
 

@@ -1,4 +1,4 @@
-#include "core/KeepAwake.h"
+#include "room/KeepAwake.h"
 
 #include "foundation/Log.h"
 

@@ -1,16 +1,5 @@
-#include "core/QVClientDlg.h"
+#include "room/QVClientDlg.h"
 
-#include "core/CoreGlobals.h"
-#include "media/DlgCycleFilter.h"
-#include "media/DlgCycleSet.h"
-#include "core/DlgReconnect.h"
-#include "core/DlgStartup.h"
-#include "core/JoinConfHander.h"
-#include "login/DlgConfCallIn.h"
-#include "login/DlgConfCallOut.h"
-#include "login/DlgRoomWeb.h"
-#include "login/DlgSysSet.h"
-#include "core/XMainFrame.h"
 #include "chat/DlgMgrChatGroup.h"
 #include "docshare/DlgFileList.h"
 #include "docshare/DlgFileLocalUpInfo.h"
@@ -20,13 +9,18 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
-#include "core/RoomMediaDialogs.h"
+#include "login/DlgConfCallIn.h"
+#include "login/DlgConfCallOut.h"
+#include "login/DlgRoomWeb.h"
+#include "login/DlgSysSet.h"
+#include "login/IJoinConfEntry.h"
+#include "login/ILoginController.h"
+#include "login/IStartupWindow.h"
 #include "media/DlgDevice.h"
 #include "media/DlgTestAVideo.h"
-#include "media/DlgVideo.h"
-#include "media/RecordController.h"
 #include "platform/CenterWindow.h"
 #include "platform/Colorref.h"
+#include "record/RecordController.h"
 #include "room/DlgCallH323.h"
 #include "room/DlgConfRollcall.h"
 #include "room/DlgConfSet.h"
@@ -34,12 +28,17 @@
 #include "room/DlgExpand.h"
 #include "room/DlgFullDockX.h"
 #include "room/DlgHouselamp.h"
+#include "room/DlgReconnect.h"
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
 #include "room/OwnUserSource.h"
+#include "room/RoomMediaDialogs.h"
 #include "room/TransparentDlg.h"
 #include "ui/BCMenu.h"
 #include "ui/DlgPopMsg.h"
+#include "video/DlgCycleFilter.h"
+#include "video/DlgCycleSet.h"
+#include "video/DlgVideo.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -157,8 +156,8 @@ void CQVClientDlg::OnInitDialog()
     SetTimer(TimerRotation, 2500);
     m_keepAwake.Refresh(GetLangString(1));
     UpdateTitle();
-    const bool online = g_pDlgStartup && g_pDlgStartup->GetJoinHandler()
-        && g_pDlgStartup->GetJoinHandler()->GetLoginIm() == 2;
+    const bool online = g_pStartupWindow && g_pStartupWindow->GetJoinEntry()
+        && g_pStartupWindow->GetJoinEntry()->GetLoginIm() == 2;
     SetTrayIcon(online ? 1 : 0, 1);
     QV_LOG_INFO("init dialog over");
 }
@@ -268,8 +267,8 @@ void CQVClientDlg::Leave()
 {
     if (m_bLeft)
         return;
-    if (g_pdlgMain)
-        g_pdlgMain->m_bExit = 1;
+    if (g_pLoginController)
+        g_pLoginController->SetExitFlag(1);
     m_bLeaveWithoutAsking = true;
     OnClose();
 }
@@ -286,7 +285,8 @@ void CQVClientDlg::OnClose()
 {
     if (m_bLeft || m_bClosing || m_bAsking)
         return;
-    const bool exiting = m_bLeaveWithoutAsking || (g_pdlgMain && g_pdlgMain->m_bExit != 0);
+    const bool exiting = m_bLeaveWithoutAsking
+        || (g_pLoginController && g_pLoginController->GetExitFlag() != 0);
     unsigned kind = 1;
     int textId = 3301;
     if (m_pController && m_pController->ToggleDocShare() == 0) {
@@ -309,8 +309,8 @@ void CQVClientDlg::OnClose()
     }
     m_bClosing = true;
     m_bLeft = true;
-    if (g_pdlgMain)
-        g_pdlgMain->m_bExit = 0;
+    if (g_pLoginController)
+        g_pLoginController->SetExitFlag(0);
     if (IsLocalRecording())
         StopLocalRecordConf();
     for (UINT_PTR id : {TimerLoginServers, TimerDrain, TimerReconnectOk, TimerStartDevices,
@@ -338,8 +338,8 @@ void CQVClientDlg::OnClose()
     const std::function<void()> onLeave = std::move(m_onLeave);
     if (onLeave)
         onLeave();
-    else if (g_pDlgStartup)
-        g_pDlgStartup->ReShowConfDlg();
+    else if (g_pStartupWindow)
+        g_pStartupWindow->ReShowConfDlg();
 }
 
 void CQVClientDlg::UpdateTitle()

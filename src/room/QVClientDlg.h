@@ -1,18 +1,19 @@
 #pragma once
 
-#include "core/KeepAwake.h"
-#include "core/NetQualityTable.h"
-#include "core/RoomController.h"
-#include "core/RoomKeyFilter.h"
-#include "core/RoomLayout.h"
+#include "conference/NetQualityTable.h"
 #include "foundation/OrderedIdList.h"
-#include "media/LayoutHost.h"
-#include "media/RecordHost.h"
-#include "media/SyncWndLayout.h"
-#include "media/XLayoutManager.h"
+#include "login/ISysSetRoom.h"
+#include "record/RecordHost.h"
+#include "room/KeepAwake.h"
+#include "room/RoomController.h"
+#include "room/RoomKeyFilter.h"
+#include "room/RoomLayout.h"
 #include "ui/DlgCommon.h"
 #include "ui/MsgTipsDlg.h"
 #include "ui/MsgTipsOwner.h"
+#include "video/LayoutHost.h"
+#include "video/SyncWndLayout.h"
+#include "video/XLayoutManager.h"
 
 #include <QList>
 #include <QPoint>
@@ -60,7 +61,7 @@ class XRecordController;
 //
 // Everything here runs on the UI thread; other threads reach the room only by posting its
 // messages. The room filters its own keys (F2 push-to-talk, Escape, the swallowed keys).
-class CQVClientDlg : public CDlgCommon, public IRecordHost
+class CQVClientDlg : public CDlgCommon, public IRecordHost, public ISysSetRoom
 {
 public:
     static constexpr UINT kTemplateId = 102;
@@ -141,7 +142,7 @@ public:
     CQVClientDlg(uint32_t confId, const QString &confName, QWidget *parent = nullptr);
     ~CQVClientDlg() override;
 
-    uint32_t GetConfId() const { return m_confId; }
+    uint32_t GetConfId() const override { return m_confId; }
     const QString &GetConfName() const { return m_strConfName; }
     void SetController(IRoomController *controller) { m_pController = controller; }
     IRoomController *GetController() const { return m_pController; }
@@ -166,7 +167,13 @@ public:
     void InitWindows();
     void ReleaseWindows();
     void OnClose();
-    void UpdateTitle();
+    void UpdateTitle() override;
+    // The captions over every video window (system settings).
+    void SetAllCaptionFlag(bool on) override { m_layoutManager.SetAllCaptionFlag(on); }
+    void SetAllCaptionOption(COLORREF colour) override
+    {
+        m_layoutManager.SetAllCaptionOption(colour);
+    }
     void UpdateConferenceInfo(const QString &bulletin = QString());
     CDlgHouselamp *GetHouselampDialog();
     CDlgFrame *GetFramePanel();

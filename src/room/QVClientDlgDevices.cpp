@@ -1,9 +1,9 @@
 // The room's media dialogs: the device settings and the audio/video test.
-#include "core/QVClientDlg.h"
+#include "room/QVClientDlg.h"
 
-#include "core/RoomMediaDialogs.h"
 #include "media/DlgDevice.h"
 #include "media/DlgTestAVideo.h"
+#include "room/RoomMediaDialogs.h"
 
 CDlgDevice *CQVClientDlg::GetDeviceDialog()
 {

@@ -1,8 +1,8 @@
 // The dialogs of the log-in and settings side that the room opens, the About box and the
 // embedded web window of the display modes without a participant panel.
-#include "core/QVClientDlg.h"
+#include "conference/ProcessModules.h"
+#include "room/QVClientDlg.h"
 
-#include "core/CoreGlobals.h"
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"

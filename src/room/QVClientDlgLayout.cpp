@@ -1,8 +1,7 @@
 // Where the room's panels and video area go, full screen and full video, the room's own key
 // filter, the participant panel's fill and the sharing of the own screen and of a document.
-#include "core/QVClientDlg.h"
+#include "room/QVClientDlg.h"
 
-#include "core/CoreGlobals.h"
 #include "docshare/DlgFileList.h"
 #include "docshare/DlgFileLocalUpInfo.h"
 #include "docshare/DlgScreenShareSet.h"
@@ -11,12 +10,12 @@
 #include "foundation/Log.h"
 #include "foundation/TextConvert.h"
 #include "login/DlgRoomWeb.h"
-#include "media/DlgVideo.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgExpand.h"
 #include "room/DlgFullDockX.h"
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
+#include "video/DlgVideo.h"
 
 #include <QApplication>
 #include <QCursor>

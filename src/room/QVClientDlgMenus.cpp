@@ -1,13 +1,12 @@
 // The room window's menus and the commands they and the panels send it.
-#include "core/QVClientDlg.h"
+#include "login/ILoginController.h"
+#include "room/QVClientDlg.h"
 
 #include "chat/DlgMgrChatGroup.h"
-#include "core/CoreGlobals.h"
-#include "core/XMainFrame.h"
 #include "docshare/DlgFileList.h"
-#include "login/DlgSysSet.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
+#include "login/DlgSysSet.h"
 #include "room/DlgCallH323.h"
 #include "room/DlgChairPws.h"
 #include "room/DlgConfRollcall.h"
@@ -15,10 +14,10 @@
 #include "room/DlgControlBar.h"
 #include "room/DlgHouselamp.h"
 #include "room/DlgStatusBar.h"
-#include "media/CycleSettings.h"
-#include "media/DlgCycleFilter.h"
-#include "media/DlgCycleSet.h"
 #include "ui/BCMenu.h"
+#include "video/CycleSettings.h"
+#include "video/DlgCycleFilter.h"
+#include "video/DlgCycleSet.h"
 
 #include <QApplication>
 
@@ -230,8 +229,8 @@ void CQVClientDlg::OnDissolveConference()
     if (ShowMessageBox(GetLangString(475), GetLangString(460), 0, 5, this, true) != IDOK)
         return;
     m_pController->SendConfCommand(0, 0x120, nullptr, 0);
-    if (g_pdlgMain)
-        g_pdlgMain->m_bExit = 1;
+    if (g_pLoginController)
+        g_pLoginController->SetExitFlag(1);
     m_bLeaveWithoutAsking = true;
     PostMessage(WM_CLOSE);
 }

@@ -1,4 +1,4 @@
-#include "core/QVClientDlg.h"
+#include "room/QVClientDlg.h"
 
 #include "foundation/Log.h"
 #include "room/OwnUserSource.h"

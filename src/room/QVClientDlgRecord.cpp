@@ -1,14 +1,13 @@
 // The room's local recording, the reaction to audio and video devices coming and going, and
 // the tray icon with its menu.
-#include "core/QVClientDlg.h"
+#include "login/IStartupWindow.h"
+#include "room/QVClientDlg.h"
 
-#include "core/CoreGlobals.h"
-#include "core/DlgStartup.h"
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
-#include "media/RecordController.h"
 #include "platform/Profile.h"
+#include "record/RecordController.h"
 #include "room/DlgStatusBar.h"
 #include "ui/BCMenu.h"
 
@@ -278,6 +277,6 @@ void CQVClientDlg::OnOpenTrayMain()
 
 void CQVClientDlg::OnTrayExit()
 {
-    if (g_pDlgStartup)
-        g_pDlgStartup->PostMessage(WM_CLOSE);
+    if (g_pStartupWindow)
+        ::PostMessage(g_pStartupWindow->GetStartupHwnd(), WM_CLOSE);
 }

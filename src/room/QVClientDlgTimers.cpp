@@ -1,19 +1,19 @@
 // The room window's timers and the messages other threads and windows post to it.
-#include "core/QVClientDlg.h"
+#include "room/QVClientDlg.h"
 
 #include "media/DlgTestAVideo.h"
 
-#include "core/DlgReconnect.h"
-#include "core/XMainFrameMessages.h"
+#include "docshare/DlgFileList.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "media/DlgTestAVideo.h"
 #include "platform/Profile.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgFullDockX.h"
+#include "room/DlgReconnect.h"
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
-#include "docshare/DlgFileList.h"
+#include "room/XMainFrameMessages.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "core/RoomKeyFilter.h"
+#include "room/RoomKeyFilter.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "core/RoomLayout.h"
+#include "room/RoomLayout.h"
 
 #include "foundation/DisplayScale.h"
 

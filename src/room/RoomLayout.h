@@ -1,7 +1,7 @@
 #pragma once
 
-#include "media/LayoutRect.h"
-#include "media/SyncWndLayout.h"
+#include "video/LayoutRect.h"
+#include "video/SyncWndLayout.h"
 
 #include <QSize>
 

@@ -1,25 +1,33 @@
-#include "core/RoomMediaDialogs.h"
+#include "room/RoomMediaDialogs.h"
 
-#include "core/ConfParams.h"
-#include "core/CoreGlobals.h"
-#include "core/QVClientDlg.h"
-#include "core/XMainFrame.h"
+#include "conference/ConfParams.h"
 #include "foundation/Log.h"
 #include "media/DlgDevice.h"
+#include "media/MediaManagerHost.h"
+#include "media/XMediaManager.h"
+#include "room/IRoomMediaSource.h"
+#include "room/QVClientDlg.h"
 
 namespace {
 
-XMainFrame *Frame(const CQVClientDlg &room)
+// The room's controller as the media source and the media-manager host; the room controller
+// is both, a stand-in controller of a test may be neither.
+IRoomMediaSource *MediaSource(const CQVClientDlg &room)
 {
-    return dynamic_cast<XMainFrame *>(room.GetController());
+    return dynamic_cast<IRoomMediaSource *>(room.GetController());
+}
+
+IMediaManagerHost *MediaHost(const CQVClientDlg &room)
+{
+    return dynamic_cast<IMediaManagerHost *>(room.GetController());
 }
 
 } // namespace
 
 XMediaManager *CRoomMediaDialogs::MediaManager() const
 {
-    if (XMainFrame *frame = Frame(m_room))
-        return frame->GetMediaManager();
+    if (IRoomMediaSource *source = MediaSource(m_room))
+        return source->GetMediaManager();
     return g_pMediaManager;
 }
 
@@ -32,16 +40,16 @@ int CRoomMediaDialogs::SendConfCommand(uint16_t target, uint16_t code, const voi
 
 int CRoomMediaDialogs::ConferenceMaxBitrate() const
 {
-    if (XMainFrame *frame = Frame(m_room))
-        return frame->ConferenceLimits().maxBitrate;
+    if (IMediaManagerHost *host = MediaHost(m_room))
+        return host->ConferenceLimits().maxBitrate;
     return g_ConfParams.maxBitrate ? g_ConfParams.maxBitrate
                                    : IMediaDialogHost::ConferenceMaxBitrate();
 }
 
 int CRoomMediaDialogs::ConferenceMaxVideoChannels() const
 {
-    if (XMainFrame *frame = Frame(m_room))
-        return frame->ConferenceLimits().maxVideoChannels;
+    if (IMediaManagerHost *host = MediaHost(m_room))
+        return host->ConferenceLimits().maxVideoChannels;
     return g_ConfParams.maxChannels ? g_ConfParams.maxChannels
                                     : IMediaDialogHost::ConferenceMaxVideoChannels();
 }
@@ -54,8 +62,8 @@ uint16_t CRoomMediaDialogs::OwnUserId() const
 
 bool CRoomMediaDialogs::IsMediaShareActive() const
 {
-    XMainFrame *frame = Frame(m_room);
-    return frame && frame->Conference().State().mediaShareState != 0;
+    IRoomMediaSource *source = MediaSource(m_room);
+    return source && source->IsMediaFileShared();
 }
 
 bool CRoomMediaDialogs::IsShownInRoom(uint16_t mediaId) const

@@ -1,4 +1,4 @@
-#include "room/RoomPanel.h"
+#include "ui/RoomPanel.h"
 
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"

@@ -1,7 +1,7 @@
-#include "media/AutoCycleVideo.h"
+#include "video/AutoCycleVideo.h"
 
-#include "media/DlgVideo.h"
-#include "media/RotationHost.h"
+#include "video/DlgVideo.h"
+#include "video/RotationHost.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/VideoCycleCore.h"
+#include "video/VideoCycleCore.h"
 
 // The automatic video rotation (the automatic-rotation setting is not 0). It has no thread:
 // the room window's timer 16 runs one pass per interval on the UI thread (PumpAndRelayout),

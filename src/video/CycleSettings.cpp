@@ -1,4 +1,4 @@
-#include "media/CycleSettings.h"
+#include "video/CycleSettings.h"
 
 #include "foundation/AppSettings.h"
 #include "platform/Profile.h"

@@ -1,6 +1,6 @@
-#include "media/DlgCycleFilter.h"
+#include "video/DlgCycleFilter.h"
 
-#include "media/VideoCycle.h"
+#include "video/VideoCycle.h"
 
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"

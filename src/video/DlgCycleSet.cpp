@@ -1,6 +1,6 @@
-#include "media/DlgCycleSet.h"
+#include "video/DlgCycleSet.h"
 
-#include "media/CycleSettings.h"
+#include "video/CycleSettings.h"
 
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"

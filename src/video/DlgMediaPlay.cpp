@@ -1,14 +1,14 @@
-#include "media/DlgMediaPlay.h"
+#include "video/DlgMediaPlay.h"
 
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "interfaces/IMediaChannel.h"
 #include "interfaces/IVideoCapture.h"
 #include "interfaces/RecordText.h"
-#include "media/MediaPlayHost.h"
 #include "media/VideoMessages.h"
 #include "media/XMediaManager.h"
 #include "platform/Profile.h"
+#include "video/MediaPlayHost.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

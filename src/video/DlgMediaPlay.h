@@ -1,7 +1,7 @@
 #pragma once
 
 #include "interfaces/MediaPlayParams.h"
-#include "media/LayoutContentWnd.h"
+#include "video/LayoutContentWnd.h"
 
 #include <QString>
 

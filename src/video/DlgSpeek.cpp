@@ -1,7 +1,7 @@
-#include "media/DlgSpeek.h"
+#include "video/DlgSpeek.h"
 
-#include "media/LayoutHost.h"
-#include "media/VideoMenu.h"
+#include "video/LayoutHost.h"
+#include "video/VideoMenu.h"
 
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"

@@ -1,4 +1,4 @@
-#include "media/DlgUserName.h"
+#include "video/DlgUserName.h"
 
 #include "foundation/DisplayScale.h"
 

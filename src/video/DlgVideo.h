@@ -1,7 +1,7 @@
 #pragma once
 
-#include "media/LongPressTracker.h"
-#include "media/VideoMenu.h"
+#include "video/LongPressTracker.h"
+#include "video/VideoMenu.h"
 
 #include "foundation/XCriticalSection.h"
 #include "platform/WndCore.h"

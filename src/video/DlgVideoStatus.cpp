@@ -1,4 +1,4 @@
-#include "media/DlgVideoStatus.h"
+#include "video/DlgVideoStatus.h"
 
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"

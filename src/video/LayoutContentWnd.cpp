@@ -1,4 +1,4 @@
-#include "media/LayoutContentWnd.h"
+#include "video/LayoutContentWnd.h"
 
 #include "media/VideoMessages.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/LayoutRect.h"
+#include "video/LayoutRect.h"
 
 #include <array>
 #include <cstdint>

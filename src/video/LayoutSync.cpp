@@ -1,9 +1,9 @@
-#include "media/LayoutSync.h"
+#include "video/LayoutSync.h"
 
-#include "media/DlgVideo.h"
-#include "media/LayoutContentWnd.h"
 #include "media/VideoMessages.h"
-#include "media/XLayoutManager.h"
+#include "video/DlgVideo.h"
+#include "video/LayoutContentWnd.h"
+#include "video/XLayoutManager.h"
 
 #include "foundation/Log.h"
 #include "foundation/XAutoMutex.h"

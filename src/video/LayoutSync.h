@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/SyncWndLayout.h"
+#include "video/SyncWndLayout.h"
 
 #include "foundation/XCriticalSection.h"
 #include "platform/WinTypes.h"

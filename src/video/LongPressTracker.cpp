@@ -1,4 +1,4 @@
-#include "media/LongPressTracker.h"
+#include "video/LongPressTracker.h"
 
 void LongPressTracker::Down(std::uint64_t tick)
 {

@@ -1,7 +1,7 @@
-#include "media/VideoCycle.h"
+#include "video/VideoCycle.h"
 
-#include "media/DlgVideo.h"
-#include "media/RotationHost.h"
+#include "video/DlgVideo.h"
+#include "video/RotationHost.h"
 
 #include "foundation/Log.h"
 #include "foundation/XAutoMutex.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/VideoCycleCore.h"
+#include "video/VideoCycleCore.h"
 
 #include "foundation/XThread.h"
 

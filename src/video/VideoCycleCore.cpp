@@ -1,7 +1,7 @@
-#include "media/VideoCycleCore.h"
+#include "video/VideoCycleCore.h"
 
-#include "media/DlgVideo.h"
-#include "media/RotationHost.h"
+#include "video/DlgVideo.h"
+#include "video/RotationHost.h"
 
 #include "foundation/Log.h"
 #include "foundation/XAutoMutex.h"

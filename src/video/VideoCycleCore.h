@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/IVideoRotation.h"
+#include "video/IVideoRotation.h"
 
 #include "foundation/XCriticalSection.h"
 

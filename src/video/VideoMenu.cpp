@@ -1,4 +1,4 @@
-#include "media/VideoMenu.h"
+#include "video/VideoMenu.h"
 
 #include "media/VideoMessages.h"
 

@@ -1,4 +1,4 @@
-#include "media/VideoPress.h"
+#include "video/VideoPress.h"
 
 #include <QRect>
 

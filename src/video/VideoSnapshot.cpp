@@ -1,4 +1,4 @@
-#include "media/VideoSnapshot.h"
+#include "video/VideoSnapshot.h"
 
 namespace VideoSnapshot {
 

@@ -1,7 +1,7 @@
-#include "media/XLayoutManager.h"
+#include "video/XLayoutManager.h"
 
-#include "media/DlgVideoStatus.h"
-#include "media/LayoutHost.h"
+#include "video/DlgVideoStatus.h"
+#include "video/LayoutHost.h"
 
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"

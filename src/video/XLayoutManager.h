@@ -1,10 +1,10 @@
 #pragma once
 
-#include "media/DlgMediaPlay.h"
-#include "media/DlgVideo.h"
-#include "media/LayoutContentWnd.h"
-#include "media/LayoutGeometry.h"
-#include "media/SyncWndLayout.h"
+#include "video/DlgMediaPlay.h"
+#include "video/DlgVideo.h"
+#include "video/LayoutContentWnd.h"
+#include "video/LayoutGeometry.h"
+#include "video/SyncWndLayout.h"
 
 #include "foundation/XCriticalSection.h"
 #include "platform/WinTypes.h"

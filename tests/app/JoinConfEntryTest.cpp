@@ -1,10 +1,10 @@
-#include "FakeModules.h"
 #include "LoopbackService.h"
+#include "support/FakeModules.h"
 
-#include "core/CoreGlobals.h"
-#include "core/JoinConfHander.h"
-#include "core/LoginErrorText.h"
-#include "core/XMainFrame.h"
+#include "app/CoreGlobals.h"
+#include "app/JoinConfHander.h"
+#include "conference/LoginErrorText.h"
+#include "controller/XMainFrame.h"
 #include "foundation/ConfigManger.h"
 #include "interfaces/RecordText.h"
 

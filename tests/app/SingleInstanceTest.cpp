@@ -1,5 +1,5 @@
+#include "app/SingleInstance.h"
 #include "common/TestSupport.h"
-#include "core/SingleInstance.h"
 
 #include <QUuid>
 

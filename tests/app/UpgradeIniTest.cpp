@@ -1,5 +1,5 @@
 #include "common/TestSupport.h"
-#include "core/UpgradeInfo.h"
+#include "conference/UpgradeInfo.h"
 #include "foundation/TextConvert.h"
 #include "interfaces/RecordText.h"
 #include "platform/Paths.h"

@@ -1,4 +1,4 @@
-#include "ConfTestSupport.h"
+#include "support/ConfTestSupport.h"
 
 #include "interfaces/SubCommandCodes.h"
 

@@ -1,6 +1,6 @@
-#include "FakeModules.h"
+#include "support/FakeModules.h"
 
-#include "core/ConfListStore.h"
+#include "conference/ConfListStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ConfTestSupport.h"
+#include "support/ConfTestSupport.h"
 
-#include "core/DlgReconnect.h"
+#include "room/DlgReconnect.h"
 
 #include "ui/QvPngButton.h"
 #include "ui/TransparentStatic.h"

@@ -1,6 +1,6 @@
-#include "RoomTestSupport.h"
+#include "support/RoomTestSupport.h"
 
-#include "core/RoomText.h"
+#include "conference/RoomText.h"
 
 using namespace RoomTest;
 using ConfTest::kAlice;

@@ -1,6 +1,6 @@
-#include "RoomTestSupport.h"
+#include "support/RoomTestSupport.h"
 
-#include "core/SubCommandRecords.h"
+#include "conference/SubCommandRecords.h"
 
 #include "camera/CameraRequest.h"
 

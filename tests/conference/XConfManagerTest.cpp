@@ -1,6 +1,6 @@
-#include "ConfTestSupport.h"
+#include "support/ConfTestSupport.h"
 
-#include "core/ConfParams.h"
+#include "conference/ConfParams.h"
 
 #include "foundation/AppSettings.h"
 #include "foundation/Md5Hex.h"

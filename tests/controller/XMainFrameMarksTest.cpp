@@ -1,11 +1,11 @@
-#include "FakeModules.h"
+#include "support/FakeModules.h"
 
-#include "core/CoreGlobals.h"
-#include "core/DlgStartup.h"
-#include "core/JoinConfHander.h"
-#include "core/XConfManager.h"
-#include "core/XMainFrame.h"
-#include "core/XMainFrameScreenShare.h"
+#include "app/CoreGlobals.h"
+#include "app/DlgStartup.h"
+#include "app/JoinConfHander.h"
+#include "conference/XConfManager.h"
+#include "controller/XMainFrame.h"
+#include "controller/XMainFrameScreenShare.h"
 #include "foundation/ConfigManger.h"
 #include "media/XMediaManager.h"
 

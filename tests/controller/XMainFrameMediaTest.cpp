@@ -1,24 +1,24 @@
 // The controller's media side: devices, captures, sources, the recorder on the channels, the
 // media-play window and the sound effects.
-#include "FakeMediaJournal.h"
-#include "LoopbackRoomFixture.h"
+#include "support/FakeMediaJournal.h"
+#include "support/LoopbackRoomFixture.h"
 
+#include "app/CoreGlobals.h"
 #include "chat/SoundEffects.h"
 #include "common/TestSupport.h"
-#include "core/CoreGlobals.h"
-#include "core/QVClientDlg.h"
-#include "core/XConfManager.h"
-#include "core/XMainFrame.h"
-#include "core/XMainFrameScreenShare.h"
+#include "conference/XConfManager.h"
+#include "controller/XMainFrame.h"
+#include "controller/XMainFrameScreenShare.h"
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
-#include "interfaces/RecordText.h"
 #include "interfaces/ICsManager.h"
 #include "interfaces/ModuleLoader.h"
 #include "interfaces/RecordHandler.h"
+#include "interfaces/RecordText.h"
 #include "interfaces/SubCommandCodes.h"
-#include "media/DlgMediaPlay.h"
 #include "media/XMediaManager.h"
+#include "room/QVClientDlg.h"
+#include "video/DlgMediaPlay.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>

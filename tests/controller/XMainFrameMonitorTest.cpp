@@ -1,14 +1,14 @@
 // Monitor mode, the paging through every participant's video, the videos the room stops when
 // the user list no longer wants them and the pause of all videos, in a room open on the
 // loopback service's open conference.
-#include "LoopbackRoomFixture.h"
+#include "support/LoopbackRoomFixture.h"
 
 #include "common/TestSupport.h"
-#include "core/QVClientDlg.h"
-#include "core/XMainFrameVideo.h"
-#include "media/DlgVideo.h"
-#include "media/XLayoutManager.h"
+#include "controller/XMainFrameVideo.h"
 #include "room/DlgUserList.h"
+#include "room/QVClientDlg.h"
+#include "video/DlgVideo.h"
+#include "video/XLayoutManager.h"
 
 #include <QList>
 

@@ -1,19 +1,19 @@
 // The conference side's requests carried out by the controller on the room window's panels and
 // on the screen-share object, in a room open on the loopback service's open conference.
-#include "LoopbackRoomFixture.h"
+#include "support/LoopbackRoomFixture.h"
 
 #include "chat/DlgMgrChatGroup.h"
 #include "common/TestSupport.h"
-#include "core/QVClientDlg.h"
-#include "core/XMainFrameMessages.h"
-#include "core/XMainFrameVideo.h"
+#include "controller/XMainFrameVideo.h"
 #include "docshare/DlgScreenShareSet.h"
 #include "interfaces/SubCommandCodes.h"
-#include "media/LayoutContentWnd.h"
-#include "media/XLayoutManager.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgUserList.h"
+#include "room/QVClientDlg.h"
+#include "room/XMainFrameMessages.h"
 #include "ui/DlgPopMsg.h"
+#include "video/LayoutContentWnd.h"
+#include "video/XLayoutManager.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,13 +1,13 @@
-#include "LoopbackRoomFixture.h"
+#include "support/LoopbackRoomFixture.h"
 
-#include "core/XConfManager.h"
-#include "core/XMainFrame.h"
-#include "core/XMainFrameScreenShare.h"
+#include "conference/XConfManager.h"
+#include "controller/XMainFrame.h"
+#include "controller/XMainFrameScreenShare.h"
 #include "foundation/ConfigManger.h"
 #include "interfaces/ICsManager.h"
 #include "interfaces/ModuleLoader.h"
-#include "media/AutoCycleVideo.h"
-#include "media/VideoCycle.h"
+#include "video/AutoCycleVideo.h"
+#include "video/VideoCycle.h"
 
 #include <gtest/gtest.h>
 

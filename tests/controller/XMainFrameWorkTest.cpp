@@ -1,19 +1,19 @@
 #include "LoopbackService.h"
 
+#include "app/CoreGlobals.h"
 #include "common/TestSupport.h"
-#include "core/CoreGlobals.h"
-#include "interfaces/SubCommandCodes.h"
-#include "core/XConfManager.h"
-#include "core/XMainFrame.h"
-#include "core/XMainFrameMessages.h"
-#include "core/XMainFrameScreenShare.h"
+#include "conference/XConfManager.h"
+#include "controller/XMainFrame.h"
+#include "controller/XMainFrameScreenShare.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/TextConvert.h"
 #include "interfaces/ICsManager.h"
 #include "interfaces/ModuleLoader.h"
 #include "interfaces/RecordText.h"
+#include "interfaces/SubCommandCodes.h"
+#include "room/XMainFrameMessages.h"
 
-#include "LoopbackRoomFixture.h"
+#include "support/LoopbackRoomFixture.h"
 
 #include <gtest/gtest.h>
 

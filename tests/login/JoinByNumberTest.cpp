@@ -1,9 +1,9 @@
-#include "core/FakeModules.h"
 #include "FakeSecretStore.h"
+#include "support/FakeModules.h"
 
+#include "app/CoreGlobals.h"
+#include "app/JoinConfHander.h"
 #include "common/TestSupport.h"
-#include "core/CoreGlobals.h"
-#include "core/JoinConfHander.h"
 #include "foundation/ConfigManger.h"
 #include "login/DlgLoginInput.h"
 #include "login/DlgNetSet.h"
@@ -25,7 +25,8 @@ protected:
         CConfigManger::Instance().LoadLanguage();
         m_savedWeb = std::exchange(g_pWebManager, &m_web);
         m_savedIm = std::exchange(g_pImManager, &m_im);
-        m_savedMain = std::exchange(g_pdlgMain, nullptr);
+        m_savedMain = g_pdlgMain;
+        g_pdlgMain = nullptr;
         m_ds.items = {FakeDsManager::Item(10001, "Open")};
         m_handler = std::make_unique<CJoinConfHander>(ModuleObject<IDsManager>(&m_ds, nullptr),
                                                       false);

@@ -1,6 +1,5 @@
 // The device settings dialog: own devices through the media manager, a participant's devices
 // through the request, answer and set messages.
-#include "FakeMediaLibrary.h"
 #include "common/TestSupport.h"
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
@@ -8,6 +7,7 @@
 #include "media/DeviceNameList.h"
 #include "media/DlgDevice.h"
 #include "media/XMediaManager.h"
+#include "support/FakeMediaLibrary.h"
 #include "ui/ComboBoxXP.h"
 
 #include <QCheckBox>

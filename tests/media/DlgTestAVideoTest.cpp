@@ -1,8 +1,8 @@
 // The audio/video test on the media stand-in of the loopback service: microphone test options,
 // the format test on the broadcast channel and the camera preview; the camera choice of the
 // single-camera mode on the recording fake library.
-#include "FakeMediaLibrary.h"
 #include "LoopbackService.h"
+#include "support/FakeMediaLibrary.h"
 
 #include "common/TestSupport.h"
 #include "foundation/AppSettings.h"

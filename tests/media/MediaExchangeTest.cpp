@@ -1,7 +1,7 @@
 // The device-parameter exchange between two clients over the loopback service: a simulated
 // participant asks for this client's devices and changes them; this client answers through
 // the conference-server stand-in.
-#include "FakeMediaLibrary.h"
+#include "support/FakeMediaLibrary.h"
 
 #include "LoopbackService.h"
 

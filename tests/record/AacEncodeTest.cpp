@@ -1,6 +1,6 @@
-#include "MediaTestSupport.h"
 #include "common/TestSupport.h"
-#include "media/AacEncode.h"
+#include "record/AacEncode.h"
+#include "support/MediaTestSupport.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
-#include "MediaTestSupport.h"
 #include "common/TestSupport.h"
-#include "media/RecordCapture.h"
+#include "record/RecordCapture.h"
+#include "support/MediaTestSupport.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

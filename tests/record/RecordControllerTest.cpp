@@ -1,8 +1,8 @@
-#include "FakeRecordHost.h"
 #include "common/TestSupport.h"
-#include "media/RecordController.h"
-#include "media/RecordFileNames.h"
 #include "platform/Profile.h"
+#include "record/RecordController.h"
+#include "record/RecordFileNames.h"
+#include "support/FakeRecordHost.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

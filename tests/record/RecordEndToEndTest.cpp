@@ -1,9 +1,9 @@
-#include "FakeRecordHost.h"
-#include "MediaTestSupport.h"
 #include "common/TestSupport.h"
-#include "media/RecordController.h"
-#include "media/RecordFileNames.h"
 #include "platform/Paths.h"
+#include "record/RecordController.h"
+#include "record/RecordFileNames.h"
+#include "support/FakeRecordHost.h"
+#include "support/MediaTestSupport.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

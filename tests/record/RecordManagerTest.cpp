@@ -1,6 +1,6 @@
-#include "MediaTestSupport.h"
 #include "common/TestSupport.h"
-#include "media/RecordManager.h"
+#include "record/RecordManager.h"
+#include "support/MediaTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>

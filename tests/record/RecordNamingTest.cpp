@@ -1,5 +1,5 @@
-#include "media/RecordFileNames.h"
-#include "media/RecordQuality.h"
+#include "record/RecordFileNames.h"
+#include "record/RecordQuality.h"
 
 #include <QFile>
 #include <QTemporaryDir>

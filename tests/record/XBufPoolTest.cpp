@@ -1,4 +1,4 @@
-#include "media/XBufPool.h"
+#include "record/XBufPool.h"
 
 #include <gtest/gtest.h>
 

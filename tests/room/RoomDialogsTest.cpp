@@ -1,9 +1,8 @@
-#include "LoopbackRoomFixture.h"
+#include "support/LoopbackRoomFixture.h"
 
-#include "core/QVClientDlg.h"
-#include "core/XConfManager.h"
-#include "core/XMainFrame.h"
-#include "core/XMainFrameScreenShare.h"
+#include "conference/XConfManager.h"
+#include "controller/XMainFrame.h"
+#include "controller/XMainFrameScreenShare.h"
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "interfaces/ICsManager.h"
@@ -15,6 +14,7 @@
 #include "login/DlgSysSet.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgUserList.h"
+#include "room/QVClientDlg.h"
 #include "ui/IconListBox.h"
 #include "ui/QvPngButton.h"
 

@@ -1,6 +1,6 @@
-#include "core/RoomKeyFilter.h"
-#include "core/RoomLayout.h"
 #include "foundation/DisplayScale.h"
+#include "room/RoomKeyFilter.h"
+#include "room/RoomLayout.h"
 
 #include <gtest/gtest.h>
 

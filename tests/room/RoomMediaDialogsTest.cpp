@@ -1,15 +1,15 @@
 // The room's media dialogs as the controller and the room reach them: the audio/video test from
 // its room command, a participant's device block and the video menu's device settings.
+#include "app/CoreGlobals.h"
 #include "common/TestSupport.h"
-#include "core/CoreGlobals.h"
-#include "core/QVClientDlg.h"
-#include "core/XMainFrame.h"
+#include "controller/XMainFrame.h"
 #include "foundation/ConfigManger.h"
 #include "media/DeviceNameList.h"
 #include "media/DlgDevice.h"
 #include "media/DlgTestAVideo.h"
-#include "media/LayoutHost.h"
 #include "room/DlgStatusBar.h"
+#include "room/QVClientDlg.h"
+#include "video/LayoutHost.h"
 
 #include <QAbstractButton>
 #include <QApplication>

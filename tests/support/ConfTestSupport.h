@@ -2,8 +2,8 @@
 
 #include "LoopbackService.h"
 
-#include "core/IConfManagerOwner.h"
-#include "core/XConfManager.h"
+#include "conference/IConfManagerOwner.h"
+#include "conference/XConfManager.h"
 
 #include "interfaces/CsCommandQueue.h"
 #include "interfaces/ICsHandler.h"

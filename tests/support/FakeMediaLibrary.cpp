@@ -1,4 +1,4 @@
-#include "FakeMediaLibrary.h"
+#include "support/FakeMediaLibrary.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "conference/ConfListStore.h"
 #include "interfaces/IDsManager.h"
 #include "interfaces/IImManager.h"
 #include "interfaces/IScreenShare.h"
 #include "interfaces/IWebManager.h"
-#include "core/ConfListStore.h"
 #include "interfaces/RecordText.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
-#include "FakeRecordHost.h"
+#include "support/FakeRecordHost.h"
 
-#include "MediaTestSupport.h"
+#include "support/MediaTestSupport.h"
 
 #include <chrono>
 

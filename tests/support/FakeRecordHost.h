@@ -1,7 +1,7 @@
 #pragma once
 
 #include "interfaces/RecordHandler.h"
-#include "media/RecordHost.h"
+#include "record/RecordHost.h"
 
 #include <atomic>
 #include <mutex>

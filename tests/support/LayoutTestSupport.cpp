@@ -1,4 +1,4 @@
-#include "LayoutTestSupport.h"
+#include "support/LayoutTestSupport.h"
 
 #include "media/VideoMessages.h"
 

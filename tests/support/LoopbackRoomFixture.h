@@ -2,18 +2,18 @@
 
 #include "LoopbackService.h"
 
-#include "core/CoreGlobals.h"
-#include "core/QVClientDlg.h"
-#include "core/XConfManager.h"
-#include "core/XMainFrame.h"
-#include "core/XMainFrameScreenShare.h"
+#include "app/CoreGlobals.h"
+#include "conference/XConfManager.h"
+#include "controller/XMainFrame.h"
+#include "controller/XMainFrameScreenShare.h"
 #include "foundation/ConfigManger.h"
 #include "interfaces/ICsManager.h"
 #include "interfaces/ModuleLoader.h"
 #include "media/XMediaManager.h"
 #include "room/DlgUserList.h"
+#include "room/QVClientDlg.h"
 
-#include "FakeModules.h"
+#include "support/FakeModules.h"
 
 #include <gtest/gtest.h>
 

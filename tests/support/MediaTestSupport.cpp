@@ -1,4 +1,4 @@
-#include "MediaTestSupport.h"
+#include "support/MediaTestSupport.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

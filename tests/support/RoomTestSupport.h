@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ConfTestSupport.h"
+#include "support/ConfTestSupport.h"
 
-#include "core/IRoomControllerOps.h"
-#include "core/RoomConference.h"
+#include "conference/IRoomControllerOps.h"
+#include "conference/RoomConference.h"
 #include "interfaces/SubCommandCodes.h"
 
 #include "foundation/ConfigManger.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/CoreGlobals.h"
-#include "core/DlgStartup.h"
-#include "core/JoinConfHander.h"
-#include "core/XHandleManager.h"
-#include "core/XMainFrame.h"
+#include "app/CoreGlobals.h"
+#include "app/DlgStartup.h"
+#include "app/JoinConfHander.h"
+#include "app/XHandleManager.h"
+#include "controller/XMainFrame.h"
 
 // The start-up window with its conference-entry handler started, as the program runs it: the
 // process-wide controller and IM bridge point at this object's own while it lives, also when a

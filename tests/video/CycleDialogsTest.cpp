@@ -2,9 +2,9 @@
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "interfaces/RecordText.h"
-#include "media/DlgCycleFilter.h"
-#include "media/DlgCycleSet.h"
-#include "media/VideoCycle.h"
+#include "video/DlgCycleFilter.h"
+#include "video/DlgCycleSet.h"
+#include "video/VideoCycle.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "common/TestSupport.h"
 #include "foundation/AppSettings.h"
 #include "interfaces/RecordText.h"
-#include "media/CycleSettings.h"
-#include "media/DlgCycleFilter.h"
 #include "platform/Profile.h"
+#include "video/CycleSettings.h"
+#include "video/DlgCycleFilter.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
-#include "FakeMediaLibrary.h"
+#include "support/FakeMediaLibrary.h"
 
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "interfaces/RecordText.h"
-#include "media/DlgMediaPlay.h"
-#include "media/MediaPlayHost.h"
 #include "media/XMediaManager.h"
 #include "platform/Profile.h"
+#include "video/DlgMediaPlay.h"
+#include "video/MediaPlayHost.h"
 
 #include <QTemporaryDir>
 

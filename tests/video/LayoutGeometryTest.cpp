@@ -1,4 +1,4 @@
-#include "media/LayoutGeometry.h"
+#include "video/LayoutGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "LayoutTestSupport.h"
+#include "support/LayoutTestSupport.h"
 
-#include "media/DlgUserName.h"
-#include "media/DlgVideo.h"
+#include "video/DlgUserName.h"
+#include "video/DlgVideo.h"
 
 #include "common/TestSupport.h"
 #include "foundation/AppSettings.h"

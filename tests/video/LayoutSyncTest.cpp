@@ -1,7 +1,7 @@
-#include "LayoutTestSupport.h"
+#include "support/LayoutTestSupport.h"
 
-#include "media/DlgVideo.h"
 #include "media/VideoMessages.h"
+#include "video/DlgVideo.h"
 
 #include <gtest/gtest.h>
 

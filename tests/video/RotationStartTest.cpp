@@ -1,8 +1,8 @@
-#include "LayoutTestSupport.h"
+#include "support/LayoutTestSupport.h"
 
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
-#include "media/DlgVideo.h"
+#include "video/DlgVideo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "common/TestSupport.h"
 #include "interfaces/IConfUserManager.h"
 #include "interfaces/RecordText.h"
-#include "media/AutoCycleVideo.h"
-#include "media/DlgVideo.h"
-#include "media/RotationHost.h"
-#include "media/VideoCycle.h"
+#include "video/AutoCycleVideo.h"
+#include "video/DlgVideo.h"
+#include "video/RotationHost.h"
+#include "video/VideoCycle.h"
 
 #include <QWidget>
 

@@ -1,13 +1,13 @@
 // The video window's camera panel, pointer gestures (moving a pop-up, dragging a video onto
 // another window, long press) and the status badge's click.
-#include "LayoutTestSupport.h"
+#include "support/LayoutTestSupport.h"
 
-#include "media/DlgSpeek.h"
-#include "media/DlgVideo.h"
-#include "media/DlgVideoStatus.h"
-#include "media/LongPressTracker.h"
 #include "media/VideoMessages.h"
-#include "media/VideoPress.h"
+#include "video/DlgSpeek.h"
+#include "video/DlgVideo.h"
+#include "video/DlgVideoStatus.h"
+#include "video/LongPressTracker.h"
+#include "video/VideoPress.h"
 
 #include "camera/CameraAction.h"
 #include "camera/CameraRequest.h"

@@ -1,11 +1,11 @@
-#include "LayoutTestSupport.h"
+#include "support/LayoutTestSupport.h"
 
-#include "media/DlgSpeek.h"
-#include "media/DlgUserName.h"
-#include "media/DlgVideo.h"
-#include "media/DlgVideoStatus.h"
 #include "media/VideoMessages.h"
-#include "media/VideoSnapshot.h"
+#include "video/DlgSpeek.h"
+#include "video/DlgUserName.h"
+#include "video/DlgVideo.h"
+#include "video/DlgVideoStatus.h"
+#include "video/VideoSnapshot.h"
 
 #include "common/TestSupport.h"
 #include "foundation/AppSettings.h"

@@ -1,6 +1,6 @@
-#include "LayoutTestSupport.h"
+#include "support/LayoutTestSupport.h"
 
-#include "media/DlgVideo.h"
+#include "video/DlgVideo.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "LoopbackService.h"
 
-#include "core/XConfManager.h"
+#include "conference/XConfManager.h"
 
 #include "interfaces/CsCommandQueue.h"
 #include "interfaces/CsPayload.h"

@@ -4,9 +4,9 @@
 //
 //   layoutbench [--seconds N] [benchmark options]
 
-#include "media/DlgVideo.h"
 #include "media/VideoMessages.h"
-#include "media/XLayoutManager.h"
+#include "video/DlgVideo.h"
+#include "video/XLayoutManager.h"
 
 #include "../common/WidgetBenchMain.h"
 

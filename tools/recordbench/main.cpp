@@ -6,9 +6,9 @@
 //   recordbench [--seconds N] [benchmark options]
 //   recordbench --animate          (the moving picture)
 
-#include "media/RecordCapture.h"
-#include "media/RecordController.h"
-#include "media/RecordQuality.h"
+#include "record/RecordCapture.h"
+#include "record/RecordController.h"
+#include "record/RecordQuality.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

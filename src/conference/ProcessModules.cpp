@@ -1,0 +1,4 @@
+#include "conference/ProcessModules.h"
+
+IImManager *g_pImManager = nullptr;
+IWebManager *g_pWebManager = nullptr;

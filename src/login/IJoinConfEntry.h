@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/WinTypes.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+
+class CDlgConfList;
+class CDlgWebMain;
+class ConfListStore;
+struct ST_CONF_ITEM;
+struct ST_LOGIN_PARAM;
+
+// What the log-in, list, portal and invitation windows ask of the conference-entry handler:
+// connecting the data server, showing the list, entering a conference, shutting down.
+class IJoinConfEntry
+{
+public:
+    virtual ~IJoinConfEntry() = default;
+
+    // Connects the data server at one of the ";"-separated addresses; a refused list leaves
+    // its reason in LastConnectError().
+    virtual int ConnectDs(const QString &addressList, int port) = 0;
+    virtual QString LastConnectError() const = 0;
+    virtual void SetJoinParams(int cmdLogin, const ST_LOGIN_PARAM &param,
+                               const QString &preDigested) = 0;
+    virtual void SetJoinedByNumber(bool byNumber) = 0;
+    virtual BOOL ShowConfListDlg() = 0;
+
+    // Enters the conference chosen in the list, or one by its number.
+    virtual int EnterConfRoom() = 0;
+    virtual int EnterConfRoomDirect(uint32_t confId) = 0;
+    virtual const ST_CONF_ITEM *FindConfById(uint32_t confId) = 0;
+    virtual const ConfListStore &ConfList() const = 0;
+
+    virtual int GetLoginIm() const = 0;
+    virtual int IsLoginWeb() const = 0;
+    virtual void Shutdown() = 0;
+
+    // Conferences this client was removed from, with the time of removal.
+    virtual void NoteRemoval(uint32_t confId, int64_t time) = 0;
+    virtual std::map<uint32_t, int64_t> &Removals() = 0;
+
+    virtual CDlgConfList *ConfListDialog() = 0;
+    virtual CDlgWebMain *WebMainDialog() = 0;
+};

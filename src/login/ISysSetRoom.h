@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/WinTypes.h"
+
+#include <cstdint>
+
+// What the system settings change in the open room at once: the captions over the video
+// windows, the room's title (after a language switch) and the conference the feedback names.
+class ISysSetRoom
+{
+public:
+    virtual ~ISysSetRoom() = default;
+
+    virtual void SetAllCaptionFlag(bool on) = 0;
+    virtual void SetAllCaptionOption(COLORREF colour) = 0;
+    virtual void UpdateTitle() = 0;
+    virtual uint32_t GetConfId() const = 0;
+};
