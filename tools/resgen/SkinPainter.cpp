@@ -1,5 +1,7 @@
 #include "SkinPainter.h"
 
+#include "ThemeIcons.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,6 +25,8 @@ struct Ctx
     const SkinPicture &s;
     QRectF r;  // logical rectangle
     QColor fg; // glyph colour for the state
+    const ThemeIcons *icons = nullptr;
+    bool *iconMissing = nullptr; // set when a theme icon cannot be painted
 };
 
 QPen GlyphPen(const Ctx &c, qreal width = 1.6)
@@ -351,13 +355,6 @@ void GlyphPlus(const Ctx &c, const QRectF &b)
     c.p.drawLine(QPointF(b.left(), b.center().y()), QPointF(b.right(), b.center().y()));
 }
 
-void GlyphCross(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c, 1.6));
-    c.p.drawLine(b.topLeft(), b.bottomRight());
-    c.p.drawLine(b.topRight(), b.bottomLeft());
-}
-
 void GlyphCheck(const Ctx &c, const QRectF &b)
 {
     c.p.setPen(GlyphPen(c, 2.0));
@@ -401,11 +398,42 @@ void FillRounded(QPainter &p, const QRectF &r, qreal radius, const QBrush &brush
     p.drawRoundedRect(r, radius, radius);
 }
 
+// The square where a theme icon goes: the symbolic icons are drawn on a 16-unit grid, so they
+// are placed at 16 (or a multiple of 8 in big pictures) on whole pixels.
+QRectF ThemeIconBox(const QRectF &r)
+{
+    const int side = int(qMin(r.width(), r.height()));
+    const int s = side >= 32 ? side * 2 / 3 / 8 * 8 : qMin(side, 16);
+    return QRectF(r.left() + int((r.width() - s) / 2), r.top() + int((r.height() - s) / 2), s, s);
+}
+
+void PaintThemeIcon(const Ctx &c, const QString &name, const QColor &color)
+{
+    if (!c.icons || !c.icons->Paint(c.p, ThemeIconBox(c.r), name, color)) {
+        if (c.iconMissing)
+            *c.iconMissing = true;
+    }
+}
+
 void DrawIcon(const Ctx &c)
 {
     if (c.s.hover)
         FillRounded(c.p, c.r.adjusted(0.5, 0.5, -0.5, -0.5), 4, QColor(0xE8, 0xF1, 0xFD));
-    GlyphFor(c.s.id)(c, GlyphBox(c.r, 0.2));
+    if (!c.s.icon.isEmpty())
+        PaintThemeIcon(c, c.s.icon, c.fg);
+    else
+        GlyphFor(c.s.id)(c, GlyphBox(c.r, 0.2));
+}
+
+// An icon on a coloured title band: white, with a light plate under the pointer (red for close).
+void DrawBarIcon(const Ctx &c)
+{
+    if (c.s.hover) {
+        const bool close = c.s.icon == QLatin1String("window-close");
+        FillRounded(c.p, c.r.adjusted(0.5, 0.5, -0.5, -0.5), 4,
+                    close ? kDanger : QColor(255, 255, 255, 64));
+    }
+    PaintThemeIcon(c, c.s.icon, Qt::white);
 }
 
 void DrawPanel(const Ctx &c)
@@ -441,7 +469,8 @@ void DrawButton(const Ctx &c)
         FillRounded(c.p, r, 4, c.s.hover ? QColor(0xEE, 0xEE, 0xEE) : kSurface,
                     QColor(0xC8, 0xC8, 0xC8));
     } else {
-        const QColor base = refuse ? kDanger : kAccent;
+        // White captions go on these plates: the darker accent keeps them readable.
+        const QColor base = refuse ? kDanger.darker(115) : kAccentDark;
         FillRounded(c.p, r, 4, c.s.hover ? base.darker(115) : base);
     }
 }
@@ -450,8 +479,7 @@ void DrawClose(const Ctx &c)
 {
     if (c.s.hover)
         FillRounded(c.p, c.r, c.r.width() / 2, kDanger);
-    Ctx white{c.p, c.s, c.r, c.s.hover ? QColor(Qt::white) : c.fg};
-    GlyphCross(white, GlyphBox(c.r, 0.3));
+    PaintThemeIcon(c, QStringLiteral("window-close"), c.s.hover ? QColor(Qt::white) : c.fg);
 }
 
 void DrawLogo(const Ctx &c)
@@ -631,11 +659,7 @@ const std::map<QString, KindFn> &Kinds()
         {QStringLiteral("lock"), [](const Ctx &c) { GlyphLock(c, GlyphBox(c.r, 0.12)); }},
         {QStringLiteral("user"), [](const Ctx &c) { GlyphUsers(c, GlyphBox(c.r, 0.12)); }},
         {QStringLiteral("hash"), [](const Ctx &c) { GlyphHash(c, GlyphBox(c.r, 0.15)); }},
-        {QStringLiteral("mic"), [](const Ctx &c) {
-             if (c.s.hover)
-                 FillRounded(c.p, c.r, 4, QColor(0xE8, 0xF1, 0xFD));
-             GlyphMic(c, GlyphBox(c.r, 0.18));
-         }},
+        {QStringLiteral("baricon"), DrawBarIcon},
         {QStringLiteral("avatar"), DrawAvatar},
         {QStringLiteral("empty"), DrawEmpty},
         {QStringLiteral("dot"), DrawDot},
@@ -661,7 +685,12 @@ bool IsKnownKind(const QString &kind)
     return Kinds().count(kind) != 0;
 }
 
-QImage Draw(const SkinPicture &pic, int factor)
+bool TakesThemeIcon(const QString &kind)
+{
+    return kind == QLatin1String("icon") || kind == QLatin1String("baricon");
+}
+
+QImage Draw(const SkinPicture &pic, int factor, const ThemeIcons &icons)
 {
     QImage image = Canvas(pic.width, pic.height, factor);
     const auto it = Kinds().find(pic.kind);
@@ -671,10 +700,12 @@ QImage Draw(const SkinPicture &pic, int factor)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.scale(factor, factor);
-    const Ctx c{p, pic, QRectF(0, 0, pic.width, pic.height), pic.hover ? kAccent : kGlyph};
+    bool iconMissing = false;
+    const Ctx c{p, pic, QRectF(0, 0, pic.width, pic.height), pic.hover ? kAccent : kGlyph,
+                &icons, &iconMissing};
     it->second(c);
     p.end();
-    return image;
+    return iconMissing ? QImage() : image;
 }
 
 QImage DrawBitmap(unsigned id)
