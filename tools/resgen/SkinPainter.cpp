@@ -583,8 +583,7 @@ void DrawAvatar(const Ctx &c)
     c.p.setPen(Qt::NoPen);
     c.p.setBrush(c.s.id == 1040 ? QColor(0x2B, 0x2F, 0x36) : QColor(0xE4, 0xE8, 0xEE));
     c.p.drawEllipse(c.r.adjusted(1, 1, -1, -1));
-    Ctx grey{c.p, c.s, c.r, QColor(0x9A, 0xA3, 0xAF)};
-    GlyphUsers(grey, GlyphBox(c.r, 0.25));
+    PaintThemeIcon(c, QStringLiteral("avatar-default"), QColor(0x9A, 0xA3, 0xAF));
 }
 
 void DrawEmpty(const Ctx &c)
@@ -657,7 +656,8 @@ const std::map<QString, KindFn> &Kinds()
         {QStringLiteral("slider"), DrawSlider},
         {QStringLiteral("search"), [](const Ctx &c) { GlyphSearch(c, GlyphBox(c.r, 0.15)); }},
         {QStringLiteral("lock"), [](const Ctx &c) { GlyphLock(c, GlyphBox(c.r, 0.12)); }},
-        {QStringLiteral("user"), [](const Ctx &c) { GlyphUsers(c, GlyphBox(c.r, 0.12)); }},
+        {QStringLiteral("user"),
+         [](const Ctx &c) { PaintThemeIcon(c, QStringLiteral("avatar-default"), c.fg); }},
         {QStringLiteral("hash"), [](const Ctx &c) { GlyphHash(c, GlyphBox(c.r, 0.15)); }},
         {QStringLiteral("baricon"), DrawBarIcon},
         {QStringLiteral("avatar"), DrawAvatar},
