@@ -520,6 +520,40 @@ void DrawHeader(const Ctx &c)
         c.p.drawEllipse(QPointF(c.r.right() - 30 * i, c.r.bottom()), 40.0 + 18 * i, 40.0 + 18 * i);
 }
 
+// The log-in window's background: a title band across the top for its window buttons, the
+// form's light side on the right and, on the left, the program's picture: an accent panel with
+// the camera of the conference.
+void DrawLoginBackground(const Ctx &c)
+{
+    QLinearGradient body(c.r.topLeft(), c.r.bottomLeft());
+    body.setColorAt(0, kSurface);
+    body.setColorAt(1, QColor(0xF6, 0xF8, 0xFB));
+    c.p.fillRect(c.r, body);
+    // The left side ends before the form (which starts at 331 of 680, i.e. 48 %).
+    const QRectF side(c.r.left(), c.r.top(), c.r.width() * 0.43, c.r.height());
+    QLinearGradient accent(side.topLeft(), side.bottomRight());
+    accent.setColorAt(0, kAccent.lighter(110));
+    accent.setColorAt(1, kAccentDark);
+    c.p.fillRect(side, accent);
+    c.p.setClipRect(side);
+    c.p.setPen(QPen(QColor(255, 255, 255, 36), 1));
+    c.p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 7; ++i)
+        c.p.drawEllipse(QPointF(side.left(), side.bottom()), 60.0 + 34 * i, 60.0 + 34 * i);
+    c.p.setClipping(false);
+    const qreal disc = side.width() * 0.42;
+    const QRectF plate(side.center().x() - disc / 2, side.center().y() - disc / 2, disc, disc);
+    c.p.setPen(Qt::NoPen);
+    c.p.setBrush(QColor(255, 255, 255, 48));
+    c.p.drawEllipse(plate);
+    const qreal inset = disc * 0.1;
+    const Ctx mark{c.p, c.s, plate.adjusted(inset, inset, -inset, -inset), Qt::white, c.icons,
+                   c.iconMissing};
+    PaintThemeIcon(mark, QStringLiteral("camera-web"), Qt::white);
+    // The band of the window buttons.
+    c.p.fillRect(QRectF(c.r.left(), c.r.top(), c.r.width(), 31), kAccent);
+}
+
 void DrawBubble(const Ctx &c)
 {
     const bool own = c.s.id == 148;
@@ -646,6 +680,7 @@ const std::map<QString, KindFn> &Kinds()
         {QStringLiteral("close"), DrawClose},
         {QStringLiteral("logo"), DrawLogo},
         {QStringLiteral("header"), DrawHeader},
+        {QStringLiteral("loginbg"), DrawLoginBackground},
         {QStringLiteral("bubble"), DrawBubble},
         {QStringLiteral("check"), DrawCheck},
         {QStringLiteral("chevron"), DrawChevron},
