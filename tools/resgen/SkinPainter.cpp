@@ -681,6 +681,7 @@ const std::map<QString, KindFn> &Kinds()
         {QStringLiteral("logo"), DrawLogo},
         {QStringLiteral("header"), DrawHeader},
         {QStringLiteral("loginbg"), DrawLoginBackground},
+        {QStringLiteral("line"), [](const Ctx &c) { c.p.fillRect(c.r, kLine); }},
         {QStringLiteral("bubble"), DrawBubble},
         {QStringLiteral("check"), DrawCheck},
         {QStringLiteral("chevron"), DrawChevron},
