@@ -31,9 +31,11 @@ CXETip &CXETip::Instance()
 
 bool CXETip::Create()
 {
+    // The pieces are skin bitmaps; the hint keeps them while its windows live.
     CConfigManger &config = CConfigManger::Instance();
-    return Create(config.LoadPNG(kImageLeft), config.LoadPNG(kImageMiddle),
-                  config.LoadPNG(kImageRight));
+    m_bitmaps = {config.LoadBitmap(kImageLeft), config.LoadBitmap(kImageMiddle),
+                 config.LoadBitmap(kImageRight)};
+    return Create(&m_bitmaps[0], &m_bitmaps[1], &m_bitmaps[2]);
 }
 
 bool CXETip::Create(const QImage *left, const QImage *middle, const QImage *right)

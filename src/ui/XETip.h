@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QString>
 
+#include <array>
+
 class CXETipWndBase;
 class CXETipMidWnd;
-class QImage;
 
 // The skinned hint: a left cap, a middle piece as wide as its text and a right cap, three
 // pop-up windows placed side by side. The windows are made once by Create and then moved,
@@ -22,7 +24,7 @@ public:
     // The process-wide hint of the tool bars and lists; Create it before the first Show.
     static CXETip &Instance();
 
-    // Creates the three windows with the skin images 98, 100 and 102; true when all exist.
+    // Creates the three windows with the skin bitmaps 98, 100 and 102; true when all exist.
     bool Create();
     // The same with images handed in (they stay owned by the caller).
     bool Create(const QImage *left, const QImage *middle, const QImage *right);
@@ -46,4 +48,6 @@ private:
     QPointer<CXETipWndBase> m_left;
     QPointer<CXETipMidWnd> m_middle;
     QPointer<CXETipWndBase> m_right;
+    // The skin bitmaps of the pieces when Create() loaded them.
+    std::array<QImage, 3> m_bitmaps;
 };

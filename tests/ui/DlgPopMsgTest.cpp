@@ -11,12 +11,15 @@
 #include "ui/ToolkitMessages.h"
 #include "ui/TransparentStatic.h"
 
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -292,6 +295,86 @@ TEST_F(DlgPopMsgTest, OkOpensOnlyWebAddressesAndExistingFolders)
         EXPECT_EQ(urls.opened.size(), c.opened) << c.kind;
     }
     g_AppInfo.strPhotoPath.clear();
+}
+
+// WCAG contrast ratio of two colours: 1 (same) to 21 (black on white).
+double Contrast(const QColor &a, const QColor &b)
+{
+    auto luminance = [](const QColor &c) {
+        auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
+               + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What a button shows in a picture of its window: the colour most of it has (its plate) and
+// how many pixels stand out from the plate by at least the given contrast (its caption).
+struct ButtonLook
+{
+    QColor plate;
+    int captionPixels = 0;
+};
+
+ButtonLook LookOf(const QImage &shot, const QRect &button, double minContrast)
+{
+    QHash<QRgb, int> counts;
+    for (int y = button.top(); y <= button.bottom(); ++y)
+        for (int x = button.left(); x <= button.right(); ++x)
+            ++counts[shot.pixel(x, y)];
+    ButtonLook look;
+    int best = 0;
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        if (it.value() > best) {
+            best = it.value();
+            look.plate = QColor(it.key());
+        }
+    }
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        if (Contrast(QColor(it.key()), look.plate) >= minContrast)
+            look.captionPixels += it.value();
+    }
+    return look;
+}
+
+// The exit question (OK and Cancel) as the user sees it with the shipped skin and texts: each
+// caption stands out from its button's plate, and OK does not look like Cancel.
+TEST_F(DlgPopMsgTest, OkAndCancelShowTheirCaptionsOnTheirOwnPlates)
+{
+    CConfigManger::Instance().LoadLanguage();
+    CDlgPopMsg box(GetLangString(1), QStringLiteral("Do you want to leave the conference?"), 0,
+                   1, nullptr, false);
+    box.InitDialog();
+    ASSERT_NE(box.OkButton()->GetImage(PngButtonState::ImgNormal), nullptr);
+    ASSERT_NE(box.CancelButton()->GetImage(PngButtonState::ImgNormal), nullptr);
+    const QImage shot = box.grab().toImage();
+    shot.save(TestSupport::OutputDir() + "/popmsg-ok-cancel.png");
+
+    // White on the primary plate reads as normal text (4.5:1); the secondary caption colour
+    // of the box (0x888888) can reach 3.5:1 on a light plate, above the 3:1 of large text.
+    struct Case { const char *name; CQvPngButton *button; double minContrast; };
+    QColor plates[2];
+    int i = 0;
+    for (const Case &c :
+         {Case{"OK", box.OkButton(), 4.5}, Case{"Cancel", box.CancelButton(), 3.0}}) {
+        ASSERT_FALSE(c.button->isHidden()) << c.name;
+        // Inside the plate's rounded corners.
+        const QRect inner = c.button->geometry().adjusted(3, 3, -3, -3);
+        const ButtonLook look = LookOf(shot, inner, c.minContrast);
+        EXPECT_GE(look.captionPixels, 15) << c.name << ": no readable caption on "
+                                          << look.plate.name().toStdString();
+        // The plate is the picture of a button, not the box's white body.
+        if (c.button == box.OkButton()) {
+            EXPECT_GE(Contrast(look.plate, Qt::white), 4.5) << look.plate.name().toStdString();
+        }
+        plates[i++] = look.plate;
+    }
+    EXPECT_GE(Contrast(plates[0], plates[1]), 3.0)
+        << "OK " << plates[0].name().toStdString() << " and Cancel "
+        << plates[1].name().toStdString() << " look alike";
 }
 
 TEST_F(DlgPopMsgTest, Screenshots)

@@ -55,7 +55,12 @@ int main(int argc, char *argv[])
         const QRect box((i % columns) * cell, (i / columns) * (cell + labelHeight), cell,
                         cell + labelHeight);
         const QRect area = box.adjusted(6, 6, -6, -labelHeight - 2);
-        p.fillRect(area, Qt::white);
+        // A checkerboard of two greys: white glyphs and transparency show as well.
+        for (int y = area.top(); y <= area.bottom(); y += 8)
+            for (int x = area.left(); x <= area.right(); x += 8)
+                p.fillRect(QRect(x, y, 8, 8).intersected(area),
+                           ((x - area.left()) / 8 + (y - area.top()) / 8) % 2
+                               ? QColor(0xC4, 0xCB, 0xD6) : QColor(0xDA, 0xDF, 0xE6));
         const QImage &img = items[i].image;
         QSize size = img.size();
         if (size.width() > area.width() || size.height() > area.height())

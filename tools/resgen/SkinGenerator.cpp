@@ -1,9 +1,11 @@
 // Draws every skin picture of the catalogue into a folder and writes the resource collection
 // file for rcc: png/<id>.png (and png/<id + 1>.png at double size), bmp/<id>.png, cur/<id>.png.
-//   qv_skingen <catalogue> <output folder>
+// Icons come from the symbolic icons of an installed icon theme.
+//   qv_skingen <catalogue> <icon theme folder> <output folder>
 
 #include "SkinCatalog.h"
 #include "SkinPainter.h"
+#include "ThemeIcons.h"
 #include "foundation/SkinBundleLayout.h"
 
 #include <QDir>
@@ -32,8 +34,9 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: qv_skingen <catalogue> <output folder>\n");
+    if (argc != 4) {
+        std::fprintf(stderr,
+                     "usage: qv_skingen <catalogue> <icon theme folder> <output folder>\n");
         return 2;
     }
     QList<SkinPicture> pictures;
@@ -42,7 +45,18 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "qv_skingen: %s\n", qPrintable(error));
         return 1;
     }
-    const QString out = QString::fromLocal8Bit(argv[2]);
+    const ThemeIcons icons(QString::fromLocal8Bit(argv[2]));
+    bool iconsFound = true;
+    for (const SkinPicture &s : pictures) {
+        if (!s.icon.isEmpty() && icons.FilePath(s.icon).isEmpty()) {
+            std::fprintf(stderr, "qv_skingen: image %u: the icon theme %s has no icon %s\n", s.id,
+                         argv[2], qPrintable(s.icon));
+            iconsFound = false;
+        }
+    }
+    if (!iconsFound)
+        return 1;
+    const QString out = QString::fromLocal8Bit(argv[3]);
     for (const char *sub : {"png", "bmp", "cur"})
         QDir().mkpath(out + u'/' + QLatin1String(sub));
 
@@ -55,8 +69,8 @@ int main(int argc, char *argv[])
     qrc << "<RCC>\n  <qresource prefix=\"/\">\n";
     bool ok = true;
     for (const SkinPicture &s : pictures) {
-        ok &= Save(SkinPainter::Draw(s, 1), out, SkinBundleLayout::PngPath(s.id), qrc);
-        ok &= Save(SkinPainter::Draw(s, 2), out, SkinBundleLayout::PngPath(s.id + 1), qrc);
+        ok &= Save(SkinPainter::Draw(s, 1, icons), out, SkinBundleLayout::PngPath(s.id), qrc);
+        ok &= Save(SkinPainter::Draw(s, 2, icons), out, SkinBundleLayout::PngPath(s.id + 1), qrc);
     }
     for (unsigned id : SkinBitmapIds())
         ok &= Save(SkinPainter::DrawBitmap(id), out, SkinBundleLayout::BitmapPath(id), qrc);

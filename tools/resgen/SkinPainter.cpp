@@ -1,5 +1,7 @@
 #include "SkinPainter.h"
 
+#include "ThemeIcons.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,6 +25,8 @@ struct Ctx
     const SkinPicture &s;
     QRectF r;  // logical rectangle
     QColor fg; // glyph colour for the state
+    const ThemeIcons *icons = nullptr;
+    bool *iconMissing = nullptr; // set when a theme icon cannot be painted
 };
 
 QPen GlyphPen(const Ctx &c, qreal width = 1.6)
@@ -351,13 +355,6 @@ void GlyphPlus(const Ctx &c, const QRectF &b)
     c.p.drawLine(QPointF(b.left(), b.center().y()), QPointF(b.right(), b.center().y()));
 }
 
-void GlyphCross(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c, 1.6));
-    c.p.drawLine(b.topLeft(), b.bottomRight());
-    c.p.drawLine(b.topRight(), b.bottomLeft());
-}
-
 void GlyphCheck(const Ctx &c, const QRectF &b)
 {
     c.p.setPen(GlyphPen(c, 2.0));
@@ -401,11 +398,42 @@ void FillRounded(QPainter &p, const QRectF &r, qreal radius, const QBrush &brush
     p.drawRoundedRect(r, radius, radius);
 }
 
+// The square where a theme icon goes: the symbolic icons are drawn on a 16-unit grid, so they
+// are placed at 16 (or a multiple of 8 in big pictures) on whole pixels.
+QRectF ThemeIconBox(const QRectF &r)
+{
+    const int side = int(qMin(r.width(), r.height()));
+    const int s = side >= 32 ? side * 2 / 3 / 8 * 8 : qMin(side, 16);
+    return QRectF(r.left() + int((r.width() - s) / 2), r.top() + int((r.height() - s) / 2), s, s);
+}
+
+void PaintThemeIcon(const Ctx &c, const QString &name, const QColor &color)
+{
+    if (!c.icons || !c.icons->Paint(c.p, ThemeIconBox(c.r), name, color)) {
+        if (c.iconMissing)
+            *c.iconMissing = true;
+    }
+}
+
 void DrawIcon(const Ctx &c)
 {
     if (c.s.hover)
         FillRounded(c.p, c.r.adjusted(0.5, 0.5, -0.5, -0.5), 4, QColor(0xE8, 0xF1, 0xFD));
-    GlyphFor(c.s.id)(c, GlyphBox(c.r, 0.2));
+    if (!c.s.icon.isEmpty())
+        PaintThemeIcon(c, c.s.icon, c.fg);
+    else
+        GlyphFor(c.s.id)(c, GlyphBox(c.r, 0.2));
+}
+
+// An icon on a coloured title band: white, with a light plate under the pointer (red for close).
+void DrawBarIcon(const Ctx &c)
+{
+    if (c.s.hover) {
+        const bool close = c.s.icon == QLatin1String("window-close");
+        FillRounded(c.p, c.r.adjusted(0.5, 0.5, -0.5, -0.5), 4,
+                    close ? kDanger : QColor(255, 255, 255, 64));
+    }
+    PaintThemeIcon(c, c.s.icon, Qt::white);
 }
 
 void DrawPanel(const Ctx &c)
@@ -441,7 +469,8 @@ void DrawButton(const Ctx &c)
         FillRounded(c.p, r, 4, c.s.hover ? QColor(0xEE, 0xEE, 0xEE) : kSurface,
                     QColor(0xC8, 0xC8, 0xC8));
     } else {
-        const QColor base = refuse ? kDanger : kAccent;
+        // White captions go on these plates: the darker accent keeps them readable.
+        const QColor base = refuse ? kDanger.darker(115) : kAccentDark;
         FillRounded(c.p, r, 4, c.s.hover ? base.darker(115) : base);
     }
 }
@@ -450,8 +479,7 @@ void DrawClose(const Ctx &c)
 {
     if (c.s.hover)
         FillRounded(c.p, c.r, c.r.width() / 2, kDanger);
-    Ctx white{c.p, c.s, c.r, c.s.hover ? QColor(Qt::white) : c.fg};
-    GlyphCross(white, GlyphBox(c.r, 0.3));
+    PaintThemeIcon(c, QStringLiteral("window-close"), c.s.hover ? QColor(Qt::white) : c.fg);
 }
 
 void DrawLogo(const Ctx &c)
@@ -490,6 +518,40 @@ void DrawHeader(const Ctx &c)
     c.p.setPen(QPen(QColor(255, 255, 255, 40), 1));
     for (int i = 0; i < 6; ++i)
         c.p.drawEllipse(QPointF(c.r.right() - 30 * i, c.r.bottom()), 40.0 + 18 * i, 40.0 + 18 * i);
+}
+
+// The log-in window's background: a title band across the top for its window buttons, the
+// form's light side on the right and, on the left, the program's picture: an accent panel with
+// the camera of the conference.
+void DrawLoginBackground(const Ctx &c)
+{
+    QLinearGradient body(c.r.topLeft(), c.r.bottomLeft());
+    body.setColorAt(0, kSurface);
+    body.setColorAt(1, QColor(0xF6, 0xF8, 0xFB));
+    c.p.fillRect(c.r, body);
+    // The left side ends before the form (which starts at 331 of 680, i.e. 48 %).
+    const QRectF side(c.r.left(), c.r.top(), c.r.width() * 0.43, c.r.height());
+    QLinearGradient accent(side.topLeft(), side.bottomRight());
+    accent.setColorAt(0, kAccent.lighter(110));
+    accent.setColorAt(1, kAccentDark);
+    c.p.fillRect(side, accent);
+    c.p.setClipRect(side);
+    c.p.setPen(QPen(QColor(255, 255, 255, 36), 1));
+    c.p.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 7; ++i)
+        c.p.drawEllipse(QPointF(side.left(), side.bottom()), 60.0 + 34 * i, 60.0 + 34 * i);
+    c.p.setClipping(false);
+    const qreal disc = side.width() * 0.42;
+    const QRectF plate(side.center().x() - disc / 2, side.center().y() - disc / 2, disc, disc);
+    c.p.setPen(Qt::NoPen);
+    c.p.setBrush(QColor(255, 255, 255, 48));
+    c.p.drawEllipse(plate);
+    const qreal inset = disc * 0.1;
+    const Ctx mark{c.p, c.s, plate.adjusted(inset, inset, -inset, -inset), Qt::white, c.icons,
+                   c.iconMissing};
+    PaintThemeIcon(mark, QStringLiteral("camera-web"), Qt::white);
+    // The band of the window buttons.
+    c.p.fillRect(QRectF(c.r.left(), c.r.top(), c.r.width(), 31), kAccent);
 }
 
 void DrawBubble(const Ctx &c)
@@ -555,8 +617,7 @@ void DrawAvatar(const Ctx &c)
     c.p.setPen(Qt::NoPen);
     c.p.setBrush(c.s.id == 1040 ? QColor(0x2B, 0x2F, 0x36) : QColor(0xE4, 0xE8, 0xEE));
     c.p.drawEllipse(c.r.adjusted(1, 1, -1, -1));
-    Ctx grey{c.p, c.s, c.r, QColor(0x9A, 0xA3, 0xAF)};
-    GlyphUsers(grey, GlyphBox(c.r, 0.25));
+    PaintThemeIcon(c, QStringLiteral("avatar-default"), QColor(0x9A, 0xA3, 0xAF));
 }
 
 void DrawEmpty(const Ctx &c)
@@ -619,6 +680,8 @@ const std::map<QString, KindFn> &Kinds()
         {QStringLiteral("close"), DrawClose},
         {QStringLiteral("logo"), DrawLogo},
         {QStringLiteral("header"), DrawHeader},
+        {QStringLiteral("loginbg"), DrawLoginBackground},
+        {QStringLiteral("line"), [](const Ctx &c) { c.p.fillRect(c.r, kLine); }},
         {QStringLiteral("bubble"), DrawBubble},
         {QStringLiteral("check"), DrawCheck},
         {QStringLiteral("chevron"), DrawChevron},
@@ -629,13 +692,10 @@ const std::map<QString, KindFn> &Kinds()
         {QStringLiteral("slider"), DrawSlider},
         {QStringLiteral("search"), [](const Ctx &c) { GlyphSearch(c, GlyphBox(c.r, 0.15)); }},
         {QStringLiteral("lock"), [](const Ctx &c) { GlyphLock(c, GlyphBox(c.r, 0.12)); }},
-        {QStringLiteral("user"), [](const Ctx &c) { GlyphUsers(c, GlyphBox(c.r, 0.12)); }},
+        {QStringLiteral("user"),
+         [](const Ctx &c) { PaintThemeIcon(c, QStringLiteral("avatar-default"), c.fg); }},
         {QStringLiteral("hash"), [](const Ctx &c) { GlyphHash(c, GlyphBox(c.r, 0.15)); }},
-        {QStringLiteral("mic"), [](const Ctx &c) {
-             if (c.s.hover)
-                 FillRounded(c.p, c.r, 4, QColor(0xE8, 0xF1, 0xFD));
-             GlyphMic(c, GlyphBox(c.r, 0.18));
-         }},
+        {QStringLiteral("baricon"), DrawBarIcon},
         {QStringLiteral("avatar"), DrawAvatar},
         {QStringLiteral("empty"), DrawEmpty},
         {QStringLiteral("dot"), DrawDot},
@@ -661,7 +721,12 @@ bool IsKnownKind(const QString &kind)
     return Kinds().count(kind) != 0;
 }
 
-QImage Draw(const SkinPicture &pic, int factor)
+bool TakesThemeIcon(const QString &kind)
+{
+    return kind == QLatin1String("icon") || kind == QLatin1String("baricon");
+}
+
+QImage Draw(const SkinPicture &pic, int factor, const ThemeIcons &icons)
 {
     QImage image = Canvas(pic.width, pic.height, factor);
     const auto it = Kinds().find(pic.kind);
@@ -671,10 +736,12 @@ QImage Draw(const SkinPicture &pic, int factor)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.scale(factor, factor);
-    const Ctx c{p, pic, QRectF(0, 0, pic.width, pic.height), pic.hover ? kAccent : kGlyph};
+    bool iconMissing = false;
+    const Ctx c{p, pic, QRectF(0, 0, pic.width, pic.height), pic.hover ? kAccent : kGlyph,
+                &icons, &iconMissing};
     it->second(c);
     p.end();
-    return image;
+    return iconMissing ? QImage() : image;
 }
 
 QImage DrawBitmap(unsigned id)
