@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoopbackMediaHub.h"
 #include "LoopbackSessions.h"
 #include "LoopbackTypes.h"
 
@@ -127,6 +128,8 @@ public:
     // ---- Stand-in side ---------------------------------------------------------------------
 
     void WaitAnswer() const;
+    // Media frames between clients of the loopback server (empty in the embedded service).
+    LoopbackMediaHub &Media() { return m_media; }
     bool IsConnectionDown() const;
     // Runs a stand-in's callback on the service thread `delayMs` from now (dropped by Reset).
     void RunOnServiceThread(int delayMs, std::function<void()> task);
@@ -201,6 +204,7 @@ private:
     ST_USER_ITEM_DEPT MakeUserRecord(const Loopback::Participant &participant) const;
 
     mutable std::recursive_mutex m_mutex;
+    LoopbackMediaHub m_media;
     std::unique_ptr<LoopbackWorker> m_worker;
     bool m_setUp = false;
     std::vector<Loopback::Server> m_servers;
