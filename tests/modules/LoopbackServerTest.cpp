@@ -3,9 +3,19 @@
 #include "LoopbackServerProcess.h"
 #include "StandInFixture.h"
 
+#include "LoopbackFrameCounter.h"
 #include "LoopbackRemote.h"
 
 #include "interfaces/IConfUserManager.h"
+#include "interfaces/IMediaChannel.h"
+#include "interfaces/IMediaWindowHost.h"
+#include "interfaces/IVideoCapture.h"
+#include "interfaces/MediaExports.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <mutex>
 
 #include <QProcessEnvironment>
 
@@ -423,6 +433,81 @@ TEST_F(LoopbackServerClientsTest, AKilledClientLeavesTheConference)
     // The server keeps serving: A still talks to it.
     EXPECT_EQ(a->SendData(0, 0x101, "\0\0\0\0", 4), 0);
     EXPECT_TRUE(s_server->Running());
+}
+
+// The pictures that the media stand-in hands to the client's windows.
+class FrameSink final : public IMediaWindowHost
+{
+public:
+    BOOL PostNotify(HWND, UINT, WPARAM, LPARAM) override { return TRUE; }
+    BOOL PostFrame(HWND, std::uint16_t mediaId, const QImage &frame, const QRect &) override
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto counter = LoopbackFrameCounter::Read(frame))
+            m_counters[mediaId].push_back(*counter);
+        return TRUE;
+    }
+    std::vector<uint32_t> Counters(uint16_t mediaId)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_counters[mediaId];
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<uint16_t, std::vector<uint32_t>> m_counters;
+};
+
+TEST_F(LoopbackServerClientsTest, AClientsTestPictureArrivesAsDecodedH264)
+{
+    ModuleObject<ICsManager> a = Create<ICsManager>();
+    ModuleObject<ICsManager> b = Create<ICsManager>();
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(Login(a.Get(), "user", "user123"), 0);
+    ASSERT_EQ(Login(b.Get(), "chair", "chair123"), 0);
+    const uint16_t idA = SelfId(a.Get());
+    ASSERT_NE(idA, 0);
+
+    ModuleLoader media(ModuleKind::Media, QString());
+    const auto create = reinterpret_cast<PFN_RIDazav_CreateChannel>(
+        media.Resolve(kRIDazavCreateChannel));
+    const auto release = reinterpret_cast<PFN_RIDazav_ReleaseChannel>(
+        media.Resolve(kRIDazavReleaseChannel));
+    const auto setHost = reinterpret_cast<PFN_RIDazav_SetWindowHost>(
+        media.Resolve(kRIDazavSetWindowHost));
+    ASSERT_TRUE(create && release && setHost) << media.ErrorString().toStdString();
+    FrameSink sink;
+    setHost(&sink);
+    {
+        // A's channel 0 sends its test picture (no camera: device -1) at 320 x 180, 15/s.
+        std::unique_ptr<IMediaChannel, PFN_RIDazav_ReleaseChannel> sender(create(0), release);
+        std::unique_ptr<IMediaChannel, PFN_RIDazav_ReleaseChannel> receiver(create(0), release);
+        ASSERT_TRUE(sender && receiver);
+        sender->Init(nullptr);
+        receiver->Init(nullptr);
+        ASSERT_EQ(sender->Login(idA, "127.0.0.1", s_server->Port(), 0, 0), 1);
+        ASSERT_EQ(sender->GetCapture()->Start(-1, 0, 0, 15, 0, 0, 0, 0, 0, 320, 180, 0), 1);
+        sender->GetCapture()->EnableSend(1);
+        // B's window shows A's source.
+        ASSERT_EQ(receiver->Render(idA, 0, 0, reinterpret_cast<HWND>(0x51), 0x0401), 1);
+        EXPECT_TRUE(TestSupport::WaitFor(
+            [&] {
+                std::vector<uint32_t> counters = sink.Counters(idA);
+                std::sort(counters.begin(), counters.end());
+                counters.erase(std::unique(counters.begin(), counters.end()), counters.end());
+                return counters.size() >= 5;
+            },
+            15000));
+        const std::vector<uint32_t> counters = sink.Counters(idA);
+        ASSERT_GE(counters.size(), 5u);
+        // The counter advances (the window may show one picture more than once).
+        EXPECT_TRUE(std::is_sorted(counters.begin(), counters.end()));
+        EXPECT_GT(counters.back(), counters.front());
+        EXPECT_LT(counters.back(), 100000u);
+        receiver->StopRender(idA);
+        sender->Logout();
+    }
+    setHost(nullptr);
 }
 
 // The other client of AKilledClientLeavesTheConference: logs in, says so, waits to be killed.
