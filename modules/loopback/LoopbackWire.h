@@ -167,8 +167,8 @@ struct MediaHeader
 {
     uint16_t mediaId = 0;
     uint8_t kind = MediaH264;
-    uint16_t width = 0;         // video: picture size; audio: sample rate / 10
-    uint16_t height = 0;
+    uint16_t width = 0;         // video: picture size; PCM: sample rate / 10 (800..4800)
+    uint16_t height = 0;        // PCM: channels (1 or 2)
     uint32_t timestampMs = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "CameraFeed.h"
 #include "StreamReceiver.h"
 #include "StreamSender.h"
+#include "ToneSender.h"
 
 #include "LoopbackService.h"
 
@@ -30,11 +31,13 @@ StandInChannel::~StandInChannel()
     std::map<std::uint16_t, std::unique_ptr<RenderStream>> streams;
     std::map<std::uint16_t, std::unique_ptr<StreamReceiver>> receivers;
     std::unique_ptr<StreamSender> sender;
+    std::unique_ptr<ToneSender> tone;
     {
         std::lock_guard lock(m_mutex);
         streams.swap(m_streams);
         receivers.swap(m_receivers);
         sender.swap(m_sender);
+        tone.swap(m_tone);
     }
 }
 
@@ -66,6 +69,7 @@ int StandInChannel::Login(std::uint16_t mediaId, const char *serverAddress, std:
 {
     IMediaHandler *handler = nullptr;
     std::unique_ptr<StreamSender> oldSender;
+    std::unique_ptr<ToneSender> oldTone;
     {
         std::lock_guard lock(m_mutex);
         m_loginId = mediaId;
@@ -74,8 +78,15 @@ int StandInChannel::Login(std::uint16_t mediaId, const char *serverAddress, std:
         handler = m_handler;
         oldSender = std::move(m_sender);
         // Logged in to the conference through a loopback server: the own source goes there.
-        if (mediaId && LoopbackService::Instance().Media().IsAttached(mediaId))
+        oldTone = std::move(m_tone);
+        if (mediaId && LoopbackService::Instance().Media().IsAttached(mediaId)) {
             m_sender = std::make_unique<StreamSender>(mediaId, *m_capture);
+            if (m_audio) {
+                StandInAudio *audio = m_audio.get();
+                m_tone = std::make_unique<ToneSender>(
+                    mediaId, [audio] { return audio->CaptureAskedFor(); });
+            }
+        }
     }
     // Channel 0 (the one with the audio engine) carries the participant's connection: it is
     // recorded once and answered with the media and the stream server's connection.
@@ -112,8 +123,10 @@ void StandInChannel::Logout()
         m_link->handler = nullptr;
     }
     std::unique_ptr<StreamSender> sender;
+    std::unique_ptr<ToneSender> tone;
     std::lock_guard lock(m_mutex);
     sender = std::move(m_sender);
+    tone = std::move(m_tone);
     m_loginId = 0;
     m_receiving.clear();
 }

@@ -7,6 +7,7 @@
 #include "LoopbackRemote.h"
 
 #include "interfaces/IConfUserManager.h"
+#include "interfaces/IAudioEngine.h"
 #include "interfaces/IMediaChannel.h"
 #include "interfaces/IMediaWindowHost.h"
 #include "interfaces/IVideoCapture.h"
@@ -458,7 +459,7 @@ private:
     std::map<uint16_t, std::vector<uint32_t>> m_counters;
 };
 
-TEST_F(LoopbackServerClientsTest, AClientsTestPictureArrivesAsDecodedH264)
+TEST_F(LoopbackServerClientsTest, AClientsPictureAndToneArriveThroughTheServer)
 {
     ModuleObject<ICsManager> a = Create<ICsManager>();
     ModuleObject<ICsManager> b = Create<ICsManager>();
@@ -505,6 +506,38 @@ TEST_F(LoopbackServerClientsTest, AClientsTestPictureArrivesAsDecodedH264)
         EXPECT_GT(counters.back(), counters.front());
         EXPECT_LT(counters.back(), 100000u);
         receiver->StopRender(idA);
+
+        // Sound: without devices, channel 0 sends a generated tone once capture is asked for.
+        std::mutex mutex;
+        std::vector<int16_t> samples;
+        const int token = Service().Media().Listen(
+            idA, [&](const LoopbackWire::MediaHeader &header, const QByteArray &data) {
+                if (header.kind != MediaPcm)
+                    return;
+                std::lock_guard lock(mutex);
+                for (qsizetype i = 0; i + 1 < data.size(); i += 2)
+                    samples.push_back(int16_t(uint8_t(data[i]) | uint8_t(data[i + 1]) << 8));
+            });
+        sender->GetAudioEngine()->StartCapture(0);
+        EXPECT_TRUE(TestSupport::WaitFor(
+            [&] {
+                std::lock_guard lock(mutex);
+                return samples.size() >= 16000;     // one second
+            },
+            10000));
+        Service().Media().Remove(token);
+        sender->GetAudioEngine()->StopCapture();
+        // A tone of 440 Hz: about 880 zero crossings per second, a steady loudness.
+        std::lock_guard lock(mutex);
+        ASSERT_GE(samples.size(), 16000u);
+        int crossings = 0;
+        int peak = 0;
+        for (std::size_t i = 1; i < 16000; ++i) {
+            crossings += (samples[i - 1] < 0) != (samples[i] < 0) ? 1 : 0;
+            peak = std::max(peak, std::abs(int(samples[i])));
+        }
+        EXPECT_NEAR(crossings, 880, 20);
+        EXPECT_GT(peak, 3000);
         sender->Logout();
     }
     setHost(nullptr);

@@ -50,8 +50,9 @@ TEST_P(FrameReaderTest, CutsFramesAndRejectsBadLengths)
         }
         EXPECT_EQ(frames, c.frames) << c.name << (bytewise ? " bytewise" : "");
         EXPECT_EQ(result, c.end) << c.name << (bytewise ? " bytewise" : "");
-        if (result == FrameReader::Error)
+        if (result == FrameReader::Error) {
             EXPECT_EQ(reader.Next(frame), FrameReader::Error) << "a failed stream stays failed";
+        }
     }
 }
 
@@ -151,11 +152,20 @@ TEST(LoopbackWireMedia, RejectsFramesThatCannotBeDecoded)
     huge.height = 8192;
     MediaHeader kind = header;
     kind.kind = 9;
-    MediaHeader pcm = header;
+    MediaHeader pcm;
+    pcm.mediaId = 8;
     pcm.kind = MediaPcm;
+    pcm.width = 1600;
+    pcm.height = 1;
+    EXPECT_TRUE(DecodeMedia(EncodeMedia(pcm, "abcd"), out, data));
+    MediaHeader pcmRate = pcm;
+    pcmRate.width = 100;
+    MediaHeader pcmChannels = pcm;
+    pcmChannels.height = 3;
     for (const Bad &bad : {Bad{"no id", noId, "x"}, Bad{"odd width", odd, "x"},
                            Bad{"too high", huge, "x"}, Bad{"unknown kind", kind, "x"},
-                           Bad{"odd PCM bytes", pcm, "abc"}, Bad{"no data", header, {}}}) {
+                           Bad{"odd PCM bytes", pcm, "abc"}, Bad{"PCM rate", pcmRate, "abcd"},
+                           Bad{"PCM channels", pcmChannels, "abcd"}, Bad{"no data", header, {}}}) {
         EXPECT_FALSE(DecodeMedia(EncodeMedia(bad.header, bad.data), out, data)) << bad.name;
     }
     EXPECT_FALSE(DecodeMedia(EncodeMedia(header, "h264").chopped(1), out, data));
