@@ -18,6 +18,8 @@
 namespace {
 
 constexpr int kPumpMs = 5;
+// More connections than a machine's worth of test clients is a runaway peer.
+constexpr std::size_t kMaxConnections = 256;
 
 // The scenario with the first server's ports replaced by `port` (data, conference and IM
 // server on one port); the ports of every server on 127.0.0.1.
@@ -67,6 +69,9 @@ LoopbackServer::~LoopbackServer()
 {
     m_pump.stop();
     m_silence.stop();
+    std::fprintf(stderr, "loopbackserver: relayed %llu media frames (%llu bytes)\n",
+                 static_cast<unsigned long long>(m_relayedFrames),
+                 static_cast<unsigned long long>(m_relayedBytes));
     // Every client leaves, as at a server's shut-down.
     const auto connections = m_connections;
     for (ServerConnection *connection : connections)
@@ -128,6 +133,13 @@ bool LoopbackServer::Start()
 void LoopbackServer::Accept(QTcpServer *server)
 {
     while (QTcpSocket *socket = server->nextPendingConnection()) {
+        if (m_connections.size() >= kMaxConnections) {
+            std::fprintf(stderr, "loopbackserver: %zu connections open, one more refused\n",
+                         m_connections.size());
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto *connection = new ServerConnection(socket, this, m_nextId++);
         m_connections.push_back(connection);
     }
@@ -159,7 +171,10 @@ void LoopbackServer::RelayMedia(const ServerConnection *from, uint32_t confId,
                                 const QByteArray &payload)
 {
     for (ServerConnection *connection : m_connections) {
-        if (connection != from && connection->ConfId() == confId)
-            connection->SendMedia(payload);
+        if (connection != from && connection->ConfId() == confId
+            && connection->SendMedia(payload)) {
+            ++m_relayedFrames;
+            m_relayedBytes += uint64_t(payload.size());
+        }
     }
 }

@@ -45,4 +45,6 @@ private:
     QTimer m_pump;
     QTimer m_silence;
     uint64_t m_nextId = 1;
+    uint64_t m_relayedFrames = 0;       // media frames handed to receivers
+    uint64_t m_relayedBytes = 0;
 };

@@ -47,8 +47,11 @@ ServerConnection::ServerConnection(QTcpSocket *socket, LoopbackServer *server, u
     connect(m_socket, &QTcpSocket::readyRead, this, [this] { Read(); });
     connect(m_socket, &QTcpSocket::disconnected, this,
             [this] { Abort(QStringLiteral("disconnected")); });
-    connect(m_socket, &QTcpSocket::errorOccurred, this,
-            [this] { Abort(QStringLiteral("socket error: %1").arg(m_socket->errorString())); });
+    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        Abort(error == QAbstractSocket::RemoteHostClosedError
+                  ? QStringLiteral("disconnected")
+                  : QStringLiteral("socket error: %1").arg(m_socket->errorString()));
+    });
 }
 
 ServerConnection::~ServerConnection()
@@ -102,18 +105,19 @@ void ServerConnection::Reply(uint32_t requestId, int32_t result, const QByteArra
     Write(LoopbackWire::Reply, w.Data() + fields);
 }
 
-void ServerConnection::SendMedia(const QByteArray &payload)
+bool ServerConnection::SendMedia(const QByteArray &payload)
 {
     if (m_closing || m_role != RoleClient)
-        return;
+        return false;
     if (m_socket->bytesToWrite() > kMaxMediaBacklog) {
         if (!m_mediaDropped)
             Note(QStringLiteral("%1: receiver falls behind, media frames dropped").arg(m_peer));
         m_mediaDropped = true;
-        return;
+        return false;
     }
     m_mediaDropped = false;
     Write(Media, payload);
+    return true;
 }
 
 void ServerConnection::Pump()

@@ -26,7 +26,8 @@ public:
 
     // Forwards the session's queued command entries.
     void Pump();
-    void SendMedia(const QByteArray &payload);
+    // False when the frame was dropped (a receiver that falls behind).
+    bool SendMedia(const QByteArray &payload);
     // Closes the connection at once; the session leaves. The object deletes itself later.
     void Abort(const QString &reason);
 

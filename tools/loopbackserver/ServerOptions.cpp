@@ -7,7 +7,9 @@ ServerOptions ServerOptions::Parse(const QStringList &arguments)
         const QString &arg = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
         bool ok = true;
-        if (arg == QLatin1String("--scenario") && hasValue) {
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            options.help = true;
+        } else if (arg == QLatin1String("--scenario") && hasValue) {
             options.scenario = arguments[++i];
         } else if (arg == QLatin1String("--port") && hasValue) {
             options.port = arguments[++i].toInt(&ok);

@@ -15,6 +15,7 @@ struct ServerOptions
     QString scenario;               // empty: the default scenario beside the program
     int port = -1;                  // -1: the scenario's ports
     int timeoutMs = 10000;
+    bool help = false;              // --help: print the usage and end
     QString error;                  // set when the command line is wrong
 
     static ServerOptions Parse(const QStringList &arguments);

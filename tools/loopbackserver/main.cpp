@@ -27,6 +27,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const ServerOptions options = ServerOptions::Parse(app.arguments());
+    if (options.help) {
+        std::printf("%s", qPrintable(ServerOptions::Usage()));
+        return 0;
+    }
     if (!options.error.isEmpty()) {
         std::fprintf(stderr, "loopbackserver: %s\n%s", qPrintable(options.error),
                      qPrintable(ServerOptions::Usage()));
