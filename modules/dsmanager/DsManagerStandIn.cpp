@@ -103,6 +103,19 @@ int DsManagerStandIn::GetImServer(const char *server, int port, const char *user
 {
     Service().WaitAnswer();
     LoopbackText::CopyOut(imAddress, kTextBufferSize, {});
+    const QString address = LoopbackText::Narrow(server, kMaxText);
+    if (port > 0 && port <= 0xFFFF)
+        m_port = uint16_t(port);
+    if (const auto link = LoopbackLink::Open(address, m_port, LoopbackWire::RoleClient)) {
+        QString im;
+        int imPortValue = 0;
+        if (LoopbackRemote::DsImServer(*link, address, im, imPortValue) != 0)
+            return 1;
+        LoopbackText::CopyOut(imAddress, kTextBufferSize, im.toLatin1());
+        if (imPort)
+            *imPort = imPortValue;
+        return 0;
+    }
     const auto found = Service().FindServer(LoopbackText::Narrow(server, kMaxText));
     if (!found || found->imAddress.isEmpty() || Service().IsConnectionDown())
         return 1;

@@ -281,6 +281,17 @@ void LoopbackLink::Dispatch(const Frame &frame)
             handler(header, data);
         return;
     }
+    case ImEvent: {
+        std::function<bool(uint16_t, const QByteArray &)> handler;
+        {
+            std::lock_guard lock(m_mutex);
+            handler = m_handlers.event;
+        }
+        // Without a handler nobody listens: the event is dropped, not a fault.
+        if (!handler || handler(frame.type, frame.payload))
+            return;
+        break;
+    }
     default:
         break;
     }

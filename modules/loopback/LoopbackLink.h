@@ -28,6 +28,9 @@ public:
     {
         std::function<void(CsCommandEntry)> command;
         std::function<void(const LoopbackWire::MediaHeader &, const QByteArray &)> media;
+        // Any other frame the server pushes (an IM event); false when it is malformed, which
+        // closes the link.
+        std::function<bool(uint16_t type, const QByteArray &payload)> event;
         std::function<void()> closed;   // once, when the link ends for any reason
     };
 

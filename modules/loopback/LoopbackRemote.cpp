@@ -163,4 +163,36 @@ int DsServerList(LoopbackLink &link, uint32_t confId, std::vector<ST_SERVER_ADDR
     return result;
 }
 
+int DsImServer(LoopbackLink &link, const QString &server, QString &imAddress, int &imPort)
+{
+    Writer w;
+    w.Text(server);
+    int32_t result = 0;
+    QByteArray answer;
+    if (!link.Call(LoopbackWire::DsImServer, w.Data(), result, answer))
+        return 1;
+    Reader r(answer);
+    imAddress = r.Text();
+    imPort = r.I32();
+    return r.Done() ? result : 1;
+}
+
+int ImLogin(LoopbackLink &link, const QString &address, int port, const QString &userName,
+            const QByteArray &password, const QByteArray &preDigested)
+{
+    Writer w;
+    w.Text(address);
+    w.I32(port);
+    w.Text(userName);
+    w.Bytes(password);
+    w.Bytes(preDigested);
+    const int result = Simple(link, LoopbackWire::ImLogin, w);
+    return result == 1 ? 1 : 0;
+}
+
+void ImLogout(LoopbackLink &link)
+{
+    Simple(link, LoopbackWire::ImLogout, Writer());
+}
+
 } // namespace LoopbackRemote

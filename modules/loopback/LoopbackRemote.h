@@ -39,6 +39,14 @@ int DsConfList(LoopbackLink &link, const QString &server, uint32_t confId,
                std::vector<ST_CONF_ITEM> &items, bool &shortRecords);
 int DsServerList(LoopbackLink &link, uint32_t confId, std::vector<ST_SERVER_ADDR> &servers);
 
+// The IM server that the data server names: 0 and its address and port, else 1.
+int DsImServer(LoopbackLink &link, const QString &server, QString &imAddress, int &imPort);
+
+// IM: 1 when the server accepted the log-in, 0 when not (or the link failed).
+int ImLogin(LoopbackLink &link, const QString &address, int port, const QString &userName,
+            const QByteArray &password, const QByteArray &preDigested);
+void ImLogout(LoopbackLink &link);
+
 // Reads `count` (u32, at most kMaxRecords) packed records; false on any fault.
 template<typename Record>
 bool ReadRecords(LoopbackWire::Reader &r, std::vector<Record> &records)

@@ -44,12 +44,28 @@ enum Type : uint16_t {
     CsUserRecords = 19,
     DsConfList = 20,
     DsServerList = 21,
+    ImLogin = 22,
+    ImLogout = 23,
+    DsImServer = 24,
     Control = 30,
     // Server → client: one entry of the session's command queue (u32 code, u32 value, bytes).
     Command = 40,
     // Both ways: one encoded media frame (see MediaHeader); the server relays it to the other
     // clients of the sender's conference.
     Media = 41,
+    // Server → client: an IM event for the connection's IM log-in (u8 ImEventKind, fields).
+    ImEvent = 42,
+};
+
+// The IM handler's operations, by position.
+enum ImEventKind : uint8_t {
+    ImInvite = 0,               // packed ST_CONF_INVITE
+    ImInviteRefused = 1,        // u32
+    ImLoginFailed = 2,          // i32
+    ImBookedMemberAdded = 3,
+    ImRepeatLogin = 4,
+    ImSlot5 = 5,                // u32, u32, u32
+    ImTrayUpdate = 6,           // u8
 };
 
 enum Role : uint8_t {

@@ -1,12 +1,15 @@
 // The loopback server process: its framing, its survival of bad and random input, and two
 // stand-in clients meeting in one conference through it.
 #include "LoopbackServerProcess.h"
+#include "RecordingImHandler.h"
 #include "StandInFixture.h"
 
 #include "LoopbackFrameCounter.h"
 #include "LoopbackRemote.h"
 
 #include "interfaces/IConfUserManager.h"
+#include "interfaces/IDsManager.h"
+#include "interfaces/IImManager.h"
 #include "interfaces/IAudioEngine.h"
 #include "interfaces/IMediaChannel.h"
 #include "interfaces/IMediaWindowHost.h"
@@ -434,6 +437,63 @@ TEST_F(LoopbackServerClientsTest, AKilledClientLeavesTheConference)
     // The server keeps serving: A still talks to it.
     EXPECT_EQ(a->SendData(0, 0x101, "\0\0\0\0", 4), 0);
     EXPECT_TRUE(s_server->Running());
+}
+
+TEST_F(LoopbackServerClientsTest, ImEventsComeFromTheServer)
+{
+    // The data server (the loopback server) names the IM server: itself.
+    ModuleObject<IDsManager> ds = Create<IDsManager>();
+    ASSERT_TRUE(ds);
+    char imAddress[IDsManager::kTextBufferSize] = {};
+    int imPort = 0;
+    ASSERT_EQ(ds->GetImServer("127.0.0.1", s_server->Port(), "user",
+                              MD5HexString("user123").constData(), 0, imAddress, &imPort),
+              0);
+    EXPECT_STREQ(imAddress, "127.0.0.1");
+    ASSERT_EQ(imPort, s_server->Port());
+
+    ModuleObject<IImManager> im = Create<IImManager>();
+    ASSERT_TRUE(im);
+    RecordingImHandler handler;
+    im->SetHandler(&handler);
+    ASSERT_EQ(im->SetLoginParams(imAddress, imPort, "user", "wrong", ""), 0);
+    EXPECT_EQ(im->Login(), 0);
+    ASSERT_EQ(im->SetLoginParams(imAddress, imPort, "user", "user123", ""), 0);
+    ASSERT_EQ(im->Login(), 1);
+
+    auto control = s_server->Control();
+    ASSERT_TRUE(control);
+    LoopbackWire::Writer invite;
+    invite.Text(QStringLiteral("invite"));
+    invite.U32(kConf);
+    invite.U16(0);
+    invite.U16(0);
+    invite.U16(0);
+    invite.U32(0);
+    invite.U8(0);
+    invite.U8(0);
+    invite.Text(QStringLiteral("Demo Chair"));
+    invite.Bytes(QByteArray("Open conference"));
+    invite.I32(0);
+    int32_t result = -1;
+    QByteArray answer;
+    ASSERT_TRUE(control->Call(LoopbackWire::Control, invite.Data(), result, answer));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(LoopbackServerProcess::ControlCall(*control, QStringLiteral("repeatLogin"), 0), 0);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return handler.Events().size() >= 2; }));
+    const auto events = handler.Events();
+    EXPECT_EQ(events[0].what, "invite");
+    EXPECT_EQ(+events[0].invite.confId, int(kConf & 0xFFFF));
+    EXPECT_STREQ(events[0].invite.inviterName, "Demo Chair");
+    EXPECT_STREQ(events[0].invite.confName, "Open conference");
+    EXPECT_EQ(events[1].what, "repeatLogin");
+
+    // Logged out, nothing more arrives.
+    im->Logout();
+    EXPECT_EQ(LoopbackServerProcess::ControlCall(*control, QStringLiteral("repeatLogin"), 0), 0);
+    TestSupport::WaitFor([] { return false; }, 300);
+    EXPECT_EQ(handler.Events().size(), 2u);
+    im->SetHandler(nullptr);
 }
 
 // The pictures that the media stand-in hands to the client's windows.

@@ -1,11 +1,13 @@
 #include "ServerConnection.h"
 
+#include "ImForwarder.h"
 #include "LoopbackServer.h"
 
 #include "LoopbackRemote.h"
 #include "LoopbackService.h"
 
 #include "foundation/Log.h"
+#include "foundation/XAutoMutex.h"
 
 #include <QTcpSocket>
 
@@ -57,6 +59,22 @@ ServerConnection::ServerConnection(QTcpSocket *socket, LoopbackServer *server, u
 ServerConnection::~ServerConnection()
 {
     EndSession();
+    EndIm();
+}
+
+void ServerConnection::EndIm()
+{
+    if (!m_im)
+        return;
+    // Waits for an event that is being delivered to the forwarder.
+    Service().UnregisterIm(m_im);
+    m_im.reset();
+}
+
+void ServerConnection::SendImEvent(const QByteArray &payload)
+{
+    if (m_im)
+        Write(ImEvent, payload);
 }
 
 uint32_t ServerConnection::ConfId() const
@@ -86,6 +104,7 @@ void ServerConnection::Abort(const QString &reason)
     m_closing = true;
     Note(QStringLiteral("%1 closed: %2").arg(m_peer, reason));
     EndSession();
+    EndIm();
     m_server->Remove(this);
     m_socket->abort();
     deleteLater();
@@ -198,6 +217,9 @@ bool ServerConnection::Handle(const Frame &frame)
     case LoopbackWire::CsUserRecords:
     case LoopbackWire::DsConfList:
     case LoopbackWire::DsServerList:
+    case LoopbackWire::ImLogin:
+    case LoopbackWire::ImLogout:
+    case LoopbackWire::DsImServer:
         return m_role == RoleClient && HandleRequest(frame);
     default:
         return false;
@@ -362,6 +384,48 @@ bool ServerConnection::HandleRequest(const Frame &frame)
         LoopbackRemote::WriteRecords(answer, servers);
         break;
     }
+    case LoopbackWire::ImLogin: {
+        const QString address = r.Text();
+        const int32_t port = r.I32();
+        const QString user = r.Text();
+        const QByteArray password = r.Bytes(kMaxDigest);
+        const QByteArray preDigested = r.Bytes(kMaxDigest);
+        if (!r.Done())
+            return false;
+        EndIm();
+        if (!m_imForwarder)
+            m_imForwarder = std::make_unique<ImForwarder>(this);
+        auto session = std::make_shared<Loopback::ImSession>();
+        session->address = address;
+        session->port = port;
+        session->userName = user;
+        session->handler = m_imForwarder.get();
+        {
+            XAutoMutex lock(&session->section);
+            result = Service().ImLogin(*session, password, preDigested);
+        }
+        if (result == 1) {
+            m_im = session;
+            Service().RegisterIm(session);
+        }
+        break;
+    }
+    case LoopbackWire::ImLogout:
+        if (!r.Done())
+            return false;
+        EndIm();
+        break;
+    case LoopbackWire::DsImServer: {
+        const QString server = r.Text();
+        if (!r.Done())
+            return false;
+        const auto found = Service().FindServer(server);
+        const bool named = found && !found->imAddress.isEmpty() && !Service().IsConnectionDown();
+        result = named ? 0 : 1;
+        answer.Text(named ? found->imAddress : QString());
+        answer.I32(named ? found->imPort : 0);
+        break;
+    }
     default:
         return false;
     }
@@ -420,6 +484,14 @@ bool ServerConnection::HandleControl(const Frame &frame)
         service.DropConnection(delayMs);
     } else if (action == QLatin1String("restoreConnection")) {
         service.RestoreConnection(delayMs);
+    } else if (action == QLatin1String("invite")) {
+        service.SendInvitation(text, confId, QString::fromUtf8(data), delayMs);
+    } else if (action == QLatin1String("repeatLogin")) {
+        service.SendRepeatLogin(delayMs);
+    } else if (action == QLatin1String("imState")) {
+        service.SetImState(state, delayMs);
+    } else if (action == QLatin1String("imLoginFailed")) {
+        service.SendImLoginFailed(int32_t(value), delayMs);
     } else if (action == QLatin1String("sessionCount")) {
         result = service.SessionCount(confId);
     } else {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+class ImForwarder;
 class LoopbackServer;
 class QTcpSocket;
 
@@ -28,6 +29,8 @@ public:
     void Pump();
     // False when the frame was dropped (a receiver that falls behind).
     bool SendMedia(const QByteArray &payload);
+    // An IM event for this connection's IM log-in.
+    void SendImEvent(const QByteArray &payload);
     // Closes the connection at once; the session leaves. The object deletes itself later.
     void Abort(const QString &reason);
 
@@ -43,6 +46,7 @@ private:
     void Reply(uint32_t requestId, int32_t result, const QByteArray &fields = {});
     void Write(uint16_t type, const QByteArray &payload);
     void EndSession();
+    void EndIm();
 
     QTcpSocket *m_socket;
     LoopbackServer *m_server;
@@ -52,6 +56,8 @@ private:
     bool m_greeted = false;
     LoopbackWire::Role m_role = LoopbackWire::RoleClient;
     std::shared_ptr<Loopback::CsSession> m_session;
+    std::shared_ptr<Loopback::ImSession> m_im;
+    std::unique_ptr<ImForwarder> m_imForwarder;
     QElapsedTimer m_heard;
     bool m_closing = false;
     bool m_mediaDropped = false;
