@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -17,8 +18,10 @@ using namespace LoopbackWire;
 
 namespace {
 
-constexpr int kPingMs = 2000;
+constexpr int kMaxPingMs = 2000;
 constexpr int kSilenceMs = 15000;      // a server silent this long (pings included) is gone
+// The server's Hello: header, type, magic, version, role, time-out.
+constexpr std::size_t kServerHelloSize = kHeaderSize + 2 + 4 + 2 + 1 + 4;
 
 bool IsLoopbackAddress(const QString &address, in_addr &out)
 {
@@ -89,6 +92,7 @@ std::unique_ptr<LoopbackLink> LoopbackLink::Open(const QString &address, uint16_
     ok = ok && WriteAll(fd, Encode(Hello, EncodeHello(role)));
     FrameReader reader;
     Frame frame;
+    uint32_t serverTimeoutMs = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     bool answered = false;
     while (ok && !answered) {
@@ -98,7 +102,7 @@ std::unique_ptr<LoopbackLink> LoopbackLink::Open(const QString &address, uint16_
             break;
         char buffer[256];
         // Only the Hello frame is read here; anything after it stays in the socket.
-        const ssize_t n = ::recv(fd, buffer, std::size_t(kHeaderSize + 2 + 7) - std::size_t(reader.Pending()), 0);
+        const ssize_t n = ::recv(fd, buffer, kServerHelloSize - std::size_t(reader.Pending()), 0);
         if (n <= 0)
             break;
         reader.Feed(buffer, std::size_t(n));
@@ -106,7 +110,7 @@ std::unique_ptr<LoopbackLink> LoopbackLink::Open(const QString &address, uint16_
         if (result == FrameReader::Error)
             break;
         if (result == FrameReader::Got)
-            answered = frame.type == Hello && DecodeHello(frame.payload, false);
+            answered = frame.type == Hello && DecodeServerHello(frame.payload, serverTimeoutMs);
     }
     if (!answered) {
         ::close(fd);
@@ -114,12 +118,14 @@ std::unique_ptr<LoopbackLink> LoopbackLink::Open(const QString &address, uint16_
     }
     QV_LOG_INFO("loopback: connected to the loopback server at %s:%d",
                 address.toLatin1().constData(), int(port));
-    return std::unique_ptr<LoopbackLink>(new LoopbackLink(fd, port));
+    return std::unique_ptr<LoopbackLink>(new LoopbackLink(fd, port, serverTimeoutMs));
 }
 
-LoopbackLink::LoopbackLink(int fd, uint16_t port)
+LoopbackLink::LoopbackLink(int fd, uint16_t port, uint32_t serverTimeoutMs)
     : m_fd(fd)
     , m_port(port)
+    // Four pings within the server's time-out.
+    , m_pingMs(int(std::clamp<uint32_t>(serverTimeoutMs / 4, 25, kMaxPingMs)))
 {
     m_reader = std::thread([this] { ReadLoop(); });
 }
@@ -196,7 +202,7 @@ void LoopbackLink::ReadLoop()
     auto lastPing = lastHeard;
     std::vector<char> buffer(64 * 1024);
     while (!m_closed.load()) {
-        if (WaitFd(m_fd, POLLIN, 500)) {
+        if (WaitFd(m_fd, POLLIN, std::min(500, m_pingMs))) {
             const ssize_t n = ::recv(m_fd, buffer.data(), buffer.size(), 0);
             if (n < 0 && errno == EINTR)
                 continue;
@@ -220,7 +226,7 @@ void LoopbackLink::ReadLoop()
             QV_LOG_WARN("loopback: the server stopped answering; closing");
             break;
         }
-        if (now - lastPing > std::chrono::milliseconds(kPingMs)) {
+        if (now - lastPing > std::chrono::milliseconds(m_pingMs)) {
             lastPing = now;
             Send(Ping, {});
         }

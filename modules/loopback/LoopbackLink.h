@@ -57,13 +57,14 @@ public:
     uint16_t Port() const { return m_port; }
 
 private:
-    LoopbackLink(int fd, uint16_t port);
+    LoopbackLink(int fd, uint16_t port, uint32_t serverTimeoutMs);
     void ReadLoop();
     void Dispatch(const LoopbackWire::Frame &frame);
     void Finish();
 
     int m_fd = -1;
     uint16_t m_port = 0;
+    int m_pingMs = 2000;
     std::atomic<bool> m_closed{false};
     std::mutex m_sendMutex;
     std::mutex m_mutex;

@@ -120,7 +120,17 @@ QByteArray EncodeHello(Role role)
     return w.Data();
 }
 
-bool DecodeHello(const QByteArray &payload, bool fromClient, Role *role)
+QByteArray EncodeServerHello(uint32_t timeoutMs)
+{
+    Writer w;
+    w.U32(kMagic);
+    w.U16(kVersion);
+    w.U8(RoleClient);
+    w.U32(timeoutMs);
+    return w.Data();
+}
+
+bool DecodeHello(const QByteArray &payload, Role *role)
 {
     Reader r(payload);
     const uint32_t magic = r.U32();
@@ -128,11 +138,21 @@ bool DecodeHello(const QByteArray &payload, bool fromClient, Role *role)
     const uint8_t peerRole = r.U8();
     if (!r.Done() || magic != kMagic || version != kVersion)
         return false;
-    if (fromClient && peerRole != RoleClient && peerRole != RoleControl)
+    if (peerRole != RoleClient && peerRole != RoleControl)
         return false;
     if (role)
         *role = Role(peerRole);
     return true;
+}
+
+bool DecodeServerHello(const QByteArray &payload, uint32_t &timeoutMs)
+{
+    Reader r(payload);
+    const uint32_t magic = r.U32();
+    const uint16_t version = r.U16();
+    r.U8();
+    timeoutMs = r.U32();
+    return r.Done() && magic == kMagic && version == kVersion && timeoutMs >= 100;
 }
 
 } // namespace LoopbackWire

@@ -26,8 +26,9 @@ constexpr uint32_t kMaxFrameLength = 4u << 20;  // a key picture of 1080p fits w
 constexpr uint32_t kMaxTextLength = 4096;
 
 enum Type : uint16_t {
-    // Both ways, first frame of a connection: magic, version, role (client → server);
-    // magic, version (server → client).
+    // Both ways, first frame of a connection: u32 magic, u16 version, u8 role (client →
+    // server); the same and u32 time-out in ms (server → client): a client silent that long
+    // has left, so the client pings well within it.
     Hello = 1,
     Ping = 2,
     // Requests (client → server): u32 request id, then the fields. Reply (server → client):
@@ -47,6 +48,8 @@ enum Type : uint16_t {
     ImLogin = 22,
     ImLogout = 23,
     DsImServer = 24,
+    // The web manager's calls: u8 WebOp, then that call's fields.
+    WebCall = 25,
     Control = 30,
     // Server → client: one entry of the session's command queue (u32 code, u32 value, bytes).
     Command = 40,
@@ -55,6 +58,19 @@ enum Type : uint16_t {
     Media = 41,
     // Server → client: an IM event for the connection's IM log-in (u8 ImEventKind, fields).
     ImEvent = 42,
+};
+
+enum WebOp : uint8_t {
+    WebLogin = 0,           // text query → account (text name, text display name, u32 web id,
+                            // u8 join mode, u32 maximum users)
+    WebMembers = 1,         // u32 conference → ST_WEB_CONF_MEMBER records
+    WebCancel = 2,          // u32 conference
+    WebCreate = 3,          // text name, bytes password, bytes chair password, u32 max → u32 id
+    WebModify = 4,          // u32 id, then as WebCreate
+    WebSetMembers = 5,      // u32 conference, u8 administrators, u32 count, count × u32
+    WebContacts = 6,        // → ST_WEB_CONTACT records
+    WebConfList = 7,        // → ST_WEB_CONF_INFO records
+    WebCheck = 8,           // a call that the server only answers (refusal or 0)
 };
 
 // The IM handler's operations, by position.
@@ -193,6 +209,8 @@ bool DecodeMedia(const QByteArray &payload, MediaHeader &header, QByteArray &dat
 
 // The Hello frame of each side; the checked reading of a peer's Hello.
 QByteArray EncodeHello(Role role);
-bool DecodeHello(const QByteArray &payload, bool fromClient, Role *role = nullptr);
+QByteArray EncodeServerHello(uint32_t timeoutMs);
+bool DecodeHello(const QByteArray &payload, Role *role);
+bool DecodeServerHello(const QByteArray &payload, uint32_t &timeoutMs);
 
 } // namespace LoopbackWire

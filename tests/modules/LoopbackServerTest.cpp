@@ -10,6 +10,9 @@
 #include "interfaces/IConfUserManager.h"
 #include "interfaces/IDsManager.h"
 #include "interfaces/IImManager.h"
+#include "interfaces/IWebManager.h"
+#include "interfaces/WebRecords.h"
+#include "interfaces/RecordText.h"
 #include "interfaces/IAudioEngine.h"
 #include "interfaces/IMediaChannel.h"
 #include "interfaces/IMediaWindowHost.h"
@@ -150,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFrameCase{"hello with a wrong magic", false, false, Encode(Hello, "QVLX\x01\x00\x00")},
         BadFrameCase{"hello of an unknown role", false, false,
                      Encode(Hello, EncodeHello(Role(7)))},
+        BadFrameCase{"hello with bytes left over", false, false,
+                     Encode(Hello, EncodeHello(RoleClient) + "x")},
         BadFrameCase{"length zero", true, false, RawHeader(0, Ping)},
         BadFrameCase{"length one", true, false, RawHeader(1, Ping) + "x"},
         BadFrameCase{"oversized", true, false, RawHeader(kMaxFrameLength + 1, Media)},
@@ -494,6 +499,42 @@ TEST_F(LoopbackServerClientsTest, ImEventsComeFromTheServer)
     TestSupport::WaitFor([] { return false; }, 300);
     EXPECT_EQ(handler.Events().size(), 2u);
     im->SetHandler(nullptr);
+}
+
+TEST_F(LoopbackServerClientsTest, AConferenceBookedOnTheWebShowsInTheOtherClientsList)
+{
+    const std::string web = QStringLiteral("http://127.0.0.1:%1/").arg(s_server->Port()).toStdString();
+    const auto login = [&](IWebManager *manager, const char *name, const char *password) {
+        manager->SetServer(web);
+        return manager->Login(QStringLiteral("userName=%1&userPassword=%2")
+                                  .arg(QLatin1String(name),
+                                       QString::fromLatin1(MD5HexString(password)))
+                                  .toStdString());
+    };
+    ModuleObject<IWebManager> a = Create<IWebManager>();
+    ModuleObject<IWebManager> b = Create<IWebManager>();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(login(a.Get(), "user", "wrong"), 0);
+    ASSERT_EQ(login(a.Get(), "user", "user123"), 0);
+    ASSERT_EQ(login(b.Get(), "chair", "chair123"), 0);
+    ST_WEB_USER_INFO info{};
+    ASSERT_EQ(a->GetUserInfo(&info), 0);
+    EXPECT_EQ(info.webUserId, 5001u);
+
+    uint32_t booked = 0;
+    ASSERT_EQ(a->CreateConf(&booked, "Booked on A", "", "chair1", 10, "", "", "", nullptr), 0);
+    ASSERT_NE(booked, 0u);
+    std::vector<ST_WEB_CONF_INFO> list;
+    ASSERT_EQ(b->GetConfList(list), 0);
+    const auto found = std::find_if(list.begin(), list.end(),
+                                     [&](const ST_WEB_CONF_INFO &c) { return c.confId == booked; });
+    ASSERT_NE(found, list.end());
+    EXPECT_EQ(RecordText::Wide(found->confName), QStringLiteral("Booked on A"));
+    // Cancelled by B, gone for A.
+    ASSERT_EQ(b->CancelConf(booked), 0);
+    ASSERT_EQ(a->GetConfList(list), 0);
+    EXPECT_TRUE(std::none_of(list.begin(), list.end(),
+                             [&](const ST_WEB_CONF_INFO &c) { return c.confId == booked; }));
 }
 
 // The pictures that the media stand-in hands to the client's windows.

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUrl>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,8 +22,8 @@ constexpr int kPumpMs = 5;
 // More connections than a machine's worth of test clients is a runaway peer.
 constexpr std::size_t kMaxConnections = 256;
 
-// The scenario with the first server's ports replaced by `port` (data, conference and IM
-// server on one port); the ports of every server on 127.0.0.1.
+// The scenario with the first server's ports replaced by `port` (data, conference, IM and
+// web server on one port); the ports of every server on 127.0.0.1.
 QByteArray WithPort(const QByteArray &json, int port, std::set<uint16_t> &ports, QString &error)
 {
     QJsonParseError parseError;
@@ -39,6 +40,9 @@ QByteArray WithPort(const QByteArray &json, int port, std::set<uint16_t> &ports,
             server[QLatin1String("dsPort")] = port;
             server[QLatin1String("csPort")] = port;
             server[QLatin1String("imPort")] = port;
+            if (server.contains(QLatin1String("webAddress")))
+                server[QLatin1String("webAddress")] =
+                    QStringLiteral("http://127.0.0.1:%1/").arg(port);
             servers[i] = server;
         }
         if (server.value(QLatin1String("address")).toString(QStringLiteral("127.0.0.1"))
@@ -49,6 +53,10 @@ QByteArray WithPort(const QByteArray &json, int port, std::set<uint16_t> &ports,
             if (p > 0 && p <= 65535)
                 ports.insert(uint16_t(p));
         }
+        // The web manager's calls come to the web address's port.
+        const QUrl web(server.value(QLatin1String("webAddress")).toString());
+        if (web.isValid() && web.host() == QLatin1String("127.0.0.1") && web.port() > 0)
+            ports.insert(uint16_t(web.port()));
     }
     root[QLatin1String("servers")] = servers;
     return QJsonDocument(root).toJson(QJsonDocument::Compact);

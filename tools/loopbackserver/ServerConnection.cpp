@@ -120,8 +120,12 @@ void ServerConnection::Reply(uint32_t requestId, int32_t result, const QByteArra
 {
     Writer w;
     w.U32(requestId);
-    w.I32(result);
-    Write(LoopbackWire::Reply, w.Data() + fields);
+    // An answer that would not fit one frame goes as a failure without its fields.
+    const bool fits = w.Data().size() + 4 + fields.size() + 2 <= qsizetype(kMaxFrameLength);
+    if (!fits)
+        Note(QStringLiteral("%1: an answer of %2 bytes does not fit a frame").arg(m_peer).arg(fields.size()));
+    w.I32(fits ? result : Loopback::ConnectionFailed);
+    Write(LoopbackWire::Reply, fits ? w.Data() + fields : w.Data());
 }
 
 bool ServerConnection::SendMedia(const QByteArray &payload)
@@ -190,10 +194,10 @@ void ServerConnection::Read()
 bool ServerConnection::Handle(const Frame &frame)
 {
     if (!m_greeted) {
-        if (frame.type != Hello || !DecodeHello(frame.payload, true, &m_role))
+        if (frame.type != Hello || !DecodeHello(frame.payload, &m_role))
             return false;
         m_greeted = true;
-        Write(Hello, EncodeHello(RoleClient));
+        Write(Hello, EncodeServerHello(uint32_t(m_server->TimeoutMs())));
         return true;
     }
     switch (frame.type) {
@@ -220,6 +224,7 @@ bool ServerConnection::Handle(const Frame &frame)
     case LoopbackWire::ImLogin:
     case LoopbackWire::ImLogout:
     case LoopbackWire::DsImServer:
+    case LoopbackWire::WebCall:
         return m_role == RoleClient && HandleRequest(frame);
     default:
         return false;
@@ -426,11 +431,125 @@ bool ServerConnection::HandleRequest(const Frame &frame)
         answer.I32(named ? found->imPort : 0);
         break;
     }
+    case LoopbackWire::WebCall:
+        if (!HandleWeb(r, result, answer))
+            return false;
+        break;
     default:
         return false;
     }
     Reply(id, result, answer.Data());
     return true;
+}
+
+bool ServerConnection::HandleWeb(Reader &r, int32_t &result, Writer &answer)
+{
+    LoopbackService &service = Service();
+    const uint8_t op = r.U8();
+    const auto conference = [&r](uint32_t id) {
+        Loopback::Conference c;
+        c.id = id;
+        c.name = r.Text();
+        c.password = r.Bytes(kMaxDigest);
+        c.chairPassword = r.Bytes(kMaxDigest);
+        c.maxUserCount = r.U32();
+        return c;
+    };
+    // Every call first meets the scripted refusal and the dropped line, as the stand-in does.
+    const auto refused = [&] {
+        if (const int code = service.TakeWebRefusal())
+            result = code;
+        else if (service.IsConnectionDown())
+            result = Loopback::ConnectionFailed;
+        return result != 0;
+    };
+    switch (op) {
+    case WebLogin: {
+        const QString query = r.Text();
+        if (!r.Done())
+            return false;
+        Loopback::Account account;
+        if (!refused())
+            result = service.WebLogin(query, account);
+        if (result == 0) {
+            answer.Text(account.name);
+            answer.Text(account.displayName);
+            answer.U32(account.webId);
+            answer.U8(account.joinMode);
+            answer.U32(account.maxUserCount);
+        }
+        return true;
+    }
+    case WebMembers: {
+        const uint32_t confId = r.U32();
+        if (!r.Done())
+            return false;
+        LoopbackRemote::WriteRecords(answer, refused() ? std::vector<ST_WEB_CONF_MEMBER>()
+                                                       : service.WebMembers(confId));
+        return true;
+    }
+    case WebCancel: {
+        const uint32_t confId = r.U32();
+        if (!r.Done())
+            return false;
+        if (!refused())
+            result = service.WebCancelConf(confId) ? 0 : 1;
+        return true;
+    }
+    case WebCreate: {
+        const Loopback::Conference c = conference(0);
+        if (!r.Done())
+            return false;
+        uint32_t id = 0;
+        if (!refused())
+            id = service.WebCreateConf(c);
+        answer.U32(id);
+        return true;
+    }
+    case WebModify: {
+        const uint32_t confId = r.U32();
+        const Loopback::Conference c = conference(confId);
+        if (!r.Done())
+            return false;
+        if (!refused())
+            result = service.WebModifyConf(c) ? 0 : 1;
+        return true;
+    }
+    case WebSetMembers: {
+        const uint32_t confId = r.U32();
+        const bool admins = r.U8() != 0;
+        const uint32_t count = r.U32();
+        if (r.Failed() || count > LoopbackRemote::kMaxRecords)
+            return false;
+        std::vector<uint32_t> ids(count);
+        for (uint32_t &value : ids)
+            value = r.U32();
+        if (!r.Done())
+            return false;
+        if (!refused())
+            result = service.WebSetMembers(confId, ids, admins) ? 0 : 1;
+        return true;
+    }
+    case WebContacts:
+        if (!r.Done())
+            return false;
+        LoopbackRemote::WriteRecords(answer, refused() ? std::vector<ST_WEB_CONTACT>()
+                                                       : service.WebContacts());
+        return true;
+    case WebConfList:
+        if (!r.Done())
+            return false;
+        LoopbackRemote::WriteRecords(answer, refused() ? std::vector<ST_WEB_CONF_INFO>()
+                                                       : service.WebConfList());
+        return true;
+    case WebCheck:
+        if (!r.Done())
+            return false;
+        refused();
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool ServerConnection::HandleControl(const Frame &frame)

@@ -43,6 +43,7 @@ private:
     bool HandleRequest(const LoopbackWire::Frame &frame);
     bool HandleControl(const LoopbackWire::Frame &frame);
     bool HandleMedia(const QByteArray &payload);
+    bool HandleWeb(LoopbackWire::Reader &r, int32_t &result, LoopbackWire::Writer &answer);
     void Reply(uint32_t requestId, int32_t result, const QByteArray &fields = {});
     void Write(uint16_t type, const QByteArray &payload);
     void EndSession();

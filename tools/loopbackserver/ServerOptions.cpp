@@ -33,7 +33,8 @@ QString ServerOptions::Usage()
     return QStringLiteral(
         "usage: loopbackserver [--scenario <file>] [--port <n>] [--timeout-ms <n>]\n"
         "  --scenario    scenario file (default: LoopbackScenario.json beside the program)\n"
-        "  --port        one port for the data, conference and IM server (0: any free port);\n"
+        "  --port        one port for the data, conference, IM and web server (0: any free\n"
+        "                port);\n"
         "                default: the scenario's ports\n"
         "  --timeout-ms  a client silent this long has left the conference (default 10000)\n"
         "Listens on 127.0.0.1 only and prints \"listening on 127.0.0.1:<port>\" per port.\n"

@@ -7,7 +7,7 @@
 
 // The server's command line:
 //   loopbackserver [--scenario <file>] [--port <n>] [--timeout-ms <n>]
-// --port names one port for the data, conference and IM server of the scenario's first server
+// --port names one port for the data, conference, IM and web server of the scenario's first server
 // (0: any free port, printed when listening); without it the server listens at the scenario's
 // own ports. --timeout-ms: a client silent this long (its pings included) has left.
 struct ServerOptions
