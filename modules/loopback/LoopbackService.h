@@ -32,6 +32,11 @@ class LoopbackWorker;
 // open conference whose three simulated participants enter, speak in turn and chat, one with a
 // conference password and one that cannot be joined.
 //
+// The same service runs as its own process (tools/loopbackserver) for several clients on one
+// machine: the stand-ins then reach it through LoopbackLink with the framing of LoopbackWire.h
+// whenever a server answers at the address they are given, and run it inside the process
+// otherwise.
+//
 // Passwords are checked as MD5 hex digests and never logged.
 class LoopbackService
 {
