@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoopbackControl.h"
 #include "LoopbackLink.h"
 #include "LoopbackWire.h"
 
@@ -110,33 +111,7 @@ public:
     }
 
     // A control connection to script the server's scenario.
-    std::unique_ptr<LoopbackLink> Control()
-    {
-        return LoopbackLink::Open(QStringLiteral("127.0.0.1"), m_port, LoopbackWire::RoleControl,
-                                  5000);
-    }
-
-    static int ControlCall(LoopbackLink &control, const QString &action, uint32_t confId,
-                           uint16_t user = 0, const QString &text = {})
-    {
-        LoopbackWire::Writer w;
-        w.Text(action);
-        w.U32(confId);
-        w.U16(user);
-        w.U16(0);           // to every client
-        w.U16(0);           // code
-        w.U32(0);           // value
-        w.U8(0);
-        w.U8(0);
-        w.Text(text);
-        w.Bytes(QByteArray());
-        w.I32(0);           // at once
-        int32_t result = -1;
-        QByteArray answer;
-        if (!control.Call(LoopbackWire::Control, w.Data(), result, answer))
-            return -100;
-        return result;
-    }
+    std::unique_ptr<LoopbackControl> Control() { return LoopbackControl::Open(m_port); }
 
 private:
     QProcess m_process;

@@ -363,10 +363,8 @@ TEST_F(LoopbackServerClientsTest, TwoClientsSeeEachOtherRelayAndLeave)
     // A scripted participant's chat through the control connection reaches both.
     auto control = s_server->Control();
     ASSERT_TRUE(control);
-    EXPECT_EQ(LoopbackServerProcess::ControlCall(*control, QStringLiteral("sessionCount"), kConf), 2);
-    EXPECT_EQ(LoopbackServerProcess::ControlCall(*control, QStringLiteral("chat"), kConf, 1000,
-                                                 QStringLiteral("scripted")),
-              0);
+    EXPECT_EQ(control->SessionCount(kConf), 2);
+    EXPECT_EQ(control->SendChat(kConf, 1000, 0, QStringLiteral("scripted")), 0);
     QByteArray scripted(4, '\0');
     scripted.append(reinterpret_cast<const char *>(u"scripted"), 16);
     EXPECT_TRUE(DrainUntil(a->GetCommandQueue(), seenA, [&](const auto &seen) {
@@ -375,13 +373,21 @@ TEST_F(LoopbackServerClientsTest, TwoClientsSeeEachOtherRelayAndLeave)
     EXPECT_TRUE(DrainUntil(b->GetCommandQueue(), seenB, [&](const auto &seen) {
         return HasTransmit(seen, 1000, 0x101, scripted);
     }));
+    // A scripted participant joins both clients' conference.
+    EXPECT_EQ(control->Join(kConf, 1024, QStringLiteral("Dave")), 0);
+    EXPECT_TRUE(DrainUntil(a->GetCommandQueue(), seenA, [&](const auto &seen) {
+        return Has(EnteredUsers(seen), 1024);
+    }));
+    EXPECT_TRUE(DrainUntil(b->GetCommandQueue(), seenB, [&](const auto &seen) {
+        return Has(EnteredUsers(seen), 1024);
+    }));
 
     // B logs out: A sees it leave.
     b->Logout();
     EXPECT_TRUE(DrainUntil(a->GetCommandQueue(), seenA, [&](const auto &seen) {
         return Has(QuitUsers(seen), idB);
     }));
-    EXPECT_EQ(LoopbackServerProcess::ControlCall(*control, QStringLiteral("sessionCount"), kConf), 1);
+    EXPECT_EQ(control->SessionCount(kConf), 1);
 }
 
 TEST_F(LoopbackServerClientsTest, AKilledClientLeavesTheConference)
@@ -468,23 +474,10 @@ TEST_F(LoopbackServerClientsTest, ImEventsComeFromTheServer)
 
     auto control = s_server->Control();
     ASSERT_TRUE(control);
-    LoopbackWire::Writer invite;
-    invite.Text(QStringLiteral("invite"));
-    invite.U32(kConf);
-    invite.U16(0);
-    invite.U16(0);
-    invite.U16(0);
-    invite.U32(0);
-    invite.U8(0);
-    invite.U8(0);
-    invite.Text(QStringLiteral("Demo Chair"));
-    invite.Bytes(QByteArray("Open conference"));
-    invite.I32(0);
-    int32_t result = -1;
-    QByteArray answer;
-    ASSERT_TRUE(control->Call(LoopbackWire::Control, invite.Data(), result, answer));
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(LoopbackServerProcess::ControlCall(*control, QStringLiteral("repeatLogin"), 0), 0);
+    EXPECT_EQ(control->SendInvitation(QStringLiteral("Demo Chair"), kConf,
+                                      QStringLiteral("Open conference")),
+              0);
+    EXPECT_EQ(control->SendRepeatLogin(), 0);
     ASSERT_TRUE(TestSupport::WaitFor([&] { return handler.Events().size() >= 2; }));
     const auto events = handler.Events();
     EXPECT_EQ(events[0].what, "invite");
@@ -495,7 +488,7 @@ TEST_F(LoopbackServerClientsTest, ImEventsComeFromTheServer)
 
     // Logged out, nothing more arrives.
     im->Logout();
-    EXPECT_EQ(LoopbackServerProcess::ControlCall(*control, QStringLiteral("repeatLogin"), 0), 0);
+    EXPECT_EQ(control->SendRepeatLogin(), 0);
     TestSupport::WaitFor([] { return false; }, 300);
     EXPECT_EQ(handler.Events().size(), 2u);
     im->SetHandler(nullptr);
