@@ -281,21 +281,10 @@ int CsManagerStandIn::LoginThroughServer(uint32_t confId, const char *userName,
                                          const char *passwordDigest, uint8_t role)
 {
     const QString name = LoopbackText::Narrow(userName, kMaxName);
-    uint16_t userId = 0;
-    ST_CONF_LOGIN_INFO loginInfo{};
-    const int result = LoopbackRemote::CsLogin(*m_link, confId, name,
-                                               LoopbackText::Bytes(passwordDigest, kMaxDigest),
-                                               role, m_detailSeconds, userId, loginInfo, m_info);
-    if (result != 0)
-        return result;
+    // The server's entries go into the queue from the link's thread, from the moment the
+    // log-in is answered (the entries of who is there may follow the answer at once); a link
+    // that breaks queues the stop entry, as the library does when its connection drops.
     auto session = std::make_shared<Loopback::CsSession>();
-    session->confId = confId;
-    session->userId = userId;
-    session->name = name;
-    session->role = role;
-    m_loginInfo = loginInfo;
-    // The server's entries go into the queue from the link's thread; a link that breaks
-    // queues the stop entry, as the library does when its connection drops.
     const std::weak_ptr<CsCommandQueue> queue = session->queue;
     const std::weak_ptr<Loopback::CsSession> weakSession = session;
     LoopbackLink::Handlers handlers;
@@ -313,10 +302,21 @@ int CsManagerStandIn::LoginThroughServer(uint32_t confId, const char *userName,
         }
     };
     m_link->SetHandlers(std::move(handlers));
-    if (!m_link->IsOpen()) {
+
+    uint16_t userId = 0;
+    ST_CONF_LOGIN_INFO loginInfo{};
+    const int result = LoopbackRemote::CsLogin(*m_link, confId, name,
+                                               LoopbackText::Bytes(passwordDigest, kMaxDigest),
+                                               role, m_detailSeconds, userId, loginInfo, m_info);
+    if (result != 0 || !m_link->IsOpen()) {
         m_link->SetHandlers({});
-        return Loopback::ConnectionFailed;
+        return result != 0 ? result : int(Loopback::ConnectionFailed);
     }
+    session->confId = confId;
+    session->userId = userId;
+    session->name = name;
+    session->role = role;
+    m_loginInfo = loginInfo;
     Service().Media().Attach(userId, m_link);
     m_session = session;
     return 0;
