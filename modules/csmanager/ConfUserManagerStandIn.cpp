@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
-ConfUserManagerStandIn::ConfUserManagerStandIn(std::function<uint32_t()> confId)
+ConfUserManagerStandIn::ConfUserManagerStandIn(
+    std::function<uint32_t()> confId, std::function<std::vector<ST_USER_ITEM_DEPT>()> users)
     : m_confId(std::move(confId))
+    , m_users(std::move(users))
 {
 }
 
@@ -17,6 +19,8 @@ std::vector<ST_USER_ITEM_DEPT> ConfUserManagerStandIn::Users() const
     const uint32_t confId = m_confId();
     if (confId == 0)
         return {};
+    if (m_users)
+        return m_users();
     return LoopbackService::Instance().UserRecords(confId);
 }
 

@@ -12,8 +12,11 @@
 class ConfUserManagerStandIn final : public IConfUserManager
 {
 public:
-    // confId gives the owner's current conference (0 when not logged in).
-    explicit ConfUserManagerStandIn(std::function<uint32_t()> confId);
+    // confId gives the owner's current conference (0 when not logged in); users, when set,
+    // gives that conference's participants; without it the in-process service's
+    // records are used.
+    explicit ConfUserManagerStandIn(std::function<uint32_t()> confId,
+                                    std::function<std::vector<ST_USER_ITEM_DEPT>()> users = {});
     ~ConfUserManagerStandIn() = default;
 
     IUserHandler *Handler() const { return m_handler; }
@@ -38,6 +41,7 @@ private:
     std::vector<ST_USER_ITEM_DEPT> Users() const;
 
     std::function<uint32_t()> m_confId;
+    std::function<std::vector<ST_USER_ITEM_DEPT>()> m_users;
     IUserHandler *m_handler = nullptr;
     std::map<uint16_t, uint32_t> m_values;
 };

@@ -1,5 +1,6 @@
 #include "CsManagerStandIn.h"
 
+#include "LoopbackRemote.h"
 #include "LoopbackService.h"
 #include "LoopbackText.h"
 
@@ -21,13 +22,36 @@ constexpr std::size_t kMaxDigest = 64;
 } // namespace
 
 CsManagerStandIn::CsManagerStandIn()
-    : m_users([this] { return m_session && !m_session->dropped ? m_session->confId : 0u; })
+    : m_users([this] { return m_session && !m_session->dropped ? m_session->confId : 0u; },
+              [this] { return Users(); })
 {
 }
 
 CsManagerStandIn::~CsManagerStandIn()
 {
     EndSession();
+    m_link.reset();
+}
+
+bool CsManagerStandIn::UseServerAt(const QString &server, uint16_t port)
+{
+    if (m_link && m_link->IsOpen() && m_link->Port() == port)
+        return true;
+    m_link.reset();
+    m_link = LoopbackLink::Open(server, port, LoopbackWire::RoleClient);
+    return m_link != nullptr;
+}
+
+std::vector<ST_USER_ITEM_DEPT> CsManagerStandIn::Users() const
+{
+    if (!m_session)
+        return {};
+    if (!m_link)
+        return Service().UserRecords(m_session->confId);
+    std::vector<ST_USER_ITEM_DEPT> users;
+    if (LoopbackRemote::CsUserRecords(*m_link, users) != 0)
+        users.clear();
+    return users;
 }
 
 int CsManagerStandIn::Note(const char *operation)
@@ -40,7 +64,16 @@ void CsManagerStandIn::EndSession()
 {
     if (!m_session)
         return;
-    Service().CsLogout(m_session);
+    if (m_link) {
+        // The session ends here: a stop entry for it no longer belongs in its queue.
+        m_link->SetHandlers({});
+        Service().Media().Detach(m_session->userId, m_link.get());
+        if (!m_session->dropped)
+            LoopbackRemote::CsLogout(*m_link);
+        m_session->dropped = true;
+    } else {
+        Service().CsLogout(m_session);
+    }
     m_oldQueues.push_back(m_session->queue);
     m_session.reset();
 }
@@ -49,7 +82,10 @@ int CsManagerStandIn::GetConfRecord(ST_CONF_LOGIN_INFO *record)
 {
     if (!record || !m_session)
         return -1;
-    Service().FillLoginInfo(*m_session, *record);
+    if (m_link)
+        *record = m_loginInfo;
+    else
+        Service().FillLoginInfo(*m_session, *record);
     return 0;
 }
 
@@ -66,9 +102,14 @@ int CsManagerStandIn::Connect(ST_CLIENT_ID clientId, const char *server, uint16_
     QString serverText;
     QString url;
     QString digest;
-    const int result = Service().CsConnect(LoopbackText::Narrow(server, kMaxText),
-                                           LoopbackText::Narrow(version, kMaxText), serverText,
-                                           url, digest, m_updateServers);
+    const QString address = LoopbackText::Narrow(server, kMaxText);
+    if (!(m_session && m_link && m_link->Port() == port))
+        UseServerAt(address, port);
+    const int result =
+        m_link ? LoopbackRemote::CsConnect(*m_link, address, LoopbackText::Narrow(version, kMaxText),
+                                           serverText, url, digest, m_updateServers)
+               : Service().CsConnect(address, LoopbackText::Narrow(version, kMaxText), serverText,
+                                     url, digest, m_updateServers);
     LoopbackText::CopyOut(serverVersion, kConnectTextSize, serverText.toUtf8());
     LoopbackText::CopyOut(updateUrl, kConnectTextSize, url.toUtf8());
     LoopbackText::CopyOut(updateDigest, kConnectTextSize, digest.toLatin1());
@@ -82,6 +123,8 @@ int CsManagerStandIn::Login(const char *server, uint16_t port, uint32_t confId,
 {
     Service().WaitAnswer();
     EndSession();
+    if (UseServerAt(LoopbackText::Narrow(server, kMaxText), port))
+        return LoginThroughServer(confId, userName, passwordDigest, role);
     std::shared_ptr<Loopback::CsSession> session;
     const int result = Service().CsLogin(confId, LoopbackText::Narrow(userName, kMaxName),
                                          LoopbackText::Bytes(passwordDigest, kMaxDigest), role,
@@ -122,18 +165,31 @@ int CsManagerStandIn::Slot11(uint16_t userId, uint8_t on)
 
 int CsManagerStandIn::Slot12(uint8_t apply)
 {
-    return m_session ? Service().CsApplyFloor(*m_session, apply != 0) : -1;
+    if (!m_session)
+        return -1;
+    return m_link ? LoopbackRemote::CsApplyFloor(*m_link, apply != 0)
+                  : Service().CsApplyFloor(*m_session, apply != 0);
 }
 
 int CsManagerStandIn::AwardSpeak(uint16_t userId, uint8_t status)
 {
-    return m_session ? Service().CsAwardSpeak(*m_session, userId, status) : -1;
+    if (!m_session)
+        return -1;
+    return m_link ? LoopbackRemote::CsAwardSpeak(*m_link, userId, status)
+                  : Service().CsAwardSpeak(*m_session, userId, status);
 }
 
 int CsManagerStandIn::Slot15(const char *chairPassword)
 {
-    return m_session ? Service().CsApplyChair(*m_session, LoopbackText::Bytes(chairPassword, 64))
-                     : -1;
+    if (!m_session)
+        return -1;
+    const QByteArray password = LoopbackText::Bytes(chairPassword, 64);
+    if (!m_link)
+        return Service().CsApplyChair(*m_session, password);
+    const int result = LoopbackRemote::CsApplyChair(*m_link, password);
+    if (result == 0)
+        m_session->role = 2;
+    return result;
 }
 
 int CsManagerStandIn::Slot17(const char *name, const char *, const char *, const char *)
@@ -165,13 +221,19 @@ int CsManagerStandIn::Slot22(uint16_t mediaId, uint8_t on)
 
 int CsManagerStandIn::SendData(uint16_t target, uint16_t code, const void *data, uint16_t length)
 {
-    return m_session ? Service().CsSendData(*m_session, target, code, data, length) : -1;
+    if (!m_session)
+        return -1;
+    return m_link ? LoopbackRemote::CsSendData(*m_link, target, code, data, length)
+                  : Service().CsSendData(*m_session, target, code, data, length);
 }
 
 int CsManagerStandIn::AccessConfData(uint16_t offset, uint16_t length, const void *data,
                                      uint8_t flag)
 {
-    return m_session ? Service().CsWriteConfData(*m_session, offset, length, data) : -1;
+    if (!m_session)
+        return -1;
+    return m_link ? LoopbackRemote::CsWriteConfData(*m_link, offset, length, data)
+                  : Service().CsWriteConfData(*m_session, offset, length, data);
 }
 
 int CsManagerStandIn::WriteUserData(uint16_t userId, uint16_t offset, uint16_t length,
@@ -212,6 +274,51 @@ int CsManagerStandIn::ReadUserData(const char *, const char *, uint32_t confId,
 int CsManagerStandIn::Slot30(uint16_t userId, uint8_t on)
 {
     Service().Record(QStringLiteral("CsSlot30 user=%1 on=%2").arg(userId).arg(on));
+    return 0;
+}
+
+int CsManagerStandIn::LoginThroughServer(uint32_t confId, const char *userName,
+                                         const char *passwordDigest, uint8_t role)
+{
+    const QString name = LoopbackText::Narrow(userName, kMaxName);
+    // The server's entries go into the queue from the link's thread, from the moment the
+    // log-in is answered (the entries of who is there may follow the answer at once); a link
+    // that breaks queues the stop entry, as the library does when its connection drops.
+    auto session = std::make_shared<Loopback::CsSession>();
+    const std::weak_ptr<CsCommandQueue> queue = session->queue;
+    const std::weak_ptr<Loopback::CsSession> weakSession = session;
+    LoopbackLink::Handlers handlers;
+    handlers.command = [queue](CsCommandEntry entry) {
+        if (const auto q = queue.lock())
+            q->Push(std::move(entry));
+    };
+    handlers.media = [](const LoopbackWire::MediaHeader &header, const QByteArray &data) {
+        Service().Media().Deliver(header, data);
+    };
+    handlers.closed = [weakSession] {
+        if (const auto s = weakSession.lock()) {
+            s->dropped = true;
+            s->queue->Push(CsCommandEntry{CsCommand::Stop, 0, {}});
+        }
+    };
+    m_link->SetHandlers(std::move(handlers));
+
+    uint16_t userId = 0;
+    ST_CONF_LOGIN_INFO loginInfo{};
+    const int result = LoopbackRemote::CsLogin(*m_link, confId, name,
+                                               LoopbackText::Bytes(passwordDigest, kMaxDigest),
+                                               role, m_detailSeconds, userId, loginInfo, m_info);
+    if (result != 0 || !m_link->IsOpen()) {
+        m_link->SetHandlers({});
+        return result != 0 ? result : int(Loopback::ConnectionFailed);
+    }
+    session->confId = confId;
+    session->userId = userId;
+    session->name = name;
+    session->role = role;
+    m_loginInfo = loginInfo;
+    Service().Media().Attach(userId, m_link);
+    m_session = session;
     return 0;
 }
 

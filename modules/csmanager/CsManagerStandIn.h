@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConfUserManagerStandIn.h"
+#include "LoopbackLink.h"
 #include "LoopbackSessions.h"
 
 #include "interfaces/ICsManager.h"
@@ -12,6 +13,9 @@
 
 // The conference-server library's stand-in: logs in to a conference of the loopback service
 // and hands out that session's command queue, which the service fills from its own thread.
+// When a loopback server answers at the address and port it is given (tools/loopbackserver),
+// it logs in there over its own connection and the server fills the queue; otherwise it uses
+// the service inside the process. A connection that breaks queues the stop entry.
 class CsManagerStandIn final : public ICsManager
 {
 public:
@@ -64,6 +68,15 @@ public:
 private:
     int Note(const char *operation);
     void EndSession();
+    // The connection to a loopback server at that address, opened when there is none to it.
+    bool UseServerAt(const QString &server, uint16_t port);
+    std::vector<ST_USER_ITEM_DEPT> Users() const;
+    int LoginThroughServer(uint32_t confId, const char *userName, const char *passwordDigest,
+                           uint8_t role);
+
+    // Set while this object talks to a loopback server (null: the in-process service).
+    std::shared_ptr<LoopbackLink> m_link;
+    ST_CONF_LOGIN_INFO m_loginInfo{};
 
     std::shared_ptr<Loopback::CsSession> m_session;
     // Queues of earlier log-ins stay alive as long as this object: a client may still hold one.

@@ -1,5 +1,6 @@
 #include "DsManagerStandIn.h"
 
+#include "LoopbackRemote.h"
 #include "LoopbackService.h"
 #include "LoopbackText.h"
 
@@ -27,6 +28,7 @@ int DsManagerStandIn::Connect(const ST_DS_SERVER_ENTRY *entries, int count, int 
                                                      sizeof(entries[i].address));
         if (Service().FindServer(address)) {
             m_server = address;
+            m_port = entries[i].port;
             if (chosen)
                 *chosen = i;
             Service().Record(QStringLiteral("DsConnect %1").arg(address));
@@ -50,10 +52,18 @@ int DsManagerStandIn::GetConfList(const char *server, int port, uint32_t confId,
     if (value)
         *value = 0;
     bool shortRecords = false;
-    const int result = Service().DsConfList(LoopbackText::Narrow(server, kMaxText), confId,
-                                            LoopbackText::Narrow(userName, kMaxText),
-                                            LoopbackText::Bytes(password, kMaxDigest), type,
-                                            m_items, shortRecords);
+    const QString address = LoopbackText::Narrow(server, kMaxText);
+    if (port > 0 && port <= 0xFFFF)
+        m_port = uint16_t(port);
+    const auto link = LoopbackLink::Open(address, m_port, LoopbackWire::RoleClient);
+    const int result =
+        link ? LoopbackRemote::DsConfList(*link, address, confId,
+                                          LoopbackText::Narrow(userName, kMaxText),
+                                          LoopbackText::Bytes(password, kMaxDigest), type, m_items,
+                                          shortRecords)
+             : Service().DsConfList(address, confId, LoopbackText::Narrow(userName, kMaxText),
+                                    LoopbackText::Bytes(password, kMaxDigest), type, m_items,
+                                    shortRecords);
     if (result != 0)
         return result;
     *count = int(m_items.size());
@@ -77,7 +87,10 @@ int DsManagerStandIn::GetServerList(const char *server, const ST_SERVER_ADDR **s
         return -1;
     *servers = nullptr;
     *count = 0;
-    const int result = Service().DsServerList(confId, m_servers);
+    const auto link = LoopbackLink::Open(LoopbackText::Narrow(server, kMaxText), m_port,
+                                         LoopbackWire::RoleClient);
+    const int result = link ? LoopbackRemote::DsServerList(*link, confId, m_servers)
+                            : Service().DsServerList(confId, m_servers);
     if (result != 0)
         return result;
     *servers = m_servers.empty() ? nullptr : m_servers.data();
@@ -90,6 +103,19 @@ int DsManagerStandIn::GetImServer(const char *server, int port, const char *user
 {
     Service().WaitAnswer();
     LoopbackText::CopyOut(imAddress, kTextBufferSize, {});
+    const QString address = LoopbackText::Narrow(server, kMaxText);
+    if (port > 0 && port <= 0xFFFF)
+        m_port = uint16_t(port);
+    if (const auto link = LoopbackLink::Open(address, m_port, LoopbackWire::RoleClient)) {
+        QString im;
+        int imPortValue = 0;
+        if (LoopbackRemote::DsImServer(*link, address, im, imPortValue) != 0)
+            return 1;
+        LoopbackText::CopyOut(imAddress, kTextBufferSize, im.toLatin1());
+        if (imPort)
+            *imPort = imPortValue;
+        return 0;
+    }
     const auto found = Service().FindServer(LoopbackText::Narrow(server, kMaxText));
     if (!found || found->imAddress.isEmpty() || Service().IsConnectionDown())
         return 1;

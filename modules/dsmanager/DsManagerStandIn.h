@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-// The data-server library's stand-in: answers from the loopback service.
+// The data-server library's stand-in: answers from the loopback service. The conference and
+// server lists come from a loopback server when one answers at the data server's address and
+// port (one connection per request, as the library asks its server), else from the service
+// inside the process.
 class DsManagerStandIn final : public IDsManager
 {
 public:
@@ -36,6 +39,7 @@ public:
 
 private:
     QString m_server;
+    uint16_t m_port = 0;            // the data server's port of the last request
     std::vector<ST_CONF_ITEM> m_items;
     std::vector<uint8_t> m_shortItems;
     std::vector<ST_SERVER_ADDR> m_servers;

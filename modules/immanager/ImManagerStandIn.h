@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoopbackLink.h"
 #include "LoopbackSessions.h"
 
 #include "interfaces/IImManager.h"
@@ -9,7 +10,9 @@
 #include <memory>
 
 // The IM library's stand-in: a logged-in object receives the loopback service's IM events
-// (invitations, the repeated-log-in notice, state changes) on the service's thread.
+// (invitations, the repeated-log-in notice, state changes) on the service's thread. When a
+// loopback server answers at the IM address and port, it logs in there and the events arrive
+// from the server on the connection's thread.
 class ImManagerStandIn final : public IImManager
 {
 public:
@@ -32,6 +35,7 @@ public:
 
 private:
     std::shared_ptr<Loopback::ImSession> m_session;
+    std::unique_ptr<LoopbackLink> m_link;       // set while logged in through a server
     QByteArray m_password;      // kept for the log-in only, never logged
     QByteArray m_preDigested;
 };

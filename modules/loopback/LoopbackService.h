@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoopbackMediaHub.h"
 #include "LoopbackSessions.h"
 #include "LoopbackTypes.h"
 
@@ -30,6 +31,11 @@ class LoopbackWorker;
 // (LoopbackScenario.json beside the executable): one server, a user and a chair account, an
 // open conference whose three simulated participants enter, speak in turn and chat, one with a
 // conference password and one that cannot be joined.
+//
+// The same service runs as its own process (tools/loopbackserver) for several clients on one
+// machine: the stand-ins then reach it through LoopbackLink with the framing of LoopbackWire.h
+// whenever a server answers at the address they are given, and run it inside the process
+// otherwise.
 //
 // Passwords are checked as MD5 hex digests and never logged.
 class LoopbackService
@@ -127,6 +133,8 @@ public:
     // ---- Stand-in side ---------------------------------------------------------------------
 
     void WaitAnswer() const;
+    // Media frames between clients of the loopback server (empty in the embedded service).
+    LoopbackMediaHub &Media() { return m_media; }
     bool IsConnectionDown() const;
     // Runs a stand-in's callback on the service thread `delayMs` from now (dropped by Reset).
     void RunOnServiceThread(int delayMs, std::function<void()> task);
@@ -201,6 +209,7 @@ private:
     ST_USER_ITEM_DEPT MakeUserRecord(const Loopback::Participant &participant) const;
 
     mutable std::recursive_mutex m_mutex;
+    LoopbackMediaHub m_media;
     std::unique_ptr<LoopbackWorker> m_worker;
     bool m_setUp = false;
     std::vector<Loopback::Server> m_servers;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -21,7 +22,9 @@ struct CsSession
     QString name;
     uint8_t role = 0;
     uint8_t floorState = 0;
-    bool dropped = false;           // the stop entry was queued; the session is gone
+    // The stop entry was queued; the session is gone. Set by the service's or a server
+    // link's thread, read by the client's.
+    std::atomic<bool> dropped{false};
     std::shared_ptr<CsCommandQueue> queue = std::make_shared<CsCommandQueue>();
     std::array<uint8_t, 32> userData{};
 };

@@ -5,6 +5,7 @@
 std::uint8_t StandInAudio::StartCapture(std::uint8_t deviceIndex)
 {
     std::lock_guard lock(m_mutex);
+    m_askedFor.store(true);
     // Without a capture device there is nothing to capture from.
     m_capturing = deviceIndex < StandInDevices::CaptureDevices().size();
     return m_capturing ? 1 : 0;
@@ -13,6 +14,7 @@ std::uint8_t StandInAudio::StartCapture(std::uint8_t deviceIndex)
 void StandInAudio::StopCapture()
 {
     std::lock_guard lock(m_mutex);
+    m_askedFor.store(false);
     m_capturing = false;
 }
 

@@ -2,10 +2,13 @@
 
 #include "interfaces/IAudioEngine.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
 // The audio engine of channel 0: remembers the chosen devices and options; there is no sound.
+// Whether capture was asked for (with or without a device) decides whether channel 0 sends its
+// tone through a loopback server.
 class StandInAudio final : public IAudioEngine
 {
 public:
@@ -24,10 +27,13 @@ public:
     void StopPcmPlayback() override {}
     void SetNotifyWindow(HWND window) override;
 
+    bool CaptureAskedFor() const { return m_askedFor.load(); }
+
 private:
     std::mutex m_mutex;
     std::map<std::uint32_t, std::int32_t> m_options;
     bool m_capturing = false;
+    std::atomic<bool> m_askedFor{false};
     bool m_playing = false;
     HWND m_notify = nullptr;
 };

@@ -47,10 +47,19 @@ void StandInCapture::ReleaseCamera()
         OnAppThread([this] { m_camera.reset(); });
 }
 
-int StandInCapture::Start(int device, int, int, int frameRate, int, int, int, int, int, int,
-                          int, std::uint32_t)
+void StandInCapture::SetSize(int width, int height)
+{
+    // An even size within 16 x 16 .. 1920 x 1088, as an encoder takes it.
+    const bool usable = width >= 16 && height >= 16 && width <= 1920 && height <= 1088;
+    m_width.store(usable ? width & ~1 : 640);
+    m_height.store(usable ? height & ~1 : 360);
+}
+
+int StandInCapture::Start(int device, int, int, int frameRate, int, int, int, int, int,
+                          int width, int height, std::uint32_t)
 {
     ReleaseCamera();
+    SetSize(width, height);
     m_frameRate.store(frameRate > 0 && frameRate <= 60 ? frameRate : 15);
     if (device >= 0 && device < StandInDevices::Cameras().size())
         OnAppThread([this, device] {
@@ -89,9 +98,10 @@ void StandInCapture::StopCapture()
     m_capturing.store(false);
 }
 
-int StandInCapture::StartPlay(int, int, int, int frameRate, int, int, int, int, int, int, int,
-                              const MediaPlayParams *)
+int StandInCapture::StartPlay(int, int, int, int frameRate, int, int, int, int, int,
+                              int width, int height, const MediaPlayParams *)
 {
+    SetSize(width, height);
     m_frameRate.store(frameRate > 0 && frameRate <= 60 ? frameRate : 15);
     m_playing.store(true);
     return 1;

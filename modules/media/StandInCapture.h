@@ -19,6 +19,10 @@ public:
 
     const std::shared_ptr<CameraFeed> &Feed() const { return m_feed; }
     int FrameRate() const { return m_frameRate.load(); }
+    // The picture size the capture was started with (the channel's size); 640 x 360 when it
+    // named none.
+    int Width() const { return m_width.load(); }
+    int Height() const { return m_height.load(); }
     bool IsCapturing() const { return m_capturing.load(); }
     bool IsSending() const { return m_sending.load(); }
     bool IsPlaying() const { return m_playing.load(); }
@@ -48,9 +52,12 @@ public:
 
 private:
     void ReleaseCamera();
+    void SetSize(int width, int height);
 
     std::shared_ptr<CameraFeed> m_feed;
     std::atomic<int> m_frameRate{15};
+    std::atomic<int> m_width{640};
+    std::atomic<int> m_height{360};
     std::atomic<int> m_input{0};
     std::atomic<bool> m_capturing{false};
     std::atomic<bool> m_sending{true};

@@ -4,6 +4,9 @@
 #include "StandInAudio.h"
 #include "StandInCapture.h"
 #include "CameraFeed.h"
+#include "StreamReceiver.h"
+#include "StreamSender.h"
+#include "ToneSender.h"
 
 #include "LoopbackService.h"
 
@@ -26,9 +29,15 @@ StandInChannel::~StandInChannel()
         m_link->handler = nullptr;
     }
     std::map<std::uint16_t, std::unique_ptr<RenderStream>> streams;
+    std::map<std::uint16_t, std::unique_ptr<StreamReceiver>> receivers;
+    std::unique_ptr<StreamSender> sender;
+    std::unique_ptr<ToneSender> tone;
     {
         std::lock_guard lock(m_mutex);
         streams.swap(m_streams);
+        receivers.swap(m_receivers);
+        sender.swap(m_sender);
+        tone.swap(m_tone);
     }
 }
 
@@ -59,12 +68,25 @@ int StandInChannel::Login(std::uint16_t mediaId, const char *serverAddress, std:
                           std::uint32_t, std::int32_t)
 {
     IMediaHandler *handler = nullptr;
+    std::unique_ptr<StreamSender> oldSender;
+    std::unique_ptr<ToneSender> oldTone;
     {
         std::lock_guard lock(m_mutex);
         m_loginId = mediaId;
         m_server = serverAddress ? QByteArray(serverAddress, qsizetype(strnlen(serverAddress, 15)))
                                  : QByteArray();
         handler = m_handler;
+        oldSender = std::move(m_sender);
+        // Logged in to the conference through a loopback server: the own source goes there.
+        oldTone = std::move(m_tone);
+        if (mediaId && LoopbackService::Instance().Media().IsAttached(mediaId)) {
+            m_sender = std::make_unique<StreamSender>(mediaId, *m_capture);
+            if (m_audio) {
+                StandInAudio *audio = m_audio.get();
+                m_tone = std::make_unique<ToneSender>(
+                    mediaId, [audio] { return audio->CaptureAskedFor(); });
+            }
+        }
     }
     // Channel 0 (the one with the audio engine) carries the participant's connection: it is
     // recorded once and answered with the media and the stream server's connection.
@@ -100,7 +122,11 @@ void StandInChannel::Logout()
         std::lock_guard lock(m_link->mutex);
         m_link->handler = nullptr;
     }
+    std::unique_ptr<StreamSender> sender;
+    std::unique_ptr<ToneSender> tone;
     std::lock_guard lock(m_mutex);
+    sender = std::move(m_sender);
+    tone = std::move(m_tone);
     m_loginId = 0;
     m_receiving.clear();
 }
@@ -147,6 +173,13 @@ int StandInChannel::Render(std::uint16_t mediaId, std::uint16_t, std::uint32_t, 
         if (mediaId & 7)
             source.name += QStringLiteral("-%1").arg((mediaId & 7) + 1);
         source.frameRate = participant->frameRate;
+    } else if (LoopbackService::Instance().Media().AnyAttached()) {
+        // Another client of the loopback server: its pictures arrive as H.264.
+        auto receiver = std::make_unique<StreamReceiver>(mediaId);
+        source.name = QStringLiteral("ID %1").arg(mediaId);
+        source.frameRate = 30;
+        source.camera = receiver->Feed();
+        m_receivers[mediaId] = std::move(receiver);
     } else {
         source.name = QStringLiteral("ID %1").arg(mediaId);
     }
@@ -159,6 +192,7 @@ int StandInChannel::Render(std::uint16_t mediaId, std::uint16_t, std::uint32_t, 
 int StandInChannel::StopRender(std::uint16_t mediaId)
 {
     std::unique_ptr<RenderStream> stream;
+    std::unique_ptr<StreamReceiver> receiver;
     {
         std::lock_guard lock(m_mutex);
         const auto it = m_streams.find(mediaId);
@@ -166,6 +200,10 @@ int StandInChannel::StopRender(std::uint16_t mediaId)
             return 0;
         stream = std::move(it->second);
         m_streams.erase(it);
+        if (const auto r = m_receivers.find(mediaId); r != m_receivers.end()) {
+            receiver = std::move(r->second);
+            m_receivers.erase(r);
+        }
     }
     return 1;
 }

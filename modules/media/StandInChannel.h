@@ -12,11 +12,17 @@
 class RenderStream;
 class StandInAudio;
 class StandInCapture;
+class StreamReceiver;
+class StreamSender;
+class ToneSender;
 
 // One channel object. Renders every source it is asked for into the named window: an own
 // source (the channel's logged-in id + channel) from the channel's camera or test picture at
-// the capture's frame rate, any other source as the test picture of the loopback service's
-// participant at that participant's frame rate.
+// the capture's frame rate, a source of another client of the loopback server as that client's
+// decoded H.264 pictures, any other source as the test picture of the loopback service's
+// participant at that participant's frame rate. While the process is logged in through a
+// loopback server, the channel's own source is encoded and sent there, and channel 0 sends its
+// sound (a generated tone) while audio capture is on.
 class StandInChannel final : public IMediaChannel
 {
 public:
@@ -64,6 +70,9 @@ private:
     std::uint8_t m_useTcp = 0;
     std::set<std::uint16_t> m_receiving;
     std::map<std::uint16_t, std::unique_ptr<RenderStream>> m_streams;
+    std::map<std::uint16_t, std::unique_ptr<StreamReceiver>> m_receivers;
+    std::unique_ptr<StreamSender> m_sender;
+    std::unique_ptr<ToneSender> m_tone;
     IRecordHandler *m_recorder = nullptr;
     std::uint32_t m_ownVideo = 0;
     std::uint32_t m_levelTick = 0;

@@ -1,8 +1,11 @@
 #include "WebManagerStandIn.h"
 
+#include "LoopbackRemote.h"
 #include "LoopbackService.h"
 
 #include "interfaces/RecordText.h"
+
+#include <QUrl>
 
 #include <cstring>
 
@@ -26,7 +29,60 @@ Loopback::Conference ConferenceOf(uint32_t id, const std::string &name,
     return conference;
 }
 
+using namespace LoopbackWire;
+
+void WriteConference(Writer &w, const std::string &name, const std::string &confPwd,
+                     const std::string &chairPwd, int maxUserCount)
+{
+    w.Text(QString::fromStdString(name));
+    w.Bytes(QByteArray::fromStdString(confPwd));
+    w.Bytes(QByteArray::fromStdString(chairPwd));
+    w.U32(maxUserCount > 0 ? uint32_t(maxUserCount) : 0);
+}
+
 } // namespace
+
+std::unique_ptr<LoopbackLink> WebManagerStandIn::ServerLink() const
+{
+    const QUrl url(QString::fromStdString(m_server));
+    if (!url.isValid() || url.port() <= 0 || url.port() > 0xFFFF)
+        return nullptr;
+    return LoopbackLink::Open(url.host(), uint16_t(url.port()), RoleClient);
+}
+
+int WebManagerStandIn::Remote(LoopbackLink &link, uint8_t op, const QByteArray &fields,
+                              QByteArray &answer)
+{
+    Writer w;
+    w.U8(op);
+    int32_t result = 0;
+    if (!link.Call(WebCall, w.Data() + fields, result, answer))
+        return Loopback::ConnectionFailed;
+    return result;
+}
+
+int WebManagerStandIn::RemoteSetMembers(LoopbackLink &link, uint32_t confId,
+                                        const std::vector<uint32_t> &ids, bool admins)
+{
+    Writer w;
+    w.U32(confId);
+    w.U8(admins ? 1 : 0);
+    const std::size_t count = std::min<std::size_t>(ids.size(), LoopbackRemote::kMaxRecords);
+    w.U32(uint32_t(count));
+    for (std::size_t i = 0; i < count; ++i)
+        w.U32(ids[i]);
+    QByteArray answer;
+    return Remote(link, WebSetMembers, w.Data(), answer);
+}
+
+int WebManagerStandIn::CheckCall()
+{
+    if (const auto link = ServerLink()) {
+        QByteArray answer;
+        return m_account ? Remote(*link, WebCheck, {}, answer) : -1;
+    }
+    return Refusal();
+}
 
 int WebManagerStandIn::Refusal(bool needsLogin)
 {
@@ -41,6 +97,25 @@ int WebManagerStandIn::Refusal(bool needsLogin)
 int WebManagerStandIn::Login(std::string query)
 {
     m_account.reset();
+    if (const auto link = ServerLink()) {
+        Writer w;
+        w.Text(QString::fromStdString(query));
+        QByteArray answer;
+        const int result = Remote(*link, WebLogin, w.Data(), answer);
+        if (result != 0)
+            return result;
+        Reader r(answer);
+        Loopback::Account account;
+        account.name = r.Text();
+        account.displayName = r.Text();
+        account.webId = r.U32();
+        account.joinMode = r.U8();
+        account.maxUserCount = r.U32();
+        if (!r.Done())
+            return Loopback::ConnectionFailed;
+        m_account = account;
+        return 0;
+    }
     if (const int code = Refusal(false))
         return code;
     Loopback::Account account;
@@ -53,13 +128,22 @@ int WebManagerStandIn::Login(std::string query)
 int WebManagerStandIn::GetAddressBook(int, int, std::vector<ST_WEB_FRIEND> &list)
 {
     list.clear();
+    if (const auto link = ServerLink()) {
+        QByteArray answer;
+        return m_account ? Remote(*link, WebCheck, {}, answer) : -1;
+    }
     return Refusal();
 }
 
 int WebManagerStandIn::ContactAction(uint32_t contactId, int answer, uint8_t direction)
 {
-    if (const int code = Refusal())
+    if (const auto link = ServerLink()) {
+        QByteArray reply;
+        if (const int code = m_account ? Remote(*link, WebCheck, {}, reply) : -1)
+            return code;
+    } else if (const int code = Refusal()) {
         return code;
+    }
     Service().Record(QStringLiteral("WebContactAction contact=%1 answer=%2 direction=%3")
                          .arg(contactId)
                          .arg(answer)
@@ -70,6 +154,17 @@ int WebManagerStandIn::ContactAction(uint32_t contactId, int answer, uint8_t dir
 int WebManagerStandIn::GetConfDetail(uint32_t confId, std::vector<ST_WEB_CONF_MEMBER> &list)
 {
     list.clear();
+    if (const auto link = ServerLink()) {
+        if (!m_account)
+            return -1;
+        Writer w;
+        w.U32(confId);
+        QByteArray answer;
+        if (const int code = Remote(*link, WebMembers, w.Data(), answer))
+            return code;
+        Reader r(answer);
+        return LoopbackRemote::ReadRecords(r, list) && r.Done() ? 0 : Loopback::ConnectionFailed;
+    }
     if (const int code = Refusal())
         return code;
     list = Service().WebMembers(confId);
@@ -78,6 +173,12 @@ int WebManagerStandIn::GetConfDetail(uint32_t confId, std::vector<ST_WEB_CONF_ME
 
 int WebManagerStandIn::CancelConf(uint32_t confId)
 {
+    if (const auto link = ServerLink()) {
+        Writer w;
+        w.U32(confId);
+        QByteArray answer;
+        return m_account ? Remote(*link, WebCancel, w.Data(), answer) : -1;
+    }
     if (const int code = Refusal())
         return code;
     return Service().WebCancelConf(confId) ? 0 : 1;
@@ -89,6 +190,26 @@ int WebManagerStandIn::CreateConf(uint32_t *confId, std::string name, std::strin
 {
     if (confId)
         *confId = 0;
+    if (const auto link = ServerLink()) {
+        if (!m_account)
+            return -1;
+        if (!confId || name.empty()) {
+            QByteArray answer;
+            const int code = Remote(*link, WebCheck, {}, answer);
+            return code ? code : 1;
+        }
+        Writer w;
+        WriteConference(w, name, confPwd, chairPwd, maxUserCount);
+        QByteArray answer;
+        if (const int code = Remote(*link, WebCreate, w.Data(), answer))
+            return code;
+        Reader r(answer);
+        const uint32_t id = r.U32();
+        if (!r.Done())
+            return Loopback::ConnectionFailed;
+        *confId = id;
+        return 0;
+    }
     if (const int code = Refusal())
         return code;
     if (!confId || name.empty())
@@ -101,6 +222,13 @@ int WebManagerStandIn::ModifyConf(uint32_t confId, std::string name, std::string
                                   std::string chairPwd, int maxUserCount, std::string,
                                   std::string, std::string, const std::string *)
 {
+    if (const auto link = ServerLink()) {
+        Writer w;
+        w.U32(confId);
+        WriteConference(w, name, confPwd, chairPwd, maxUserCount);
+        QByteArray answer;
+        return m_account ? Remote(*link, WebModify, w.Data(), answer) : -1;
+    }
     if (const int code = Refusal())
         return code;
     return Service().WebModifyConf(ConferenceOf(confId, name, confPwd, chairPwd, maxUserCount))
@@ -110,6 +238,8 @@ int WebManagerStandIn::ModifyConf(uint32_t confId, std::string name, std::string
 
 int WebManagerStandIn::EditConfUsers(uint32_t confId, const std::vector<uint32_t> &adminIds, int)
 {
+    if (const auto link = ServerLink())
+        return m_account ? RemoteSetMembers(*link, confId, adminIds, true) : -1;
     if (const int code = Refusal())
         return code;
     return Service().WebSetMembers(confId, adminIds, true) ? 0 : 1;
@@ -118,6 +248,15 @@ int WebManagerStandIn::EditConfUsers(uint32_t confId, const std::vector<uint32_t
 int WebManagerStandIn::GetContacts(int, std::vector<ST_WEB_CONTACT> &list)
 {
     list.clear();
+    if (const auto link = ServerLink()) {
+        if (!m_account)
+            return -1;
+        QByteArray answer;
+        if (const int code = Remote(*link, WebContacts, {}, answer))
+            return code;
+        Reader r(answer);
+        return LoopbackRemote::ReadRecords(r, list) && r.Done() ? 0 : Loopback::ConnectionFailed;
+    }
     if (const int code = Refusal())
         return code;
     list = Service().WebContacts();
@@ -133,6 +272,8 @@ int WebManagerStandIn::SetServer(std::string address)
 int WebManagerStandIn::AssignConfUsers(uint32_t confId, const std::vector<uint32_t> &userIds,
                                        int)
 {
+    if (const auto link = ServerLink())
+        return m_account ? RemoteSetMembers(*link, confId, userIds, false) : -1;
     if (const int code = Refusal())
         return code;
     return Service().WebSetMembers(confId, userIds, false) ? 0 : 1;
@@ -143,7 +284,7 @@ int WebManagerStandIn::GetUserInfo(ST_WEB_USER_INFO *info)
     if (!info)
         return -1;
     std::memset(info, 0, sizeof(*info));
-    if (const int code = Refusal())
+    if (const int code = CheckCall())
         return code;
     info->webUserId = m_account->webId;
     info->joinMode = m_account->joinMode;
@@ -155,6 +296,15 @@ int WebManagerStandIn::GetUserInfo(ST_WEB_USER_INFO *info)
 int WebManagerStandIn::GetConfList(std::vector<ST_WEB_CONF_INFO> &list)
 {
     list.clear();
+    if (const auto link = ServerLink()) {
+        if (!m_account)
+            return -1;
+        QByteArray answer;
+        if (const int code = Remote(*link, WebConfList, {}, answer))
+            return code;
+        Reader r(answer);
+        return LoopbackRemote::ReadRecords(r, list) && r.Done() ? 0 : Loopback::ConnectionFailed;
+    }
     if (const int code = Refusal())
         return code;
     list = Service().WebConfList();
@@ -166,7 +316,7 @@ int WebManagerStandIn::GetAccountInfo(ST_WEB_ACCOUNT_INFO *info)
     if (!info)
         return -1;
     std::memset(info, 0, sizeof(*info));
-    if (const int code = Refusal())
+    if (const int code = CheckCall())
         return code;
     info->maxUserCount = m_account->maxUserCount;
     return 0;

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "LoopbackLink.h"
 #include "LoopbackTypes.h"
 
 #include "interfaces/IWebManager.h"
 
+#include <memory>
 #include <optional>
 
 // The web-manager library's stand-in: web log-in, conference lists and details, the address
-// book and booking, held in the loopback service.
+// book and booking, held in the loopback service. When a loopback server answers at the web
+// address (SetServer), every call goes there (one connection per call).
 class WebManagerStandIn final : public IWebManager
 {
 public:
@@ -40,6 +43,14 @@ public:
 private:
     // A scripted refusal, or -1 while nobody is logged in.
     int Refusal(bool needsLogin = true);
+    // A connection to a loopback server at the web address, when one answers there.
+    std::unique_ptr<LoopbackLink> ServerLink() const;
+    // One call to it: the result, or ConnectionFailed when the answer does not read.
+    int Remote(LoopbackLink &link, uint8_t op, const QByteArray &fields, QByteArray &answer);
+    int RemoteSetMembers(LoopbackLink &link, uint32_t confId, const std::vector<uint32_t> &ids,
+                         bool admins);
+    // The refusal check of a call that answers from what the log-in brought.
+    int CheckCall();
 
     std::string m_server;
     std::optional<Loopback::Account> m_account;

@@ -1,0 +1,198 @@
+#include "LoopbackRemote.h"
+
+#include "LoopbackTypes.h"
+
+#include <algorithm>
+
+using namespace LoopbackWire;
+
+namespace LoopbackRemote {
+
+namespace {
+
+// A request whose reply carries nothing but the result.
+int Simple(LoopbackLink &link, uint16_t type, const Writer &w)
+{
+    int32_t result = 0;
+    QByteArray answer;
+    if (!link.Call(type, w.Data(), result, answer) || !answer.isEmpty())
+        return Loopback::ConnectionFailed;
+    return result;
+}
+
+} // namespace
+
+int CsConnect(LoopbackLink &link, const QString &server, const QString &version,
+              QString &serverVersion, QString &updateUrl, QString &updateDigest,
+              std::vector<ST_UPDATE_SERVER> &updateServers)
+{
+    updateServers.clear();
+    Writer w;
+    w.Text(server);
+    w.Text(version);
+    int32_t result = 0;
+    QByteArray answer;
+    if (!link.Call(LoopbackWire::CsConnect, w.Data(), result, answer))
+        return Loopback::ConnectionFailed;
+    Reader r(answer);
+    serverVersion = r.Text();
+    updateUrl = r.Text();
+    updateDigest = r.Text();
+    if (!ReadRecords(r, updateServers) || !r.Done())
+        return Loopback::ConnectionFailed;
+    return result;
+}
+
+int CsLogin(LoopbackLink &link, uint32_t confId, const QString &userName,
+            const QByteArray &passwordDigest, uint8_t role, uint16_t &detailSeconds,
+            uint16_t &userId, ST_CONF_LOGIN_INFO &loginInfo, ST_CONF_INFO &confInfo)
+{
+    Writer w;
+    w.U32(confId);
+    w.Text(userName);
+    w.Bytes(passwordDigest);
+    w.U8(role);
+    int32_t result = 0;
+    QByteArray answer;
+    if (!link.Call(LoopbackWire::CsLogin, w.Data(), result, answer))
+        return Loopback::ConnectionFailed;
+    Reader r(answer);
+    detailSeconds = r.U16();
+    if (result == 0) {
+        userId = r.U16();
+        r.Packed(loginInfo);
+        r.Packed(confInfo);
+    }
+    return r.Done() ? result : Loopback::ConnectionFailed;
+}
+
+void CsLogout(LoopbackLink &link)
+{
+    Simple(link, LoopbackWire::CsLogout, Writer());
+}
+
+int CsSendData(LoopbackLink &link, uint16_t target, uint16_t code, const void *data,
+               uint16_t length)
+{
+    if (!data && length)
+        return -1;
+    Writer w;
+    w.U16(target);
+    w.U16(code);
+    w.Bytes(data, length);
+    return Simple(link, LoopbackWire::CsSendData, w);
+}
+
+int CsWriteConfData(LoopbackLink &link, uint16_t offset, uint16_t length, const void *data)
+{
+    if (!data && length)
+        return -1;
+    Writer w;
+    w.U16(offset);
+    w.Bytes(data, length);
+    return Simple(link, LoopbackWire::CsWriteConfData, w);
+}
+
+int CsApplyFloor(LoopbackLink &link, bool apply)
+{
+    Writer w;
+    w.U8(apply ? 1 : 0);
+    return Simple(link, LoopbackWire::CsApplyFloor, w);
+}
+
+int CsAwardSpeak(LoopbackLink &link, uint16_t userId, uint8_t status)
+{
+    Writer w;
+    w.U16(userId);
+    w.U8(status);
+    return Simple(link, LoopbackWire::CsAwardSpeak, w);
+}
+
+int CsApplyChair(LoopbackLink &link, const QByteArray &chairPassword)
+{
+    Writer w;
+    w.Bytes(chairPassword);
+    return Simple(link, LoopbackWire::CsApplyChair, w);
+}
+
+int CsUserRecords(LoopbackLink &link, std::vector<ST_USER_ITEM_DEPT> &users)
+{
+    int32_t result = 0;
+    QByteArray answer;
+    if (!link.Call(LoopbackWire::CsUserRecords, {}, result, answer))
+        return Loopback::ConnectionFailed;
+    Reader r(answer);
+    if (!ReadRecords(r, users) || !r.Done())
+        return Loopback::ConnectionFailed;
+    return result;
+}
+
+int DsConfList(LoopbackLink &link, const QString &server, uint32_t confId,
+               const QString &userName, const QByteArray &passwordDigest, int type,
+               std::vector<ST_CONF_ITEM> &items, bool &shortRecords)
+{
+    items.clear();
+    Writer w;
+    w.Text(server);
+    w.U32(confId);
+    w.Text(userName);
+    w.Bytes(passwordDigest);
+    w.I32(type);
+    int32_t result = 0;
+    QByteArray answer;
+    if (!link.Call(LoopbackWire::DsConfList, w.Data(), result, answer))
+        return Loopback::ConnectionFailed;
+    Reader r(answer);
+    shortRecords = r.U8() != 0;
+    if (!ReadRecords(r, items) || !r.Done())
+        return Loopback::ConnectionFailed;
+    return result;
+}
+
+int DsServerList(LoopbackLink &link, uint32_t confId, std::vector<ST_SERVER_ADDR> &servers)
+{
+    Writer w;
+    w.U32(confId);
+    int32_t result = 0;
+    QByteArray answer;
+    if (!link.Call(LoopbackWire::DsServerList, w.Data(), result, answer))
+        return Loopback::ConnectionFailed;
+    Reader r(answer);
+    if (!ReadRecords(r, servers) || !r.Done())
+        return Loopback::ConnectionFailed;
+    return result;
+}
+
+int DsImServer(LoopbackLink &link, const QString &server, QString &imAddress, int &imPort)
+{
+    Writer w;
+    w.Text(server);
+    int32_t result = 0;
+    QByteArray answer;
+    if (!link.Call(LoopbackWire::DsImServer, w.Data(), result, answer))
+        return 1;
+    Reader r(answer);
+    imAddress = r.Text();
+    imPort = r.I32();
+    return r.Done() ? result : 1;
+}
+
+int ImLogin(LoopbackLink &link, const QString &address, int port, const QString &userName,
+            const QByteArray &password, const QByteArray &preDigested)
+{
+    Writer w;
+    w.Text(address);
+    w.I32(port);
+    w.Text(userName);
+    w.Bytes(password);
+    w.Bytes(preDigested);
+    const int result = Simple(link, LoopbackWire::ImLogin, w);
+    return result == 1 ? 1 : 0;
+}
+
+void ImLogout(LoopbackLink &link)
+{
+    Simple(link, LoopbackWire::ImLogout, Writer());
+}
+
+} // namespace LoopbackRemote

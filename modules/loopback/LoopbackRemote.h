@@ -1,0 +1,75 @@
+#pragma once
+
+#include "LoopbackLink.h"
+
+#include "interfaces/CsRecords.h"
+#include "interfaces/DsRecords.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// The stand-ins' requests to the loopback server, one function per request: each sends the
+// request's fields, waits for the reply and reads it with every length checked. A link that
+// fails or a reply that does not read cleanly answers ConnectionFailed (-1), as a broken
+// connection to a real server would.
+namespace LoopbackRemote {
+
+constexpr uint32_t kMaxRecords = 4096;
+
+int CsConnect(LoopbackLink &link, const QString &server, const QString &version,
+              QString &serverVersion, QString &updateUrl, QString &updateDigest,
+              std::vector<ST_UPDATE_SERVER> &updateServers);
+int CsLogin(LoopbackLink &link, uint32_t confId, const QString &userName,
+            const QByteArray &passwordDigest, uint8_t role, uint16_t &detailSeconds,
+            uint16_t &userId, ST_CONF_LOGIN_INFO &loginInfo, ST_CONF_INFO &confInfo);
+void CsLogout(LoopbackLink &link);
+int CsSendData(LoopbackLink &link, uint16_t target, uint16_t code, const void *data,
+               uint16_t length);
+int CsWriteConfData(LoopbackLink &link, uint16_t offset, uint16_t length, const void *data);
+int CsApplyFloor(LoopbackLink &link, bool apply);
+int CsAwardSpeak(LoopbackLink &link, uint16_t userId, uint8_t status);
+int CsApplyChair(LoopbackLink &link, const QByteArray &chairPassword);
+int CsUserRecords(LoopbackLink &link, std::vector<ST_USER_ITEM_DEPT> &users);
+
+int DsConfList(LoopbackLink &link, const QString &server, uint32_t confId,
+               const QString &userName, const QByteArray &passwordDigest, int type,
+               std::vector<ST_CONF_ITEM> &items, bool &shortRecords);
+int DsServerList(LoopbackLink &link, uint32_t confId, std::vector<ST_SERVER_ADDR> &servers);
+
+// The IM server that the data server names: 0 and its address and port, else 1.
+int DsImServer(LoopbackLink &link, const QString &server, QString &imAddress, int &imPort);
+
+// IM: 1 when the server accepted the log-in, 0 when not (or the link failed).
+int ImLogin(LoopbackLink &link, const QString &address, int port, const QString &userName,
+            const QByteArray &password, const QByteArray &preDigested);
+void ImLogout(LoopbackLink &link);
+
+// Reads `count` (u32, at most kMaxRecords) packed records; false on any fault.
+template<typename Record>
+bool ReadRecords(LoopbackWire::Reader &r, std::vector<Record> &records)
+{
+    records.clear();
+    const uint32_t count = r.U32();
+    if (r.Failed() || count > kMaxRecords)
+        return false;
+    records.resize(count);
+    for (Record &record : records) {
+        if (!r.Packed(record))
+            return false;
+    }
+    return true;
+}
+
+template<typename Record>
+void WriteRecords(LoopbackWire::Writer &w, const std::vector<Record> &records)
+{
+    const std::size_t count = std::min<std::size_t>(records.size(), kMaxRecords);
+    w.U32(uint32_t(count));
+    for (std::size_t i = 0; i < count; ++i)
+        w.Packed(records[i]);
+}
+
+} // namespace LoopbackRemote

@@ -1,0 +1,216 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+// The framing between the stand-in libraries and the loopback server. Every frame is
+//
+//     u32 length (little endian) | u16 type | payload (length - 2 bytes)
+//
+// and 2 <= length <= kMaxFrameLength. Payload fields are little-endian integers, byte strings
+// as u32 length + bytes, texts as byte strings of UTF-8, packed records as byte strings whose
+// length must be the record's size. A reader checks every length against the bytes that
+// arrived; a frame whose payload is not read to its last byte is malformed. A malformed frame
+// ends the connection it came on.
+namespace LoopbackWire {
+
+constexpr uint32_t kMagic = 0x424C5651;         // "QVLB"
+constexpr uint16_t kVersion = 1;
+constexpr std::size_t kHeaderSize = 4;
+constexpr uint32_t kMaxFrameLength = 4u << 20;  // a key picture of 1080p fits with room to spare
+constexpr uint32_t kMaxTextLength = 4096;
+
+enum Type : uint16_t {
+    // Both ways, first frame of a connection: u32 magic, u16 version, u8 role (client →
+    // server); the same and u32 time-out in ms (server → client): a client silent that long
+    // has left, so the client pings well within it.
+    Hello = 1,
+    Ping = 2,
+    // Requests (client → server): u32 request id, then the fields. Reply (server → client):
+    // u32 request id, i32 result, then the fields of that request's answer.
+    Reply = 10,
+    CsConnect = 11,
+    CsLogin = 12,
+    CsLogout = 13,
+    CsSendData = 14,
+    CsWriteConfData = 15,
+    CsApplyFloor = 16,
+    CsAwardSpeak = 17,
+    CsApplyChair = 18,
+    CsUserRecords = 19,
+    DsConfList = 20,
+    DsServerList = 21,
+    ImLogin = 22,
+    ImLogout = 23,
+    DsImServer = 24,
+    // The web manager's calls: u8 WebOp, then that call's fields.
+    WebCall = 25,
+    Control = 30,
+    // Server → client: one entry of the session's command queue (u32 code, u32 value, bytes).
+    Command = 40,
+    // Both ways: one encoded media frame (see MediaHeader); the server relays it to the other
+    // clients of the sender's conference.
+    Media = 41,
+    // Server → client: an IM event for the connection's IM log-in (u8 ImEventKind, fields).
+    ImEvent = 42,
+};
+
+enum WebOp : uint8_t {
+    WebLogin = 0,           // text query → account (text name, text display name, u32 web id,
+                            // u8 join mode, u32 maximum users)
+    WebMembers = 1,         // u32 conference → ST_WEB_CONF_MEMBER records
+    WebCancel = 2,          // u32 conference
+    WebCreate = 3,          // text name, bytes password, bytes chair password, u32 max → u32 id
+    WebModify = 4,          // u32 id, then as WebCreate
+    WebSetMembers = 5,      // u32 conference, u8 administrators, u32 count, count × u32
+    WebContacts = 6,        // → ST_WEB_CONTACT records
+    WebConfList = 7,        // → ST_WEB_CONF_INFO records
+    WebCheck = 8,           // a call that the server only answers (refusal or 0)
+};
+
+// The IM handler's operations, by position.
+enum ImEventKind : uint8_t {
+    ImInvite = 0,               // packed ST_CONF_INVITE
+    ImInviteRefused = 1,        // u32
+    ImLoginFailed = 2,          // i32
+    ImBookedMemberAdded = 3,
+    ImRepeatLogin = 4,
+    ImSlot5 = 5,                // u32, u32, u32
+    ImTrayUpdate = 6,           // u8
+};
+
+enum Role : uint8_t {
+    RoleClient = 0,     // a stand-in library
+    RoleControl = 1,    // a test driving the scenario
+};
+
+enum MediaKind : uint8_t {
+    MediaH264 = 1,
+    MediaPcm = 2,       // 16-bit signed mono samples
+};
+
+// Appends fields to a frame's payload.
+class Writer
+{
+public:
+    void U8(uint8_t v) { Raw(&v, 1); }
+    void U16(uint16_t v) { Le(v); }
+    void U32(uint32_t v) { Le(v); }
+    void I32(int32_t v) { Le(uint32_t(v)); }
+    void Bytes(const void *data, std::size_t size);
+    void Bytes(const QByteArray &bytes) { Bytes(bytes.constData(), std::size_t(bytes.size())); }
+    void Text(const QString &text) { Bytes(text.toUtf8()); }
+    template<typename Record>
+    void Packed(const Record &record)
+    {
+        static_assert(std::is_trivially_copyable_v<Record>);
+        Bytes(&record, sizeof(Record));
+    }
+    const QByteArray &Data() const { return m_data; }
+
+private:
+    template<typename T>
+    void Le(T v)
+    {
+        uint8_t bytes[sizeof(T)];
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            bytes[i] = uint8_t(v >> (8 * i));
+        Raw(bytes, sizeof(T));
+    }
+    void Raw(const void *data, std::size_t size)
+    {
+        m_data.append(static_cast<const char *>(data), qsizetype(size));
+    }
+
+    QByteArray m_data;
+};
+
+// Reads fields from a frame's payload. A read past the end, a length past the bytes that are
+// left or a text longer than kMaxTextLength marks the reader failed; every later read gives
+// zero/empty. Done() holds only when nothing failed and every byte was read.
+class Reader
+{
+public:
+    explicit Reader(const QByteArray &payload) : m_data(payload) {}
+
+    uint8_t U8() { return uint8_t(Le(1)); }
+    uint16_t U16() { return uint16_t(Le(2)); }
+    uint32_t U32() { return uint32_t(Le(4)); }
+    int32_t I32() { return int32_t(uint32_t(Le(4))); }
+    QByteArray Bytes(uint32_t maxSize = kMaxFrameLength);
+    QString Text() { return QString::fromUtf8(Bytes(kMaxTextLength)); }
+    // A packed record: the byte string's length must be the record's size.
+    template<typename Record>
+    bool Packed(Record &record)
+    {
+        static_assert(std::is_trivially_copyable_v<Record>);
+        const QByteArray bytes = Bytes(sizeof(Record));
+        if (m_failed || std::size_t(bytes.size()) != sizeof(Record)) {
+            m_failed = true;
+            return false;
+        }
+        std::memcpy(&record, bytes.constData(), sizeof(Record));
+        return true;
+    }
+
+    bool Failed() const { return m_failed; }
+    bool Done() const { return !m_failed && m_pos == m_data.size(); }
+
+private:
+    uint64_t Le(int size);
+
+    const QByteArray &m_data;
+    qsizetype m_pos = 0;
+    bool m_failed = false;
+};
+
+struct Frame
+{
+    uint16_t type = 0;
+    QByteArray payload;
+};
+
+QByteArray Encode(uint16_t type, const QByteArray &payload);
+
+// Cuts a byte stream into frames. After an error it stays failed: the connection must close.
+class FrameReader
+{
+public:
+    enum Result { NeedMore, Got, Error };
+
+    void Feed(const char *data, std::size_t size) { m_buffer.append(data, qsizetype(size)); }
+    Result Next(Frame &frame, QString *error = nullptr);
+    // Bytes held that do not make a whole frame yet.
+    qsizetype Pending() const { return m_buffer.size() - m_pos; }
+
+private:
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    bool m_failed = false;
+};
+
+// The fixed fields in front of a media frame's data.
+struct MediaHeader
+{
+    uint16_t mediaId = 0;
+    uint8_t kind = MediaH264;
+    uint16_t width = 0;         // video: picture size; PCM: sample rate / 10 (800..4800)
+    uint16_t height = 0;        // PCM: channels (1 or 2)
+    uint32_t timestampMs = 0;
+};
+
+QByteArray EncodeMedia(const MediaHeader &header, const QByteArray &data);
+bool DecodeMedia(const QByteArray &payload, MediaHeader &header, QByteArray &data);
+
+// The Hello frame of each side; the checked reading of a peer's Hello.
+QByteArray EncodeHello(Role role);
+QByteArray EncodeServerHello(uint32_t timeoutMs);
+bool DecodeHello(const QByteArray &payload, Role *role);
+bool DecodeServerHello(const QByteArray &payload, uint32_t &timeoutMs);
+
+} // namespace LoopbackWire

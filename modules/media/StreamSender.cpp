@@ -1,0 +1,93 @@
+#include "StreamSender.h"
+
+#include "CameraFeed.h"
+#include "StandInCapture.h"
+#include "TestPicture.h"
+#include "VideoEncoder.h"
+
+#include "LoopbackFrameCounter.h"
+#include "LoopbackService.h"
+
+#include <QPainter>
+
+#include <chrono>
+
+StreamSender::StreamSender(std::uint16_t mediaId, StandInCapture &capture)
+    : m_mediaId(mediaId)
+    , m_capture(capture)
+{
+    m_thread = std::thread([this] { Run(); });
+}
+
+StreamSender::~StreamSender()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void StreamSender::Run()
+{
+    using Clock = std::chrono::steady_clock;
+    LoopbackMediaHub &hub = LoopbackService::Instance().Media();
+    TestPicture picture(m_mediaId, QStringLiteral("ID %1").arg(m_mediaId));
+    TestPicture::Marks marks{};
+    std::unique_ptr<VideoEncoder> encoder;
+    int encoderRate = 0;
+    std::uint32_t frame = 0;
+    const auto started = Clock::now();
+    auto next = started;
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            if (m_wake.wait_until(lock, next, [this] { return m_stop; }))
+                return;
+        }
+        const int rate = m_capture.FrameRate();
+        next += std::chrono::nanoseconds(1'000'000'000 / std::max(1, rate));
+        const auto now = Clock::now();
+        if (now > next)
+            next = now;
+        const bool live = (m_capture.IsCapturing() || m_capture.IsPlaying())
+                          && m_capture.IsSending() && hub.IsAttached(m_mediaId);
+        if (!live) {
+            encoder.reset();
+            next = now + std::chrono::milliseconds(200);
+            continue;
+        }
+        const QSize size(m_capture.Width(), m_capture.Height());
+        if (!encoder || encoder->Size() != size || encoderRate != rate) {
+            encoder = std::make_unique<VideoEncoder>(size, rate);
+            encoderRate = rate;
+            marks = {};
+            if (!encoder->IsOpen()) {
+                next = now + std::chrono::seconds(1);
+                continue;
+            }
+        }
+        QImage image(size, QImage::Format_RGB32);
+        const QImage camera = m_capture.Feed()->Get();
+        if (!camera.isNull()) {
+            QPainter(&image).drawImage(image.rect(), camera);
+        } else {
+            picture.Draw(image, marks, frame, rate);
+            LoopbackFrameCounter::Stamp(image, frame);
+            marks = {};     // the counter row is not among the picture's marks
+        }
+        const QByteArray packet = encoder->Encode(image);
+        ++frame;
+        if (packet.isEmpty())
+            continue;
+        LoopbackWire::MediaHeader header;
+        header.mediaId = m_mediaId;
+        header.kind = LoopbackWire::MediaH264;
+        header.width = std::uint16_t(size.width());
+        header.height = std::uint16_t(size.height());
+        header.timestampMs = std::uint32_t(
+            std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count());
+        hub.Send(header, packet);
+    }
+}

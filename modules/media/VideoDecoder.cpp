@@ -1,0 +1,71 @@
+#include "VideoDecoder.h"
+
+#include "foundation/Log.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cstring>
+
+VideoDecoder::VideoDecoder()
+{
+    const AVCodec *codec = avcodec_find_decoder(AV_CODEC_ID_H264);
+    if (!codec) {
+        QV_LOG_WARN("media: no H.264 decoder in libavcodec");
+        return;
+    }
+    AVCodecContext *c = avcodec_alloc_context3(codec);
+    if (!c)
+        return;
+    c->thread_count = 1;
+    if (avcodec_open2(c, codec, nullptr) < 0) {
+        avcodec_free_context(&c);
+        return;
+    }
+    m_context = c;
+    m_frame = av_frame_alloc();
+    m_packet = av_packet_alloc();
+}
+
+VideoDecoder::~VideoDecoder()
+{
+    sws_freeContext(m_scale);
+    av_packet_free(&m_packet);
+    av_frame_free(&m_frame);
+    avcodec_free_context(&m_context);
+}
+
+QImage VideoDecoder::Decode(const QByteArray &packet)
+{
+    if (!m_context || !m_frame || !m_packet || packet.isEmpty())
+        return {};
+    // The decoder reads a little past the data: it gets a padded copy.
+    if (av_new_packet(m_packet, int(packet.size())) < 0)
+        return {};
+    std::memcpy(m_packet->data, packet.constData(), std::size_t(packet.size()));
+    const int sent = avcodec_send_packet(m_context, m_packet);
+    av_packet_unref(m_packet);
+    if (sent < 0)
+        return {};
+    QImage picture;
+    while (avcodec_receive_frame(m_context, m_frame) == 0) {
+        const int w = m_frame->width;
+        const int h = m_frame->height;
+        if (w > 0 && h > 0 && w <= 4096 && h <= 4096) {
+            m_scale = sws_getCachedContext(m_scale, w, h, AVPixelFormat(m_frame->format), w, h,
+                                           AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr,
+                                           nullptr, nullptr);
+            QImage image(w, h, QImage::Format_RGB32);
+            if (m_scale && !image.isNull()) {
+                uint8_t *target[1] = {image.bits()};
+                const int stride[1] = {int(image.bytesPerLine())};
+                sws_scale(m_scale, m_frame->data, m_frame->linesize, 0, h, target, stride);
+                picture = image;
+            }
+        }
+        av_frame_unref(m_frame);
+    }
+    return picture;
+}

@@ -1,0 +1,660 @@
+// The loopback server process: its framing, its survival of bad and random input, and two
+// stand-in clients meeting in one conference through it.
+#include "LoopbackServerProcess.h"
+#include "RecordingImHandler.h"
+#include "StandInFixture.h"
+
+#include "LoopbackFrameCounter.h"
+#include "LoopbackRemote.h"
+
+#include "interfaces/IConfUserManager.h"
+#include "interfaces/IDsManager.h"
+#include "interfaces/IImManager.h"
+#include "interfaces/IWebManager.h"
+#include "interfaces/WebRecords.h"
+#include "interfaces/RecordText.h"
+#include "interfaces/IAudioEngine.h"
+#include "interfaces/IMediaChannel.h"
+#include "interfaces/IMediaWindowHost.h"
+#include "interfaces/IVideoCapture.h"
+#include "interfaces/MediaExports.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <mutex>
+
+#include <QProcessEnvironment>
+
+#include <csignal>
+#include <random>
+
+using namespace LoopbackWire;
+
+namespace {
+
+constexpr uint32_t kConf = 10001;
+constexpr int kServerTimeoutMs = 1500;
+
+QByteArray Request(uint16_t type, const QByteArray &fields, uint32_t id = 1)
+{
+    Writer w;
+    w.U32(id);
+    return Encode(type, w.Data() + fields);
+}
+
+QByteArray LoginFields()
+{
+    Writer w;
+    w.U32(kConf);
+    w.Text(QStringLiteral("user"));
+    w.Bytes(MD5HexString("user123"));
+    w.U8(0);
+    return w.Data();
+}
+
+QByteArray RawHeader(uint32_t length, uint16_t type)
+{
+    Writer w;
+    w.U32(length);
+    w.U16(type);
+    return w.Data();
+}
+
+QByteArray MediaFrame(uint16_t mediaId, uint16_t width, uint16_t height, const QByteArray &data)
+{
+    MediaHeader header;
+    header.mediaId = mediaId;
+    header.width = width;
+    header.height = height;
+    return Encode(Media, EncodeMedia(header, data));
+}
+
+// True when the connection answers a ping.
+bool Answers(QTcpSocket &socket)
+{
+    socket.readAll();
+    socket.write(Encode(Ping, {}));
+    const QByteArray pong = Encode(Ping, {});
+    QByteArray got;
+    for (int i = 0; i < 100 && !got.endsWith(pong); ++i) {
+        socket.waitForReadyRead(50);
+        got += socket.readAll();
+    }
+    return got.endsWith(pong);
+}
+
+class LoopbackServerSuite : public StandInFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_server = new LoopbackServerProcess;
+        ASSERT_TRUE(s_server->Start(kServerTimeoutMs)) << s_server->Log().constData();
+    }
+    static void TearDownTestSuite()
+    {
+        EXPECT_TRUE(s_server->Stop()) << s_server->Log().constData();
+        delete s_server;
+        s_server = nullptr;
+    }
+    static LoopbackServerProcess *s_server;
+};
+
+LoopbackServerProcess *LoopbackServerSuite::s_server = nullptr;
+
+// ---- Framing: each bad frame closes its own connection ------------------------------------
+
+struct BadFrameCase
+{
+    const char *name;
+    bool hello;         // greet first
+    bool login;         // log in to the conference first
+    QByteArray bytes;
+    const char *reason = "malformed frame";     // what the server's log line says
+};
+
+class LoopbackServerFramingTest : public LoopbackServerSuite,
+                                  public ::testing::WithParamInterface<BadFrameCase>
+{
+};
+
+TEST_P(LoopbackServerFramingTest, ClosesTheBadConnectionAndKeepsServingTheGoodOne)
+{
+    const BadFrameCase &c = GetParam();
+    auto good = s_server->Connect();
+    ASSERT_TRUE(good);
+    ASSERT_TRUE(Answers(*good));
+
+    const qsizetype logBefore = s_server->Log().size();
+    auto bad = s_server->Connect(c.hello);
+    ASSERT_TRUE(bad);
+    if (c.login) {
+        bad->write(Request(CsLogin, LoginFields()));
+        ASSERT_TRUE(bad->waitForReadyRead(5000));
+        ASSERT_TRUE(Answers(*bad));
+    }
+    bad->write(c.bytes);
+    if (bad->state() == QAbstractSocket::ConnectedState)
+        bad->waitForBytesWritten(2000);
+    // A truncated stream is closed by the server's time-out, everything else at once.
+    EXPECT_TRUE(LoopbackServerProcess::ClosedByServer(*bad, kServerTimeoutMs * 3, good.get()))
+        << c.name;
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return s_server->Log().mid(logBefore).contains(c.reason); }, 3000))
+        << c.name << ": " << s_server->Log().mid(logBefore).constData();
+    EXPECT_TRUE(Answers(*good)) << c.name;
+    EXPECT_TRUE(s_server->Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, LoopbackServerFramingTest,
+    ::testing::Values(
+        BadFrameCase{"no hello first", false, false, Encode(Ping, {})},
+        BadFrameCase{"hello with a wrong magic", false, false, Encode(Hello, "QVLX\x01\x00\x00")},
+        BadFrameCase{"hello of an unknown role", false, false,
+                     Encode(Hello, EncodeHello(Role(7)))},
+        BadFrameCase{"hello with bytes left over", false, false,
+                     Encode(Hello, EncodeHello(RoleClient) + "x")},
+        BadFrameCase{"length zero", true, false, RawHeader(0, Ping)},
+        BadFrameCase{"length one", true, false, RawHeader(1, Ping) + "x"},
+        BadFrameCase{"oversized", true, false, RawHeader(kMaxFrameLength + 1, Media)},
+        BadFrameCase{"length of all ones", true, false, QByteArray(16, '\xff')},
+        BadFrameCase{"unknown type", true, false, Encode(999, {})},
+        BadFrameCase{"ping with a payload", true, false, Encode(Ping, "x")},
+        BadFrameCase{"request without its id", true, false, Encode(CsLogout, "ab")},
+        BadFrameCase{"log-in cut short", true, false, Request(CsLogin, LoginFields().left(9))},
+        BadFrameCase{"log-in with bytes left over", true, false,
+                     Request(CsLogin, LoginFields() + "x")},
+        BadFrameCase{"data length past the frame", true, false,
+                     Request(CsSendData, QByteArray::fromHex("00000101e8030000") + "abc")},
+        BadFrameCase{"control from a client", true, false, Request(Control, {})},
+        BadFrameCase{"media of size zero", true, true, MediaFrame(8, 0, 0, "x")},
+        BadFrameCase{"media of another user", true, true, MediaFrame(0x7FF8, 64, 64, "x")},
+        BadFrameCase{"garbage", false, false,
+                     QByteArray::fromHex("474554202f20485454502f312e310d0a0d0a")},
+        BadFrameCase{"truncated frame, then silence", true, false,
+                     Encode(Media, QByteArray(64, 'x')).left(40), "silent for more than"}),
+    [](const auto &info) {
+        std::string name = info.param.name;
+        for (char &ch : name)
+            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
+
+// ---- Fuzz: truncated, oversized and random frames ------------------------------------------
+
+TEST_F(LoopbackServerSuite, KeepsServingUnderRandomFrames)
+{
+    auto good = s_server->Connect();
+    ASSERT_TRUE(good);
+    good->write(Request(CsLogin, LoginFields()));
+    ASSERT_TRUE(good->waitForReadyRead(5000));
+
+    std::mt19937 random(20261213);
+    const uint16_t types[] = {Hello, Ping, Reply, CsConnect, CsLogin, CsLogout, CsSendData,
+                              CsWriteConfData, CsApplyFloor, CsAwardSpeak, CsApplyChair,
+                              CsUserRecords, DsConfList, DsServerList, Control, Command, Media};
+    const auto randomBytes = [&](int size) {
+        QByteArray bytes(size, '\0');
+        for (char &b : bytes)
+            b = char(random());
+        return bytes;
+    };
+    // Bounded in count and in time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int sent = 0;
+    for (int round = 0; round < 400 && std::chrono::steady_clock::now() < deadline; ++round) {
+        auto socket = s_server->Connect(random() % 4 != 0);
+        ASSERT_TRUE(socket) << round;
+        if (random() % 3 == 0) {
+            socket->write(Request(CsLogin, LoginFields()));
+            socket->waitForReadyRead(1000);
+        }
+        QByteArray stream;
+        const int frames = 1 + int(random() % 4);
+        for (int f = 0; f < frames; ++f) {
+            const uint16_t type = types[random() % std::size(types)];
+            switch (random() % 5) {
+            case 0:     // random payload of a known type
+                stream += Encode(type, randomBytes(int(random() % 300)));
+                break;
+            case 1:     // a request with a random body
+                stream += Request(type, randomBytes(int(random() % 64)), random());
+                break;
+            case 2:     // a good frame cut short
+                stream += Request(CsLogin, LoginFields()).left(int(random() % 30));
+                break;
+            case 3:     // oversized length
+                stream += RawHeader(kMaxFrameLength + 1 + random() % 1000, type);
+                break;
+            default:    // noise
+                stream += randomBytes(int(random() % 200));
+                break;
+            }
+        }
+        socket->write(stream);
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            socket->waitForBytesWritten(1000);
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            socket->waitForReadyRead(20);
+        ++sent;
+        // The good client stays in touch.
+        good->write(Encode(Ping, {}));
+        good->readAll();
+        // Half the connections are dropped by the client, half left to the server.
+        if (random() % 2)
+            socket->abort();
+        else
+            LoopbackServerProcess::ClosedByServer(*socket, 100, good.get());
+    }
+    EXPECT_GT(sent, 50);
+    EXPECT_TRUE(s_server->Running()) << s_server->Log().constData();
+    EXPECT_TRUE(Answers(*good));
+    auto fresh = s_server->Connect();
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(Answers(*fresh));
+}
+
+// ---- Two stand-in clients in one conference -----------------------------------------------
+
+class LoopbackServerClientsTest : public LoopbackServerSuite
+{
+protected:
+    static int Login(ICsManager *cs, const char *name, const char *password)
+    {
+        char version[ICsManager::kConnectTextSize];
+        char url[ICsManager::kConnectTextSize];
+        char digest[ICsManager::kConnectTextSize];
+        const ST_UPDATE_SERVER *updates = nullptr;
+        const int connected = cs->Connect(ST_CLIENT_ID{}, "127.0.0.1", s_server->Port(), "1.0.0",
+                                          version, url, digest, &updates);
+        if (connected < 0)
+            return connected;
+        return cs->Login("127.0.0.1", s_server->Port(), kConf, name,
+                         MD5HexString(password).constData(), 0);
+    }
+
+    static uint16_t SelfId(ICsManager *cs)
+    {
+        ST_CONF_LOGIN_INFO info{};
+        return cs->GetConfRecord(&info) == 0 ? info.selfUserId : 0;
+    }
+
+    static bool Has(const std::vector<uint16_t> &ids, uint16_t id)
+    {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
+
+    static std::vector<uint16_t> QuitUsers(const std::vector<CsCommandEntry> &seen)
+    {
+        std::vector<uint16_t> ids;
+        for (const CsCommandEntry &entry : seen) {
+            std::vector<CS_USER_QUIT_ITEM> items;
+            if (entry.code == CsCommand::UserQuit && CsPayload::ReadQuitItems(entry.block, items)) {
+                for (const auto &item : items)
+                    ids.push_back(item.userId);
+            }
+        }
+        return ids;
+    }
+
+    static bool HasTransmit(const std::vector<CsCommandEntry> &seen, uint16_t from,
+                            uint16_t code, const QByteArray &data)
+    {
+        for (const CsCommandEntry &entry : seen) {
+            CsPayload::Transmit t;
+            if (entry.code == CsCommand::Transmit && CsPayload::ReadTransmit(entry.block, t)
+                && t.header.fromUser == from && t.header.subCommand == code
+                && QByteArray(reinterpret_cast<const char *>(t.data), t.length) == data)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(LoopbackServerClientsTest, TwoClientsSeeEachOtherRelayAndLeave)
+{
+    ModuleObject<ICsManager> a = Create<ICsManager>();
+    ModuleObject<ICsManager> b = Create<ICsManager>();
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(Login(a.Get(), "user", "user123"), 0);
+    ASSERT_EQ(Login(b.Get(), "chair", "chair123"), 0);
+    const uint16_t idA = SelfId(a.Get());
+    const uint16_t idB = SelfId(b.Get());
+    ASSERT_NE(idA, 0);
+    ASSERT_NE(idB, 0);
+    ASSERT_NE(idA, idB);
+    // The embedded service of this process holds nobody: both went through the server.
+    EXPECT_EQ(Service().SessionCount(kConf), 0);
+
+    std::vector<CsCommandEntry> seenA;
+    std::vector<CsCommandEntry> seenB;
+    EXPECT_TRUE(DrainUntil(a->GetCommandQueue(), seenA, [&](const auto &seen) {
+        return Has(EnteredUsers(seen), idB);
+    }));
+    EXPECT_TRUE(DrainUntil(b->GetCommandQueue(), seenB, [&](const auto &seen) {
+        return Has(EnteredUsers(seen), idA);
+    }));
+    // Both see both in the user list.
+    std::vector<ST_USER_ITEM_DEPT> users(64);
+    const int count = a->GetUserManager()->GetServers(users.data(), int(users.size()));
+    users.resize(std::size_t(std::max(0, count)));
+    std::vector<uint16_t> listed;
+    for (const auto &user : users)
+        listed.push_back(user.userId);
+    EXPECT_TRUE(Has(listed, idA) && Has(listed, idB));
+
+    // A chat line (sub-command 0x101) from A reaches B, and not A.
+    QByteArray chat(4, '\0');
+    const QString text = QStringLiteral("Hello from A");
+    chat.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    ASSERT_EQ(a->SendData(0, 0x101, chat.constData(), uint16_t(chat.size())), 0);
+    EXPECT_TRUE(DrainUntil(b->GetCommandQueue(), seenB, [&](const auto &seen) {
+        return HasTransmit(seen, idA, 0x101, chat);
+    }));
+    // The chair's layout (0x102) addressed to A only.
+    const QByteArray layout = QByteArray::fromHex("0400000001000000");
+    ASSERT_EQ(b->SendData(idA, 0x102, layout.constData(), uint16_t(layout.size())), 0);
+    EXPECT_TRUE(DrainUntil(a->GetCommandQueue(), seenA, [&](const auto &seen) {
+        return HasTransmit(seen, idB, 0x102, layout);
+    }));
+    EXPECT_FALSE(HasTransmit(seenA, idA, 0x101, chat));
+
+    // A scripted participant's chat through the control connection reaches both.
+    auto control = s_server->Control();
+    ASSERT_TRUE(control);
+    EXPECT_EQ(control->SessionCount(kConf), 2);
+    EXPECT_EQ(control->SendChat(kConf, 1000, 0, QStringLiteral("scripted")), 0);
+    QByteArray scripted(4, '\0');
+    scripted.append(reinterpret_cast<const char *>(u"scripted"), 16);
+    EXPECT_TRUE(DrainUntil(a->GetCommandQueue(), seenA, [&](const auto &seen) {
+        return HasTransmit(seen, 1000, 0x101, scripted);
+    }));
+    EXPECT_TRUE(DrainUntil(b->GetCommandQueue(), seenB, [&](const auto &seen) {
+        return HasTransmit(seen, 1000, 0x101, scripted);
+    }));
+    // A scripted participant joins both clients' conference.
+    EXPECT_EQ(control->Join(kConf, 1024, QStringLiteral("Dave")), 0);
+    EXPECT_TRUE(DrainUntil(a->GetCommandQueue(), seenA, [&](const auto &seen) {
+        return Has(EnteredUsers(seen), 1024);
+    }));
+    EXPECT_TRUE(DrainUntil(b->GetCommandQueue(), seenB, [&](const auto &seen) {
+        return Has(EnteredUsers(seen), 1024);
+    }));
+
+    // B logs out: A sees it leave.
+    b->Logout();
+    EXPECT_TRUE(DrainUntil(a->GetCommandQueue(), seenA, [&](const auto &seen) {
+        return Has(QuitUsers(seen), idB);
+    }));
+    EXPECT_EQ(control->SessionCount(kConf), 1);
+}
+
+TEST_F(LoopbackServerClientsTest, AKilledClientLeavesTheConference)
+{
+    ModuleObject<ICsManager> a = Create<ICsManager>();
+    ASSERT_TRUE(a);
+    ASSERT_EQ(Login(a.Get(), "user", "user123"), 0);
+
+    // The other client is a process of its own (this test program, running the child test).
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_LOOPBACK_CHILD_PORT"), QString::number(s_server->Port()));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=LoopbackServerChild.*")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    QByteArray out;
+    for (int i = 0; i < 300 && !out.contains("joined as "); ++i) {
+        child.waitForReadyRead(100);
+        out += child.readAllStandardOutput();
+    }
+    const qsizetype at = out.indexOf("joined as ");
+    ASSERT_GE(at, 0) << out.constData() << child.readAllStandardError().constData();
+    const uint16_t childId = uint16_t(out.mid(at + 10).split('\n').front().toUInt());
+    ASSERT_NE(childId, 0);
+
+    std::vector<CsCommandEntry> seen;
+    EXPECT_TRUE(DrainUntil(a->GetCommandQueue(), seen, [&](const auto &s) {
+        return Has(EnteredUsers(s), childId);
+    }));
+
+    ::kill(pid_t(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished(10000));
+    // Within the server's time-out (the kernel closes a killed process's sockets at once).
+    EXPECT_TRUE(DrainUntil(a->GetCommandQueue(), seen, [&](const auto &s) {
+        return Has(QuitUsers(s), childId);
+    }, kServerTimeoutMs + 1000));
+
+    // A client whose connection simply drops leaves as well.
+    auto dropped = LoopbackLink::Open(QStringLiteral("127.0.0.1"), s_server->Port(), RoleClient);
+    ASSERT_TRUE(dropped);
+    uint16_t detail = 0;
+    uint16_t droppedId = 0;
+    ST_CONF_LOGIN_INFO info{};
+    ST_CONF_INFO confInfo{};
+    ASSERT_EQ(LoopbackRemote::CsLogin(*dropped, kConf, QStringLiteral("user"),
+                                      MD5HexString("user123"), 0, detail, droppedId, info,
+                                      confInfo),
+              0);
+    EXPECT_TRUE(DrainUntil(a->GetCommandQueue(), seen, [&](const auto &s) {
+        return Has(EnteredUsers(s), droppedId);
+    }));
+    dropped->Close();
+    EXPECT_TRUE(DrainUntil(a->GetCommandQueue(), seen, [&](const auto &s) {
+        return Has(QuitUsers(s), droppedId);
+    }, kServerTimeoutMs + 1000));
+
+    // The server keeps serving: A still talks to it.
+    EXPECT_EQ(a->SendData(0, 0x101, "\0\0\0\0", 4), 0);
+    EXPECT_TRUE(s_server->Running());
+}
+
+TEST_F(LoopbackServerClientsTest, ImEventsComeFromTheServer)
+{
+    // The data server (the loopback server) names the IM server: itself.
+    ModuleObject<IDsManager> ds = Create<IDsManager>();
+    ASSERT_TRUE(ds);
+    char imAddress[IDsManager::kTextBufferSize] = {};
+    int imPort = 0;
+    ASSERT_EQ(ds->GetImServer("127.0.0.1", s_server->Port(), "user",
+                              MD5HexString("user123").constData(), 0, imAddress, &imPort),
+              0);
+    EXPECT_STREQ(imAddress, "127.0.0.1");
+    ASSERT_EQ(imPort, s_server->Port());
+
+    ModuleObject<IImManager> im = Create<IImManager>();
+    ASSERT_TRUE(im);
+    RecordingImHandler handler;
+    im->SetHandler(&handler);
+    ASSERT_EQ(im->SetLoginParams(imAddress, imPort, "user", "wrong", ""), 0);
+    EXPECT_EQ(im->Login(), 0);
+    ASSERT_EQ(im->SetLoginParams(imAddress, imPort, "user", "user123", ""), 0);
+    ASSERT_EQ(im->Login(), 1);
+
+    auto control = s_server->Control();
+    ASSERT_TRUE(control);
+    EXPECT_EQ(control->SendInvitation(QStringLiteral("Demo Chair"), kConf,
+                                      QStringLiteral("Open conference")),
+              0);
+    EXPECT_EQ(control->SendRepeatLogin(), 0);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return handler.Events().size() >= 2; }));
+    const auto events = handler.Events();
+    EXPECT_EQ(events[0].what, "invite");
+    EXPECT_EQ(+events[0].invite.confId, int(kConf & 0xFFFF));
+    EXPECT_STREQ(events[0].invite.inviterName, "Demo Chair");
+    EXPECT_STREQ(events[0].invite.confName, "Open conference");
+    EXPECT_EQ(events[1].what, "repeatLogin");
+
+    // Logged out, nothing more arrives.
+    im->Logout();
+    EXPECT_EQ(control->SendRepeatLogin(), 0);
+    TestSupport::WaitFor([] { return false; }, 300);
+    EXPECT_EQ(handler.Events().size(), 2u);
+    im->SetHandler(nullptr);
+}
+
+TEST_F(LoopbackServerClientsTest, AConferenceBookedOnTheWebShowsInTheOtherClientsList)
+{
+    const std::string web = QStringLiteral("http://127.0.0.1:%1/").arg(s_server->Port()).toStdString();
+    const auto login = [&](IWebManager *manager, const char *name, const char *password) {
+        manager->SetServer(web);
+        return manager->Login(QStringLiteral("userName=%1&userPassword=%2")
+                                  .arg(QLatin1String(name),
+                                       QString::fromLatin1(MD5HexString(password)))
+                                  .toStdString());
+    };
+    ModuleObject<IWebManager> a = Create<IWebManager>();
+    ModuleObject<IWebManager> b = Create<IWebManager>();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(login(a.Get(), "user", "wrong"), 0);
+    ASSERT_EQ(login(a.Get(), "user", "user123"), 0);
+    ASSERT_EQ(login(b.Get(), "chair", "chair123"), 0);
+    ST_WEB_USER_INFO info{};
+    ASSERT_EQ(a->GetUserInfo(&info), 0);
+    EXPECT_EQ(info.webUserId, 5001u);
+
+    uint32_t booked = 0;
+    ASSERT_EQ(a->CreateConf(&booked, "Booked on A", "", "chair1", 10, "", "", "", nullptr), 0);
+    ASSERT_NE(booked, 0u);
+    std::vector<ST_WEB_CONF_INFO> list;
+    ASSERT_EQ(b->GetConfList(list), 0);
+    const auto found = std::find_if(list.begin(), list.end(),
+                                     [&](const ST_WEB_CONF_INFO &c) { return c.confId == booked; });
+    ASSERT_NE(found, list.end());
+    EXPECT_EQ(RecordText::Wide(found->confName), QStringLiteral("Booked on A"));
+    // Cancelled by B, gone for A.
+    ASSERT_EQ(b->CancelConf(booked), 0);
+    ASSERT_EQ(a->GetConfList(list), 0);
+    EXPECT_TRUE(std::none_of(list.begin(), list.end(),
+                             [&](const ST_WEB_CONF_INFO &c) { return c.confId == booked; }));
+}
+
+// The pictures that the media stand-in hands to the client's windows.
+class FrameSink final : public IMediaWindowHost
+{
+public:
+    BOOL PostNotify(HWND, UINT, WPARAM, LPARAM) override { return TRUE; }
+    BOOL PostFrame(HWND, std::uint16_t mediaId, const QImage &frame, const QRect &) override
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto counter = LoopbackFrameCounter::Read(frame))
+            m_counters[mediaId].push_back(*counter);
+        return TRUE;
+    }
+    std::vector<uint32_t> Counters(uint16_t mediaId)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_counters[mediaId];
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<uint16_t, std::vector<uint32_t>> m_counters;
+};
+
+TEST_F(LoopbackServerClientsTest, AClientsPictureAndToneArriveThroughTheServer)
+{
+    ModuleObject<ICsManager> a = Create<ICsManager>();
+    ModuleObject<ICsManager> b = Create<ICsManager>();
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(Login(a.Get(), "user", "user123"), 0);
+    ASSERT_EQ(Login(b.Get(), "chair", "chair123"), 0);
+    const uint16_t idA = SelfId(a.Get());
+    ASSERT_NE(idA, 0);
+
+    ModuleLoader media(ModuleKind::Media, QString());
+    const auto create = reinterpret_cast<PFN_RIDazav_CreateChannel>(
+        media.Resolve(kRIDazavCreateChannel));
+    const auto release = reinterpret_cast<PFN_RIDazav_ReleaseChannel>(
+        media.Resolve(kRIDazavReleaseChannel));
+    const auto setHost = reinterpret_cast<PFN_RIDazav_SetWindowHost>(
+        media.Resolve(kRIDazavSetWindowHost));
+    ASSERT_TRUE(create && release && setHost) << media.ErrorString().toStdString();
+    FrameSink sink;
+    setHost(&sink);
+    {
+        // A's channel 0 sends its test picture (no camera: device -1) at 320 x 180, 15/s.
+        std::unique_ptr<IMediaChannel, PFN_RIDazav_ReleaseChannel> sender(create(0), release);
+        std::unique_ptr<IMediaChannel, PFN_RIDazav_ReleaseChannel> receiver(create(0), release);
+        ASSERT_TRUE(sender && receiver);
+        sender->Init(nullptr);
+        receiver->Init(nullptr);
+        ASSERT_EQ(sender->Login(idA, "127.0.0.1", s_server->Port(), 0, 0), 1);
+        ASSERT_EQ(sender->GetCapture()->Start(-1, 0, 0, 15, 0, 0, 0, 0, 0, 320, 180, 0), 1);
+        sender->GetCapture()->EnableSend(1);
+        // B's window shows A's source.
+        ASSERT_EQ(receiver->Render(idA, 0, 0, reinterpret_cast<HWND>(0x51), 0x0401), 1);
+        EXPECT_TRUE(TestSupport::WaitFor(
+            [&] {
+                std::vector<uint32_t> counters = sink.Counters(idA);
+                std::sort(counters.begin(), counters.end());
+                counters.erase(std::unique(counters.begin(), counters.end()), counters.end());
+                return counters.size() >= 5;
+            },
+            15000));
+        const std::vector<uint32_t> counters = sink.Counters(idA);
+        ASSERT_GE(counters.size(), 5u);
+        // The counter advances (the window may show one picture more than once).
+        EXPECT_TRUE(std::is_sorted(counters.begin(), counters.end()));
+        EXPECT_GT(counters.back(), counters.front());
+        EXPECT_LT(counters.back(), 100000u);
+        receiver->StopRender(idA);
+
+        // Sound: without devices, channel 0 sends a generated tone once capture is asked for.
+        std::mutex mutex;
+        std::vector<int16_t> samples;
+        const int token = Service().Media().Listen(
+            idA, [&](const LoopbackWire::MediaHeader &header, const QByteArray &data) {
+                if (header.kind != MediaPcm)
+                    return;
+                std::lock_guard lock(mutex);
+                for (qsizetype i = 0; i + 1 < data.size(); i += 2)
+                    samples.push_back(int16_t(uint8_t(data[i]) | uint8_t(data[i + 1]) << 8));
+            });
+        sender->GetAudioEngine()->StartCapture(0);
+        EXPECT_TRUE(TestSupport::WaitFor(
+            [&] {
+                std::lock_guard lock(mutex);
+                return samples.size() >= 16000;     // one second
+            },
+            10000));
+        Service().Media().Remove(token);
+        sender->GetAudioEngine()->StopCapture();
+        // A tone of 440 Hz: about 880 zero crossings per second, a steady loudness.
+        std::lock_guard lock(mutex);
+        ASSERT_GE(samples.size(), 16000u);
+        int crossings = 0;
+        int peak = 0;
+        for (std::size_t i = 1; i < 16000; ++i) {
+            crossings += (samples[i - 1] < 0) != (samples[i] < 0) ? 1 : 0;
+            peak = std::max(peak, std::abs(int(samples[i])));
+        }
+        EXPECT_NEAR(crossings, 880, 20);
+        EXPECT_GT(peak, 3000);
+        sender->Logout();
+    }
+    setHost(nullptr);
+}
+
+// The other client of AKilledClientLeavesTheConference: logs in, says so, waits to be killed.
+using LoopbackServerChild = StandInFixture;
+
+TEST_F(LoopbackServerChild, StaysLoggedInUntilKilled)
+{
+    const QByteArray port = qgetenv("QV_LOOPBACK_CHILD_PORT");
+    if (port.isEmpty())
+        GTEST_SKIP() << "run by AKilledClientLeavesTheConference";
+    ModuleObject<ICsManager> cs = Create<ICsManager>();
+    ASSERT_TRUE(cs);
+    ASSERT_EQ(cs->Login("127.0.0.1", uint16_t(port.toUInt()), kConf, "chair",
+                        MD5HexString("chair123").constData(), 0),
+              0);
+    ST_CONF_LOGIN_INFO info{};
+    ASSERT_EQ(cs->GetConfRecord(&info), 0);
+    std::printf("joined as %d\n", int(info.selfUserId));
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::seconds(60));
+}
+
+} // namespace
