@@ -2,6 +2,7 @@
 #include "record/RecordCapture.h"
 #include "support/MediaTestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -72,7 +73,10 @@ TEST(RecordCaptureTest, EveryGrabbedPictureReachesTheStream)
     ASSERT_TRUE(capture.Start(file, 512000, 10, 1920, 1080)) << qPrintable(capture.ErrorText());
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     EXPECT_EQ(capture.Geometry().target.width(), screen.width() - screen.width() % 8);
-    QThread::msleep(450);
+    // A loaded machine grabs late: wait for three pictures rather than for a fixed time.
+    QDeadlineTimer deadline(10000);
+    while (capture.FramesGrabbed() < 3u && !deadline.hasExpired())
+        QThread::msleep(20);
     ASSERT_TRUE(capture.Stop());
     ASSERT_GE(capture.FramesGrabbed(), 3u);
     EXPECT_EQ(capture.FramesEncoded(), capture.FramesGrabbed());
