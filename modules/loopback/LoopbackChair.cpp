@@ -115,5 +115,18 @@ bool LoopbackService::RunChairStep(uint32_t confId, ConfState &conf, const Scrip
                                           CsPayload::MakeList(users)});
         return true;
     }
+    // The shared-data steps go the way of every conference data write.
+    if (a == QLatin1String("marquee")) {
+        SetMarquee(confId, step.text);
+        return true;
+    }
+    if (a == QLatin1String("freeTalk")) {
+        SetFreeTalk(confId, step.value != 0);
+        return true;
+    }
+    if (a == QLatin1String("serverRecord")) {
+        SetServerRecording(confId, uint8_t(step.value));
+        return true;
+    }
     return false;
 }

@@ -210,7 +210,8 @@ private:
     void PushToConf(uint32_t confId, const CsCommandEntry &entry, uint16_t exceptUser = 0);
     void StartScripts(uint32_t confId);
     void RunStep(uint32_t confId, const Loopback::ScriptStep &step);
-    // The chair's steps (broadcast, mediaState, channels); false for an unknown action.
+    // The chair's steps (broadcast, mediaState, channels, marquee, freeTalk, serverRecord);
+    // false for an unknown action.
     // Called with the lock held.
     bool RunChairStep(uint32_t confId, ConfState &conf, const Loopback::ScriptStep &step);
     void PostStep(uint32_t confId, const Loopback::ScriptStep &step, uint64_t generation);

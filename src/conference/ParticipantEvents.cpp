@@ -278,6 +278,8 @@ void CParticipantEvents::OnSpeechState(uint16_t userId, uint8_t state, uint8_t s
             NoteAndTip(RoomText::Lang(kTextFloorRefused));
         }
         m_ops.RefreshStatusBar();
+        // The bars' speak buttons, the full-screen bar's among them.
+        m_ops.RefreshControlBar();
         return;
     }
     const std::shared_ptr<ST_USER_ITEM_DEPT> item = m_panels.GetUserItem(userId);

@@ -13,6 +13,8 @@
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
 #include "room/QVClientDlg.h"
+#include "video/LayoutSync.h"
+#include "video/SyncWndLayout.h"
 #include "video/XLayoutManager.h"
 
 #include <QList>
@@ -85,6 +87,23 @@ TEST_F(ChairTest, BroadcastShowsTheParticipantsVideoAndItsEndTakesItOut)
     EXPECT_FALSE(Flagged(kAlice));
     EXPECT_EQ(m_frame->BroadcastMediaId(), 0);
     EXPECT_TRUE(Noted(Line(184, kAlice, GetLangString(178))));
+}
+
+// A participant's broadcast channel goes to the media-play window and counts as a peer's media
+// being shown.
+TEST_F(ChairTest, BroadcastChannelPlaysInTheMediaPlayWindow)
+{
+    const uint16_t broadcastId = kAlice + 7;
+    ASSERT_EQ(State().mediaShareState, 0);
+    Service().BroadcastVideo(kOpenConf, broadcastId, true);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return State().mediaShareState == 2; }, 8000));
+    EXPECT_EQ(m_frame->BroadcastMediaId(), broadcastId);
+    EXPECT_EQ(m_frame->GetVideo()->Sync().Current().wVideoUserID[ST_SYNCWNDLAYOUT::kBroadcastSlot],
+              broadcastId);
+    EXPECT_FALSE(Shown(broadcastId));
+
+    Service().BroadcastVideo(kOpenConf, broadcastId, false);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->BroadcastMediaId() == 0; }, 8000));
 }
 
 TEST_F(ChairTest, BroadcastThatFailedOnTheServerOnlyNotes)

@@ -53,8 +53,18 @@ TEST_F(LoopbackChairTest, ScriptedChairStepsArriveAsTheirRecords)
     LoadAndLogIn(R"([
         { "at": 0, "action": "broadcast", "user": 2007, "state": 1 },
         { "at": 10, "action": "mediaState", "user": 2001, "code": 4108, "value": 1 },
-        { "at": 20, "action": "channels", "user": 2000, "value": 3 } ])");
+        { "at": 20, "action": "channels", "user": 2000, "value": 3 },
+        { "at": 30, "action": "marquee", "text": "Hi" },
+        { "at": 40, "action": "freeTalk", "value": 1 },
+        { "at": 50, "action": "serverRecord", "value": 1 } ])");
     const std::vector<CsCommandEntry> seen = DrainTo(CsCommand::UserChannels);
+    ASSERT_TRUE(TestSupport::WaitFor([] {
+        const auto data = Service().ConfData(kConf);
+        return data && data->recording274 == 1;
+    }));
+    const ST_CONF_ROOM_DATA data = *Service().ConfData(kConf);
+    EXPECT_EQ(QByteArray(data.marqueeText, data.marqueeLength), QByteArray("Hi"));
+    EXPECT_EQ(data.switch272, 1);
 
     CS_BROADCAST_BLOCK broadcast{};
     ASSERT_TRUE(Find(seen, CsCommand::BroadcastVideo));
