@@ -22,9 +22,16 @@
 //                                            "streamValue", "present", "frameRate" } ],
 //                        "script": [ step ], "loop": [ step ], "loopMs" } ] }
 // A step: { "at": ms, "action": "join" | "leave" | "applyFloor" | "grantFloor" |
-//           "releaseFloor" | "chat" | "subCommand" | "confData" | "presenter" | "rights",
+//           "releaseFloor" | "chat" | "subCommand" | "confData" | "presenter" | "rights" |
+//           "broadcast" | "mediaState" | "channels" | "marquee" | "freeTalk" |
+//           "serverRecord",
 //           "user", "to", "text", "code", "data" (hex), "offset", "value", "state",
 //           "secondState" }.
+// The chair's steps: "broadcast" starts (state 1) or stops (state 0) the broadcast of media
+// id "user"; "mediaState" reports media id "user" with "code" and flag "value" (code 0: 1
+// opened, 0 closed); "channels" gives participant "user" the channel bits "value";
+// "marquee" runs "text" (empty: stops it); "freeTalk" and "serverRecord" write "value" to
+// the shared data bytes 272 and 274.
 
 using namespace Loopback;
 

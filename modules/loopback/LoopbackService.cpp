@@ -388,7 +388,7 @@ void LoopbackService::RunStep(uint32_t confId, const ScriptStep &step)
                                               CsPayload::MakeConfDataChange(
                                                   step.offset, step.data.constData(),
                                                   uint16_t(step.data.size()))});
-        } else {
+        } else if (!RunChairStep(confId, *conf, step)) {
             QV_LOG_WARN("loopback: unknown script action %s", a.toUtf8().constData());
         }
     });

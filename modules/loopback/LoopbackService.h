@@ -88,6 +88,22 @@ public:
     // The chair writes the shared conference data (stored, then 0x365 to every client).
     void WriteConfData(uint32_t confId, uint16_t offset, const QByteArray &bytes,
                        int delayMs = 0);
+    // ---- The scripted chair (LoopbackChair.cpp) ----------------------------------------------
+    // A participant's media id is broadcast to everybody (0x553, start) or no longer.
+    void BroadcastVideo(uint32_t confId, uint16_t mediaId, bool start, int delayMs = 0);
+    // The server opened (flag 1) or closed (flag 0) a media id for the clients, or reports a
+    // media error code for it (0x351).
+    void SetMediaState(uint32_t confId, uint16_t mediaId, uint16_t code, uint32_t flag,
+                       int delayMs = 0);
+    // A participant's offered channels change (0x504 with his record).
+    void SetChannels(uint32_t confId, uint16_t userId, uint8_t channels, int delayMs = 0);
+    // Free talk on or off (shared data byte 272).
+    void SetFreeTalk(uint32_t confId, bool on, int delayMs = 0);
+    // The marquee (shared data byte 13: byte count, then the UTF-8 text); empty stops it.
+    void SetMarquee(uint32_t confId, const QString &text, int delayMs = 0);
+    // The server recording byte (shared data byte 274: bit 0 runs, else the reason it ended).
+    void SetServerRecording(uint32_t confId, uint8_t value, int delayMs = 0);
+
     // Any entry, as it stands: bad input for the client (a block shorter than its code needs,
     // a length field past the block, an unknown code, a record with an unterminated name).
     void PushCommand(uint32_t confId, const CsCommandEntry &entry, int delayMs = 0);
@@ -202,6 +218,10 @@ private:
     void PushToConf(uint32_t confId, const CsCommandEntry &entry, uint16_t exceptUser = 0);
     void StartScripts(uint32_t confId);
     void RunStep(uint32_t confId, const Loopback::ScriptStep &step);
+    // The chair's steps (broadcast, mediaState, channels, marquee, freeTalk, serverRecord);
+    // false for an unknown action.
+    // Called with the lock held.
+    bool RunChairStep(uint32_t confId, ConfState &conf, const Loopback::ScriptStep &step);
     void PostStep(uint32_t confId, const Loopback::ScriptStep &step, uint64_t generation);
     void RunLoop(uint32_t confId, uint64_t generation);
     void DeliverIm(const std::function<void(IImHandler *)> &call);

@@ -224,8 +224,12 @@ void StandInChannel::SetRecordHandler(std::uint32_t on, IRecordHandler *handler)
 
 void StandInChannel::SetOwnVideoState(std::uint32_t on)
 {
-    std::lock_guard lock(m_mutex);
-    m_ownVideo = on;
+    {
+        std::lock_guard lock(m_mutex);
+        m_ownVideo = on;
+    }
+    // What the client asked of its own transmission shows in the service's journal.
+    LoopbackService::Instance().Record(QStringLiteral("MediaSetOwnVideoState on=%1").arg(on));
 }
 
 void StandInChannel::SetServerAddress(const char *address)

@@ -119,6 +119,14 @@ public:
     {
         (void)data, (void)length;
     }
+    // The media manager's capture control of the own user (media operation 16): on while he
+    // has the floor or his microphone is open.
+    virtual void SetOwnTransmission(bool on) = 0;
+    // Whether the status bar shows the own microphone open (false without a status bar).
+    virtual bool IsOwnMicOpen() const = 0;
+    // The own user got the floor: the flag of his data record (byte 9) is cleared and written
+    // back, and the user list sorts him by his sort value again.
+    virtual void ClearOwnDataFlag() = 0;
     virtual void OpenMediaSource(uint16_t mediaId, uint32_t streamValue)
     {
         (void)mediaId, (void)streamValue;

@@ -48,6 +48,11 @@ constexpr unsigned kTextStatus5One = 1891;
 constexpr unsigned kTextStatus12One = 1906;
 constexpr unsigned kTextStatus12Other = 1909;
 constexpr unsigned kTextRecordingEnded = 2797;
+constexpr unsigned kTextGroupSpeaks = 2176;
+constexpr unsigned kTextGroupSilent = 2179;
+// A participant's data record sits at byte 92 of his list record; its byte 9 is the flag that
+// an open microphone sets.
+constexpr std::size_t kDataFlagByte = 9;
 
 } // namespace
 
@@ -228,29 +233,64 @@ void CParticipantEvents::OnUserVideoChanged(uint16_t userId, uint8_t state, uint
     if (state == 2 && conf)
         conf->SetUserValue(userId, value, 1);
     m_ops.UserListSetState(userId, state);
+
+    // The floor counts within a chat group: the main room (group 0) hears its speakers, a
+    // chat group its own; a speaker of another group is not heard here.
+    const bool self = userId == SelfId() && userId != 0;
+    const std::shared_ptr<ST_USER_RIGHTS> own = conf ? conf->GetUserList() : nullptr;
+    const std::shared_ptr<ST_USER_RIGHTS> his =
+        conf && !self ? conf->CallRightsSlot14(userId) : own;
+    const uint32_t ownGroup = own ? own->groupId : 0;
+    const uint32_t hisGroup = his ? his->groupId : 0;
+    if (hisGroup != ownGroup) {
+        const std::shared_ptr<ST_USER_ITEM_DEPT> item = m_panels.GetUserItem(userId);
+        const bool broadcast = userId == (m_ops.BroadcastMediaId() & 0xFFF8);
+        if (broadcast || (item && item->reserved92[kDataFlagByte] != 0))
+            m_ops.CloseMediaSource(userId);
+        return;
+    }
+    OnSpeechState(userId, state, secondState, ownGroup);
+}
+
+void CParticipantEvents::OnSpeechState(uint16_t userId, uint8_t state, uint8_t secondState,
+                                       uint32_t group)
+{
+    const bool mainRoom = group == 0;
     if (userId == SelfId() && userId != 0) {
         if (state == 2) {
+            m_ops.SetOwnTransmission(true);
             NoteAndTip(RoomText::Lang(kTextFloorGiven));
-            m_state.speaking = true;
-        } else if (state == 1) {
+            if (mainRoom) {
+                m_state.speaking = true;
+                m_ops.ClearOwnDataFlag();
+            }
+        } else if (state == 1 && mainRoom) {
             m_ops.ShowTip(RoomText::Lang(kTextFloorAsked));
         }
         if (secondState == 2) {
-            m_state.speaking = false;
+            // In the main room an open microphone keeps the capture running.
+            if (!mainRoom || !m_ops.IsOwnMicOpen())
+                m_ops.SetOwnTransmission(false);
+            if (mainRoom)
+                m_state.speaking = false;
             NoteAndTip(RoomText::Lang(kTextFloorLost));
-        } else if (secondState == 1) {
+        } else if (secondState == 1 && mainRoom) {
             NoteAndTip(RoomText::Lang(kTextFloorRefused));
         }
         m_ops.RefreshStatusBar();
+        // The bars' speak buttons, the full-screen bar's among them.
+        m_ops.RefreshControlBar();
         return;
     }
     const std::shared_ptr<ST_USER_ITEM_DEPT> item = m_panels.GetUserItem(userId);
     if (state == 2) {
-        m_ops.AddNoteText(UserLine(kTextOtherSpeaks, userId, kTextParticipant));
+        m_ops.AddNoteText(
+            UserLine(mainRoom ? kTextOtherSpeaks : kTextGroupSpeaks, userId, kTextParticipant));
         if (item && item->userId)
             m_ops.OpenMediaSource(userId, item->streamValue);
     } else if (secondState == 2) {
-        m_ops.AddNoteText(UserLine(kTextOtherSilent, userId, kTextParticipant));
+        m_ops.AddNoteText(
+            UserLine(mainRoom ? kTextOtherSilent : kTextGroupSilent, userId, kTextParticipant));
         m_ops.CloseMediaSource(userId);
     }
 }

@@ -71,6 +71,8 @@ private:
     uint16_t SelfId() const;
     QString NameOf(uint16_t userId) const;
     void NoteAndTip(const QString &text);
+    // A floor change of a participant in the own chat group (0: the main room).
+    void OnSpeechState(uint16_t userId, uint8_t state, uint8_t secondState, uint32_t group);
     // Runs on the UI thread: at once there, else queued to it.
     void OnUiThread(std::function<void()> work);
 

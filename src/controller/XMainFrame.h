@@ -179,6 +179,9 @@ public:
     void OnConfNotice(uint16_t offset, uint16_t length, const uint8_t *data) override;
     void OpenSourceInWindow(uint16_t mediaId, uint8_t setting, uint32_t value,
                             void *videoWindow) override;
+    // Shows a participant's media id with his stream value (channel 7 in the media-play
+    // window); false when it found no window.
+    bool ShowUserVideo(uint16_t mediaId);
     // The other slots belong to the conference side (m_conference) and never reach here.
     void OnUserVideoChanged(uint16_t, uint8_t, uint8_t, uint32_t) override {}
     void OnTransmitCommand(uint16_t, uint16_t, uint16_t, const uint8_t *, uint16_t) override {}
@@ -306,6 +309,8 @@ public:
     bool ScreenAcceptPeer(uint16_t peer) override;
     void RefreshChatRights() override;
     void RefreshChatGroupDialog() override;
+    bool IsOwnMicOpen() const override;
+    void ClearOwnDataFlag() override;
 
     // ---- The call-out dialog's users (XMainFrameCallOut.cpp)
     std::vector<ImUserInfoPtr> GetPresentUsers() const override { return m_vecUserList; }
@@ -506,6 +511,13 @@ private:
     void OnStreamServerConnected(int32_t status);
     void OnScreenLoginResult(int32_t status);
     void OnScreenShareResult(int32_t status);
+    // The parts of the shared conference data the room shows (XMainFrameConfNotices.cpp).
+    void ShowMarquee(uint16_t length, const uint8_t *data);
+    void OnFreeTalkChanged();
+    void ShowServerRecording(uint8_t value);
+    // "<lead> <name>(<media id>) <tail>" for a participant's media id.
+    QString MediaIdLine(unsigned leadText, uint16_t mediaId, const QString &tail) const;
+    uint32_t StreamValueOf(uint16_t mediaId);
     void StopRotation();
     CDlgUserList *RoomUserList() const;
 

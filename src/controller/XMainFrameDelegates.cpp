@@ -17,25 +17,6 @@
 
 // ---- ICsHandler: the video slots --------------------------------------------------------
 
-void XMainFrame::OnUserStateNotify(uint16_t mediaId, uint32_t code, uint32_t flag)
-{
-    QV_LOG_DEBUG("user state media=%u code=%u flag=%u", unsigned(mediaId), code, flag);
-}
-
-void XMainFrame::OnBroadcastVideo(uint16_t mediaId, uint32_t code, uint8_t start, uint32_t value)
-{
-    QV_LOG_DEBUG("broadcast video media=%u code=%u start=%d", unsigned(mediaId), code, start);
-    if (start)
-        m_wBroadcastVideoId = mediaId;
-    else if (m_wBroadcastVideoId == mediaId)
-        m_wBroadcastVideoId = 0;
-}
-
-void XMainFrame::OnConfNotice(uint16_t offset, uint16_t length, const uint8_t *)
-{
-    QV_LOG_DEBUG("conference data offset=%u length=%u", unsigned(offset), unsigned(length));
-}
-
 void XMainFrame::OpenSourceInWindow(uint16_t mediaId, uint8_t, uint32_t value, void *)
 {
     XMainFrameVideo *video = GetVideo();

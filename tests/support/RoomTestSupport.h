@@ -56,6 +56,7 @@ public:
     bool userList = true;
     bool mediaPlay = true;
     int receiveResult = 1;
+    bool micOpen = false;
 
     XConfManager *ConfManager() const override { return conf; }
     void AddNoteText(const QString &text) override { notes << text; }
@@ -124,6 +125,12 @@ public:
     {
         calls << QStringLiteral("device-params %1").arg(length);
     }
+    void SetOwnTransmission(bool on) override
+    {
+        calls << QStringLiteral("transmission %1").arg(on);
+    }
+    bool IsOwnMicOpen() const override { return micOpen; }
+    void ClearOwnDataFlag() override { calls << QStringLiteral("clear-data-flag"); }
     void OpenMediaSource(uint16_t mediaId, uint32_t) override
     {
         calls << QStringLiteral("open-source %1").arg(mediaId);
