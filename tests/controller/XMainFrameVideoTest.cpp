@@ -203,6 +203,27 @@ TEST_F(VideoRoomTest, SpeakingIndicatorShowsAndActsForTheChair)
     EXPECT_TRUE(Journaled(QStringLiteral("CsSlot22 media=%1 on=0").arg(kAlice)));
 }
 
+// A participant who enters with his broadcast open: his camera gets a window, his broadcast the
+// media-play window, and the room notes that a broadcast is received.
+TEST_F(VideoRoomTest, EnteringBroadcasterIsShownInTheMediaPlayWindow)
+{
+    Enter("user", "user123", 0);
+    constexpr uint16_t kDave = 1024;
+    Loopback::Participant dave;
+    dave.userId = kDave;
+    dave.name = QStringLiteral("Dave");
+    dave.channels = 0x81; // camera and broadcast
+    dave.streamValue = 1;
+    Service().Join(kOpenConf, dave);
+
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Shown(kDave); }, 5000));
+    XLayoutSync &sync = m_frame->GetVideo()->Sync();
+    EXPECT_EQ(sync.Current().wVideoUserID[ST_SYNCWNDLAYOUT::kBroadcastSlot], kDave + 7);
+    EXPECT_EQ(sync.GetBroadcastUserId(), kDave);
+    EXPECT_EQ(m_frame->Conference().State().mediaShareState, 2);
+    EXPECT_FALSE(Shown(kDave + 7)) << "the broadcast takes no split window";
+}
+
 // The media library asks for a remote channel: the window's source gets the channel command.
 TEST_F(VideoRoomTest, ChannelRequestSendsTheChannelToTheParticipant)
 {
