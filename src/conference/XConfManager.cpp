@@ -278,7 +278,7 @@ void XConfManager::WriteFirstParticipantDefaults()
 
 bool XConfManager::SpeakerLimitReached() const
 {
-    return m_pUserManager && m_pConfInfo && m_pUserManager->Slot10() >= m_pConfInfo->maxSpeakers;
+    return m_pUserManager && m_pConfInfo && SpeakerCount() >= m_pConfInfo->maxSpeakers;
 }
 
 void XConfManager::ShowSpeakerLimit() const
@@ -687,6 +687,11 @@ uint8_t XConfManager::SetUserValue(uint16_t userId, uint32_t value, uint8_t flag
 int XConfManager::QueryRightsSlot4() const
 {
     return m_pUserManager ? m_pUserManager->GetServerCount() : 0;
+}
+
+int XConfManager::SpeakerCount() const
+{
+    return m_pUserManager ? m_pUserManager->Slot10() : 0;
 }
 
 // ---- Media requests --------------------------------------------------------------------------

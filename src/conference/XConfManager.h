@@ -149,6 +149,8 @@ public:
     std::shared_ptr<ST_USER_RIGHTS> CallRightsSlot14(uint16_t userId);
     uint8_t SetUserValue(uint16_t userId, uint32_t value, uint8_t flag);
     int QueryRightsSlot4() const;
+    // The participants who speak now (users-and-rights operation 10); 0 without a conference.
+    int SpeakerCount() const;
     IVideoRotation *GetVideoCycle() const { return m_pVideoCycle.get(); }
     IVideoRotation *GetAutoCycleVideo() const { return m_pAutoCycle.get(); }
 

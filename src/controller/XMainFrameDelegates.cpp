@@ -11,9 +11,11 @@
 #include "foundation/TextConvert.h"
 #include "media/XMediaManager.h"
 #include "platform/WndCore.h"
+#include "room/DlgControlBar.h"
 #include "room/DlgUserList.h"
 
 #include <algorithm>
+#include <cstring>
 
 // ---- ICsHandler: the video slots --------------------------------------------------------
 
@@ -158,21 +160,54 @@ void XMainFrame::DeliverChat(uint16_t to, uint16_t from, const uint8_t *data, ui
 
 // ---- Operations of the room and its panels -----------------------------------------------
 
+namespace {
+constexpr unsigned kTextMediaPlayReceived = 1060; // the control bar's media-play state
+} // namespace
+
 void XMainFrame::AddRecvForUser(const ST_USER_ITEM_DEPT &user)
 {
     XMainFrameVideo *video = GetVideo();
-    if (!video || user.userId == 0)
+    if (!video || user.userId == 0 || user.userId == GetSelfUserId())
         return;
+    XLayoutSync &sync = video->Sync();
+    const uint32_t stream = user.streamValue;
+    // The participant's chat group (u32 at offset 92 of his record) against the own one.
+    uint32_t group = 0;
+    std::memcpy(&group, reinterpret_cast<const uint8_t *>(&user) + 92, sizeof(group));
+    const auto ownRights = m_pConfManager ? m_pConfManager->CallRightsSlot14(GetSelfUserId())
+                                          : nullptr;
+    const bool sameGroup = group == (ownRights ? ownRights->groupId : 0);
+    if (user.floorState == 2 && sameGroup) {
+        video->StartAudio(user.userId, stream);
+        QV_LOG_INFO("Add recv Audio %d", user.userId);
+    }
     CDlgUserList *list = RoomUserList();
-    for (uint16_t channel = 0; channel < 7; ++channel) {
-        if (!(user.channels & (1u << channel)))
+    // Channel 7, the broadcast, goes to the media-play window below.
+    const int channels = std::min<int>(user.channelCount, 7);
+    for (int channel = 0; channel < channels; ++channel) {
+        const unsigned bit = 1u << channel;
+        if (!(user.channels & bit) || !(user.openChannels & bit))
             continue;
         const uint16_t mediaId = uint16_t(user.userId + channel);
-        video->Sync().UpdateVideoWnd(mediaId);
+        sync.ShowUserVideo(mediaId, stream);
+        QV_LOG_INFO("Add recv VideoBroadcast %d", mediaId);
         // The user list marks what the room shows, so leaving monitor mode or becoming the
         // presenter keeps these videos.
         if (list && video->Layout().IndexOfMediaId(0, mediaId) >= 0)
             list->SetChannelFlag(mediaId, true);
+    }
+    if (user.openChannels & 0x80) {
+        const uint16_t mediaId = uint16_t(user.userId + 7);
+        if (sync.ShowUserVideo(mediaId, stream) && m_conference.State().mediaShareState == 0) {
+            m_conference.State().mediaShareState = 2;
+            if (CDlgControlBar *bar = m_room ? m_room->GetControlBar() : nullptr)
+                bar->SendToolbarCmd(GetLangString(kTextMediaPlayReceived), 1);
+        }
+        QV_LOG_INFO("Add recv VideoBroadcast %d", mediaId);
+        if (user.floorState != 2 && sameGroup) {
+            video->StartAudio(user.userId, stream);
+            QV_LOG_INFO("Add recv Media Audio %d", user.userId);
+        }
     }
     video->Layout().Relayout(false);
 }

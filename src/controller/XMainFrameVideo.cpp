@@ -4,6 +4,7 @@
 #include "controller/XMainFrame.h"
 #include "interfaces/IMediaChannel.h"
 #include "media/XMediaManager.h"
+#include "room/DlgControlBar.h"
 #include "room/DlgUserList.h"
 #include "room/QVClientDlg.h"
 #include "video/AutoCycleVideo.h"
@@ -16,7 +17,7 @@ XMainFrameVideo::XMainFrameVideo(XMainFrame &frame, XLayoutManager *roomLayout)
     : m_frame(frame)
     , m_ownLayout(roomLayout ? nullptr : std::make_unique<XLayoutManager>(this))
     , m_layout(roomLayout ? roomLayout : m_ownLayout.get())
-    , m_sync(std::make_unique<XLayoutSync>(*m_layout, *this, *this, this))
+    , m_sync(std::make_unique<XLayoutSync>(*m_layout, *this, *this, *this))
 {
     m_layout->SetHost(this);
     m_layout->SetMediaPlayHost(frame.MediaPlayHost());
@@ -54,6 +55,17 @@ bool XMainFrameVideo::IsConfOpen() const
     return conf && conf->IsConfOpen();
 }
 
+bool XMainFrameVideo::IsSelfPrivileged() const
+{
+    return m_frame.IsSelfPrivileged();
+}
+
+int XMainFrameVideo::ConferenceMode() const
+{
+    const XConfManager *conf = m_frame.GetConfManager();
+    return conf ? conf->GetConfMode() : 0;
+}
+
 bool XMainFrameVideo::IsOwnMediaId(uint16_t mediaId) const
 {
     const XMediaManager *media = m_frame.GetMediaManager();
@@ -84,15 +96,78 @@ ParticipantState XMainFrameVideo::Participant(uint16_t userId) const
             return;
         state.valid = true;
         state.speakState = user->floorState;
+        state.request = user->request82;
         state.videoMask = user->channels;
         state.receivedMask = user->openChannels;
     });
     return state;
 }
 
+int XMainFrameVideo::SpeakerCount() const
+{
+    const XConfManager *conf = m_frame.GetConfManager();
+    return conf ? conf->SpeakerCount() : 0;
+}
+
+int XMainFrameVideo::SpeakerMaximum() const
+{
+    const XConfManager *conf = m_frame.GetConfManager();
+    const ST_CONF_INFO *info = conf ? conf->GetConfInfo() : nullptr;
+    return info ? info->maxSpeakers : 0;
+}
+
+int XMainFrameVideo::ReceivedVideoCount() const
+{
+    int count = 0;
+    for (int i = 0; i < XLayoutManager::kVideoWindows; ++i) {
+        const uint16_t id = m_layout->GetMediaIdAt(i);
+        if (id != 0 && (id & 7) != 7 && !IsOwnMediaId(id))
+            ++count;
+    }
+    return count;
+}
+
 int XMainFrameVideo::VideoMaximum() const
 {
-    return XLayoutManager::kVideoWindows;
+    // Outside a conference the video area's windows are the only bound.
+    const XConfManager *conf = m_frame.GetConfManager();
+    const ST_CONF_INFO *info = conf ? conf->GetConfInfo() : nullptr;
+    return info ? info->maxBroadcastVideos : XLayoutManager::kVideoWindows;
+}
+
+bool XMainFrameVideo::IsRoomMinimized() const
+{
+    const CQVClientDlg *room = m_frame.GetRoomWindow();
+    return room && room->isMinimized();
+}
+
+uint16_t XMainFrameVideo::LeadMediaId() const
+{
+    const uint16_t id = m_frame.BroadcastMediaId();
+    return (id & 7) == 7 ? 0 : id;
+}
+
+bool XMainFrameVideo::IsSyncedLayout() const
+{
+    return m_frame.Conference().State().syncedLayoutSet;
+}
+
+bool XMainFrameVideo::IsNoVideo() const
+{
+    // The room has no switch that keeps windows assigned without drawing; pausing all videos
+    // (XMainFrame::SetVideosHidden) stops their streams instead.
+    return false;
+}
+
+std::vector<uint16_t> XMainFrameVideo::OrderedIds() const
+{
+    return m_frame.m_shownIds.Ids();
+}
+
+bool XMainFrameVideo::IsShown(uint16_t mediaId) const
+{
+    const auto entry = m_frame.m_shownIds.Find(mediaId);
+    return entry && entry->flag != 0;
 }
 
 bool XMainFrameVideo::IsAutoCycle() const
@@ -103,6 +178,38 @@ bool XMainFrameVideo::IsAutoCycle() const
 HWND XMainFrameVideo::RoomWindow() const
 {
     return m_frame.GetRoomHwnd();
+}
+
+void XMainFrameVideo::SetVideoPaused(uint16_t mediaId, bool paused)
+{
+    XMediaManager *media = m_frame.GetMediaManager();
+    if (IMediaChannel *channel = media ? media->GetVideoSource(mediaId) : nullptr)
+        channel->EnableVideo(mediaId, paused ? 0 : 1);
+}
+
+void XMainFrameVideo::AwardSpeak(uint16_t userId, uint8_t state)
+{
+    if (XConfManager *conf = m_frame.GetConfManager())
+        conf->AwardSpeek(userId, state);
+}
+
+void XMainFrameVideo::SwitchVideo(uint16_t mediaId, bool on)
+{
+    if (XConfManager *conf = m_frame.GetConfManager())
+        conf->CallCsSlot22(mediaId, on ? 1 : 0);
+}
+
+void XMainFrameVideo::SendChannelRequest(uint16_t userId, uint8_t channel)
+{
+    if (XConfManager *conf = m_frame.GetConfManager())
+        conf->SendChannelCommand(uint16_t((userId & 0xFFF8) | (channel & 7)));
+}
+
+void XMainFrameVideo::SetControlBarToolbarFlag(int flag)
+{
+    CQVClientDlg *room = m_frame.GetRoomWindow();
+    if (CDlgControlBar *bar = room ? room->GetControlBar() : nullptr)
+        bar->SetToolbarValue(uint32_t(flag));
 }
 
 void XMainFrameVideo::ShowMessage(const QString &text)
@@ -187,6 +294,11 @@ uintptr_t XMainFrameVideo::CaptionHandle(uint16_t mediaId)
     return media ? reinterpret_cast<uintptr_t>(media->GetMediaPlayer(mediaId)) : 0;
 }
 
+void XMainFrameVideo::StartAudio(uint16_t userId, uint32_t streamValue)
+{
+    m_frame.StartUserAudio(userId, streamValue);
+}
+
 uint16_t XMainFrameVideo::OwnUserId() const
 {
     return m_frame.GetSelfUserId();
@@ -197,9 +309,84 @@ QString XMainFrameVideo::FormatUserName(uint16_t mediaId) const
     return DisplayName(mediaId);
 }
 
+void XMainFrameVideo::ApplyRoomLayout(XLayoutManager &layout, const ST_SYNCWNDLAYOUT &record)
+{
+    CQVClientDlg *room = m_frame.GetRoomWindow();
+    if (!room || &room->GetLayoutManager() != &layout) {
+        XLayoutSync::ApplyVideoAreaLayout(layout, record);
+        return;
+    }
+    // The room window lays out its panels and the video area from its own record.
+    ST_SYNCWNDLAYOUT &roomRecord = room->CurrentRecord();
+    roomRecord.winmode = record.winmode;
+    roomRecord.mainDisplay = record.mainDisplay;
+    roomRecord.dataDisplay = record.dataDisplay;
+    roomRecord.productType = record.productType;
+    room->ShowNormalLayout(0);
+}
+
+void XMainFrameVideo::FullVideo(uint16_t mediaId, bool on)
+{
+    if (CQVClientDlg *room = m_frame.GetRoomWindow())
+        room->FullVideo(mediaId, on ? 1 : 0);
+    else
+        m_layout->SetFullScreen(mediaId, on, -1);
+}
+
+void XMainFrameVideo::SetControlBarFullScreen(uint8_t productType)
+{
+    CQVClientDlg *room = m_frame.GetRoomWindow();
+    if (CDlgControlBar *bar = room ? room->GetControlBar() : nullptr)
+        bar->SetFullScreenMode(productType);
+}
+
 int XMainFrameVideo::ViewState() const
 {
     return m_frame.Conference().State().screenBroadcast;
+}
+
+bool XMainFrameVideo::IsRemoteControl() const
+{
+    return m_frame.Conference().State().remoteControl == 1;
+}
+
+int XMainFrameVideo::MediaPlayState() const
+{
+    return m_frame.Conference().State().mediaShareState;
+}
+
+uint16_t XMainFrameVideo::RoomValue2() const
+{
+    return m_frame.m_wRoomValue2;
+}
+
+void XMainFrameVideo::CloseUserVideo(uint16_t)
+{
+    // The user list and the device panel of this room have no preview windows to free.
+}
+
+void XMainFrameVideo::DeferMedia(uint16_t mediaId, bool start)
+{
+    if (XConfManager *conf = m_frame.GetConfManager())
+        conf->IsValidMediaId(mediaId, start ? 1 : 0);
+}
+
+bool XMainFrameVideo::WantsBroadcastAudio(uint16_t userId) const
+{
+    XConfManager *conf = m_frame.GetConfManager();
+    if (!conf)
+        return false;
+    bool found = false;
+    bool speaking = false;
+    conf->GetUserRecordCopy(uint16_t(userId & 0xFFF8), [&](ST_USER_ITEM_DEPT *user) {
+        if (!user)
+            return;
+        found = true;
+        speaking = user->floorState == 2;
+    });
+    const auto rights = conf->CallRightsSlot14(uint16_t(userId & 0xFFF8));
+    const auto own = conf->CallRightsSlot14(conf->GetSelfUserId());
+    return found && rights && !speaking && rights->groupId == (own ? own->groupId : 0);
 }
 
 void XMainFrameVideo::MarkShown(uint16_t mediaId, bool shown)

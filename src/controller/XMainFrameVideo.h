@@ -35,18 +35,38 @@ public:
 
     // ILayoutHost
     bool IsConfOpen() const override;
+    bool IsSelfPrivileged() const override;
+    int ConferenceMode() const override;
     bool IsOwnMediaId(uint16_t mediaId) const override;
     bool IsConferenceMember(uint16_t mediaId) const override;
     QString DisplayName(uint16_t userId) const override;
     ParticipantState Participant(uint16_t userId) const override;
+    int SpeakerCount() const override;
+    int SpeakerMaximum() const override;
+    // The windows that show another participant's video.
+    int ReceivedVideoCount() const override;
     int VideoMaximum() const override;
+    bool IsRoomMinimized() const override;
+    // The participant video the chair broadcast (0x553) leads: it takes window 0.
+    uint16_t LeadMediaId() const override;
     bool IsAutoCycle() const override;
+    bool IsSyncedLayout() const override;
+    bool IsNoVideo() const override;
+    std::vector<uint16_t> OrderedIds() const override;
+    bool IsShown(uint16_t mediaId) const override;
+    int PositionCounter() const override { return m_nPositionCounter; }
+    void SetPositionCounter(int value) override { m_nPositionCounter = value; }
     ST_SYNCWNDLAYOUT *CurrentRecord() override { return &m_sync->Current(); }
     HWND RoomWindow() const override;
     void SendSyncWndLayout(bool send) override { m_sync->SendSyncWndLayout(send); }
     void ShowVideo(uint16_t mediaId) override { m_sync->UpdateVideoWnd(mediaId); }
     void CloseVideo(uint16_t mediaId) override { m_sync->CloseVideoWndByMediaId(mediaId); }
     void StopMedia(uint16_t mediaId) override { Stop(mediaId); }
+    void SetVideoPaused(uint16_t mediaId, bool paused) override;
+    void AwardSpeak(uint16_t userId, uint8_t state) override;
+    void SwitchVideo(uint16_t mediaId, bool on) override;
+    void SendChannelRequest(uint16_t userId, uint8_t channel) override;
+    void SetControlBarToolbarFlag(int flag) override;
     void ShowMessage(const QString &text) override;
     bool SendCameraCommand(uint16_t userId, uint16_t subCommand,
                            const QByteArray &data) override;
@@ -82,13 +102,27 @@ public:
                 UINT notifyMessage) override;
     void Stop(uint16_t mediaId) override;
     uintptr_t CaptionHandle(uint16_t mediaId) override;
+    void StartAudio(uint16_t userId, uint32_t streamValue) override;
 
     // ISyncRoom
     uint16_t OwnUserId() const override;
     QString FormatUserName(uint16_t mediaId) const override;
+    void ApplyRoomLayout(XLayoutManager &layout, const ST_SYNCWNDLAYOUT &record) override;
+    void FullVideo(uint16_t mediaId, bool on) override;
+    void SetControlBarFullScreen(uint8_t productType) override;
     int ViewState() const override;
+    bool IsRemoteControl() const override;
+    int MediaPlayState() const override;
+    uint16_t RoomValue2() const override;
     bool IsAutoRotation() const override { return IsAutoCycle(); }
     void MarkShown(uint16_t mediaId, bool shown) override;
+    void CloseUserVideo(uint16_t mediaId) override;
+    // A received layout's starts and stops go through the conference manager, which opens the
+    // source with the server or closes its window.
+    void DeferMedia(uint16_t mediaId, bool start) override;
+    // The broadcaster's audio plays when he is not a speaker already (his audio runs then) and
+    // is in the own chat group.
+    bool WantsBroadcastAudio(uint16_t userId) const override;
 
 private:
     XMainFrame &m_frame;
@@ -96,4 +130,5 @@ private:
     XLayoutManager *m_layout;
     std::unique_ptr<XLayoutSync> m_sync;
     QPoint m_dragStart;
+    int m_nPositionCounter = 0;
 };

@@ -6,6 +6,7 @@
 #include "foundation/Log.h"
 #include "interfaces/SubCommandCodes.h"
 #include "media/DeviceParamCheck.h"
+#include "media/MediaManagerHost.h"
 #include "media/XMediaManager.h"
 #include "platform/CenterWindow.h"
 #include "platform/Colorref.h"
@@ -237,7 +238,7 @@ void CDlgDevice::BuildLevelList()
 {
     const QStringList names = DeviceFormRules::ReadLevelNames(
         CConfigManger::Instance().GetConfigVideoIniPath(),
-        m_host ? m_host->ConferenceMaxBitrate() : IMediaDialogHost().ConferenceMaxBitrate());
+        m_host ? m_host->ConferenceMaxBitrate() : MediaConferenceLimits{}.maxBitrate);
     const bool filling = m_bFilling;
     m_bFilling = true;
     SetComboItems(m_level, names, -1);

@@ -38,5 +38,5 @@ public:
     virtual int SendConfCommand(std::uint16_t target, std::uint16_t code, const void *data,
                                 std::uint16_t length) = 0;
     // The room's device timer is forgotten when the media manager exits.
-    virtual void ResetDeviceTimer() {}
+    virtual void ResetDeviceTimer() = 0;
 };

@@ -64,7 +64,7 @@ void Release(std::unique_ptr<T> &panel)
 
 CQVClientDlg::CQVClientDlg(uint32_t confId, const QString &confName, QWidget *parent)
     : CDlgCommon(kTemplateId, parent), m_confId(confId), m_strConfName(confName),
-      m_layoutManager(&m_noLayoutHost), m_tips(this)
+      m_layoutManager(nullptr), m_tips(this)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -91,7 +91,7 @@ CQVClientDlg::~CQVClientDlg()
 void CQVClientDlg::DetachController()
 {
     ReleaseWindows();
-    m_layoutManager.SetHost(&m_noLayoutHost);
+    m_layoutManager.SetHost(nullptr);
     m_pController = nullptr;
 }
 
@@ -166,7 +166,7 @@ void CQVClientDlg::InitWindows()
 {
     m_layoutManager.SetHost(m_pController && m_pController->GetLayoutHost()
                                 ? m_pController->GetLayoutHost()
-                                : &m_noLayoutHost);
+                                : nullptr);
     m_layoutManager.Create(this);
 
     m_pControlBar = std::make_unique<CDlgControlBar>(this);

@@ -362,7 +362,6 @@ private:
     bool m_bAsking = false; // the close's question is open
     bool m_bLeaveWithoutAsking = false;
 
-    ILayoutHost m_noLayoutHost;
     XLayoutManager m_layoutManager;
     std::unique_ptr<CDlgControlBar> m_pControlBar;
     std::unique_ptr<CDlgUserList> m_pUserList;

@@ -42,8 +42,7 @@ int CRoomMediaDialogs::ConferenceMaxBitrate() const
 {
     if (IMediaManagerHost *host = MediaHost(m_room))
         return host->ConferenceLimits().maxBitrate;
-    return g_ConfParams.maxBitrate ? g_ConfParams.maxBitrate
-                                   : IMediaDialogHost::ConferenceMaxBitrate();
+    return g_ConfParams.maxBitrate ? g_ConfParams.maxBitrate : MediaConferenceLimits{}.maxBitrate;
 }
 
 int CRoomMediaDialogs::ConferenceMaxVideoChannels() const
@@ -51,7 +50,7 @@ int CRoomMediaDialogs::ConferenceMaxVideoChannels() const
     if (IMediaManagerHost *host = MediaHost(m_room))
         return host->ConferenceLimits().maxVideoChannels;
     return g_ConfParams.maxChannels ? g_ConfParams.maxChannels
-                                    : IMediaDialogHost::ConferenceMaxVideoChannels();
+                                    : MediaConferenceLimits{}.maxVideoChannels;
 }
 
 uint16_t CRoomMediaDialogs::OwnUserId() const

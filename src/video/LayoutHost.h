@@ -23,85 +23,82 @@ struct ParticipantState
 };
 
 // The room controller as the layout manager and its video windows see it. Every call comes on
-// the UI thread. The defaults describe a client outside a conference, so tests override only
-// what they need; the room controller implements all of it.
+// the UI thread; the room controller implements all of it.
 class ILayoutHost
 {
 public:
     virtual ~ILayoutHost() = default;
 
     // ---- Conference and own rights
-    virtual bool IsConfOpen() const { return false; } // chair or administrator
-    virtual bool IsSelfPrivileged() const { return false; }
-    virtual int ConferenceMode() const { return 0; }
-    virtual bool IsOwnMediaId(uint16_t mediaId) const { return false; }
+    virtual bool IsConfOpen() const = 0; // chair or administrator
+    virtual bool IsSelfPrivileged() const = 0;
+    virtual int ConferenceMode() const = 0;
+    virtual bool IsOwnMediaId(uint16_t mediaId) const = 0;
     // The own user id (own media ids are it plus the channel); the camera panel needs it.
-    virtual uint16_t OwnUserId() const { return 0; }
-    virtual bool IsConferenceMember(uint16_t mediaId) const { return mediaId != 0; }
-    virtual QString DisplayName(uint16_t userId) const { return {}; }
-    virtual ParticipantState Participant(uint16_t userId) const { return {}; }
-    virtual int SpeakerCount() const { return 0; }
-    virtual int SpeakerMaximum() const { return 0; }
-    virtual int ReceivedVideoCount() const { return 0; }
-    virtual int VideoMaximum() const { return 0; }
-    virtual bool IsRoomMinimized() const { return false; }
+    virtual uint16_t OwnUserId() const = 0;
+    virtual bool IsConferenceMember(uint16_t mediaId) const = 0;
+    virtual QString DisplayName(uint16_t userId) const = 0;
+    virtual ParticipantState Participant(uint16_t userId) const = 0;
+    virtual int SpeakerCount() const = 0;
+    virtual int SpeakerMaximum() const = 0;
+    virtual int ReceivedVideoCount() const = 0;
+    virtual int VideoMaximum() const = 0;
+    virtual bool IsRoomMinimized() const = 0;
 
     // ---- Controller state the layout follows
-    virtual uint16_t LeadMediaId() const { return 0; }    // the video that takes window 0
-    virtual bool IsAutoCycle() const { return false; }    // [appinfo] autocycle
-    virtual bool IsSyncedLayout() const { return false; } // following the chair's layout
-    virtual bool IsNoVideo() const { return false; }      // windows assigned, nothing drawn
-    virtual bool IsReservedForRotation(const CDlgVideo *window) const { return false; }
+    virtual uint16_t LeadMediaId() const = 0; // the video that takes window 0
+    virtual bool IsAutoCycle() const = 0;     // [appinfo] autocycle
+    virtual bool IsSyncedLayout() const = 0;  // following the chair's layout
+    virtual bool IsNoVideo() const = 0;       // windows assigned, nothing drawn
+    virtual bool IsReservedForRotation(const CDlgVideo *window) const = 0;
     // The ordered list of shown media ids and its position counter (synchronised layout).
-    virtual std::vector<uint16_t> OrderedIds() const { return {}; }
-    virtual bool IsShown(uint16_t mediaId) const { return false; }
-    virtual int PositionCounter() const { return 0; }
-    virtual void SetPositionCounter(int value) {}
-    virtual ST_SYNCWNDLAYOUT *CurrentRecord() { return nullptr; }
-    virtual HWND RoomWindow() const { return nullptr; }
+    virtual std::vector<uint16_t> OrderedIds() const = 0;
+    virtual bool IsShown(uint16_t mediaId) const = 0;
+    virtual int PositionCounter() const = 0;
+    virtual void SetPositionCounter(int value) = 0;
+    virtual ST_SYNCWNDLAYOUT *CurrentRecord() = 0;
+    virtual HWND RoomWindow() const = 0;
 
     // ---- Requests to the controller
-    virtual void SendSyncWndLayout(bool send) {}
-    virtual void ShowVideo(uint16_t mediaId) {}  // shows an id (calls AddVideo again)
-    virtual void CloseVideo(uint16_t mediaId) {} // closes the source of an id
-    virtual void SetVideoPaused(uint16_t mediaId, bool paused) {}
-    virtual void StopMedia(uint16_t mediaId) {}        // stops rendering an id
-    virtual void ReturnToRotation(uint16_t mediaId) {} // back to the rotation candidates
-    virtual void TakeFromRotation(uint16_t mediaId) {} // off the rotation candidates
-    virtual void JoinRotation(CDlgVideo *window, int placeIndex) {}
-    virtual void LeaveRotation(CDlgVideo *window) {}
+    virtual void SendSyncWndLayout(bool send) = 0;
+    virtual void ShowVideo(uint16_t mediaId) = 0;        // shows an id (calls AddVideo again)
+    virtual void CloseVideo(uint16_t mediaId) = 0;       // closes the source of an id
+    virtual void SetVideoPaused(uint16_t mediaId, bool paused) = 0;
+    virtual void StopMedia(uint16_t mediaId) = 0;        // stops rendering an id
+    virtual void ReturnToRotation(uint16_t mediaId) = 0; // back to the rotation candidates
+    virtual void TakeFromRotation(uint16_t mediaId) = 0; // off the rotation candidates
+    virtual void JoinRotation(CDlgVideo *window, int placeIndex) = 0;
+    virtual void LeaveRotation(CDlgVideo *window) = 0;
     // The rotation: candidates the manual rotation may show, and the room's side of starting
     // and stopping it (the automatic rotation's timer).
-    virtual int RotationCandidateCount() const { return 0; }
-    virtual void RotationStarted() {}
-    virtual void RotationStopped() {}
-    virtual void ClearShownId(int placeIndex) {}
-    virtual void ShowDeviceSettings(uint16_t mediaId) {}
-    virtual void AwardSpeak(uint16_t userId, uint8_t state) {}
-    virtual void SwitchVideo(uint16_t mediaId, bool on) {}
-    virtual void SendChannelRequest(uint16_t userId, uint8_t channel) {}
-    virtual void SetControlBarToolbarFlag(int flag) {}
+    virtual int RotationCandidateCount() const = 0;
+    virtual void RotationStarted() = 0;
+    virtual void RotationStopped() = 0;
+    virtual void ClearShownId(int placeIndex) = 0;
+    virtual void ShowDeviceSettings(uint16_t mediaId) = 0;
+    virtual void AwardSpeak(uint16_t userId, uint8_t state) = 0;
+    virtual void SwitchVideo(uint16_t mediaId, bool on) = 0;
+    virtual void SendChannelRequest(uint16_t userId, uint8_t channel) = 0;
+    virtual void SetControlBarToolbarFlag(int flag) = 0;
     // A message for the user (the room shows it in its message box).
-    virtual void ShowMessage(const QString &text) {}
+    virtual void ShowMessage(const QString &text) = 0;
 
     // ---- Camera panel of a video window (see RouteCameraRequest)
     // Sends a conference data message (the camera request, sub-command 0x107) to a
     // participant; true when it was sent.
-    virtual bool SendCameraCommand(uint16_t userId, uint16_t subCommand, const QByteArray &data)
-    {
-        return false;
-    }
+    virtual bool SendCameraCommand(uint16_t userId, uint16_t subCommand,
+                                   const QByteArray &data) = 0;
     // Steers the own camera of a channel (the media manager's ControlCamera).
-    virtual void ControlOwnCamera(unsigned channel, int action) {}
+    virtual void ControlOwnCamera(unsigned channel, int action) = 0;
 
     // ---- The room's drag of a video: a docked window's video dropped onto another window.
     // Points are in the coordinates of the video windows' parent, as XLayoutManager takes them.
-    virtual void BeginDragMove(const QPoint &start) {}
+    virtual void BeginDragMove(const QPoint &start) = 0;
     // The drag ended; when dropped, the controller swaps the windows under the two points
     // (XLayoutManager::SwapVideoByPoint, which itself asks for the layout to be sent).
-    virtual void EndDragMove(const QPoint &start, const QPoint &end, bool dropped) {}
+    virtual void EndDragMove(const QPoint &start, const QPoint &end, bool dropped) = 0;
 
     // The user tree shows and selects a participant (the status badge of the floating video
     // window was clicked).
-    virtual void LocateUser(uint16_t userId) {}
+    virtual void LocateUser(uint16_t userId) = 0;
 };

@@ -15,17 +15,9 @@ constexpr uint32_t kSwitchStreamValue = 888888;
 constexpr int kSyncedWindows = 36; // windows 0..35; 36 is the broadcast entry
 } // namespace
 
-void ISyncRoom::ApplyRoomLayout(XLayoutManager &layout, const ST_SYNCWNDLAYOUT &record)
-{
-    if (record.mainDisplay != 2 || record.productType != 0)
-        return;
-    layout.SetWinMode(LayoutGeometry::PictureSplit, record.winmode, 2, 0);
-    layout.Relayout(false);
-}
-
 XLayoutSync::XLayoutSync(XLayoutManager &layout, ISyncCommandSender &sender, IMediaBinding &media,
-                         ISyncRoom *room)
-    : m_layout(layout), m_sender(sender), m_media(media), m_room(room ? *room : m_defaultRoom)
+                         ISyncRoom &room)
+    : m_layout(layout), m_sender(sender), m_media(media), m_room(room)
 {
     StartWork();
 }
@@ -155,6 +147,14 @@ void XLayoutSync::LayoutRecordFromWire(const ST_SYNCWNDLAYOUT *in, ST_SYNCWNDLAY
         out->mainDisplay = 2;
         break;
     }
+}
+
+void XLayoutSync::ApplyVideoAreaLayout(XLayoutManager &layout, const ST_SYNCWNDLAYOUT &record)
+{
+    if (record.mainDisplay != 2 || record.productType != 0)
+        return;
+    layout.SetWinMode(LayoutGeometry::PictureSplit, record.winmode, 2, 0);
+    layout.Relayout(false);
 }
 
 void XLayoutSync::StartWork()

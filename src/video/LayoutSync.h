@@ -39,39 +39,38 @@ public:
     virtual void Stop(uint16_t mediaId) = 0;
     // 0 when the source has no caption handle.
     virtual uintptr_t CaptionHandle(uint16_t mediaId) = 0;
-    virtual void StartAudio(uint16_t userId, uint32_t streamValue) {}
+    virtual void StartAudio(uint16_t userId, uint32_t streamValue) = 0;
 };
 
-// The rest of the room as the layout synchronisation needs it; the defaults describe a room
-// that only has its video area.
+// The rest of the room as the layout synchronisation needs it.
 class ISyncRoom
 {
 public:
     virtual ~ISyncRoom() = default;
-    virtual uint16_t OwnUserId() const { return 0; }
-    virtual QString FormatUserName(uint16_t mediaId) const { return {}; }
-    // Re-lays the room for a record's layout (local numbering). The default sets the video
-    // area's layout from the record and places the windows.
-    virtual void ApplyRoomLayout(XLayoutManager &layout, const ST_SYNCWNDLAYOUT &record);
-    virtual void FullVideo(uint16_t mediaId, bool on) {}
-    virtual void SetControlBarFullScreen(uint8_t productType) {}
-    virtual bool IsMonitorMode() const { return false; }
-    virtual int ViewState() const { return 0; }
-    virtual bool IsRemoteControl() const { return false; }
-    virtual int MediaPlayState() const { return 0; }
-    virtual uint16_t RoomValue2() const { return 1; }
-    virtual bool IsAutoRotation() const { return false; }
+    virtual uint16_t OwnUserId() const = 0;
+    virtual QString FormatUserName(uint16_t mediaId) const = 0;
+    // Re-lays the room for a record's layout (local numbering); a room that only has its video
+    // area calls XLayoutSync::ApplyVideoAreaLayout.
+    virtual void ApplyRoomLayout(XLayoutManager &layout, const ST_SYNCWNDLAYOUT &record) = 0;
+    virtual void FullVideo(uint16_t mediaId, bool on) = 0;
+    virtual void SetControlBarFullScreen(uint8_t productType) = 0;
+    virtual bool IsMonitorMode() const = 0;
+    virtual int ViewState() const = 0;
+    virtual bool IsRemoteControl() const = 0;
+    virtual int MediaPlayState() const = 0;
+    virtual uint16_t RoomValue2() const = 0;
+    virtual bool IsAutoRotation() const = 0;
     // Rotation bookkeeping and the ordered list of shown ids.
-    virtual void RotationSlot(uint16_t mediaId) {}       // automatic rotation
-    virtual void RemoveFromRotation(uint16_t mediaId) {} // rotation thread's candidates
-    virtual void ReturnToRotation(uint16_t mediaId) {}
-    virtual void MarkShown(uint16_t mediaId, bool shown) {}
+    virtual void RotationSlot(uint16_t mediaId) = 0;       // automatic rotation
+    virtual void RemoveFromRotation(uint16_t mediaId) = 0; // rotation thread's candidates
+    virtual void ReturnToRotation(uint16_t mediaId) = 0;
+    virtual void MarkShown(uint16_t mediaId, bool shown) = 0;
     // Frees an id from the preview windows of the user list and the device panel.
-    virtual void CloseUserVideo(uint16_t mediaId) {}
+    virtual void CloseUserVideo(uint16_t mediaId) = 0;
     // Starting or stopping an id later, through the conference manager.
-    virtual void DeferMedia(uint16_t mediaId, bool start) {}
+    virtual void DeferMedia(uint16_t mediaId, bool start) = 0;
     // Whether the broadcast's audio is to be started for this user.
-    virtual bool WantsBroadcastAudio(uint16_t userId) const { return false; }
+    virtual bool WantsBroadcastAudio(uint16_t userId) const = 0;
 };
 
 // Which window shows which participant, and the layout record that keeps every client in step
@@ -85,7 +84,7 @@ class XLayoutSync
 {
 public:
     XLayoutSync(XLayoutManager &layout, ISyncCommandSender &sender, IMediaBinding &media,
-                ISyncRoom *room = nullptr);
+                ISyncRoom &room);
 
     // ---- Records
     static ST_SYNCWNDLAYOUT EmptyRecord();
@@ -93,6 +92,9 @@ public:
     static ST_SYNCWNDLAYOUT RecordFromConference(uint8_t layoutKind, uint8_t layoutFlag);
     static void LayoutRecordToWire(const ST_SYNCWNDLAYOUT *in, ST_SYNCWNDLAYOUT *out);
     static void LayoutRecordFromWire(const ST_SYNCWNDLAYOUT *in, ST_SYNCWNDLAYOUT *out);
+    // Sets the video area's layout from a record of the video layout kind and places the
+    // windows; records of the data-display kinds leave it alone.
+    static void ApplyVideoAreaLayout(XLayoutManager &layout, const ST_SYNCWNDLAYOUT &record);
 
     // Clears every record (the start of the room's work).
     void StartWork();
@@ -136,7 +138,6 @@ private:
     XLayoutManager &m_layout;
     ISyncCommandSender &m_sender;
     IMediaBinding &m_media;
-    ISyncRoom m_defaultRoom;
     ISyncRoom &m_room;
     XCriticalSection m_csFrame;
     ST_SYNCWNDLAYOUT m_current;

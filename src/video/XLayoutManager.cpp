@@ -25,12 +25,6 @@ unsigned long long HandleValue(HWND hwnd)
     return static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hwnd));
 }
 
-ILayoutHost &NoHost()
-{
-    static ILayoutHost host;
-    return host;
-}
-
 } // namespace
 
 XLayoutManager::XLayoutManager(ILayoutHost *host) : m_pHost(host) {}
@@ -110,6 +104,11 @@ void XLayoutManager::UpdateTexts()
 bool XLayoutManager::IsAutoCycle() const
 {
     return m_pHost && m_pHost->IsAutoCycle();
+}
+
+bool XLayoutManager::IsSyncedLayout() const
+{
+    return m_pHost && m_pHost->IsSyncedLayout();
 }
 
 bool XLayoutManager::IsReserved(const CDlgVideo *window) const
@@ -291,9 +290,9 @@ HWND XLayoutManager::AddVideo(uint16_t mediaId, uint32_t renderTag, ST_SYNCWNDLA
             record->wVideoUserID[ST_SYNCWNDLAYOUT::kBroadcastSlot] = mediaId;
         return m_pMediaPlay ? m_pMediaPlay->GetSafeHwnd() : nullptr;
     }
-    ILayoutHost &host = m_pHost ? *m_pHost : NoHost();
+    const uint16_t leadId = m_pHost ? m_pHost->LeadMediaId() : 0;
     int n = -1;
-    if (record && mediaId == record->fullSizeId && m_pMainDisplay && !host.IsAutoCycle()) {
+    if (record && mediaId == record->fullSizeId && m_pMainDisplay && !IsAutoCycle()) {
         n = IndexOfWindow(m_pMainDisplay);
         if (n >= 0) {
             Assign(n, mediaId, renderTag, record);
@@ -314,7 +313,7 @@ HWND XLayoutManager::AddVideo(uint16_t mediaId, uint32_t renderTag, ST_SYNCWNDLA
             }
         }
     }
-    if (n < 0 && !host.IsSyncedLayout() && host.LeadMediaId() != 0) {
+    if (n < 0 && !IsSyncedLayout() && leadId != 0) {
         for (int i = 0; i < kVideoWindows; ++i) {
             if (oldRecord.wVideoUserID[i] != mediaId)
                 continue;
@@ -348,10 +347,10 @@ HWND XLayoutManager::AddVideo(uint16_t mediaId, uint32_t renderTag, ST_SYNCWNDLA
     CDlgVideo *chosen = m_videos[size_t(n)];
     AddHandle(chosen->GetSafeHwnd());
 
-    if (mediaId == host.LeadMediaId()) {
+    if (mediaId == leadId) {
         const bool firstWasMember = m_videos[0] && m_videos[0]->IsSourceInConference();
         ExchangeIndices(0, n, record);
-        if (host.IsAutoCycle() && firstWasMember && n != 0 && n != 1) {
+        if (IsAutoCycle() && firstWasMember && n != 0 && n != 1) {
             for (int i = 1; i < kVideoWindows; ++i) {
                 if (m_videos[size_t(i)]->GetRotationFlag()) {
                     ExchangeIndices(i, n, record);
@@ -360,7 +359,7 @@ HWND XLayoutManager::AddVideo(uint16_t mediaId, uint32_t renderTag, ST_SYNCWNDLA
             }
         }
     }
-    if (host.IsAutoCycle() && chosen->IsSourceInConference() && mediaId != host.LeadMediaId()) {
+    if (IsAutoCycle() && chosen->IsSourceInConference() && mediaId != leadId) {
         const int at = IndexOfWindow(chosen);
         for (int i = 0; i < kVideoWindows; ++i) {
             if (m_videos[size_t(i)]->GetRotationFlag()) {
@@ -370,12 +369,12 @@ HWND XLayoutManager::AddVideo(uint16_t mediaId, uint32_t renderTag, ST_SYNCWNDLA
             }
         }
     }
-    if (host.IsAutoCycle())
+    if (IsAutoCycle())
         CompactVideos();
     if (IsMultiScreenMode() && !m_bFullScreen)
         RelayoutIfSubLayoutChanged();
     if (m_bPictureMode == LayoutGeometry::PictureSplit &&
-        m_bSplitMode == LayoutGeometry::SplitPip && !host.IsAutoCycle())
+        m_bSplitMode == LayoutGeometry::SplitPip && !IsAutoCycle())
         PlaceWindows();
     return chosen->GetSafeHwnd();
 }
@@ -387,7 +386,7 @@ bool XLayoutManager::DelVideo(uint16_t mediaId, ST_SYNCWNDLAYOUT *record)
     const int i = IndexOfMediaId(0, mediaId);
     if (i < 0)
         return false;
-    ILayoutHost &host = m_pHost ? *m_pHost : NoHost();
+    const uint16_t leadId = m_pHost ? m_pHost->LeadMediaId() : 0;
     CDlgVideo *window = m_videos[size_t(i)];
     window->SetSourceId(0);
     window->SetStreamId(0, true);
@@ -395,20 +394,21 @@ bool XLayoutManager::DelVideo(uint16_t mediaId, ST_SYNCWNDLAYOUT *record)
     if (record)
         record->wVideoUserID[i] = 0;
     RemoveHandle(window->GetSafeHwnd());
-    if (host.IsSyncedLayout())
-        host.SetPositionCounter(std::max(0, host.PositionCounter() - 1));
+    if (IsSyncedLayout())
+        m_pHost->SetPositionCounter(std::max(0, m_pHost->PositionCounter() - 1));
     QV_LOG_INFO("XLayoutManager::DelVideo:停止接收视频wMediaID:%d, nIndex:%d hWnd=0x%llx", mediaId,
                 i, HandleValue(window->GetSafeHwnd()));
 
     const int last = LastUsedIndex();
     auto fillHole = [&] {
-        if (i < last && !window->GetRotationFlag() && !host.IsAutoCycle() &&
-            (host.LeadMediaId() == 0 || host.ConferenceMode() == 2))
+        if (i < last && !window->GetRotationFlag() && !IsAutoCycle() &&
+            (leadId == 0 || m_pHost->ConferenceMode() == 2))
             ExchangeIndices(i, last, record);
     };
-    if (!host.IsSyncedLayout()) {
+    if (!IsSyncedLayout()) {
         fillHole();
     } else {
+        ILayoutHost &host = *m_pHost;
         const std::vector<uint16_t> list = host.OrderedIds();
         std::vector<uint16_t> taken;
         auto take = [&](int from, int count) {
@@ -797,11 +797,15 @@ void XLayoutManager::CompactIfNeeded()
 void XLayoutManager::SetFullScreen(uint16_t mediaId, bool on, int index)
 {
     m_bFullScreen = on;
+    // The layout record names the video shown full size, so the chair's layout carries it.
+    ST_SYNCWNDLAYOUT *record = CurrentRecord();
     if (!on) {
         m_wMainDisplayId = 0;
         if (m_pMainDisplay)
             m_pMainDisplay->SetMainFlag(false);
         m_pMainDisplay = nullptr;
+        if (record)
+            record->fullSizeId = 0;
         return;
     }
     int n = IndexOfMediaId(0, mediaId);
@@ -811,6 +815,8 @@ void XLayoutManager::SetFullScreen(uint16_t mediaId, bool on, int index)
     window->SetMainFlag(true);
     m_pMainDisplay = window;
     m_wMainDisplayId = window->GetSourceId();
+    if (record)
+        record->fullSizeId = m_wMainDisplayId;
     QSize screen(1920, 1080);
     if (const QScreen *primary = QGuiApplication::primaryScreen())
         screen = primary->geometry().size();

@@ -134,6 +134,7 @@ private:
     bool IsReserved(const CDlgVideo *window) const;
     bool IsActive(const CDlgVideo *window) const;
     bool IsAutoCycle() const;
+    bool IsSyncedLayout() const;
     void Assign(int index, uint16_t mediaId, uint32_t tag, ST_SYNCWNDLAYOUT *record);
     void PlaceWindows();
     void Apply();

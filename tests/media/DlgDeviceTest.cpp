@@ -9,6 +9,7 @@
 #include "media/XMediaManager.h"
 #include "support/FakeMediaLibrary.h"
 #include "ui/ComboBoxXP.h"
+#include "support/FakeMediaDialogHost.h"
 
 #include <QCheckBox>
 #include <QTemporaryDir>
@@ -20,28 +21,6 @@
 using FakeMedia::TheMachine;
 
 namespace {
-
-class RecordingHost : public IMediaDialogHost
-{
-public:
-    struct Sent
-    {
-        uint16_t target;
-        uint16_t code;
-        QByteArray data;
-    };
-    XMediaManager *media = nullptr;
-    std::vector<Sent> sent;
-
-    XMediaManager *MediaManager() const override { return media; }
-    int SendConfCommand(uint16_t target, uint16_t code, const void *data,
-                        uint16_t length) override
-    {
-        sent.push_back({target, code,
-                        data ? QByteArray(static_cast<const char *>(data), length) : QByteArray()});
-        return 0;
-    }
-};
 
 void Put(char *region, std::size_t size, const std::vector<QByteArray> &names)
 {
@@ -121,7 +100,7 @@ protected:
     QTemporaryDir m_dir;
     FakeMedia::Host m_mediaHost;
     std::unique_ptr<XMediaManager> m_media;
-    RecordingHost m_host;
+    FakeMediaDialogHost m_host;
     std::unique_ptr<CDlgDevice> m_dialog;
 };
 

@@ -12,6 +12,7 @@
 #include "media/VideoRenderView.h"
 #include "media/XMediaManager.h"
 #include "platform/Profile.h"
+#include "support/FakeMediaDialogHost.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -20,22 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TestHost : public IMediaDialogHost
-{
-public:
-    XMediaManager *media = nullptr;
-    uint16_t self = 0;
-    bool mediaShare = false;
-    int ownDeviceRequests = 0;
-    std::vector<bool> cameraStates;
-
-    XMediaManager *MediaManager() const override { return media; }
-    uint16_t OwnUserId() const override { return self; }
-    bool IsMediaShareActive() const override { return mediaShare; }
-    void SetCameraButtonState(bool anyOn) override { cameraStates.push_back(anyOn); }
-    void ShowOwnDevices() override { ++ownDeviceRequests; }
-};
 
 class AvTestOnStandIn : public ::testing::Test
 {
@@ -86,7 +71,7 @@ protected:
     AppSettings m_saved;
     QTemporaryDir m_dir;
     std::unique_ptr<XMediaManager> m_media;
-    TestHost m_host;
+    FakeMediaDialogHost m_host;
     std::unique_ptr<CDlgTestAVideo> m_dialog;
 };
 
@@ -241,7 +226,7 @@ protected:
     QTemporaryDir m_dir;
     FakeMedia::Host m_mediaHost;
     std::unique_ptr<XMediaManager> m_media;
-    TestHost m_host;
+    FakeMediaDialogHost m_host;
     std::unique_ptr<CDlgTestAVideo> m_dialog;
 };
 

@@ -181,6 +181,7 @@ public:
     std::vector<Sent> sent;
     std::vector<std::uint16_t> stateNotifies;
     int startFailures = 0;
+    int deviceTimerResets = 0;
 
     HWND RoomWindow() const override { return nullptr; }
     MediaConferenceLimits ConferenceLimits() const override { return limits; }
@@ -198,6 +199,7 @@ public:
         sent.push_back({target, code, QByteArray(static_cast<const char *>(data), length)});
         return 0;
     }
+    void ResetDeviceTimer() override { ++deviceTimerResets; }
 };
 
 } // namespace FakeMedia

@@ -39,7 +39,7 @@ void FakeController::CreateRoom(const QSize &size)
     m_room->resize(size);
     m_room->setAutoFillBackground(true);
     m_layout = std::make_unique<XLayoutManager>(this);
-    m_sync = std::make_unique<XLayoutSync>(*m_layout, *this, *this, this);
+    m_sync = std::make_unique<XLayoutSync>(*m_layout, *this, *this, *this);
     m_layout->Create(m_room.get());
     m_layout->SetRect(0, 0, 0, 0, 0);
     m_layout->SetRect(1, 0, 0, size.width(), size.height());
@@ -54,6 +54,80 @@ void FakeController::PostPictures(int tick)
             ::PostMessage(window->GetSafeHwnd(), WM_VIDEO_FRAME, id, 0,
                           MakeMessageData(CVideoFrame{TestPicture(id, tick), {}, id}));
     }
+}
+
+bool FakeController::IsOwnMediaId(uint16_t mediaId) const
+{
+    return ownMediaIds.count(mediaId) != 0;
+}
+
+bool FakeController::IsConferenceMember(uint16_t mediaId) const
+{
+    return mediaId != 0;
+}
+
+bool FakeController::IsReservedForRotation(const CDlgVideo *window) const
+{
+    return m_rotationWindows.count(window) != 0;
+}
+
+bool FakeController::IsShown(uint16_t mediaId) const
+{
+    return shownIds.count(mediaId) != 0;
+}
+
+void FakeController::SetVideoPaused(uint16_t mediaId, bool pause)
+{
+    paused.emplace_back(mediaId, pause);
+}
+
+void FakeController::JoinRotation(CDlgVideo *window, int placeIndex)
+{
+    m_rotationWindows.insert(window);
+    joined.push_back(placeIndex);
+}
+
+void FakeController::LeaveRotation(CDlgVideo *window)
+{
+    m_rotationWindows.erase(window);
+    ++left;
+}
+
+bool FakeController::SendCameraCommand(uint16_t userId, uint16_t subCommand,
+                                       const QByteArray &data)
+{
+    cameraSent.emplace_back(userId, subCommand, data);
+    return true;
+}
+
+void FakeController::ControlOwnCamera(unsigned channel, int action)
+{
+    ownCamera.emplace_back(channel, action);
+}
+
+void FakeController::EndDragMove(const QPoint &start, const QPoint &end, bool dropped)
+{
+    drops.push_back({start, end, dropped});
+    if (dropped)
+        m_layout->SwapVideoByPoint(start.x(), start.y(), end.x(), end.y(), CurrentRecord());
+}
+
+void FakeController::ApplyRoomLayout(XLayoutManager &layout, const ST_SYNCWNDLAYOUT &record)
+{
+    XLayoutSync::ApplyVideoAreaLayout(layout, record);
+}
+
+void FakeController::SetControlBarFullScreen(uint8_t productType)
+{
+    controlBarModes.push_back(productType);
+}
+
+void FakeController::MarkShown(uint16_t mediaId, bool shown)
+{
+    if (shown)
+        shownIds.insert(mediaId);
+    else
+        shownIds.erase(mediaId);
 }
 
 QString FakeController::DisplayName(uint16_t userId) const
@@ -85,7 +159,7 @@ bool FakeController::SendConfCommand(uint16_t toUser, uint16_t code, const void 
                                      uint16_t length)
 {
     sent.push_back({toUser, code, QByteArray(static_cast<const char *>(data), length)});
-    return true;
+    return !sendThrough || sendThrough(toUser, code, data, length);
 }
 
 void FakeController::Render(uint16_t mediaId, uint32_t, HWND window, UINT notify)

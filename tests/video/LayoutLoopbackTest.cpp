@@ -20,17 +20,6 @@ namespace {
 constexpr uint32_t kConf = 10001;
 constexpr uint16_t kSimulatedChair = 2000;
 
-// This client's conference-server stand-in, sending the layout as the conference manager does.
-class CsSender : public LayoutTest::FakeController
-{
-public:
-    bool SendConfCommand(uint16_t toUser, uint16_t code, const void *data, uint16_t length) override
-    {
-        return cs && cs->SendData(toUser, code, data, length) == 0;
-    }
-    ICsManager *cs = nullptr;
-};
-
 class LayoutLoopbackTest : public ::testing::Test
 {
 protected:
@@ -47,7 +36,12 @@ protected:
         ModuleLoader loader(ModuleTraits<ICsManager>::kind, QString());
         m_cs = CreateModuleObject<ICsManager>(loader);
         ASSERT_TRUE(m_cs.Get());
-        c.cs = m_cs.Get();
+        // Layouts go out through this client's conference-server stand-in, as the conference
+        // manager sends them.
+        c.sendThrough = [cs = m_cs.Get()](uint16_t toUser, uint16_t code, const void *data,
+                                          uint16_t length) {
+            return cs->SendData(toUser, code, data, length) == 0;
+        };
         c.CreateRoom();
     }
     void TearDown() override
@@ -98,7 +92,7 @@ protected:
         }));
     }
 
-    CsSender c;
+    LayoutTest::FakeController c;
     ModuleObject<ICsManager> m_cs;
 };
 

@@ -8,25 +8,6 @@
 
 namespace {
 
-// The controller's side of the rotation: what the video area reserved and started.
-class RotationController final : public LayoutTest::FakeController
-{
-public:
-    bool IsAutoCycle() const override { return automatic; }
-    int RotationCandidateCount() const override { return candidates; }
-    void JoinRotation(CDlgVideo *, int placeIndex) override { joined.push_back(placeIndex); }
-    void LeaveRotation(CDlgVideo *) override { ++left; }
-    void RotationStarted() override { ++started; }
-    void RotationStopped() override { ++stopped; }
-
-    bool automatic = false;
-    int candidates = 0;
-    std::vector<int> joined;
-    int left = 0;
-    int started = 0;
-    int stopped = 0;
-};
-
 struct StartCase
 {
     const char *name;
@@ -51,14 +32,14 @@ protected:
     }
     void TearDown() override { g_AppInfo.nCycleCount = m_saved; }
 
-    RotationController c;
+    LayoutTest::FakeController c;
     int m_saved = 1;
 };
 
 TEST_P(RotationStart, ReservesTheConfiguredWindowsOrSaysWhyNot)
 {
     const StartCase &s = GetParam();
-    c.automatic = s.automatic;
+    c.autoCycle = s.automatic;
     c.candidates = s.candidates;
     c.received = s.received;
     c.videoMax = s.maximum;
@@ -69,7 +50,7 @@ TEST_P(RotationStart, ReservesTheConfiguredWindowsOrSaysWhyNot)
     EXPECT_EQ(c.Layout().IsRotationRunning(), s.starts);
     EXPECT_EQ(c.joined, s.reserved);
     EXPECT_EQ(c.Layout().GetRotationWindowCount(), s.starts ? int(s.reserved.size()) : 0);
-    EXPECT_EQ(c.started, s.starts ? 1 : 0);
+    EXPECT_EQ(c.rotationStarts, s.starts ? 1 : 0);
     const std::vector<QString> expected =
         s.message ? std::vector<QString>{GetLangString(s.message)} : std::vector<QString>{};
     EXPECT_EQ(c.messages, expected);
@@ -80,7 +61,7 @@ TEST_P(RotationStart, ReservesTheConfiguredWindowsOrSaysWhyNot)
     EXPECT_FALSE(c.Layout().IsRotationRunning());
     EXPECT_EQ(c.Layout().GetRotationWindowCount(), 0);
     EXPECT_EQ(c.left, int(s.reserved.size()));
-    EXPECT_EQ(c.stopped, 1);
+    EXPECT_EQ(c.rotationStops, 1);
     for (int i = 0; i < XLayoutManager::kVideoWindows; ++i)
         EXPECT_FALSE(c.Layout().GetVideoWnd(i)->GetRotationFlag()) << i;
 }

@@ -3,7 +3,7 @@
 #include "interfaces/RecordText.h"
 #include "video/AutoCycleVideo.h"
 #include "video/DlgVideo.h"
-#include "video/RotationHost.h"
+#include "support/FakeRotationHost.h"
 #include "video/VideoCycle.h"
 
 #include <QWidget>
@@ -53,38 +53,6 @@ private:
     std::map<uint16_t, ST_USER_ITEM_DEPT> m_users;
 };
 
-// The controller: switches a window at once and writes down what it was asked.
-class FakeHost final : public IRotationHost
-{
-public:
-    void SwitchWindow(CDlgVideo *window, uint16_t mediaId) override
-    {
-        if (!renders)
-            return;
-        window->SetSourceId(mediaId);
-        switches.push_back(mediaId);
-    }
-    void StopMedia(uint16_t mediaId) override { stopped.push_back(mediaId); }
-    void ClearShownId(int placeIndex) override { cleared.push_back(placeIndex); }
-    void SendLayout() override { ++layouts; }
-    int VideoMaximum() const override { return maximum; }
-    int FlaggedChannelCount() const override { return flagged; }
-    uint8_t StateByte() const override { return state; }
-    bool IsAutomaticLayout() const override { return automatic; }
-    void RotationPassDone(int switched) override { passes.push_back(switched); }
-
-    bool renders = true;
-    int maximum = 16;
-    int flagged = 0;
-    uint8_t state = 0;
-    bool automatic = false;
-    std::vector<uint16_t> switches;
-    std::vector<uint16_t> stopped;
-    std::vector<int> cleared;
-    std::vector<int> passes;
-    int layouts = 0;
-};
-
 constexpr uint16_t kP = 16;
 constexpr uint16_t kQ = 24;
 constexpr uint16_t kR = 32;
@@ -118,7 +86,7 @@ protected:
     }
 
     FakeUsers m_users;
-    FakeHost m_host;
+    FakeRotationHost m_host;
     QWidget m_parent;
 };
 

@@ -116,41 +116,6 @@ TEST(VideoCameraPanel, LiesInTheBottomNinthTheOutputLeavesFree)
     }
 }
 
-// The controller as the pointer gestures and the camera panel see it.
-class PointerController : public LayoutTest::FakeController
-{
-public:
-    bool SendCameraCommand(uint16_t userId, uint16_t subCommand, const QByteArray &data) override
-    {
-        cameraSent.emplace_back(userId, subCommand, data);
-        return true;
-    }
-    void ControlOwnCamera(unsigned channel, int action) override
-    {
-        ownCamera.emplace_back(channel, action);
-    }
-    void BeginDragMove(const QPoint &start) override { dragStarts.push_back(start); }
-    void EndDragMove(const QPoint &start, const QPoint &end, bool dropped) override
-    {
-        drops.push_back({start, end, dropped});
-        if (dropped)
-            Layout().SwapVideoByPoint(start.x(), start.y(), end.x(), end.y(), CurrentRecord());
-    }
-    void LocateUser(uint16_t userId) override { located.push_back(userId); }
-
-    struct Drop
-    {
-        QPoint start;
-        QPoint end;
-        bool dropped;
-    };
-    std::vector<std::tuple<uint16_t, uint16_t, QByteArray>> cameraSent;
-    std::vector<std::pair<unsigned, int>> ownCamera;
-    std::vector<QPoint> dragStarts;
-    std::vector<Drop> drops;
-    std::vector<uint16_t> located;
-};
-
 class VideoPointerTest : public ::testing::Test
 {
 protected:
@@ -182,7 +147,7 @@ protected:
         return static_cast<QPushButton *>(w->CameraPanel()->GetDlgItem(id));
     }
 
-    PointerController c;
+    LayoutTest::FakeController c;
     CDlgVideo *window = nullptr;
 };
 

@@ -1,0 +1,240 @@
+// The room's video area through the real controller on the loopback service: the chair's layout
+// reaching a participant, the chair's double click and drag in the video area, the speaking
+// indicator, and what a window's channel request and the indicator's buttons send.
+#include "support/LoopbackRoomFixture.h"
+
+#include "common/TestSupport.h"
+#include "controller/XMainFrameVideo.h"
+#include "interfaces/SubCommandCodes.h"
+#include "media/VideoMessages.h"
+#include "video/DlgSpeek.h"
+#include "video/DlgVideo.h"
+#include "video/LayoutSync.h"
+#include "video/XLayoutManager.h"
+
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QMouseEvent>
+
+#include <cstring>
+#include <optional>
+
+namespace {
+
+constexpr uint16_t kAlice = 1000;
+constexpr uint16_t kBob = 1008;
+constexpr uint16_t kCarol = 1016;
+constexpr unsigned kLayoutSplit4 = 32857; // the layout menu's 2 x 2
+
+class VideoRoomTest : public XMainFrameLoopbackTest
+{
+protected:
+    // Logs in, opens the room and waits until the three participants' videos are shown.
+    void Enter(const QString &name, const QString &password, uint8_t role)
+    {
+        ASSERT_EQ(LogIn(name, password, role), 0);
+        ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
+        m_room = m_frame->GetRoomWindow();
+        ASSERT_NE(m_room, nullptr);
+        m_room->resize(1200, 800);
+        m_room->show();
+        m_self = m_frame->GetSelfUserId();
+        ASSERT_TRUE(TestSupport::WaitFor(
+            [&] {
+                return m_frame->Conference().State().receiversAdded && Shown(kAlice) &&
+                       Shown(kBob) && Shown(kCarol);
+            },
+            8000));
+        QCoreApplication::sendPostedEvents();
+    }
+
+    XLayoutManager &Layout() { return m_frame->GetVideo()->Layout(); }
+    bool Shown(uint16_t id) { return Layout().IndexOfMediaId(0, id) >= 0; }
+    CDlgVideo *WindowOf(uint16_t id)
+    {
+        const int i = Layout().IndexOfMediaId(0, id);
+        return i >= 0 ? Layout().GetVideoWnd(i) : nullptr;
+    }
+
+    // The last layout this client sent, in the local numbering.
+    std::optional<ST_SYNCWNDLAYOUT> LastLayoutSent() const
+    {
+        const auto sent = Sent(SUBCOMMAND_SYNCWNDLAYOUT);
+        if (sent.empty() || sent.back().data.size() != int(sizeof(ST_SYNCWNDLAYOUT)))
+            return std::nullopt;
+        ST_SYNCWNDLAYOUT record;
+        std::memcpy(&record, sent.back().data.constData(), sizeof(record));
+        XLayoutSync::LayoutRecordFromWire(&record, &record);
+        return record;
+    }
+
+    // The chair (Alice, simulated by the service and given the chair's rights) sends her
+    // layout to this client.
+    void ChairSends(const ST_SYNCWNDLAYOUT &local)
+    {
+        Service().ChangeRights(kOpenConf, kAlice, 0, 5);
+        ST_SYNCWNDLAYOUT wire;
+        XLayoutSync::LayoutRecordToWire(&local, &wire);
+        Service().SendSubCommand(kOpenConf, kAlice, m_self, SUBCOMMAND_SYNCWNDLAYOUT,
+                                 QByteArray(reinterpret_cast<const char *>(&wire), sizeof(wire)));
+    }
+
+    static void Mouse(QWidget *target, QEvent::Type type, QPoint point)
+    {
+        const Qt::MouseButtons buttons =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent event(type, point, target->mapToGlobal(QPointF(point)), Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    }
+
+    bool Journaled(const QString &line) const
+    {
+        Service().WaitIdle(0);
+        return Service().Journal().contains(line);
+    }
+
+    CQVClientDlg *m_room = nullptr;
+    uint16_t m_self = 0;
+};
+
+// A participant follows the chair's layout: a video the layout starts is asked of the server
+// through the conference manager (the server's answer opens it), and the layout's places are
+// taken over.
+TEST_F(VideoRoomTest, ChairsLayoutStartsAndStopsVideosThroughTheConferenceManager)
+{
+    Enter("user", "user123", 0);
+    // Carol's window was closed on this client; the chair's layout wants her and not Bob.
+    m_frame->GetVideo()->Sync().CloseVideoWndByMediaId(kCarol);
+    ASSERT_FALSE(Shown(kCarol));
+    XConfManager *conf = m_frame->GetConfManager();
+    ASSERT_FALSE(conf->FindMediaEntry(kCarol).has_value());
+
+    ST_SYNCWNDLAYOUT layout = XLayoutSync::EmptyRecord();
+    layout.winmode = 3; // 2 x 2
+    layout.mainDisplay = 2;
+    layout.wVideoUserID[0] = kAlice;
+    layout.wVideoUserID[1] = kCarol;
+    ChairSends(layout);
+
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return m_frame->Conference().State().syncedLayoutSet; }, 5000));
+    EXPECT_TRUE(Journaled(QStringLiteral("CsSlot21 media=%1").arg(kCarol)))
+        << "the start of Carol's video is asked of the server";
+    EXPECT_TRUE(conf->FindMediaEntry(kCarol).has_value());
+    EXPECT_EQ(m_frame->GetVideo()->Sync().Current().wVideoUserID[1], kCarol);
+    EXPECT_EQ(m_frame->GetVideo()->Sync().Current().wVideoUserID[2], 0) << "Bob's place is free";
+    EXPECT_EQ(Layout().GetMediaIdAt(0), kAlice);
+    EXPECT_TRUE(m_frame->GetVideo()->IsSyncedLayout());
+}
+
+// The chair's double click shows a video full size and his layout tells everybody; a second
+// double click ends it.
+TEST_F(VideoRoomTest, ChairsDoubleClickPromotesAVideoForEverybody)
+{
+    Enter("chair", "chair123", 2);
+    CDlgVideo *bob = WindowOf(kBob);
+    ASSERT_NE(bob, nullptr);
+
+    Mouse(bob, QEvent::MouseButtonDblClick, QPoint(20, 20));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->GetFullScreenState() != 0; }, 3000));
+    EXPECT_TRUE(bob->GetMainFlag());
+    EXPECT_EQ(Layout().GetMainDisplayId(), kBob);
+    std::optional<ST_SYNCWNDLAYOUT> sent = LastLayoutSent();
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(sent->fullSizeId, kBob);
+
+    Mouse(bob, QEvent::MouseButtonDblClick, QPoint(20, 20));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->GetFullScreenState() == 0; }, 3000));
+    EXPECT_FALSE(bob->GetMainFlag());
+    sent = LastLayoutSent();
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(sent->fullSizeId, 0);
+}
+
+// The chair drags Alice's video onto Carol's window: the two swap and the new layout goes out.
+TEST_F(VideoRoomTest, ChairsDragSwapsTwoVideosAndSendsTheLayout)
+{
+    Enter("chair", "chair123", 2);
+    m_room->OnCommand(kLayoutSplit4);
+    CDlgVideo *alice = WindowOf(kAlice);
+    CDlgVideo *carol = WindowOf(kCarol);
+    ASSERT_TRUE(alice && carol);
+    const int aliceAt = Layout().IndexOfMediaId(0, kAlice);
+    const int carolAt = Layout().IndexOfMediaId(0, kCarol);
+
+    const QPoint start(alice->width() / 2, alice->height() / 2);
+    const QPoint drop =
+        alice->mapFromGlobal(carol->mapToGlobal(QPoint(carol->width() / 2, carol->height() / 2)));
+    Mouse(alice, QEvent::MouseButtonPress, start);
+    Mouse(alice, QEvent::MouseButtonRelease, drop);
+
+    EXPECT_EQ(Layout().GetMediaIdAt(aliceAt), kCarol);
+    EXPECT_EQ(Layout().GetMediaIdAt(carolAt), kAlice);
+    const std::optional<ST_SYNCWNDLAYOUT> sent = LastLayoutSent();
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(sent->wVideoUserID[aliceAt], kCarol);
+    EXPECT_EQ(sent->wVideoUserID[carolAt], kAlice);
+}
+
+// The chair's pointer over a speaking participant's video shows the speaking indicator with
+// the speak button on; its buttons take the floor away and switch the video off on the server.
+TEST_F(VideoRoomTest, SpeakingIndicatorShowsAndActsForTheChair)
+{
+    Enter("chair", "chair123", 2);
+    Service().GrantFloor(kOpenConf, kAlice);
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return m_frame->GetVideo()->Participant(kAlice).speakState == 2; }, 8000));
+    CDlgVideo *alice = WindowOf(kAlice);
+    ASSERT_NE(alice, nullptr);
+    alice->CreateOverlays();
+    CDlgSpeek *speak = alice->SpeakIndicator();
+    ASSERT_NE(speak, nullptr);
+
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), alice->mapToGlobal(QPointF(10, 10)));
+    QCoreApplication::sendEvent(alice, &enter);
+    EXPECT_TRUE(speak->isVisible());
+    EXPECT_TRUE(speak->GetSpeakState()) << "Alice speaks";
+    EXPECT_TRUE(speak->GetHighlight()) << "her channel 0 is received";
+
+    speak->OnSpeakButton();
+    EXPECT_TRUE(Journaled(QStringLiteral("AwardSpeak user=%1 status=0").arg(kAlice)));
+    speak->OnVideoButton();
+    EXPECT_TRUE(Journaled(QStringLiteral("CsSlot22 media=%1 on=0").arg(kAlice)));
+}
+
+// A participant who enters with his broadcast open: his camera gets a window, his broadcast the
+// media-play window, and the room notes that a broadcast is received.
+TEST_F(VideoRoomTest, EnteringBroadcasterIsShownInTheMediaPlayWindow)
+{
+    Enter("user", "user123", 0);
+    constexpr uint16_t kDave = 1024;
+    Loopback::Participant dave;
+    dave.userId = kDave;
+    dave.name = QStringLiteral("Dave");
+    dave.channels = 0x81; // camera and broadcast
+    dave.streamValue = 1;
+    Service().Join(kOpenConf, dave);
+
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Shown(kDave); }, 5000));
+    XLayoutSync &sync = m_frame->GetVideo()->Sync();
+    EXPECT_EQ(sync.Current().wVideoUserID[ST_SYNCWNDLAYOUT::kBroadcastSlot], kDave + 7);
+    EXPECT_EQ(sync.GetBroadcastUserId(), kDave);
+    EXPECT_EQ(m_frame->Conference().State().mediaShareState, 2);
+    EXPECT_FALSE(Shown(kDave + 7)) << "the broadcast takes no split window";
+}
+
+// The media library asks for a remote channel: the window's source gets the channel command.
+TEST_F(VideoRoomTest, ChannelRequestSendsTheChannelToTheParticipant)
+{
+    Enter("user", "user123", 0);
+    CDlgVideo *bob = WindowOf(kBob);
+    ASSERT_NE(bob, nullptr);
+    ::SendMessage(bob->GetSafeHwnd(), WM_VIDEO_CHANNEL_REQ, 0, 0);
+    const auto sent = Sent(SUBCOMMAND_CHANNEL);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].target, kBob);
+    EXPECT_EQ(sent[0].data, QByteArray(1, char(0)));
+}
+
+} // namespace
