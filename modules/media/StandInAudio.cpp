@@ -2,6 +2,10 @@
 
 #include "StandInDevices.h"
 
+#include "LoopbackService.h"
+
+#include <QString>
+
 std::uint8_t StandInAudio::StartCapture(std::uint8_t deviceIndex)
 {
     std::lock_guard lock(m_mutex);
@@ -54,4 +58,38 @@ void StandInAudio::SetNotifyWindow(HWND window)
 {
     std::lock_guard lock(m_mutex);
     m_notify = window;
+}
+
+int StandInAudio::StartPcmPlayback()
+{
+    std::lock_guard lock(m_mutex);
+    m_pcmPlaying = true;
+    m_pcmBytes = 0;
+    m_pcmDigest.reset();
+    return 1;
+}
+
+int StandInAudio::PlayPcm(const std::uint8_t *data, std::uint32_t length)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_pcmPlaying || (!data && length))
+        return 0;
+    m_pcmDigest.addData(QByteArrayView(data, qsizetype(length)));
+    m_pcmBytes += length;
+    return 1;
+}
+
+void StandInAudio::StopPcmPlayback()
+{
+    QString line;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_pcmPlaying)
+            return;
+        m_pcmPlaying = false;
+        line = QStringLiteral("audio PcmPlayback bytes=%1 md5=%2")
+                   .arg(m_pcmBytes)
+                   .arg(QString::fromLatin1(m_pcmDigest.result().toHex()));
+    }
+    LoopbackService::Instance().Record(line);
 }

@@ -2,13 +2,18 @@
 
 #include "interfaces/IAudioEngine.h"
 
+#include <QCryptographicHash>
+
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <mutex>
 
 // The audio engine of channel 0: remembers the chosen devices and options; there is no sound.
 // Whether capture was asked for (with or without a device) decides whether channel 0 sends its
-// tone through a loopback server.
+// tone through a loopback server. A PCM playback stream (the speaker test) is journaled on the
+// loopback service when it stops: how many bytes it was given and their MD5, so that a test sees
+// what it was asked to play.
 class StandInAudio final : public IAudioEngine
 {
 public:
@@ -22,9 +27,9 @@ public:
     void Slot7() override {}
     void Slot8() override {}
     void Slot9() override {}
-    int StartPcmPlayback() override { return 1; }
-    int PlayPcm(const std::uint8_t *, std::uint32_t) override { return 1; }
-    void StopPcmPlayback() override {}
+    int StartPcmPlayback() override;
+    int PlayPcm(const std::uint8_t *data, std::uint32_t length) override;
+    void StopPcmPlayback() override;
     void SetNotifyWindow(HWND window) override;
 
     bool CaptureAskedFor() const { return m_askedFor.load(); }
@@ -36,4 +41,7 @@ private:
     std::atomic<bool> m_askedFor{false};
     bool m_playing = false;
     HWND m_notify = nullptr;
+    bool m_pcmPlaying = false;
+    std::uint64_t m_pcmBytes = 0;
+    QCryptographicHash m_pcmDigest{QCryptographicHash::Md5};
 };

@@ -1,13 +1,19 @@
 #include "StandInCapture.h"
 
 #include "CameraFeed.h"
+#include "MediaFileProbe.h"
 #include "StandInCamera.h"
 #include "StandInDevices.h"
+
+#include "LoopbackService.h"
+#include "interfaces/MediaPlayParams.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
 #include <array>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -99,8 +105,24 @@ void StandInCapture::StopCapture()
 }
 
 int StandInCapture::StartPlay(int, int, int, int frameRate, int, int, int, int, int,
-                              int width, int height, const MediaPlayParams *)
+                              int width, int height, const MediaPlayParams *params)
 {
+    // The path must end within its field; a file that libavformat cannot open and decode is
+    // a format the library does not play.
+    QString path;
+    if (params) {
+        const std::size_t capacity = std::size(params->path);
+        const char16_t *end = std::char_traits<char16_t>::find(params->path, capacity, u'\0');
+        if (end)
+            path = QString::fromUtf16(params->path, end - params->path);
+    }
+    const bool playable = MediaFileProbe::CanPlay(path);
+    LoopbackService::Instance().Record(QStringLiteral("media StartPlay %1 %2")
+                                           .arg(playable ? QStringLiteral("played")
+                                                         : QStringLiteral("unsupported"),
+                                                path));
+    if (!playable)
+        return 0;
     SetSize(width, height);
     m_frameRate.store(frameRate > 0 && frameRate <= 60 ? frameRate : 15);
     m_playing.store(true);

@@ -10,7 +10,8 @@ class StandInCamera;
 
 // The capture object of one channel. Start runs the machine's camera of that index through Qt
 // Multimedia when there is one; without one the channel still "captures" and its own source
-// shows the test picture. StartPlay (the broadcast and test file) plays the test picture.
+// shows the test picture. StartPlay (the broadcast and test file) plays the test picture once
+// libavformat has opened the file and found a stream it can decode; any other file fails.
 class StandInCapture final : public IVideoCapture
 {
 public:

@@ -881,7 +881,8 @@ LRESULT CDlgTestAVideo::OnFormatProgress(WPARAM wParam, LPARAM)
         return 0;
     if (wParam >= 2 && wParam <= 6) {
         const auto entries = AvTest::DefaultFormatEntries();
-        m_formatText->setText(GetLangString(kTextTesting).arg(entries[wParam - 2].extension));
+        m_formatText->setText(GetLangString(kTextTesting)
+                                  .replace(QStringLiteral("%s"), entries[wParam - 2].extension));
         if (wParam == 6)
             m_bFormatCompleted = true;
     } else if (wParam == 0 || wParam == 1) {
@@ -918,7 +919,7 @@ void CDlgTestAVideo::ShowFormatReport()
     }
     QString message = GetLangString(text);
     if (report == AvTest::FormatReport::SomeUnsupported)
-        message = message.arg(unsupported);
+        message.replace(QStringLiteral("%s"), unsupported);
     m_formatText->setText(message);
     if (const QImage *picture = CConfigManger::Instance().LoadPNGForDpi(image))
         m_formatImage->setPixmap(QPixmap::fromImage(*picture));

@@ -17,6 +17,7 @@
 #include "interfaces/RecordText.h"
 #include "interfaces/SubCommandCodes.h"
 #include "media/XMediaManager.h"
+#include "platform/Paths.h"
 #include "room/QVClientDlg.h"
 #include "video/DlgMediaPlay.h"
 
@@ -278,8 +279,9 @@ protected:
     QStringList m_boxes;
 };
 
-// The chair chooses a media file: it is broadcast on his channel 7, the media share starts and
-// the controller keeps the broadcast id and the channel user until the player is released.
+// The chair chooses a media file (the format test's clip that ships with the program): it is
+// broadcast on his channel 7, the media share starts and the controller keeps the broadcast id
+// and the channel user until the player is released.
 TEST_F(MediaRoomTest, ChairBroadcastsAMediaFileUntilThePlayerIsReleased)
 {
     Enter("chair", "chair123", 2);
@@ -287,9 +289,10 @@ TEST_F(MediaRoomTest, ChairBroadcastsAMediaFileUntilThePlayerIsReleased)
     ASSERT_NE(play, nullptr);
     EXPECT_TRUE(m_frame->HasMediaPlayWindow());
     int chosen = 0;
+    const QString clip = Paths::ExecutableDir() + QStringLiteral("test.mp4");
     play->SetFileChooser([&](QWidget *) {
         ++chosen;
-        return QStringLiteral("/videos/talk.mp4");
+        return clip;
     });
     const uint16_t self = m_frame->GetSelfUserId();
     ASSERT_NE(self, 0);
@@ -297,8 +300,8 @@ TEST_F(MediaRoomTest, ChairBroadcastsAMediaFileUntilThePlayerIsReleased)
     m_frame->GetRoomWindow()->OnCommand(CQVClientDlg::IdShareMedia);
     EXPECT_EQ(chosen, 1);
     EXPECT_TRUE(play->IsBroadcasting());
-    EXPECT_EQ(play->FileName(), QStringLiteral("talk.mp4"));
-    EXPECT_EQ(RecordText::Wide(play->Params().path), QStringLiteral("/videos/talk.mp4"));
+    EXPECT_EQ(play->FileName(), QStringLiteral("test.mp4"));
+    EXPECT_EQ(RecordText::Wide(play->Params().path), clip);
     EXPECT_EQ(play->Params().notifyMessage, MediaPlayParams::kNotifyMessage);
     EXPECT_EQ(m_frame->m_wBroadcastVideoId, self + 7);
     EXPECT_EQ(m_frame->m_wMediaChannelUser, self);
@@ -331,12 +334,16 @@ TEST_F(MediaRoomTest, NoFileIsAskedForOutsideModeTwo)
     EXPECT_EQ(SentCount(SUBCOMMAND_MEDIA), 0);
 }
 
-// A cancelled choice and a path longer than the library takes start nothing.
-TEST_F(MediaRoomTest, CancelledOrOverlongChoiceStartsNothing)
+// A cancelled choice, a path longer than the library takes and a file the library cannot open
+// start nothing; all but the cancel say so.
+TEST_F(MediaRoomTest, CancelledOverlongOrUnplayableChoiceStartsNothing)
 {
     Enter("chair", "chair123", 2);
     CDlgMediaPlay *play = m_frame->GetMediaPlayWindow();
     ASSERT_NE(play, nullptr);
+    QTemporaryDir dir;
+    const QString notMedia = dir.filePath(QStringLiteral("notes.mp4"));
+    ASSERT_TRUE(TestSupport::WriteFile(notMedia, QByteArray("meeting notes\n").repeated(64)));
     struct Case
     {
         const char *name;
@@ -346,6 +353,8 @@ TEST_F(MediaRoomTest, CancelledOrOverlongChoiceStartsNothing)
     const std::vector<Case> cases = {
         {"Cancelled", QString(), 0},
         {"PathTooLong", QStringLiteral("/") + QString(255, QLatin1Char('a')), 1},
+        {"MissingFile", dir.filePath(QStringLiteral("gone.mp4")), 1},
+        {"NotAMediaFile", notMedia, 1},
     };
     for (const Case &c : cases) {
         m_boxes.clear();

@@ -1,5 +1,6 @@
 // The audio/video test on the media stand-in of the loopback service: microphone test options,
-// the format test on the broadcast channel and the camera preview; the camera choice of the
+// the speaker test's sound, the format test on the broadcast channel with the shipped clips and
+// with missing or unreadable ones, and the camera preview; the camera choice of the
 // single-camera mode on the recording fake library.
 #include "LoopbackService.h"
 #include "support/FakeMediaLibrary.h"
@@ -11,11 +12,15 @@
 #include "media/DlgTestAVideo.h"
 #include "media/VideoRenderView.h"
 #include "media/XMediaManager.h"
+#include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "support/FakeMediaDialogHost.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -57,6 +62,18 @@ protected:
         g_AppInfo = m_saved;
     }
 
+    QString FormatText() const
+    {
+        return static_cast<QLabel *>(m_dialog->GetDlgItem(CDlgTestAVideo::IdFormatText))->text();
+    }
+    void RunFormatTest()
+    {
+        m_dialog->ShowCentered();
+        m_dialog->OnCommand(CDlgTestAVideo::IdTabFormat);
+        ASSERT_EQ(m_dialog->GetPage(), CDlgTestAVideo::PageFormat);
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_dialog->IsFormatTestRunning(); }));
+        ASSERT_TRUE(m_dialog->IsFormatTestCompleted());
+    }
     int32_t Option(uint32_t option) const
     {
         int32_t value = -1;
@@ -131,17 +148,117 @@ TEST_F(AvTestOnStandIn, AVolumeSetElsewhereShowsInTheSlider)
     }));
 }
 
-TEST_F(AvTestOnStandIn, TheFormatTestPlaysEveryFormatOnTheBroadcastChannel)
+// The clips that ship beside the program all play.
+TEST_F(AvTestOnStandIn, TheFormatTestPlaysEveryShippedClipOnTheBroadcastChannel)
 {
-    m_dialog->ShowCentered();
-    m_dialog->OnCommand(CDlgTestAVideo::IdTabFormat);
-    EXPECT_EQ(m_dialog->GetPage(), CDlgTestAVideo::PageFormat);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_dialog->IsFormatTestRunning(); }));
-    EXPECT_TRUE(m_dialog->IsFormatTestCompleted());
+    RunFormatTest();
     ASSERT_EQ(m_dialog->FormatEntries().size(), 5u);
-    for (const AvTest::FormatEntry &entry : m_dialog->FormatEntries())
+    const QStringList journal = LoopbackService::Instance().Journal();
+    for (const AvTest::FormatEntry &entry : m_dialog->FormatEntries()) {
         EXPECT_EQ(entry.result, 1) << qPrintable(entry.extension);
+        EXPECT_TRUE(journal.contains(QStringLiteral("media StartPlay played %1test.%2")
+                                         .arg(Paths::ExecutableDir(), entry.extension)))
+            << qPrintable(entry.extension);
+    }
+    EXPECT_EQ(FormatText(), GetLangString(7742));
     m_dialog->grab().save(TestSupport::OutputDir() + QStringLiteral("/avtest-formats.png"));
+}
+
+struct FormatCase
+{
+    const char *name;
+    QStringList missing;      // clips not there
+    QStringList unreadable;   // clips that are no media file
+    unsigned text;            // the report's language text
+    QString listed;           // the unsupported formats it names
+};
+
+void PrintTo(const FormatCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class FormatTestClips : public AvTestOnStandIn, public ::testing::WithParamInterface<FormatCase>
+{
+};
+
+// A clip that is missing or that the media library cannot open counts as unsupported; the
+// others still play, and the report names the unsupported ones and offers a new try.
+TEST_P(FormatTestClips, AreReportedUnsupportedWhenTheyCannotPlay)
+{
+    const FormatCase &c = GetParam();
+    QTemporaryDir clips;
+    ASSERT_TRUE(clips.isValid());
+    for (const AvTest::FormatEntry &entry : AvTest::DefaultFormatEntries()) {
+        const QString name = QStringLiteral("test.") + entry.extension;
+        if (c.unreadable.contains(entry.extension)) {
+            ASSERT_TRUE(TestSupport::WriteFile(clips.filePath(name),
+                                               QByteArray("not a media file\n").repeated(64)));
+        } else if (!c.missing.contains(entry.extension)) {
+            ASSERT_TRUE(QFile::copy(Paths::ExecutableDir() + name, clips.filePath(name)));
+        }
+    }
+    m_dialog->SetTestFileDir(clips.path() + QLatin1Char('/'));
+
+    RunFormatTest();
+    for (const AvTest::FormatEntry &entry : m_dialog->FormatEntries()) {
+        const bool bad = c.missing.contains(entry.extension)
+                         || c.unreadable.contains(entry.extension);
+        EXPECT_EQ(entry.result, bad ? 0 : 1) << qPrintable(entry.extension);
+    }
+    EXPECT_EQ(FormatText(), GetLangString(c.text).replace(QStringLiteral("%s"), c.listed));
+    EXPECT_FALSE(FormatText().contains(QLatin1String("%s"))) << qPrintable(FormatText());
+    EXPECT_TRUE(FormatText().contains(c.listed)) << qPrintable(FormatText());
+    EXPECT_TRUE(m_dialog->GetDlgItem(CDlgTestAVideo::IdFormatStart)->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, FormatTestClips,
+    ::testing::Values(
+        FormatCase{"OneMissing", {QStringLiteral("wmv")}, {}, 7748, QStringLiteral("wmv")},
+        FormatCase{"OneUnreadable", {}, {QStringLiteral("mkv")}, 7748, QStringLiteral("mkv")},
+        FormatCase{"MissingAndUnreadable",
+                   {QStringLiteral("mp4")},
+                   {QStringLiteral("mp3")},
+                   7748,
+                   QStringLiteral("mp4;mp3")},
+        FormatCase{"NoneThere",
+                   {QStringLiteral("mp4"), QStringLiteral("avi"), QStringLiteral("wmv"),
+                    QStringLiteral("mkv"), QStringLiteral("mp3")},
+                   {},
+                   7745,
+                   {}}),
+    [](const ::testing::TestParamInfo<FormatCase> &info) { return info.param.name; });
+
+// The speaker test plays the shipped test sound: the audio engine gets its samples from byte
+// 44 on, unchanged, in 640-byte pieces.
+TEST_F(AvTestOnStandIn, TheSpeakerTestPlaysTheShippedTestSound)
+{
+    const QString sound = g_AppInfo.strSoundFiles[3];
+    ASSERT_TRUE(QFile::exists(sound)) << qPrintable(sound);
+    m_dialog->ShowCentered();
+    m_dialog->OnCommand(CDlgTestAVideo::IdSpeakerTest);
+    ASSERT_TRUE(m_dialog->IsSpeakerTestRunning());
+    TestSupport::WaitFor([] { return false; }, 200);
+    m_dialog->OnCommand(CDlgTestAVideo::IdSpeakerTest);
+    ASSERT_FALSE(m_dialog->IsSpeakerTestRunning());
+
+    const QStringList played =
+        LoopbackService::Instance().Journal().filter(QStringLiteral("audio PcmPlayback"));
+    ASSERT_EQ(played.size(), 1);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("bytes=(\\d+) md5=([0-9a-f]+)")).match(played.front());
+    ASSERT_TRUE(match.hasMatch()) << qPrintable(played.front());
+    const qint64 bytes = match.captured(1).toLongLong();
+    EXPECT_GT(bytes, 0);
+    EXPECT_EQ(bytes % AvTest::CSpeakerFeed::kPiece, 0);
+    QFile file(sound);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(file.seek(AvTest::CSpeakerFeed::kDataStart));
+    const QByteArray samples = file.read(bytes);
+    ASSERT_EQ(samples.size(), bytes);
+    EXPECT_EQ(QCryptographicHash::hash(samples, QCryptographicHash::Md5).toHex(),
+              match.captured(2).toLatin1());
 }
 
 TEST_F(AvTestOnStandIn, NoFormatTestWhileAMediaFileIsShared)
