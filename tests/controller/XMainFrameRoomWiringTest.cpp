@@ -148,6 +148,7 @@ TEST_F(RoomWiringTest, ControlQuestionClosesWhenTheAskerLeaves)
     EXPECT_FALSE(leftOpen);
     EXPECT_EQ(State().remoteControl, 0);
     EXPECT_FALSE(m_screen.calls.contains(QStringLiteral("Slot2 3 2 8 0")));
+    EXPECT_TRUE(Sent(SUBCOMMAND_RESPONSTCONTROL).empty()) << "no answer to who has left";
     EXPECT_TRUE(TestSupport::WaitFor([&] { return !m_list->TreeHasUser(kAlice); }, 8000));
 }
 
