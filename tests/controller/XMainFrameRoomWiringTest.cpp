@@ -146,6 +146,7 @@ TEST_F(RoomWiringTest, ControlQuestionClosesWhenTheAskerLeaves)
     poll.stop();
     EXPECT_TRUE(registered);
     EXPECT_FALSE(leftOpen);
+    EXPECT_EQ(m_frame->GetPopMsgCompanion(1), nullptr);
     EXPECT_EQ(State().remoteControl, 0);
     EXPECT_FALSE(m_screen.calls.contains(QStringLiteral("Slot2 3 2 8 0")));
     EXPECT_TRUE(Sent(SUBCOMMAND_RESPONSTCONTROL).empty()) << "no answer to who has left";

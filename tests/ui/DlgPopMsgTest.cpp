@@ -213,6 +213,9 @@ TEST_F(DlgPopMsgTest, PairedBoxesRecordThemselvesAndOkClosesTheOther)
     });
     EXPECT_EQ(secondResult, IDOK);
     EXPECT_EQ(firstResult, IDCANCEL);
+    // Closed, neither is recorded any longer.
+    EXPECT_EQ(room.companions[0], nullptr);
+    EXPECT_EQ(room.companions[1], nullptr);
 }
 
 TEST_F(DlgPopMsgTest, PairedBoxCancelsItselfWhenTheQuestionIsMoot)
