@@ -115,6 +115,7 @@ void LoopbackService::Reset()
     m_dsRefusalsLeft = 0;
     m_webRefusal = 0;
     m_shortRecords = false;
+    m_sendPresentList = true;
     m_answerDelayMs = 0;
     m_connectionDown = false;
 }
@@ -417,6 +418,12 @@ void LoopbackService::SetShortConfRecords(bool shortRecords)
 {
     std::lock_guard lock(m_mutex);
     m_shortRecords = shortRecords;
+}
+
+void LoopbackService::SetSendPresentList(bool send)
+{
+    std::lock_guard lock(m_mutex);
+    m_sendPresentList = send;
 }
 
 void LoopbackService::SetAnswerDelay(int ms)
@@ -888,7 +895,7 @@ int LoopbackService::CsLogin(uint32_t confId, const QString &userName,
             s->queue->Push(
                 CsCommandEntry{CsCommand::UserEnter, 0, CsPayload::MakeList(newcomer)});
         }
-        if (!others.empty())
+        if (!others.empty() && m_sendPresentList)
             created->queue->Push(
                 CsCommandEntry{CsCommand::UserEnter, 0, CsPayload::MakeList(others)});
     });
@@ -952,6 +959,8 @@ void LoopbackService::FillConfInfo(uint32_t confId, ST_CONF_INFO &info) const
     if (const ConfState *conf = FindConf(confId)) {
         info.maxSpeakers = conf->def.maxSpeakers;
         info.maxBroadcastVideos = uint8_t(std::min<uint16_t>(conf->def.maxBroadcastVideos, 255));
+        info.rotationInterval28 = uint8_t(conf->def.rotationIntervalUnits & 0x1F);
+        info.rotationWindows27 = uint8_t((conf->def.rotationWindows & 0x1F) << 1);
     }
 }
 

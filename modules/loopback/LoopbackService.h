@@ -118,6 +118,9 @@ public:
     void RefuseNextWebCall(int code);
     // The data server answers with short (75-byte) conference records.
     void SetShortConfRecords(bool shortRecords);
+    // A client that logs in is sent who is there already (0x506 with everybody present); off,
+    // it learns them only from the user list it reads itself.
+    void SetSendPresentList(bool send);
     // Every stand-in call waits this long before it answers.
     void SetAnswerDelay(int ms);
     // The connection drops: every logged-in client gets the stop entry, and connects and
@@ -244,6 +247,7 @@ private:
     int m_dsRefusalsLeft = 0;
     int m_webRefusal = 0;
     bool m_shortRecords = false;
+    bool m_sendPresentList = true;
     int m_answerDelayMs = 0;
     bool m_connectionDown = false;
 };

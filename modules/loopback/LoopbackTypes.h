@@ -89,6 +89,8 @@ struct Conference
     uint16_t maxSpeakers = 4;
     uint16_t maxBroadcastVideos = 16;
     uint32_t maxUserCount = 50;
+    uint8_t rotationIntervalUnits = 0;  // conference record byte 28: 5-second units (0: none)
+    uint8_t rotationWindows = 0;        // conference record byte 27, bits 1..5
     std::vector<Participant> participants;
     // Run when the first client logs in: `script` once, then `loop` every `loopMs` (0: never)
     // while a client stays logged in.

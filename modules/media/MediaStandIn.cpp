@@ -21,7 +21,8 @@ QV_EXPORT void RIDazav_ReleaseChannel(IMediaChannel *channel)
 
 QV_EXPORT int RIDazav_GetCaptureDeviceCount()
 {
-    return int(StandInDevices::CaptureDevices().size());
+    return StandInDevices::Present(StandInDevices::Kind::Capture,
+                                   int(StandInDevices::CaptureDevices().size()));
 }
 
 QV_EXPORT int RIDazav_GetCaptureDeviceName(int index, char16_t *name, int capacity)
@@ -48,7 +49,8 @@ QV_EXPORT int RIDazav_GetAudioFormat(std::uint8_t index, std::uint8_t *id, char 
 
 QV_EXPORT int RIDazav_GetPlaybackDeviceCount()
 {
-    return int(StandInDevices::PlaybackDevices().size());
+    return StandInDevices::Present(StandInDevices::Kind::Playback,
+                                   int(StandInDevices::PlaybackDevices().size()));
 }
 
 QV_EXPORT int RIDazav_GetPlaybackDeviceName(int index, char16_t *name, int capacity)
@@ -70,7 +72,21 @@ QV_EXPORT int RIDazav_GetCameraCount()
 {
     // Without a camera the stand-in still offers one capture channel, whose own source shows
     // the test picture.
-    return std::max<int>(1, int(StandInDevices::Cameras().size()));
+    return StandInDevices::Present(StandInDevices::Kind::Camera,
+                                   std::max<int>(1, int(StandInDevices::Cameras().size())));
+}
+
+// Not in the original library: tests simulate unplugging the last device of a kind (0 audio
+// capture, 1 playback, 2 camera), and plugging every one in again, as the counts report them.
+QV_EXPORT void RIDazav_SimulateUnplug(int kind)
+{
+    if (kind >= 0 && kind <= 2)
+        StandInDevices::Unplug(StandInDevices::Kind(kind));
+}
+
+QV_EXPORT void RIDazav_SimulateReplugAll()
+{
+    StandInDevices::ReplugAll();
 }
 
 QV_EXPORT int RIDazav_GetCameraName(int index, char16_t *name, int capacity)

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <string>
@@ -67,12 +68,22 @@ int StandInCapture::Start(int device, int, int, int frameRate, int, int, int, in
     ReleaseCamera();
     SetSize(width, height);
     m_frameRate.store(frameRate > 0 && frameRate <= 60 ? frameRate : 15);
+    m_device.store(device);
     if (device >= 0 && device < StandInDevices::Cameras().size())
         OnAppThread([this, device] {
             m_camera = std::make_unique<StandInCamera>(device, m_feed);
         });
     m_capturing.store(true);
     return 1;
+}
+
+bool StandInCapture::IsDeviceOk()
+{
+    const int device = m_device.load();
+    if (device < 0)
+        return true;
+    const int cameras = std::max<int>(1, int(StandInDevices::Cameras().size()));
+    return device < StandInDevices::Present(StandInDevices::Kind::Camera, cameras);
 }
 
 int StandInCapture::GetSourceCount()

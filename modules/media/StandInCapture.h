@@ -49,7 +49,8 @@ public:
     void Slot13() override {}
     void StopPlay() override { m_playing.store(false); }
     void EnableSend(std::uint32_t on) override { m_sending.store(on != 0); }
-    bool IsDeviceOk() override { return true; }
+    // False once the camera it captures from was unplugged (a simulated unplug).
+    bool IsDeviceOk() override;
 
 private:
     void ReleaseCamera();
@@ -60,6 +61,7 @@ private:
     std::atomic<int> m_width{640};
     std::atomic<int> m_height{360};
     std::atomic<int> m_input{0};
+    std::atomic<int> m_device{-1};
     std::atomic<bool> m_capturing{false};
     std::atomic<bool> m_sending{true};
     std::atomic<bool> m_playing{false};

@@ -4,6 +4,9 @@
 #include <QCameraDevice>
 #include <QMediaDevices>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -33,7 +36,25 @@ const Lists &TheLists()
     return lists;
 }
 
+std::array<std::atomic<int>, 3> g_unplugged{};
+
 } // namespace
+
+void Unplug(Kind kind)
+{
+    ++g_unplugged[std::size_t(kind)];
+}
+
+void ReplugAll()
+{
+    for (std::atomic<int> &count : g_unplugged)
+        count = 0;
+}
+
+int Present(Kind kind, int listed)
+{
+    return std::max(0, listed - g_unplugged[std::size_t(kind)].load());
+}
 
 const QStringList &CaptureDevices() { return TheLists().capture; }
 const QStringList &PlaybackDevices() { return TheLists().playback; }

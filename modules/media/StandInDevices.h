@@ -17,6 +17,14 @@ struct AudioFormat
     QByteArray name;
 };
 
+// Simulated unplugging, for tests: the device lists report that many fewer devices of a kind
+// (the last ones) until Replug.
+enum class Kind { Capture = 0, Playback = 1, Camera = 2 };
+void Unplug(Kind kind);
+void ReplugAll();
+// A list's count with the unplugged devices of its kind taken away (never below 0).
+int Present(Kind kind, int listed);
+
 const QStringList &CaptureDevices();
 const QStringList &PlaybackDevices();
 const QStringList &Cameras();

@@ -8,6 +8,7 @@
 #include "conference/NarrowField.h"
 #include "conference/UpgradeInfo.h"
 #include "conference/WebLoginQuery.h"
+#include "conference/XConfManager.h"
 #include "controller/XMainFrame.h"
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
@@ -605,7 +606,10 @@ BOOL CJoinConfHander::WriteUpgradeIni()
     CConfigManger &config = CConfigManger::Instance();
     const QString updateDir = config.GetDataDir() + QStringLiteral("Update/");
     CConfigManger::CreateDirectoryTree(updateDir);
-    const QString iniPath = WriteUpgradeIniFile(updateDir, g_UpgradeInfo);
+    // The conference manager keeps what the refused connection step reported.
+    const XConfManager *conf = g_pdlgMain->GetConfManager();
+    const QString iniPath =
+        WriteUpgradeIniFile(updateDir, conf ? conf->GetUpgradeInfo() : ST_UPGRADE_INFO{});
     if (iniPath.isEmpty())
         return FALSE;
     const QString updater = config.GetExeDir() + QStringLiteral("VOZod");

@@ -114,7 +114,7 @@ void CParticipantEvents::OnUserEnter(ST_USER_ITEM_DEPT *user)
     m_ops.RoomUserEntered(*user);
     m_ops.ShowParticipantCount(m_panels.GetParticipantCount());
     m_share.SendMediaShareTo(user->userId);
-    m_ops.AddNoteText(UserLine(kTextEnter, user->userId, kTextEntered));
+    NoteAndTip(UserLine(kTextEnter, user->userId, kTextEntered));
 }
 
 void CParticipantEvents::OnUserQuit(uint16_t userId, uint32_t secondId, uint32_t value8,
@@ -138,7 +138,7 @@ void CParticipantEvents::OnUserQuit(uint16_t userId, uint32_t secondId, uint32_t
     // The library may still count him while it reports his leaving.
     const int count = m_panels.GetParticipantCount() - (stillCounted ? 1 : 0);
     m_ops.ShowParticipantCount(count);
-    m_ops.AddNoteText(UserLine(kTextParticipant, userId, kTextLeft));
+    NoteAndTip(UserLine(kTextParticipant, userId, kTextLeft));
     m_names.erase(userId);
 }
 

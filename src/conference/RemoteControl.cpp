@@ -199,7 +199,11 @@ void CRemoteControl::OnRequestControl(uint16_t from, uint8_t value)
         m_state.questionCancelled = false;
         const int answer =
             m_ops.ShowMessageBox(RoomText::Lang(kTextCaption), text, kQuestionControl);
-        const bool cancelled = m_state.questionCancelled;
+        // The question also closes by itself once the asker has left: nobody to answer then.
+        XConfManager *conf = m_ops.ConfManager();
+        const bool askerLeft =
+            conf && conf->GetUserRecordCopy(uint16_t(from & 0xFFF8), nullptr) == 0;
+        const bool cancelled = m_state.questionCancelled || askerLeft;
         m_state.askingPeer = 0;
         m_state.questionCancelled = false;
         if (cancelled) {

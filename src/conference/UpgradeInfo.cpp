@@ -11,8 +11,6 @@
 #include <cstring>
 #include <utility>
 
-ST_UPGRADE_INFO g_UpgradeInfo;
-
 namespace {
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;

@@ -7,9 +7,10 @@
 
 #include <vector>
 
-// The description of a newer client version, filled when the conference server reports one:
-// the version text and the download location (narrow, in the process-wide text mode), the
-// package's MD5 text (narrow GBK) and the update servers.
+// The description of a newer client version, as the conference server's connection step
+// reported it (XConfManager::GetUpgradeInfo): the version text and the download location
+// (narrow, in the process-wide text mode), the package's MD5 text (narrow GBK) and the update
+// servers.
 struct ST_UPGRADE_INFO
 {
     QByteArray version;
@@ -17,8 +18,6 @@ struct ST_UPGRADE_INFO
     QByteArray zipMd5;
     std::vector<ST_UPDATE_SERVER> servers;
 };
-
-extern ST_UPGRADE_INFO g_UpgradeInfo;
 
 // Writes upgrade.ini for the updater into updateDir (which ends in '/'): section
 // "upgradeinfo" with "offline", "version", "localfile", "zipmd5", "downloadUrl",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conference/UpgradeInfo.h"
 #include "video/IVideoRotation.h"
 
 #include "interfaces/CsCommandEntry.h"
@@ -75,6 +76,11 @@ public:
     const QByteArray &GetUpdateUrl() const { return m_updateUrl; }
     const QByteArray &GetUpdateDigest() const { return m_updateDigest; }
     const std::vector<ST_UPDATE_SERVER> &GetUpdateServers() const { return m_updateServers; }
+    // The newer version the server offers, as the updater needs it (upgrade.ini).
+    ST_UPGRADE_INFO GetUpgradeInfo() const
+    {
+        return ST_UPGRADE_INFO{m_serverVersion, m_updateUrl, m_updateDigest, m_updateServers};
+    }
 
     // ---- Floor and rights ----------------------------------------------------------------
 

@@ -43,6 +43,7 @@ void XMainFrame::Init()
         CConfigManger::Instance().GetClientIniPath()));
     QV_LOG_DEBUG("XMainFrame created autocycle=%d", m_bAutoCycle);
     ToolkitRoom::Set(this);
+    CDlgPopMsg::SetRoom(this);
 }
 
 XMainFrame::~XMainFrame()
@@ -50,6 +51,8 @@ XMainFrame::~XMainFrame()
     m_bTearingDown = 1;
     if (ToolkitRoom::Get() == this)
         ToolkitRoom::Set(nullptr);
+    if (CDlgPopMsg::GetRoom() == this)
+        CDlgPopMsg::SetRoom(nullptr);
     m_hNetTarget = nullptr;
     if (m_room)
         m_room->DetachController();
@@ -68,7 +71,7 @@ bool XMainFrame::OpenRoom(uint32_t confId, const QString &confName)
     if (m_room)
         return false;
     m_bExit = 0;
-    m_notes.clear();
+    m_popMsgCompanions = {};
     // A chair password belongs to the conference it was typed for.
     m_strChairPassword.clear();
     m_room = new CQVClientDlg(confId, confName);

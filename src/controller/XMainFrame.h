@@ -20,6 +20,7 @@
 #include "room/OwnUserSource.h"
 #include "room/QVClientDlg.h"
 #include "room/RoomController.h"
+#include "ui/PopMsgRoom.h"
 #include "ui/ToolkitRoom.h"
 #include "video/MediaPlayHost.h"
 
@@ -81,6 +82,7 @@ class XMainFrame : public IRoomController,
                    public IConfManagerOwner,
                    public IMediaManagerHost,
                    public IToolkitRoom,
+                   public IPopMsgRoom,
                    public IOwnUserSource,
                    public ILoginController,
                    public IRoomMediaSource
@@ -161,9 +163,9 @@ public:
 
     // ---- Operations of the room and its panels ---------------------------------------------
 
-    // A system line in the room's note history (the chat window's, once it exists).
+    // A system line in the room window's note history; dropped while no room is open.
     void AddNoteText(const QString &text) override;
-    // The room's sliding notification.
+    // The room's sliding notification tip; nothing while no room is open.
     void ShowMsgTip(const QString &text);
     uint32_t GetSelfMediaBase() const;
     uint16_t GetSelfUserId() const override;
@@ -384,14 +386,11 @@ public:
     uint32_t GetConfId() const { return m_nConfId; }
     uint8_t GetRole() const { return m_nRole; }
     QString GetLoginUserName() const;
-    // What the room's note history received, oldest first (kept until the room closes).
-    const QStringList &NoteLines() const { return m_notes; }
+    // The open room's note history, oldest first (empty without a room).
+    const QStringList &NoteLines() const;
     const QString &StatusText() const { return m_strStatus; }
     // The window the library callbacks post to: the room window; null while no room is open.
     HWND GetNetMessageTarget() const { return m_hNetTarget.load(); }
-    // For tests and the room window: who receives what AddNoteText and ShowMsgTip show.
-    void SetNoteSink(std::function<void(const QString &)> sink) { m_noteSink = std::move(sink); }
-    void SetTipSink(std::function<void(const QString &)> sink) { m_tipSink = std::move(sink); }
     // The room window's minimised state, kept for the document library's threads.
     void NoteRoomMinimized(bool minimized) { m_bRoomMinimized = minimized ? 1 : 0; }
 
@@ -403,6 +402,14 @@ public:
     bool AreTipsSuppressed() const override;
     OwnUserCardValues GetOwnUserCardValues() const override;
     HWND GetStartupWindow() const override;
+
+    // ---- IPopMsgRoom: the paired questions of remote assistance and remote control ----------
+    // Registered with the message box for the controller's life (XMainFrameToolkit.cpp).
+    HWND GetPopMsgCompanion(int slot) const override;
+    void SetPopMsgCompanion(int slot, HWND window) override;
+    BYTE GetSecondStateByte() const override;
+    BYTE GetViewStateByte() const override;
+    int GetWatchedValue(int index) const override;
     // How the user logged in: 2 with a web account, 1 without one, 0 not yet.
     uint8_t m_nLoginKind = 0;
 
@@ -548,7 +555,5 @@ private:
     CRoomConference m_conference{*this};
 
     DsManagerFactory m_dsFactory;
-    QStringList m_notes;
-    std::function<void(const QString &)> m_noteSink;
-    std::function<void(const QString &)> m_tipSink;
+    std::array<HWND, 2> m_popMsgCompanions{};
 };

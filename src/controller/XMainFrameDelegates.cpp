@@ -214,17 +214,22 @@ void XMainFrame::AddRecvForUser(const ST_USER_ITEM_DEPT &user)
 
 void XMainFrame::AddNoteText(const QString &text)
 {
-    m_notes << text;
     QV_LOG_DEBUG("note: %s", CTextConvert::ToMultiByte(text.left(4095)).constData());
-    if (m_noteSink)
-        m_noteSink(text);
+    if (m_room)
+        m_room->AddNoteText(text);
+}
+
+const QStringList &XMainFrame::NoteLines() const
+{
+    static const QStringList none;
+    return m_room ? m_room->NoteLines() : none;
 }
 
 void XMainFrame::ShowMsgTip(const QString &text)
 {
     QV_LOG_DEBUG("tip: %s", CTextConvert::ToMultiByte(text.left(4095)).constData());
-    if (m_tipSink)
-        m_tipSink(text);
+    if (m_room)
+        m_room->GetTipsOwner().ShowMsgTip(text);
 }
 
 void XMainFrame::UpdateUserVideoState(uint8_t videoBits, uint8_t audioState,

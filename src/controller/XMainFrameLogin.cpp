@@ -8,6 +8,7 @@
 #include "conference/XConfManager.h"
 #include "controller/XMainFrameRoom.h"
 #include "controller/XMainFrameVideo.h"
+#include "docshare/DlgFileList.h"
 #include "docshare/XDocManager.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
@@ -18,6 +19,7 @@
 #include "interfaces/RecordText.h"
 #include "media/MediaCommandHandler.h"
 #include "media/XMediaManager.h"
+#include "room/DlgUserList.h"
 #include "room/XMainFrameMessages.h"
 
 #include <QThread>
@@ -134,6 +136,9 @@ void XMainFrame::StartWork()
         m_conference.ApplyDeviceRule(*m_pMediaCommands);
     }
     RegisterCsHandlers();
+    // Everybody present is listed at once; the server's own list only adds who comes later.
+    if (m_room && m_nRoomKind != 3 && m_nRoomKind != 4)
+        m_room->LoadUserList();
     m_bWorkStopped = false;
     if (m_room) {
         m_room->SetTimer(CQVClientDlg::TimerDrain, 50);
@@ -270,7 +275,14 @@ void XMainFrame::LogoutScreenServer()
 
 void XMainFrame::SuspendWork()
 {
+    if (m_room) {
+        m_room->StopMediaPlay();
+        if (CDlgFileList *files = m_room->GetFileList(); files && files->isVisible())
+            files->hide();
+    }
     m_shownIds.Clear();
+    if (m_conference.State().monitorMode)
+        LeaveMonitorMode();
     if (GetScreenShare()) {
         CRoomControlState &state = m_conference.State();
         if (state.screenBroadcast == 1) {
@@ -285,17 +297,22 @@ void XMainFrame::SuspendWork()
     LogoutCS();
     LogoutServers();
     StopRotation();
-    if (XMainFrameVideo *video = GetVideo()) {
-        ST_SYNCWNDLAYOUT wire;
-        XLayoutSync::LayoutRecordToWire(&video->Sync().Current(), &wire);
-    }
+    // The layout in hand becomes the synchronised copy, applied only when a new one arrives.
+    if (XMainFrameVideo *video = GetVideo())
+        video->Sync().KeepCurrentAsSynced();
 }
 
 void XMainFrame::ResumeWork()
 {
     AddNoteText(GetLangString(334));
     m_shownIds.Clear();
+    CDlgUserList *list = RoomUserList();
+    if (list)
+        list->ResetSearch();
     RegisterCsHandlers();
+    // Who came or went while the connection was down: the list is filled afresh.
+    if (list && m_nRoomKind != 3 && m_nRoomKind != 4)
+        m_room->LoadUserList();
     UpdateUserVideoState(m_ownState[0], m_ownState[1], m_ownState[2], m_ownState[3],
                          m_ownState[4], m_ownState[5]);
     LoginDataServer();

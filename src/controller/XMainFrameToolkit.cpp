@@ -6,6 +6,7 @@
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
 #include "room/QVClientDlg.h"
+#include "ui/DlgPopMsg.h"
 
 #include <QTreeWidget>
 
@@ -38,6 +39,47 @@ bool XMainFrame::AreTipsSuppressed() const
 {
     // No tips without an open room, after it was left, or while it is minimised.
     return !m_room || m_room->HasLeft() || m_bRoomMinimized.load() != 0;
+}
+
+// ---- IPopMsgRoom -------------------------------------------------------------------------
+
+HWND XMainFrame::GetPopMsgCompanion(int slot) const
+{
+    return slot == 0 || slot == 1 ? m_popMsgCompanions[std::size_t(slot)] : nullptr;
+}
+
+void XMainFrame::SetPopMsgCompanion(int slot, HWND window)
+{
+    if (slot == 0 || slot == 1)
+        m_popMsgCompanions[std::size_t(slot)] = window;
+}
+
+BYTE XMainFrame::GetSecondStateByte() const
+{
+    // 1 while this client controls a remote screen: an assistance question is moot then.
+    return m_conference.State().remoteControl;
+}
+
+BYTE XMainFrame::GetViewStateByte() const
+{
+    // Both questions belong to the open room: once it is gone or left they are moot.
+    return m_room && !m_room->HasLeft() ? 0 : 1;
+}
+
+int XMainFrame::GetWatchedValue(int index) const
+{
+    const CRoomControlState &state = m_conference.State();
+    switch (index) {
+    case 0:
+        // The participant whose control request the question answers has left.
+        return state.askingPeer != 0 && !IsUserPresent(uint16_t(state.askingPeer & 0xFFF8))
+            ? 1 : 0;
+    case 1:
+        // The connection is lost: no answer could reach the asker.
+        return IsConnectionLost() ? 1 : 0;
+    default:
+        return 0;
+    }
 }
 
 // ---- IOwnUserSource ----------------------------------------------------------------------

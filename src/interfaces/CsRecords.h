@@ -68,8 +68,24 @@ struct ST_CONF_INFO
     uint8_t flags23;              // 23: bit 0 rights bit 1; bit 1 switch 270; bits 2, 4 flags
     uint8_t reserved24;           // 24
     uint8_t flags25;              // 25: bit 0 switch 272 default; bit 1 apply for floor
-    uint8_t reserved26[38];       // 26
+    uint8_t reserved26;           // 26
+    uint8_t rotationWindows27;    // 27: bits 1..5 the number of rotating video windows
+    uint8_t rotationInterval28;   // 28: bits 0..4 the rotation interval in 5-second units
+    uint8_t reserved29[35];       // 29
 };
+
+// The conference's rotation interval in 5-second units; a record without one rotates every
+// 30 seconds.
+inline int RotationIntervalUnits(const ST_CONF_INFO &info)
+{
+    const int units = info.rotationInterval28 & 0x1F;
+    return units != 0 ? units : 6;
+}
+
+inline int RotationWindowCount(const ST_CONF_INFO &info)
+{
+    return (info.rotationWindows27 >> 1) & 0x1F;
+}
 
 // One participant as the users-and-rights side reports it.
 struct ST_USER_ITEM_DEPT
@@ -166,6 +182,8 @@ static_assert(offsetof(ST_CONF_INFO, maxWbPages) == 20);
 static_assert(offsetof(ST_CONF_INFO, flags22) == 22);
 static_assert(offsetof(ST_CONF_INFO, flags23) == 23);
 static_assert(offsetof(ST_CONF_INFO, flags25) == 25);
+static_assert(offsetof(ST_CONF_INFO, rotationWindows27) == 27);
+static_assert(offsetof(ST_CONF_INFO, rotationInterval28) == 28);
 
 static_assert(sizeof(ST_USER_ITEM_DEPT) == 124);
 static_assert(offsetof(ST_USER_ITEM_DEPT, secondId) == 2);

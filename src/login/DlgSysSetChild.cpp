@@ -433,14 +433,20 @@ void CDlgSysSetChild::OnFeedback()
 
 void CDlgSysSetChild::OnAvTest()
 {
-    // The audio/video test window is not part of the room yet.
-    QV_LOG_INFO("audio/video test: no test window in this room");
+    if (!m_pRoom) {
+        QV_LOG_INFO("audio/video test: no room open");
+        return;
+    }
+    m_pRoom->ShowAudioVideoTest();
 }
 
 void CDlgSysSetChild::OnDevices()
 {
-    // The device settings window is not part of the room yet.
-    QV_LOG_INFO("device settings: no device window in this room");
+    if (!m_pRoom) {
+        QV_LOG_INFO("device settings: no room open");
+        return;
+    }
+    m_pRoom->ShowDeviceSettings();
 }
 
 void CDlgSysSetChild::OnNotices()

@@ -5,7 +5,8 @@
 #include <cstdint>
 
 // What the system settings change in the open room at once: the captions over the video
-// windows, the room's title (after a language switch) and the conference the feedback names.
+// windows, the room's title (after a language switch) and the conference the feedback names;
+// and the room's media dialogs that the settings page opens.
 class ISysSetRoom
 {
 public:
@@ -15,4 +16,8 @@ public:
     virtual void SetAllCaptionOption(COLORREF colour) = 0;
     virtual void UpdateTitle() = 0;
     virtual uint32_t GetConfId() const = 0;
+    // Shows the room's audio/video test centred and starts it.
+    virtual void ShowAudioVideoTest() = 0;
+    // Shows the room's device settings for the own user.
+    virtual void ShowDeviceSettings() = 0;
 };

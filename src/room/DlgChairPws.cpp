@@ -2,6 +2,7 @@
 
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
+#include "ui/DlgPopMsg.h"
 #include "ui/QvPngButton.h"
 #include "ui/TransparentStatic.h"
 
@@ -15,7 +16,8 @@ CDlgChairPws::CDlgChairPws(int titleTextId, int promptTextId, QString *password,
     m_pPrompt->SetWindowText(GetLangString(unsigned(promptTextId)));
     m_pEdit = new QLineEdit(this);
     m_pEdit->setEchoMode(QLineEdit::Password);
-    m_pEdit->setMaxLength(64);
+    // Room for a few characters too many, so that the user is told rather than cut off.
+    m_pEdit->setMaxLength(kPasswordMax * 2);
     m_pOk = AddTextButton(QStringLiteral("OK"), IDOK);
     m_pCancel = AddTextButton(QStringLiteral("Cancel"), IDCANCEL);
     QObject::connect(m_pOk, &QAbstractButton::clicked, this, [this] { OnOK(); });
@@ -24,8 +26,19 @@ CDlgChairPws::CDlgChairPws(int titleTextId, int promptTextId, QString *password,
 
 void CDlgChairPws::OnOK()
 {
+    const QString typed = m_pEdit->text();
     if (m_pPassword)
-        *m_pPassword = m_pEdit->text();
+        *m_pPassword = typed;
+    if (typed.isEmpty() || typed.size() > kPasswordMax) {
+        // The typed text stays in the edit for the user to correct.
+        m_pEdit->setEnabled(false);
+        CDlgPopMsg box(GetLangString(1), GetLangString(typed.isEmpty() ? kTextEmpty : kTextTooLong),
+                       0, 0, this, true);
+        box.DoModal();
+        m_pEdit->setEnabled(true);
+        m_pEdit->setFocus();
+        return;
+    }
     EndDialog(IDOK);
 }
 

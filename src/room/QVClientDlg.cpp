@@ -42,6 +42,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMediaDevices>
 #include <QPainter>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -221,6 +222,17 @@ void CQVClientDlg::InitWindows()
 
     m_tips.SetRoomWindow(this);
     m_tips.SetBackgroundImage(CConfigManger::Instance().LoadPNG(920));
+
+    // Qt Multimedia reports plugged and removed devices; the room takes them as the device
+    // nodes changing.
+    m_pDeviceWatch = std::make_unique<QMediaDevices>();
+    const auto devicesChanged = [this] { PostMessage(WM_DEVICE_CHANGE, kDevNodesChanged); };
+    QObject::connect(m_pDeviceWatch.get(), &QMediaDevices::audioInputsChanged, this,
+                     devicesChanged);
+    QObject::connect(m_pDeviceWatch.get(), &QMediaDevices::audioOutputsChanged, this,
+                     devicesChanged);
+    QObject::connect(m_pDeviceWatch.get(), &QMediaDevices::videoInputsChanged, this,
+                     devicesChanged);
     QV_LOG_INFO("init window over");
 }
 
@@ -260,6 +272,7 @@ void CQVClientDlg::ReleaseWindows()
         m_pCallOut.reset();
     }
     m_tips.OnTipClosed(nullptr);
+    m_pDeviceWatch.reset();
     QV_LOG_INFO("release window over");
 }
 

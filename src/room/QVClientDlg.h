@@ -17,6 +17,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -50,6 +51,7 @@ class CTransparentDlg;
 class CDlgUserList;
 class CDlgVideo;
 class CRoomMediaDialogs;
+class QMediaDevices;
 class QSystemTrayIcon;
 class XRecordController;
 
@@ -97,6 +99,7 @@ public:
     static constexpr UINT WM_KEYBOARD_HOOK = WM_USER + 9818;
     static constexpr UINT WM_FULL_VIDEO = 0x8000 + 5129; // WM_APP + 5129
     static constexpr UINT WM_DEVICE_CHANGE = 0x0219;
+    static constexpr WPARAM kDevNodesChanged = 7;
     // Commands that reach the room from the panels and its menus.
     enum CommandId : UINT {
         IdApplyAdmin = 32772,
@@ -196,6 +199,10 @@ public:
     CDlgVideo *GetFloatingVideo() const { return m_pFloatVideo.get(); }
     XLayoutManager &GetLayoutManager() { return m_layoutManager; }
     CMsgTipsOwner &GetTipsOwner() { return m_tips; }
+    // The room's note history: system lines in the order they came, kept while the room is
+    // open (the system-message pane of the chat will show them).
+    void AddNoteText(const QString &text) { m_notes << text; }
+    const QStringList &NoteLines() const { return m_notes; }
 
     // ---- The own-user card (QVClientDlgOwnCard.cpp)
     // Shows the card over the room's top-left corner; the next click there hides it.
@@ -207,6 +214,9 @@ public:
     // The audio/video test, created hidden with the room's windows (null before and after).
     CDlgTestAVideo *GetTestDialog() const { return m_pTestAVideo.get(); }
     void ShowTestDialog();
+    // ISysSetRoom: the settings page's buttons.
+    void ShowAudioVideoTest() override { ShowTestDialog(); }
+    void ShowDeviceSettings() override;
 
     // ---- Timers and messages (QVClientDlgTimers.cpp)
     void BeginReconnect();
@@ -265,6 +275,8 @@ public:
     XRecordController *GetRecordController() const { return m_pRecord.get(); }
     void CheckRecordDisk();
     void OnAudioDeviceChange();
+    // What reports plugged and removed devices (null before the room's windows exist).
+    QMediaDevices *GetDeviceWatch() const { return m_pDeviceWatch.get(); }
     void OnMediaThreadExit(WPARAM which);
     int SetTrayIcon(uint32_t mode, uint32_t add);
     LRESULT OnTrayNotify(WPARAM iconId, LPARAM mouseMessage);
@@ -403,12 +415,14 @@ private:
     uint32_t m_bTalkKey = 0;
     uint32_t m_bUploadStarted = 0;
     CMsgTipsOwner m_tips;
+    QStringList m_notes;
     CKeepAwake m_keepAwake;
 
     // Drag of a video window onto another.
     bool m_bDragging = false;
     QPoint m_dragStart;
 
+    std::unique_ptr<QMediaDevices> m_pDeviceWatch;
     std::unique_ptr<XRecordController> m_pRecord;
     std::function<void(XRecordController &)> m_recordSetup;
     std::unique_ptr<QSystemTrayIcon> m_pTray;

@@ -21,6 +21,12 @@ CDlgDevice *CQVClientDlg::GetDeviceDialog()
     return m_pDevice.get();
 }
 
+void CQVClientDlg::ShowDeviceSettings()
+{
+    if (CDlgDevice *device = GetDeviceDialog())
+        device->ShowDlg(m_pController ? m_pController->GetSelfUserId() : 0);
+}
+
 void CQVClientDlg::ShowTestDialog()
 {
     if (m_pTestAVideo)

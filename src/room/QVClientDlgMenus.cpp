@@ -35,6 +35,12 @@ const MenuItem kAdminItems[] = {
     {32783, "在线录制"},       {32789, "H323呼叫"},       {32790, "语音私聊组"},
     {32869, "呼叫入会"},
 };
+// The items of the administration pop-up that only the chair may use.
+const UINT kChairItems[] = {
+    CQVClientDlg::IdBulletin, CQVClientDlg::IdConferenceSettings, CQVClientDlg::IdRollCall,
+    CQVClientDlg::IdDissolve, CQVClientDlg::IdH323Call,           CQVClientDlg::IdChatGroups,
+    CQVClientDlg::IdCallIn,
+};
 const MenuItem kFunctionItems[] = {
     {32835, "开始共享影音"}, {32836, "停止共享影音"}, {32837, "共享桌面"},
     {32834, "分享本地文件"}, {32833, "分享网络文件"}, {32863, "新建白板"},
@@ -66,6 +72,13 @@ std::unique_ptr<BCMenu> CQVClientDlg::BuildMenu(UINT templateId)
         menu->AppendODPopup(QStringLiteral("管理菜单"), FillMenu(new BCMenu(menu.get()), kAdminItems));
         menu->AppendODPopup(QStringLiteral("功能"), FillMenu(new BCMenu(menu.get()), kFunctionItems));
         menu->AppendODPopup(QStringLiteral("多媒体"), FillMenu(new BCMenu(menu.get()), kMediaItems));
+        // The conference's own commands are the chair's: everybody else sees them greyed.
+        if (!m_pController || !m_pController->IsConfMode2()) {
+            for (UINT id : kChairItems)
+                menu->EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
+            if (m_pController && m_pController->GetOnlineRecordSetting() != 0)
+                menu->EnableMenuItem(IdOnlineRecord, MF_BYCOMMAND | MF_GRAYED);
+        }
     } else if (templateId == 188) {
         FillMenu(menu.get(), kLayoutItems);
     } else if (templateId == 223) {
@@ -218,7 +231,8 @@ void CQVClientDlg::OnApplyAdmin()
         CDlgChairPws dialog(757, 736, &password, this);
         result = dialog.DoModal();
     }
-    if (result == IDOK && password.size() < 32 && m_pController)
+    if (result == IDOK && !password.isEmpty() && password.size() <= CDlgChairPws::kPasswordMax
+        && m_pController)
         m_pController->ApplyChairRight(password);
 }
 
@@ -226,6 +240,11 @@ void CQVClientDlg::OnDissolveConference()
 {
     if (!m_pController)
         return;
+    // Only the chair ends the conference for everybody; a participant's command is dropped.
+    if (!m_pController->IsConfMode2()) {
+        QV_LOG_WARN("dissolve refused: not the chair");
+        return;
+    }
     if (ShowMessageBox(GetLangString(475), GetLangString(460), 0, 5, this, true) != IDOK)
         return;
     m_pController->SendConfCommand(0, 0x120, nullptr, 0);

@@ -4,9 +4,12 @@
 #include "media/DlgTestAVideo.h"
 
 #include "docshare/DlgFileList.h"
+#include "conference/XConfManager.h"
+#include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "media/DlgTestAVideo.h"
+#include "login/ILoginController.h"
 #include "platform/Profile.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgFullDockX.h"
@@ -66,7 +69,7 @@ void CQVClientDlg::RegisterMessages()
     });
     OnMessage(WM_KEYBOARD_HOOK, &CQVClientDlg::OnKeyboardHook);
     OnMessage(WM_DEVICE_CHANGE, [this](const Message &m) {
-        if (m.wParam == 7) // the device nodes changed
+        if (m.wParam == kDevNodesChanged)
             SetTimer(TimerDeviceChange, 10);
         return LRESULT(0);
     });
@@ -262,11 +265,23 @@ void CQVClientDlg::ReadCycleCount()
     if (m_pController && (m_pController->GetDisplayMode() == 3
                           || m_pController->GetDisplayMode() == 4))
         return;
-    // The rotation's own settings belong to the layout manager and the controller; the room
-    // only reads the window count back when the automatic rotation is off.
-    if (!m_pController || !m_pController->IsAutoRotation())
-        Profile::GetPrivateProfileInt("appinfo", "cyclecount", 1,
-                                      CConfigManger::Instance().GetClientIniPath());
+    // The conference's own rotation: the interval in units of 5 seconds (none set: 30 s) and
+    // the number of rotating windows.
+    const XConfManager *conf = g_pLoginController ? g_pLoginController->GetConfManager() : nullptr;
+    if (const ST_CONF_INFO *info = conf ? conf->GetConfInfo() : nullptr) {
+        const int units = RotationIntervalUnits(*info);
+        g_AppInfo.nCycleInterval = units * 5;
+        if (m_pController)
+            m_pController->SetRotationInterval(units * 5000);
+        g_AppInfo.nCycleCount = RotationWindowCount(*info);
+    }
+    if (!m_pController || !m_pController->IsAutoRotation()) {
+        // Without the automatic rotation the user's own window count applies.
+        g_AppInfo.nCycleCount = Profile::GetPrivateProfileInt(
+            "appinfo", "cyclecount", 1, CConfigManger::Instance().GetClientIniPath());
+    } else if (g_AppInfo.nCycleCount != 0 && !m_layoutManager.IsRotationRunning()) {
+        m_layoutManager.StartRotation();
+    }
 }
 
 LRESULT CQVClientDlg::OnRotationRelayout(WPARAM wParam, LPARAM)

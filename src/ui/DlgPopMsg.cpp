@@ -255,6 +255,10 @@ void CDlgPopMsg::done(int result)
 {
     for (UINT_PTR id : {TimerCountdown, TimerShow, TimerWatchFirst, TimerWatchSecond})
         KillTimer(id);
+    // A closed question leaves its companion slot empty.
+    const int slot = m_layout.companionSlot;
+    if (slot >= 0 && g_pPopMsgRoom && g_pPopMsgRoom->GetPopMsgCompanion(slot) == GetSafeHwnd())
+        g_pPopMsgRoom->SetPopMsgCompanion(slot, nullptr);
     CDlgCommon::done(result);
 }
 

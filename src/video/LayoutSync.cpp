@@ -164,6 +164,12 @@ void XLayoutSync::StartWork()
     m_bSendAllowed = true;
 }
 
+void XLayoutSync::KeepCurrentAsSynced()
+{
+    LayoutRecordToWire(&m_current, &m_synced);
+    m_bPending = false;
+}
+
 void XLayoutSync::FillVideoIds(ST_SYNCWNDLAYOUT &record) const
 {
     for (int i = 0; i < ST_SYNCWNDLAYOUT::kVideoIds; ++i) {

@@ -107,6 +107,9 @@ public:
     // The last synchronised copy (wire numbering); MarkPending has ApplyPendingSync apply it.
     const ST_SYNCWNDLAYOUT &Synced() const { return m_synced; }
     void MarkPending() { m_bPending = true; }
+    // The current layout, in wire numbering, becomes the synchronised copy and nothing is
+    // pending (the room's work is suspended).
+    void KeepCurrentAsSynced();
     XCriticalSection &FrameLock() { return m_csFrame; }
 
     void SetStreamValue(uint32_t value) { m_nStreamValue = value; }

@@ -7,6 +7,9 @@
 #include "controller/XMainFrame.h"
 #include "foundation/ConfigManger.h"
 #include "interfaces/RecordText.h"
+#include "platform/Profile.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +246,43 @@ TEST_F(JoinConfEntryTest, AnotherServerVersionOffersTheUpgrade)
     EXPECT_EQ(m_upgrades, 1);
     EXPECT_FALSE(m_frame->IsRoomVisible());
     EXPECT_TRUE(m_messages.isEmpty());
+}
+
+// Accepting the upgrade hands the server's offer to the updater: upgrade.ini names the offered
+// version, the package's digest, the download address and the update servers.
+TEST_F(JoinConfEntryTest, AcceptedUpgradeWritesTheServersOffer)
+{
+    Service().Reset();
+    Loopback::Server server;
+    server.version = QStringLiteral("9.9.9");
+    server.updateUrl = QStringLiteral("http://127.0.0.1/update/client-9.9.9.zip");
+    server.updateDigest = QStringLiteral("0123456789abcdef0123456789abcdef");
+    server.updateServers = {QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2")};
+    Service().AddServer(server);
+    Loopback::Conference open;
+    open.id = kOpen;
+    open.name = QStringLiteral("Open");
+    Service().AddConference(open);
+
+    const QString ini = CConfigManger::Instance().GetDataDir() + QStringLiteral("Update/upgrade.ini");
+    QFile::remove(ini);
+    Join(0);
+    m_handler->SetUpgradeStarter([this] { m_handler->StartUpgrade(); });
+    m_answer = IDOK;
+    m_handler->EnterConfRoom();
+    EXPECT_EQ(m_handler->IsUpgrade(), 1);
+    ASSERT_TRUE(QFile::exists(ini));
+    const auto read = [&](const char *key) {
+        return Profile::GetPrivateProfileString(QStringLiteral("upgradeinfo"),
+                                                QString::fromLatin1(key), QString(), ini);
+    };
+    EXPECT_EQ(read("version"), server.version);
+    EXPECT_EQ(read("zipmd5"), server.updateDigest);
+    EXPECT_EQ(read("downloadUrl"), server.updateUrl);
+    EXPECT_EQ(read("serverCount"), QStringLiteral("2"));
+    EXPECT_EQ(read("server1ip"), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(read("server2ip"), QStringLiteral("127.0.0.2"));
+    EXPECT_EQ(read("server1port"), QStringLiteral("80"));
 }
 
 TEST_F(JoinConfEntryTest, DirectEntryByIdUsesTheGivenConference)

@@ -81,12 +81,19 @@ TEST(RoomStateViews, StatusTextIsNotedAndCleared)
 {
     CConfigManger::Instance();
     XMainFrame frame(nullptr, nullptr);
-    QStringList tips;
-    frame.SetTipSink([&](const QString &text) { tips << text; });
+    g_pdlgMain = &frame;
+    ASSERT_TRUE(frame.OpenRoom(10001, QStringLiteral("Status")));
     frame.ShowStatusText(QStringLiteral("ready"));
-    EXPECT_EQ(frame.NoteLines(), QStringList{QStringLiteral("ready")});
-    EXPECT_EQ(tips, QStringList{QStringLiteral("ready")});
+    ASSERT_FALSE(frame.NoteLines().isEmpty());
+    EXPECT_EQ(frame.NoteLines().last(), QStringLiteral("ready"));
+    // The room's sliding tip shows it.
+    const CMsgTipsDlg *tip = frame.GetRoomWindow()->GetTipsOwner().GetTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->GetText(), QStringLiteral("ready"));
+    EXPECT_TRUE(tip->isVisible());
     EXPECT_TRUE(frame.StatusText().isEmpty());
+    frame.CloseRoom(false);
+    g_pdlgMain = nullptr;
 }
 
 // A controller logged in to the loopback service's open conference.

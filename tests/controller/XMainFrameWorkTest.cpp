@@ -11,7 +11,12 @@
 #include "interfaces/ModuleLoader.h"
 #include "interfaces/RecordText.h"
 #include "interfaces/SubCommandCodes.h"
+#include "controller/XMainFrameVideo.h"
+#include "docshare/DlgFileList.h"
+#include "room/DlgUserList.h"
+#include "room/QVClientDlg.h"
 #include "room/XMainFrameMessages.h"
+#include "video/LayoutSync.h"
 
 #include "support/LoopbackRoomFixture.h"
 
@@ -39,17 +44,42 @@ QString Texts(const std::vector<unsigned> &ids)
     return lines.join('|');
 }
 
+// A controller without servers whose room window is open: the room keeps the note lines.
+class NoteRoom
+{
+public:
+    NoteRoom()
+    {
+        CConfigManger::Instance();
+        g_pdlgMain = &frame;
+        EXPECT_TRUE(frame.OpenRoom(10001, QStringLiteral("Notes")));
+        m_first = int(frame.NoteLines().size());
+    }
+    ~NoteRoom()
+    {
+        frame.CloseRoom(false);
+        g_pdlgMain = nullptr;
+    }
+    // The lines noted since the room opened.
+    QStringList Notes() const { return frame.NoteLines().mid(m_first); }
+
+    XMainFrame frame{nullptr, nullptr};
+
+private:
+    int m_first = 0;
+};
+
 class NetMessageTable : public ::testing::TestWithParam<NetCase>
 {
 };
 
 TEST_P(NetMessageTable, EventNotesItsTextAndEmptiesTheStatus)
 {
-    CConfigManger::Instance();
     const NetCase &c = GetParam();
-    XMainFrame frame(nullptr, nullptr);
+    NoteRoom room;
+    XMainFrame &frame = room.frame;
     frame.OnNetMessage(c.code, c.status);
-    EXPECT_EQ(frame.NoteLines().join('|'), Texts(c.texts));
+    EXPECT_EQ(room.Notes().join('|'), Texts(c.texts));
     EXPECT_TRUE(frame.StatusText().isEmpty());
     EXPECT_EQ(frame.Conference().State().screenBroadcast, c.viewState);
 }
@@ -77,10 +107,10 @@ TEST(NetMessage, MediaStatusEventsJoinKindAndResult)
     };
     for (const Case c : {Case{0x300F, 310}, Case{0x3010, 313}, Case{0x3012, 316},
                          Case{0x3013, 319}}) {
-        XMainFrame frame(nullptr, nullptr);
-        frame.OnNetMessage(c.code, 1);
-        frame.OnNetMessage(c.code, 0);
-        EXPECT_EQ(frame.NoteLines(),
+        NoteRoom room;
+        room.frame.OnNetMessage(c.code, 1);
+        room.frame.OnNetMessage(c.code, 0);
+        EXPECT_EQ(room.Notes(),
                   (QStringList{GetLangString(c.kind) + GetLangString(304),
                                GetLangString(c.kind) + GetLangString(307)}))
             << std::hex << c.code;
@@ -89,34 +119,33 @@ TEST(NetMessage, MediaStatusEventsJoinKindAndResult)
 
 TEST(NetMessage, ScreenLogInTexts)
 {
-    CConfigManger::Instance();
-    XMainFrame frame(nullptr, nullptr);
-    frame.OnNetMessage(0x3030, 0);
-    frame.OnNetMessage(0x3030, 7);
-    EXPECT_EQ(frame.NoteLines(),
+    NoteRoom room;
+    room.frame.OnNetMessage(0x3030, 0);
+    room.frame.OnNetMessage(0x3030, 7);
+    EXPECT_EQ(room.Notes(),
               (QStringList{GetLangString(343), GetLangString(349) + QStringLiteral(" Err=7")}));
 }
 
 TEST(NetMessage, MediaServerConnectedNotesItsAddress)
 {
-    CConfigManger::Instance();
-    XMainFrame frame(nullptr, nullptr);
+    NoteRoom room;
+    XMainFrame &frame = room.frame;
     ST_SERVER_ADDR servers{};
     RecordText::SetNarrow(servers.mediaAddress, "10.1.2.3");
     frame.SetServerParams(&servers);
     frame.OnNetMessage(0x3003, 1);
-    EXPECT_EQ(frame.NoteLines(), (QStringList{GetLangString(292), QStringLiteral("IP:10.1.2.3")}));
+    EXPECT_EQ(room.Notes(), (QStringList{GetLangString(292), QStringLiteral("IP:10.1.2.3")}));
     EXPECT_EQ(frame.m_nMediaServerState, 1u);
 }
 
 TEST(NetMessage, SecondStreamServerEventOnlyNotes)
 {
-    CConfigManger::Instance();
-    XMainFrame frame(nullptr, nullptr);
+    NoteRoom room;
+    XMainFrame &frame = room.frame;
     frame.OnNetMessage(0x3004, 1);
     ASSERT_TRUE(frame.Conference().State().receiversAdded);
     frame.OnNetMessage(0x3004, 0);
-    EXPECT_EQ(frame.NoteLines(), (QStringList{GetLangString(298), GetLangString(301)}));
+    EXPECT_EQ(room.Notes(), (QStringList{GetLangString(298), GetLangString(301)}));
     EXPECT_TRUE(frame.Conference().State().receiversAdded);
 }
 
@@ -266,6 +295,40 @@ TEST_F(XMainFrameWorkTest, ReconnectReappliesOnlyThisConferencesChairPassword)
     m_frame->ResumeWork();
     const QStringList after = Service().Journal().mid(before);
     EXPECT_FALSE(after.join('\n').contains(QLatin1String("ApplyChair")));
+}
+
+// A lost connection suspends the room: the file list hides, monitor mode ends, and the layout
+// in hand becomes the synchronised copy, applied only when a new one arrives; after the
+// reconnect everybody is listed again.
+TEST_F(XMainFrameWorkTest, SuspendLeavesMonitorModeAndKeepsTheLayout)
+{
+    Loopback::Participant dave;
+    dave.userId = 3000;
+    dave.name = QStringLiteral("Dave");
+    Service().AddParticipant(10001, dave);
+    ASSERT_EQ(LogIn("user", "user123", 0), 0);
+    ASSERT_TRUE(m_frame->OpenRoom(10001, QStringLiteral("Open")));
+    CQVClientDlg *room = m_frame->GetRoomWindow();
+    room->GetFileList()->show();
+    m_frame->EnterMonitorMode(true);
+    ASSERT_TRUE(m_frame->IsMonitorMode());
+    XLayoutSync &sync = m_frame->GetVideo()->Sync();
+    sync.Current().winmode = 9;
+
+    m_frame->SetConnectionLost(true);
+    m_frame->SuspendWork();
+    EXPECT_FALSE(room->GetFileList()->isVisible());
+    EXPECT_FALSE(m_frame->IsMonitorMode());
+    ST_SYNCWNDLAYOUT wire;
+    XLayoutSync::LayoutRecordToWire(&sync.Current(), &wire);
+    EXPECT_EQ(sync.Synced(), wire);
+    EXPECT_FALSE(sync.IsPending());
+
+    ASSERT_EQ(m_frame->ReLoginCS(), 0);
+    m_frame->ResumeWork();
+    CDlgUserList *list = room->GetUserList();
+    EXPECT_TRUE(list->TreeHasUser(dave.userId));
+    EXPECT_TRUE(list->TreeHasUser(m_frame->GetSelfUserId()));
 }
 
 TEST_F(XMainFrameWorkTest, NoConferenceManagerMeansNoLogIn)

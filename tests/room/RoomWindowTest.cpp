@@ -39,6 +39,7 @@ public:
     std::function<void()> onPoll;
     bool lost = false;
     bool privileged = false;
+    bool chair = true;
     uint8_t interjection = 1;
     uint8_t onlineRecord = 0;
     bool serverRecording = false;
@@ -80,6 +81,7 @@ public:
     bool IsConnectionLost() const override { return lost; }
     void SetConnectionLost(bool value) override { lost = value; }
     bool IsSelfPrivileged() const override { return privileged; }
+    bool IsConfMode2() const override { return chair; }
     uint16_t GetSelfUserId() const override { return 1000; }
     uint8_t GetInterjectionByte() const override { return interjection; }
     uint8_t GetOnlineRecordSetting() const override { return onlineRecord; }
@@ -354,6 +356,31 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{32863, IDOK, "NewWhiteboard"},
                       CommandCase{32840, IDOK, ""}, CommandCase{32841, IDOK, ""},
                       CommandCase{32842, IDOK, ""}));
+
+// The apply-for-chair command hands on every password the prompt takes, 32 characters too.
+TEST_F(RoomWindowTest, ApplyAdminPassesAThirtyTwoCharacterPassword)
+{
+    Open();
+    const QString longest(32, QChar('p'));
+    m_room->SetChairPrompt([&](QString &password) {
+        password = longest;
+        return IDOK;
+    });
+    m_room->OnCommand(CQVClientDlg::IdApplyAdmin);
+    EXPECT_TRUE(Called(QStringLiteral("ApplyChairRight(%1)").arg(longest)));
+}
+
+// A participant's dissolve command (the menu greys it for him) does not end anything.
+TEST_F(RoomWindowTest, DissolveIsTheChairs)
+{
+    Open();
+    m_controller.chair = false;
+    m_room->OnCommand(CQVClientDlg::IdDissolve);
+    QApplication::processEvents();
+    EXPECT_TRUE(m_boxes.isEmpty());
+    EXPECT_TRUE(m_controller.calls.filter("0x120").isEmpty());
+    EXPECT_FALSE(m_room->HasLeft());
+}
 
 TEST_F(RoomWindowTest, DissolveClosesWithoutASecondQuestion)
 {

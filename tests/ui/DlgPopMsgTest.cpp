@@ -6,6 +6,7 @@
 #include "foundation/ConfigManger.h"
 #include "platform/Profile.h"
 #include "ui/DlgPopMsg.h"
+#include "support/FakePopMsgRoom.h"
 #include "ui/PopMsgRoom.h"
 #include "ui/QvPngButton.h"
 #include "ui/ToolkitMessages.h"
@@ -32,22 +33,7 @@ public:
     using CDlgPopMsg::OnTimer;
 };
 
-class FakeRoom : public IPopMsgRoom
-{
-public:
-    HWND GetPopMsgCompanion(int slot) const override { return companions[slot]; }
-    void SetPopMsgCompanion(int slot, HWND window) override { companions[slot] = window; }
-    BYTE GetStateByte() const override { return state; }
-    BYTE GetSecondStateByte() const override { return second; }
-    BYTE GetViewStateByte() const override { return view; }
-    int GetWatchedValue(int index) const override { return watched[index]; }
-
-    HWND companions[2] = {};
-    BYTE state = 1;
-    BYTE second = 0;
-    BYTE view = 0;
-    int watched[2] = {0, 0};
-};
+using FakeRoom = FakePopMsgRoom;
 
 // Runs the box modally with action run once its loop has started; returns the result.
 int RunWith(CDlgPopMsg &box, const std::function<void()> &action)
@@ -227,6 +213,9 @@ TEST_F(DlgPopMsgTest, PairedBoxesRecordThemselvesAndOkClosesTheOther)
     });
     EXPECT_EQ(secondResult, IDOK);
     EXPECT_EQ(firstResult, IDCANCEL);
+    // Closed, neither is recorded any longer.
+    EXPECT_EQ(room.companions[0], nullptr);
+    EXPECT_EQ(room.companions[1], nullptr);
 }
 
 TEST_F(DlgPopMsgTest, PairedBoxCancelsItselfWhenTheQuestionIsMoot)

@@ -1,0 +1,90 @@
+// The chair-password prompt takes 1 to 32 characters and refuses the rest with a message box,
+// staying open with the typed text.
+#include "common/TestSupport.h"
+#include "foundation/ConfigManger.h"
+#include "room/DlgChairPws.h"
+#include "ui/DlgPopMsg.h"
+#include "ui/TransparentStatic.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PasswordCase
+{
+    const char *name;
+    QString typed;
+    bool enter;          // ended by Enter (the dialog's accept) instead of the OK button
+    unsigned refusal;    // language text of the refusal; 0 when accepted
+};
+
+class ChairPasswordTable : public ::testing::TestWithParam<PasswordCase>
+{
+};
+
+} // namespace
+
+TEST_P(ChairPasswordTable, AcceptsOneToThirtyTwoCharacters)
+{
+    CConfigManger::Instance();
+    const PasswordCase &c = GetParam();
+    QString password;
+    CDlgChairPws dialog(757, 736, &password, nullptr);
+    QStringList refusals;
+    bool editDisabledMeanwhile = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = dynamic_cast<CDlgPopMsg *>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            refusals << box->MessageLabel()->GetWindowText();
+            editDisabledMeanwhile = !dialog.PasswordEdit()->isEnabled();
+            box->OnOK();
+            // A refused password leaves the prompt open: end it as the user would.
+            QTimer::singleShot(50, &dialog, [&dialog] { dialog.EndDialog(IDCANCEL); });
+        }
+    });
+    poll.start(20);
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.PasswordEdit()->setText(c.typed);
+        if (c.enter)
+            dialog.accept();
+        else
+            dialog.OnOK();
+    });
+    const int result = dialog.DoModal();
+    poll.stop();
+    if (c.refusal == 0) {
+        EXPECT_EQ(result, IDOK) << c.name;
+        EXPECT_EQ(password, c.typed) << c.name;
+        EXPECT_TRUE(refusals.isEmpty()) << c.name;
+    } else {
+        EXPECT_EQ(result, IDCANCEL) << c.name;
+        EXPECT_EQ(refusals, QStringList{GetLangString(c.refusal)}) << c.name;
+        EXPECT_TRUE(editDisabledMeanwhile) << c.name;
+        EXPECT_TRUE(dialog.PasswordEdit()->isEnabled()) << c.name;
+        EXPECT_EQ(dialog.PasswordEdit()->text(), c.typed) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passwords, ChairPasswordTable,
+    ::testing::Values(PasswordCase{"one", QStringLiteral("a"), false, 0},
+                      PasswordCase{"thirty-two", QString(32, QChar('x')), false, 0},
+                      PasswordCase{"blanks only", QStringLiteral("   "), false, 0},
+                      PasswordCase{"empty", QString(), false, CDlgChairPws::kTextEmpty},
+                      PasswordCase{"thirty-three", QString(33, QChar('x')), false,
+                                   CDlgChairPws::kTextTooLong},
+                      PasswordCase{"thirty-three by Enter", QString(33, QChar('x')), true,
+                                   CDlgChairPws::kTextTooLong},
+                      PasswordCase{"empty by Enter", QString(), true, CDlgChairPws::kTextEmpty}),
+    [](const ::testing::TestParamInfo<PasswordCase> &info) {
+        QString name = QString::fromLatin1(info.param.name);
+        name.replace(' ', '_').replace('-', '_');
+        return name.toStdString();
+    });
