@@ -154,6 +154,13 @@ public:
     void SetDocZoomStep(uint16_t step) override;
     void OnDocEvent(uint16_t code, int32_t value, uint32_t value2) override;
 
+    // ---- Document operations of the room's commands (XMainFrameDocuments.cpp)
+    int ToggleDocShare() override;
+    bool ConvertDocument(const QString &path, bool local) override;
+    void NewWhiteboard() override;
+    // The largest local document the room converts.
+    static constexpr qint64 kMaxDocumentBytes = 31457280;
+
     // ---- IRoomController (the rest) --------------------------------------------------------
     IConfManagerOwner *GetConfManagerOwner() override { return this; }
     ILayoutHost *GetLayoutHost() override;
@@ -229,6 +236,10 @@ public:
     bool IsVideosPaused() const override { return m_bVideosHidden; }
     int GetConfCaptureChannels() const override;
     int GetRecordState() const override;
+    // The conference's switches copied at log-in: recording on the server, the first layout.
+    uint8_t GetOnlineRecordSetting() const override;
+    uint8_t GetConfLayoutKind() const override;
+    uint8_t GetConfLayoutFlag() const override;
     QString GetSharerName() const override;
     std::vector<ST_DEPT_ITEM> GetDepartments() override;
     std::vector<ST_USER_ITEM_DEPT> GetUsers() override;

@@ -8,6 +8,7 @@
 #include "conference/XConfManager.h"
 #include "controller/XMainFrameRoom.h"
 #include "controller/XMainFrameVideo.h"
+#include "docshare/DlgFileList.h"
 #include "docshare/XDocManager.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
@@ -18,6 +19,7 @@
 #include "interfaces/RecordText.h"
 #include "media/MediaCommandHandler.h"
 #include "media/XMediaManager.h"
+#include "room/DlgUserList.h"
 #include "room/XMainFrameMessages.h"
 
 #include <QThread>
@@ -134,6 +136,9 @@ void XMainFrame::StartWork()
         m_conference.ApplyDeviceRule(*m_pMediaCommands);
     }
     RegisterCsHandlers();
+    // Rooms of kinds 3 and 4 have no participant panel to fill.
+    if (m_room && m_nRoomKind != 3 && m_nRoomKind != 4)
+        m_room->LoadUserList();
     m_bWorkStopped = false;
     if (m_room) {
         m_room->SetTimer(CQVClientDlg::TimerDrain, 50);
@@ -220,6 +225,8 @@ void XMainFrame::StopWork()
     m_conference.Control().EndControl(true);
     QV_LOG_DEBUG("桌面共享远程协助停止成功");
     m_conference.Share().StopOwnScreenShare();
+    if (m_room)
+        m_room->StopMediaPlay();
     QV_LOG_DEBUG("停止广播视频和媒体视频成功");
     StopRotation();
     QV_LOG_DEBUG("停止轮询成功");
@@ -270,7 +277,17 @@ void XMainFrame::LogoutScreenServer()
 
 void XMainFrame::SuspendWork()
 {
+    if (m_room) {
+        m_room->StopMediaPlay();
+        CDlgFileList *files = m_room->GetFileList();
+        if (files && files->isVisible())
+            files->hide();
+    }
     m_shownIds.Clear();
+    if (CDlgUserList *list = RoomUserList())
+        list->ResetSearch();
+    if (IsMonitorMode())
+        LeaveMonitorMode();
     if (GetScreenShare()) {
         CRoomControlState &state = m_conference.State();
         if (state.screenBroadcast == 1) {
@@ -285,9 +302,11 @@ void XMainFrame::SuspendWork()
     LogoutCS();
     LogoutServers();
     StopRotation();
+    // The layout the room had is kept, in wire numbering, as the synchronised copy.
     if (XMainFrameVideo *video = GetVideo()) {
         ST_SYNCWNDLAYOUT wire;
         XLayoutSync::LayoutRecordToWire(&video->Sync().Current(), &wire);
+        video->Sync().HoldPendingSync(&wire, sizeof wire);
     }
 }
 
@@ -295,7 +314,11 @@ void XMainFrame::ResumeWork()
 {
     AddNoteText(GetLangString(334));
     m_shownIds.Clear();
+    if (CDlgUserList *list = RoomUserList())
+        list->ResetSearch();
     RegisterCsHandlers();
+    if (m_room && m_nRoomKind != 3 && m_nRoomKind != 4)
+        m_room->LoadUserList();
     UpdateUserVideoState(m_ownState[0], m_ownState[1], m_ownState[2], m_ownState[3],
                          m_ownState[4], m_ownState[5]);
     LoginDataServer();
