@@ -44,7 +44,6 @@ protected:
         m_controller.micSortValue = 5;
         m_controller.audioEngine = true;
         m_controller.endpointIds = true;
-        m_controller.convertResult = true;
         m_controller.broadcastResult = true;
         m_room->SetController(&m_controller);
         m_room->SetMessageBox([this](const QString &caption, const QString &text, unsigned,
