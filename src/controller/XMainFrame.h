@@ -149,6 +149,8 @@ public:
     // ---- Network events and document notices (UI thread) ---------------------------------
 
     int OnNetMessage(uint32_t code, int32_t status) override;
+    // The document notices (XMainFrameDocuments.cpp): the tool box follows the document
+    // window, takes the zoom step, and the document events reach the room's windows.
     void ShowDocToolBox(uint8_t flag);
     void ShowDocToolBox(bool show) override { ShowDocToolBox(uint8_t(show ? 1 : 0)); }
     void SetDocZoomStep(uint16_t step) override;

@@ -7,11 +7,14 @@
 #include "conference/ConfParams.h"
 #include "controller/XMainFrameVideo.h"
 #include "docshare/DlgFileList.h"
+#include "docshare/DlgToolBox.h"
 #include "foundation/ConfigManger.h"
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
 #include "room/QVClientDlg.h"
+#include "video/LayoutContentWnd.h"
 #include "video/LayoutSync.h"
+#include "video/XLayoutManager.h"
 
 #include <QApplication>
 #include <QFile>
@@ -67,7 +70,9 @@ TEST_F(RoomEntryTest, ParticipantPanelListsEveryoneBeforeTheServerResendsTheList
     // Nothing is drained yet: what the panel shows comes from the room's start alone.
     CQVClientDlg *room = Open();
     ASSERT_NE(room, nullptr);
-    EXPECT_EQ(room->GetUserList()->UserCount(), int(users.size()));
+    // The scenario's participants may join meanwhile; those present before are all listed.
+    for (const ST_USER_ITEM_DEPT &user : users)
+        EXPECT_TRUE(room->GetUserList()->TreeHasUser(user.userId)) << user.userId;
     for (uint16_t id : {m_frame->GetSelfUserId(), kDora, kEmil})
         EXPECT_TRUE(room->GetUserList()->TreeHasUser(id)) << id;
 }
@@ -221,4 +226,49 @@ TEST_F(RoomEntryTest, SuspendHidesTheFileListLeavesMonitorModeAndKeepsTheLayout)
     for (uint16_t id : {m_frame->GetSelfUserId(), kDora, kEmil})
         EXPECT_TRUE(room->GetUserList()->TreeHasUser(id)) << id;
     EXPECT_FALSE(m_frame->IsConnectionLost());
+}
+
+// ---- Document notices: from the document library's callback through the room back to the
+// controller, which steers the room's windows.
+
+TEST_F(RoomEntryTest, DocumentNoticesSteerTheToolBoxAndTheFileList)
+{
+    CQVClientDlg *room = Open();
+    ASSERT_NE(room, nullptr);
+    CDlgToolBox *tools = room->GetToolBox();
+    ASSERT_NE(tools, nullptr);
+
+    m_frame->OnDocData2(5);
+    QApplication::processEvents();
+    EXPECT_EQ(tools->ZoomStep(), 5);
+
+    // The tool box follows the document window; a participant's notice to show it is not his
+    // to give.
+    CLayoutContentWnd *doc = m_frame->GetVideo()->Layout().GetDocDlg();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_FALSE(m_frame->IsConfMode2());
+    doc->show();
+    tools->ShowTool(0);
+    m_frame->OnDocData1(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(tools->isHidden());
+    m_frame->OnDocData1(0);
+    QApplication::processEvents();
+    EXPECT_FALSE(tools->isHidden());
+    doc->hide();
+    m_frame->OnDocData1(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(tools->isHidden());
+
+    CDlgFileList *files = room->GetFileList();
+    m_frame->OnDocData3(3, 1, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(files->isVisible());
+    m_frame->OnDocData3(5, 0, 0);
+    QApplication::processEvents();
+    EXPECT_FALSE(files->isVisible());
+    m_frame->OnDocData3(3, 2, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(room->IsTimerRunning(CQVClientDlg::TimerLocalUpload));
+    room->KillTimer(CQVClientDlg::TimerLocalUpload);
 }
