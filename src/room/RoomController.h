@@ -150,7 +150,7 @@ public:
     virtual void ShowDocToolBox(bool show) = 0;
     virtual void SetDocZoomStep(uint16_t step) = 0;
     virtual void OnDocEvent(uint16_t code, int32_t first, uint32_t second) = 0;
-    // Converts a local document; false when it did not start.
+    // Converts a local document; false when it did not start (the user has been told why).
     virtual bool ConvertDocument(const QString &path, bool local) = 0;
     // Asks the document object for a new whiteboard.
     virtual void NewWhiteboard() = 0;
