@@ -247,8 +247,8 @@ void XConfManager::Logout()
 void XConfManager::CopyConfParams()
 {
     const ST_CONF_INFO &info = *m_pConfInfo;
-    g_ConfParams.value0 = info.value0;
-    g_ConfParams.value2 = info.value2;
+    g_ConfParams.layoutKind = info.value0;
+    g_ConfParams.layoutFlag = info.value2;
     g_ConfParams.maxBitrate = info.maxBitrate;
     g_ConfParams.maxBroadcastVideos = info.maxBroadcastVideos;
     g_ConfParams.maxChannels = info.maxChannels;

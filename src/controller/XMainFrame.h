@@ -151,10 +151,19 @@ public:
     // ---- Network events and document notices (UI thread) ---------------------------------
 
     int OnNetMessage(uint32_t code, int32_t status) override;
+    // The document notices (XMainFrameDocuments.cpp): the tool box follows the document
+    // window, takes the zoom step, and the document events reach the room's windows.
     void ShowDocToolBox(uint8_t flag);
     void ShowDocToolBox(bool show) override { ShowDocToolBox(uint8_t(show ? 1 : 0)); }
     void SetDocZoomStep(uint16_t step) override;
     void OnDocEvent(uint16_t code, int32_t value, uint32_t value2) override;
+
+    // ---- Document operations of the room's commands (XMainFrameDocuments.cpp)
+    int ToggleDocShare() override;
+    bool ConvertDocument(const QString &path, bool local) override;
+    void NewWhiteboard() override;
+    // The largest local document the room converts.
+    static constexpr qint64 kMaxDocumentBytes = 31457280;
 
     // ---- IRoomController (the rest) --------------------------------------------------------
     IConfManagerOwner *GetConfManagerOwner() override { return this; }
@@ -234,6 +243,10 @@ public:
     bool IsVideosPaused() const override { return m_bVideosHidden; }
     int GetConfCaptureChannels() const override;
     int GetRecordState() const override;
+    // The conference's switches copied at log-in: recording on the server, the first layout.
+    uint8_t GetOnlineRecordSetting() const override;
+    uint8_t GetConfLayoutKind() const override;
+    uint8_t GetConfLayoutFlag() const override;
     QString GetSharerName() const override;
     std::vector<ST_DEPT_ITEM> GetDepartments() override;
     std::vector<ST_USER_ITEM_DEPT> GetUsers() override;

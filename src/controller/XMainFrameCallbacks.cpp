@@ -152,22 +152,3 @@ int XMainFrame::OnScreenSenderReconnect(int32_t wParam, uint32_t)
     PostNetMessage(NETMSG_SCREEN_MSGOFSENDER, wParam);
     return 0;
 }
-
-// ---- Document notices on the UI thread ---------------------------------------------------
-
-void XMainFrame::ShowDocToolBox(uint8_t flag)
-{
-    if (flag && !IsConfMode2())
-        return;
-    QV_LOG_DEBUG("document tool box flag=%d", flag);
-}
-
-void XMainFrame::SetDocZoomStep(uint16_t step)
-{
-    QV_LOG_DEBUG("document zoom step %u", unsigned(step));
-}
-
-void XMainFrame::OnDocEvent(uint16_t code, int32_t value, uint32_t value2)
-{
-    QV_LOG_DEBUG("document event %u value=%d value2=%u", unsigned(code), value, value2);
-}

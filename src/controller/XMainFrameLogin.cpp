@@ -225,6 +225,8 @@ void XMainFrame::StopWork()
     m_conference.Control().EndControl(true);
     QV_LOG_DEBUG("桌面共享远程协助停止成功");
     m_conference.Share().StopOwnScreenShare();
+    if (m_room)
+        m_room->StopMediaPlay();
     QV_LOG_DEBUG("停止广播视频和媒体视频成功");
     StopRotation();
     QV_LOG_DEBUG("停止轮询成功");

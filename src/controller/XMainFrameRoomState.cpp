@@ -61,6 +61,21 @@ int XMainFrame::GetRecordState() const
     return m_room && m_room->GetStatusBar() && m_room->IsLocalRecording() ? 2 : 0;
 }
 
+uint8_t XMainFrame::GetOnlineRecordSetting() const
+{
+    return m_pConfManager && g_ConfParams.infoFlag4 ? 1 : 0;
+}
+
+uint8_t XMainFrame::GetConfLayoutKind() const
+{
+    return m_pConfManager ? g_ConfParams.layoutKind : 0;
+}
+
+uint8_t XMainFrame::GetConfLayoutFlag() const
+{
+    return m_pConfManager ? g_ConfParams.layoutFlag : 0;
+}
+
 QString XMainFrame::GetSharerName() const
 {
     if (!m_pConfManager)

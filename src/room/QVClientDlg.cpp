@@ -98,7 +98,7 @@ void CQVClientDlg::DetachController()
 
 IRoomController::CarryOver &CQVClientDlg::CarryOver()
 {
-    return (m_pController ? m_pController : &m_noController)->GetCarryOver();
+    return m_pController ? m_pController->GetCarryOver() : m_noCarryOver;
 }
 
 int CQVClientDlg::ShowMessageBox(const QString &caption, const QString &text, unsigned countdown,

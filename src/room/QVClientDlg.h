@@ -364,7 +364,7 @@ private:
     uint32_t m_confId;
     QString m_strConfName;
     IRoomController *m_pController = nullptr;
-    IRoomController m_noController; // stands in while there is none (nothing in a conference)
+    IRoomController::CarryOver m_noCarryOver; // kept while there is no controller
     std::function<void()> m_onLeave;
     MessageBoxFn m_messageBox;
     std::function<int(QString &)> m_chairPrompt;

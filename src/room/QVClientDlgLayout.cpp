@@ -272,6 +272,8 @@ void CQVClientDlg::LoadUserList()
 {
     if (!m_pUserList || !m_pController)
         return;
+    // The list is filled whole, also again after a reconnect.
+    m_orderedIds.Clear();
     m_pUserList->SetRedraw(false);
     for (const ST_DEPT_ITEM &dept : m_pController->GetDepartments()) {
         const QByteArray narrow(dept.name, int(qstrnlen(dept.name, sizeof(dept.name))));

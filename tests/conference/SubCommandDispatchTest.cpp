@@ -11,7 +11,7 @@ using Result = CSubCommandDispatcher::Result;
 
 namespace {
 
-using Check = std::function<void(const FakeRoomOps &, const CRoomControlState &)>;
+using Check = std::function<void(const FakeRoomControllerOps &, const CRoomControlState &)>;
 
 struct DispatchCase
 {
@@ -33,13 +33,13 @@ bool Has(const QStringList &list, const QString &item)
 const DispatchCase kCases[] = {
     {"chat", SUBCOMMAND_CHAT, Bytes({0, 0, 0, 0, 'h', 0}), Bytes({0, 0, 0}), false, nullptr,
      Result::Handled,
-     [](const FakeRoomOps &ops, const CRoomControlState &) {
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &) {
          EXPECT_TRUE(Has(ops.calls, QStringLiteral("chat %1 %2 6").arg(ops.conf->GetSelfUserId())
                                         .arg(kAlice)));
      }},
     {"layout", SUBCOMMAND_SYNCWNDLAYOUT, QByteArray(100, '\x05'), QByteArray(99, '\x05'), true,
      [](CRoomConference &room) { room.State().receiversAdded = true; }, Result::Handled,
-     [](const FakeRoomOps &ops, const CRoomControlState &state) {
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &state) {
          EXPECT_TRUE(Has(ops.calls, QStringLiteral("layout 100")));
          EXPECT_TRUE(state.syncedLayoutSet);
          EXPECT_EQ(state.syncedLayout[99], 5);
@@ -48,7 +48,7 @@ const DispatchCase kCases[] = {
      Result::Ignored, nullptr},
     {"deviceParams", SUBCOMMAND_DEVPARAM, QByteArray(4481, '\x01'), QByteArray(4480, '\x01'),
      false, nullptr, Result::Handled,
-     [](const FakeRoomOps &ops, const CRoomControlState &) {
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &) {
          EXPECT_TRUE(Has(ops.calls, QStringLiteral("device-params 4481")));
      }},
     {"setDeviceParams", SUBCOMMAND_SETDEVPARAM, QByteArray(207, '\0'), QByteArray(206, '\0'),
@@ -57,7 +57,7 @@ const DispatchCase kCases[] = {
      nullptr},
     {"screenStart", SUBCOMMAND_SCREEN, Bytes({1}) + U16(kAlice) + U32(9),
      Bytes({1}) + U16(kAlice) + Bytes({9, 0, 0}), false, nullptr, Result::Handled,
-     [](const FakeRoomOps &ops, const CRoomControlState &state) {
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &state) {
          EXPECT_TRUE(Has(ops.calls, QStringLiteral("receive %1 9").arg(kAlice)));
          EXPECT_EQ(state.screenBroadcast, 2);
          EXPECT_EQ(state.remoteChannelId, kAlice);
@@ -65,58 +65,58 @@ const DispatchCase kCases[] = {
     {"screenStopsOwnShare", SUBCOMMAND_SCREEN, Bytes({0}) + U16(kCarol) + U32(0),
      Bytes({0}) + U16(kCarol), true,
      [](CRoomConference &room) { room.State().screenBroadcast = 1; }, Result::Handled,
-     [](const FakeRoomOps &ops, const CRoomControlState &state) {
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &state) {
          EXPECT_EQ(state.screenBroadcast, 0);
          EXPECT_TRUE(Has(ops.calls, QStringLiteral("end-controlled")));
      }},
     {"mediaStart", SUBCOMMAND_MEDIA, Bytes({1}) + QByteArray(15, '\0'), QByteArray(15, '\0'),
      false, nullptr, Result::Handled,
-     [](const FakeRoomOps &ops, const CRoomControlState &state) {
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &state) {
          EXPECT_EQ(state.mediaShareState, 2);
          EXPECT_TRUE(Has(ops.calls, QStringLiteral("bar 1060 1")));
      }},
     {"mediaStopsOwnShare", SUBCOMMAND_MEDIA, QByteArray(16, '\0'), QByteArray(17, '\0'), true,
      [](CRoomConference &room) { room.State().mediaShareState = 1; }, Result::Handled,
-     [](const FakeRoomOps &ops, const CRoomControlState &state) {
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &state) {
          EXPECT_EQ(state.mediaShareState, 0);
          EXPECT_TRUE(Has(ops.calls, QStringLiteral("stop-media-play")));
      }},
     {"assist", SUBCOMMAND_ASSIST, Bytes({0}), QByteArray(), false, nullptr, Result::Handled,
-     [](const FakeRoomOps &ops, const CRoomControlState &state) {
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &state) {
          EXPECT_EQ(state.assistState, 1);
          EXPECT_TRUE(Has(ops.calls, QStringLiteral("control-mode 0")));
      }},
     {"requestAssist", SUBCOMMAND_REQUESTASSIST, Bytes({1, 7}), QByteArray(), false, nullptr,
      Result::Handled,
-     [](const FakeRoomOps &ops, const CRoomControlState &) {
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &) {
          EXPECT_EQ(ops.boxes.size(), 1);
          EXPECT_TRUE(Has(ops.calls, QStringLiteral("allow 0")));
          EXPECT_TRUE(Has(ops.calls, QStringLiteral("partner %1 0").arg(kAlice)));
      }},
     {"responseAssist", SUBCOMMAND_RESPONSEASSIST, Bytes({3}) + U32(1), Bytes({3, 1, 0, 0}),
      false, nullptr, Result::Handled,
-     [](const FakeRoomOps &ops, const CRoomControlState &state) {
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &state) {
          EXPECT_EQ(state.assistState, 2);
          EXPECT_EQ(state.remoteChannelId, kAlice);
          EXPECT_TRUE(Has(ops.calls, QStringLiteral("control-mode 1")));
      }},
     {"groupUpdate", SUBCOMMAND_GROUPUPDATE, U16(kBob), Bytes({8}), false, nullptr,
      Result::Handled,
-     [](const FakeRoomOps &ops, const CRoomControlState &) {
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &) {
          EXPECT_TRUE(Has(ops.calls, QStringLiteral("group-dialog")));
      }},
     {"groupSwitch", SUBCOMMAND_GROUPSWITCH, QByteArray(), Bytes({0}), false, nullptr,
      Result::Handled,
-     [](const FakeRoomOps &ops, const CRoomControlState &) {
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &) {
          EXPECT_TRUE(Has(ops.notes, GetLangString(2170)));
      }},
     {"groupLeave", SUBCOMMAND_GROUPLEAVE, QByteArray(), Bytes({0}), false, nullptr,
      Result::Handled,
-     [](const FakeRoomOps &ops, const CRoomControlState &) {
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &) {
          EXPECT_TRUE(Has(ops.notes, GetLangString(2173)));
      }},
     {"dissolve", SUBCOMMAND_DISSOLVE, QByteArray(), Bytes({0}), true, nullptr, Result::Handled,
-     [](const FakeRoomOps &ops, const CRoomControlState &state) {
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &state) {
          ASSERT_EQ(ops.boxes.size(), 1);
          EXPECT_EQ(ops.boxes[0], QStringLiteral("%1|%2|0").arg(GetLangString(463),
                                                                 GetLangString(457)));
@@ -125,20 +125,20 @@ const DispatchCase kCases[] = {
      }},
     {"sound", SUBCOMMAND_SOUND, Bytes({'2'}), Bytes({'2', '3'}), false, nullptr,
      Result::Handled,
-     [](const FakeRoomOps &ops, const CRoomControlState &) {
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &) {
          EXPECT_EQ(ops.calls, QStringList{QStringLiteral("sound 2")});
      }},
     {"soundStop", SUBCOMMAND_SOUND, QByteArray(), Bytes({'1', '1'}), false, nullptr,
      Result::Handled,
-     [](const FakeRoomOps &ops, const CRoomControlState &) {
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &) {
          EXPECT_EQ(ops.calls, QStringList{QStringLiteral("sound-stop")});
      }},
     {"soundUnknownEffect", SUBCOMMAND_SOUND, Bytes({'4'}), Bytes({'4', '4'}), false, nullptr,
      Result::Ignored,
-     [](const FakeRoomOps &ops, const CRoomControlState &) { EXPECT_TRUE(ops.calls.isEmpty()); }},
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &) { EXPECT_TRUE(ops.calls.isEmpty()); }},
     {"requestControl", SUBCOMMAND_REQUESTCONTROL, Bytes({1}), QByteArray(), false, nullptr,
      Result::Handled,
-     [](const FakeRoomOps &ops, const CRoomControlState &state) {
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &state) {
          EXPECT_EQ(ops.boxes.size(), 1);
          EXPECT_EQ(state.remoteControl, 0);
      }},
@@ -146,21 +146,21 @@ const DispatchCase kCases[] = {
      Bytes({1}) + U16(kAlice) + Bytes({3, 0, 0}), false,
      [](CRoomConference &room) { room.Control().SendRequestControl(kAlice, 1); },
      Result::Handled,
-     [](const FakeRoomOps &ops, const CRoomControlState &state) {
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &state) {
          EXPECT_TRUE(Has(ops.calls, QStringLiteral("receive %1 3").arg(kAlice)));
          EXPECT_EQ(state.remoteControl, 1);
          EXPECT_EQ(state.remoteControlId, kAlice);
      }},
     {"videoCommand", SUBCOMMAND_VIDEOCMD, Bytes({1}) + U16(kBob), Bytes({1, 8}), false, nullptr,
      Result::Handled,
-     [](const FakeRoomOps &ops, const CRoomControlState &) {
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &) {
          EXPECT_TRUE(Has(ops.calls, QStringLiteral("open-source %1").arg(kBob)));
      }},
     {"code141", SUBCOMMAND_141, Bytes({1, 2, 3}), std::nullopt, false, nullptr, Result::Ignored,
-     [](const FakeRoomOps &ops, const CRoomControlState &) { EXPECT_TRUE(ops.Nothing()); }},
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &) { EXPECT_TRUE(ops.Nothing()); }},
     {"code136", SUBCOMMAND_H323CALL, QByteArray(69, '\0'), std::nullopt, false, nullptr,
      Result::Ignored,
-     [](const FakeRoomOps &ops, const CRoomControlState &) { EXPECT_TRUE(ops.Nothing()); }},
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &) { EXPECT_TRUE(ops.Nothing()); }},
 };
 
 class SubCommandDispatchTest : public RoomFixture,

@@ -395,4 +395,52 @@ TEST_F(MediaRoomTest, SoundEffectsOfOthersPlayWithoutAnswer)
     EXPECT_EQ(m_frame->GetSoundEffects(), nullptr);
 }
 
+// A broadcast media file ends when the connection is lost and when the room closes: the
+// others learn it and the player lets the file go.
+struct MediaEndCase
+{
+    const char *name;
+    bool closeRoom;
+};
+
+class MediaShareEnd : public MediaRoomTest, public ::testing::WithParamInterface<MediaEndCase>
+{
+};
+
+TEST_P(MediaShareEnd, StopsTheBroadcastAndTellsTheOthers)
+{
+    const MediaEndCase c = GetParam();
+    Enter("chair", "chair123", 2);
+    CDlgMediaPlay *play = m_frame->GetMediaPlayWindow();
+    ASSERT_NE(play, nullptr);
+    // The shipped test clip: the media library plays only a file it can open.
+    const QString clip = Paths::ExecutableDir() + QStringLiteral("test.mp4");
+    play->SetFileChooser([clip](QWidget *) { return clip; });
+    m_frame->GetRoomWindow()->OnCommand(CQVClientDlg::IdShareMedia);
+    ASSERT_TRUE(play->IsBroadcasting());
+    ASSERT_EQ(SentCount(SUBCOMMAND_MEDIA), 1);
+
+    if (c.closeRoom) {
+        m_frame->StopWork();
+    } else {
+        m_frame->SetConnectionLost(true);
+        m_frame->SuspendWork();
+    }
+    EXPECT_FALSE(play->IsBroadcasting()) << c.name;
+    EXPECT_EQ(m_frame->Conference().State().mediaShareState, 0) << c.name;
+    EXPECT_EQ(m_frame->m_wMediaChannelUser, 0) << c.name;
+    Service().WaitIdle(0);
+    std::vector<QByteArray> media;
+    for (const auto &sent : Service().SentCommands()) {
+        if (sent.code == SUBCOMMAND_MEDIA)
+            media.push_back(sent.data);
+    }
+    ASSERT_EQ(media.size(), 2u) << c.name;
+    EXPECT_EQ(media.back().at(0), 0) << c.name << ": the share ended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, MediaShareEnd,
+                         ::testing::Values(MediaEndCase{"connection lost", false},
+                                           MediaEndCase{"room closed", true}));
+
 } // namespace

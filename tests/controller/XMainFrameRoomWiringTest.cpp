@@ -63,7 +63,7 @@ bool HasPixelNear(const QImage &image, const QRect &rect, QColor colour, int tol
 }
 
 // A controller logged in nowhere yet, on the loopback service.
-using RoomEntryTest = XMainFrameLoopbackTest;
+using RoomWiringEntryTest = XMainFrameLoopbackTest;
 
 class RoomWiringTest : public XMainFrameRoomTest
 {
@@ -231,7 +231,7 @@ TEST(RoomMenuByRole, ChairCommandsAreGreyedForParticipants)
 // The conference's own rotation interval and window count are taken when the room reads its
 // rotation settings; a conference without an interval rotates every 30 seconds, and without
 // the automatic rotation the user's own window count applies.
-TEST_F(RoomEntryTest, RoomTakesTheConferencesRotationSettings)
+TEST_F(RoomWiringEntryTest, RoomTakesTheConferencesRotationSettings)
 {
     struct Case
     {
@@ -260,7 +260,7 @@ TEST_F(RoomEntryTest, RoomTakesTheConferencesRotationSettings)
 
 // With the server's list of who is there turned off, the room lists everybody on entry by
 // reading the conference's user list itself.
-TEST_F(RoomEntryTest, ParticipantPanelListsEverybodyOnEntry)
+TEST_F(RoomWiringEntryTest, ParticipantPanelListsEverybodyOnEntry)
 {
     // Two participants are there before anyone logs in; the scenario's others join later.
     std::vector<uint16_t> present;

@@ -1,3 +1,4 @@
+#include "support/FakeRoomController.h"
 #include "support/LoopbackRoomFixture.h"
 
 #include "conference/XConfManager.h"
@@ -25,17 +26,6 @@
 
 namespace {
 
-// A controller for the room's dialogs: its display mode, conference kind and present users.
-class DialogsController final : public IRoomController
-{
-public:
-    uint8_t displayMode = 0;
-    std::vector<ImUserInfoPtr> present;
-
-    uint8_t GetDisplayMode() const override { return displayMode; }
-    std::vector<ImUserInfoPtr> GetPresentUsers() const override { return present; }
-};
-
 class RoomDialogsTest : public ::testing::Test
 {
 protected:
@@ -49,7 +39,7 @@ protected:
         m_room->InitDialog();
     }
 
-    DialogsController m_controller;
+    FakeRoomController m_controller;
     std::unique_ptr<CQVClientDlg> m_room;
 };
 

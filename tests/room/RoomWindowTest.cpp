@@ -17,6 +17,7 @@
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
 #include "room/QVClientDlg.h"
+#include "support/FakeRoomController.h"
 #include "ui/QvPngButton.h"
 
 #include <QApplication>
@@ -29,142 +30,6 @@
 
 namespace {
 
-// A controller that writes down what the room asks of it.
-class FakeController final : public IRoomController, public IConfManagerOwner
-{
-public:
-    QStringList calls;
-    CQVClientDlg *room = nullptr;
-    int pollResult = 0;
-    std::function<void()> onPoll;
-    bool lost = false;
-    bool privileged = false;
-    bool chair = true;
-    uint8_t interjection = 1;
-    uint8_t onlineRecord = 0;
-    bool serverRecording = false;
-    int reLoginResult = 0;
-    int cameras = 0;
-    int captures = 0;
-    int playbacks = 0;
-    QByteArray lastPayload;
-
-    void Note(const QString &call) { calls << call; }
-
-    // IRoomController
-    void InitMedia() override { Note("InitMedia"); }
-    void CreateDocManager() override { Note("CreateDocManager"); }
-    void StartWork() override
-    {
-        Note("StartWork");
-        room->SetTimer(CQVClientDlg::TimerDrain, 50);
-    }
-    void StopWork() override
-    {
-        Note("StopWork");
-        room->KillTimer(CQVClientDlg::TimerDrain);
-    }
-    void SuspendWork() override { Note("SuspendWork"); }
-    void ResumeWork() override
-    {
-        Note("ResumeWork");
-        room->SetTimer(CQVClientDlg::TimerDrain, 50);
-        room->SetTimer(CQVClientDlg::TimerReconnectOk, 100);
-    }
-    int PollCsCommands() override
-    {
-        if (onPoll)
-            onPoll();
-        return pollResult;
-    }
-    IConfManagerOwner *GetConfManagerOwner() override { return this; }
-    bool IsConnectionLost() const override { return lost; }
-    void SetConnectionLost(bool value) override { lost = value; }
-    bool IsSelfPrivileged() const override { return privileged; }
-    bool IsConfMode2() const override { return chair; }
-    uint16_t GetSelfUserId() const override { return 1000; }
-    uint8_t GetInterjectionByte() const override { return interjection; }
-    uint8_t GetOnlineRecordSetting() const override { return onlineRecord; }
-    bool IsServerRecording() const override { return serverRecording; }
-    int64_t WriteOwnMicByte(uint8_t value) override
-    {
-        Note(QString("WriteOwnMicByte(%1)").arg(value));
-        return 5;
-    }
-    int SendConfCommand(uint16_t target, uint16_t code, const void *data,
-                        uint16_t length) override
-    {
-        Note(QString("SendConfCommand(%1,0x%2,%3)").arg(target).arg(code, 0, 16).arg(length));
-        lastPayload = QByteArray(static_cast<const char *>(data), data ? length : 0);
-        return 0;
-    }
-    void MarkSelfDisconnected() override { Note("MarkSelfDisconnected"); }
-    void ApplyChairRight(const QString &password) override
-    {
-        Note("ApplyChairRight(" + password + ")");
-    }
-    void GiveUpChairRight() override { Note("GiveUpChairRight"); }
-    void AwardAllSpeakers() override { Note("AwardAllSpeakers"); }
-    void SetServerRecord(uint32_t on) override { Note(QString("SetServerRecord(%1)").arg(on)); }
-    void SetOwnTransmission(bool on) override { Note(QString("SetOwnTransmission(%1)").arg(on)); }
-    void StartVideoCapture() override { Note("StartVideoCapture"); }
-    void ExitMedia() override { Note("ExitMedia"); }
-    void StopMediaShare() override { Note("StopMediaShare"); }
-    void NewWhiteboard() override { Note("NewWhiteboard"); }
-    bool StartBroadcast() override
-    {
-        Note("StartBroadcast");
-        return true;
-    }
-    bool ConvertDocument(const QString &path, bool) override
-    {
-        Note("ConvertDocument(" + path + ")");
-        return true;
-    }
-    void UpdateUserVideoState(uint8_t, uint8_t, uint8_t, uint8_t, uint8_t e, uint8_t) override
-    {
-        Note(QString("UpdateUserVideoState(%1)").arg(e));
-    }
-    int GetCameraCount() const override { return cameras; }
-    int GetCaptureDeviceCount() const override { return captures; }
-    int GetPlaybackDeviceCount() const override { return playbacks; }
-    int DropRemovedCaptures() override
-    {
-        Note("DropRemovedCaptures");
-        return 0;
-    }
-    bool HasAudioEngine() const override { return true; }
-    void SelectCaptureDevice(int index) override { Note(QString("SelectCapture(%1)").arg(index)); }
-    void SelectPlaybackDevice(int index) override
-    {
-        Note(QString("SelectPlayback(%1)").arg(index));
-    }
-    QString AudioEndpointId(int flow, int index) const override
-    {
-        return QString("endpoint-%1-%2").arg(flow).arg(index);
-    }
-    void SetChannelRecordHandler(int channel, IRecordHandler *handler) override
-    {
-        Note(QString("SetChannelRecordHandler(%1,%2)").arg(channel).arg(handler ? 1 : 0));
-    }
-
-    // IConfManagerOwner
-    HWND GetRoomHwnd() const override { return room ? room->GetSafeHwnd() : nullptr; }
-    QWidget *GetRoomWidget() const override { return room; }
-    void SetExitWithoutAsking() override {}
-    uint8_t GetAutoCycleSwitch() const override { return 0; }
-    QByteArray GetPreDigestedPassword() const override { return {}; }
-    int ShowConfMessage(const QString &, const QString &, unsigned, unsigned) override
-    {
-        return IDOK;
-    }
-    int ReLoginCS() override
-    {
-        Note("ReLoginCS");
-        return reLoginResult;
-    }
-};
-
 // A room with a fake controller; message boxes are answered by the test.
 class RoomWindowTest : public ::testing::Test
 {
@@ -173,6 +38,15 @@ protected:
     {
         m_room = std::make_unique<CQVClientDlg>(10001, QStringLiteral("Open conference"));
         m_controller.room = m_room.get();
+        // A controller in a conference as user 1000, with an audio engine and its endpoints.
+        m_controller.selfUserId = 1000;
+        m_controller.interjection = 1;
+        m_controller.micSortValue = 5;
+        m_controller.audioEngine = true;
+        m_controller.endpointIds = true;
+        m_controller.broadcastResult = true;
+        // The room is the chair's unless a test says otherwise: the chair commands are open.
+        m_controller.confMode2 = true;
         m_room->SetController(&m_controller);
         m_room->SetMessageBox([this](const QString &caption, const QString &text, unsigned,
                                      unsigned kind, QWidget *, bool) {
@@ -193,7 +67,7 @@ protected:
 
     bool Called(const QString &call) const { return m_controller.calls.contains(call); }
 
-    FakeController m_controller;
+    FakeRoomController m_controller;
     std::unique_ptr<CQVClientDlg> m_room;
     QStringList m_boxes;
     std::function<void()> m_onBox;
@@ -374,7 +248,7 @@ TEST_F(RoomWindowTest, ApplyAdminPassesAThirtyTwoCharacterPassword)
 TEST_F(RoomWindowTest, DissolveIsTheChairs)
 {
     Open();
-    m_controller.chair = false;
+    m_controller.confMode2 = false;
     m_room->OnCommand(CQVClientDlg::IdDissolve);
     QApplication::processEvents();
     EXPECT_TRUE(m_boxes.isEmpty());
