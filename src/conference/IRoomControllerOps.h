@@ -126,6 +126,9 @@ public:
     virtual void CloseMediaSource(uint16_t mediaId) { (void)mediaId; }
     // Steers the own camera of a channel (the media manager's camera control).
     virtual void ControlOwnCamera(int channel, int action) { (void)channel, (void)action; }
+    // The own capture's sending (the media channel's own-video state): on when this client is
+    // given the floor, off when it loses it while its microphone is closed.
+    virtual void SetFloorCapture(bool on) = 0;
     virtual void StartUserAudio(uint16_t userId, uint32_t value) { (void)userId, (void)value; }
     virtual void StopUserAudio(uint16_t userId) { (void)userId; }
     // The received broadcast video's media id (0 none).

@@ -230,12 +230,14 @@ void CParticipantEvents::OnUserVideoChanged(uint16_t userId, uint8_t state, uint
     m_ops.UserListSetState(userId, state);
     if (userId == SelfId() && userId != 0) {
         if (state == 2) {
+            m_ops.SetFloorCapture(true);
             NoteAndTip(RoomText::Lang(kTextFloorGiven));
             m_state.speaking = true;
         } else if (state == 1) {
             m_ops.ShowTip(RoomText::Lang(kTextFloorAsked));
         }
         if (secondState == 2) {
+            m_ops.SetFloorCapture(false);
             m_state.speaking = false;
             NoteAndTip(RoomText::Lang(kTextFloorLost));
         } else if (secondState == 1) {

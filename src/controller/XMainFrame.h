@@ -211,6 +211,7 @@ public:
     uint32_t ScreenShareValue() const override { return m_serverAddr.screenValue; }
     CMediaCommandHandler *MediaCommands() const override { return m_pMediaCommands.get(); }
     void ControlOwnCamera(int channel, int action) override;
+    void SetFloorCapture(bool on) override;
     uint16_t BroadcastMediaId() const override { return m_wBroadcastVideoId; }
     void ApplySyncLayout(const uint8_t *data, uint16_t length) override;
     // A chat line (u32 style, then UTF-16LE text) goes to the note history as "name: text".

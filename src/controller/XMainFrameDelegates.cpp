@@ -11,7 +11,9 @@
 #include "foundation/TextConvert.h"
 #include "media/XMediaManager.h"
 #include "platform/WndCore.h"
+#include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
+#include "room/QVClientDlg.h"
 
 #include <algorithm>
 
@@ -138,6 +140,15 @@ void XMainFrame::ControlOwnCamera(int channel, int action)
 {
     if (XMediaManager *media = GetMediaManager())
         media->ControlCamera(channel, action);
+}
+
+void XMainFrame::SetFloorCapture(bool on)
+{
+    // An open microphone keeps the capture sending when the floor ends.
+    const CDlgStatusBar *bar = m_room ? m_room->GetStatusBar() : nullptr;
+    if (!on && bar && bar->GetMicState() != 0)
+        return;
+    SetOwnTransmission(on);
 }
 
 void XMainFrame::ApplySyncLayout(const uint8_t *data, uint16_t length)

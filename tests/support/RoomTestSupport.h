@@ -132,6 +132,10 @@ public:
     {
         calls << QStringLiteral("close-source %1").arg(mediaId);
     }
+    void SetFloorCapture(bool on) override
+    {
+        calls << QStringLiteral("floor-capture %1").arg(on);
+    }
     bool HasMediaPlayWindow() const override { return mediaPlay; }
     void StopMediaPlay() override { calls << QStringLiteral("stop-media-play"); }
     void ApplySyncLayout(const uint8_t *, uint16_t length) override
