@@ -666,6 +666,17 @@ uint16_t LoopbackService::NextUserId(uint32_t confId) const
     return id;
 }
 
+Participant LoopbackService::SessionParticipant(const CsSession &session)
+{
+    Participant participant;
+    participant.userId = session.userId;
+    participant.name = session.name;
+    participant.floorState = session.floorState;
+    // A client logged in as the chair is an administrator (kind 0) for the others.
+    participant.kind = session.role == 2 ? 0 : 1;
+    return participant;
+}
+
 ST_USER_ITEM_DEPT LoopbackService::MakeUserRecord(const Participant &participant) const
 {
     ST_USER_ITEM_DEPT user{};
@@ -881,16 +892,11 @@ int LoopbackService::CsLogin(uint32_t confId, const QString &userName,
             if (p.present)
                 others.push_back(MakeUserRecord(p));
         }
-        Participant self;
-        self.userId = created->userId;
-        self.name = created->name;
+        const Participant self = SessionParticipant(*created);
         for (const auto &s : SessionsOf(created->confId)) {
             if (s == created)
                 continue;
-            Participant peer;
-            peer.userId = s->userId;
-            peer.name = s->name;
-            others.push_back(MakeUserRecord(peer));
+            others.push_back(MakeUserRecord(SessionParticipant(*s)));
             std::vector<ST_USER_ITEM_DEPT> newcomer{MakeUserRecord(self)};
             s->queue->Push(
                 CsCommandEntry{CsCommand::UserEnter, 0, CsPayload::MakeList(newcomer)});
@@ -974,13 +980,8 @@ std::vector<ST_USER_ITEM_DEPT> LoopbackService::UserRecords(uint32_t confId) con
                 users.push_back(MakeUserRecord(p));
         }
     }
-    for (const auto &s : SessionsOf(confId)) {
-        Participant self;
-        self.userId = s->userId;
-        self.name = s->name;
-        self.floorState = s->floorState;
-        users.push_back(MakeUserRecord(self));
-    }
+    for (const auto &s : SessionsOf(confId))
+        users.push_back(MakeUserRecord(SessionParticipant(*s)));
     return users;
 }
 

@@ -230,6 +230,8 @@ private:
     void DeliverIm(const std::function<void(IImHandler *)> &call);
     uint16_t NextUserId(uint32_t confId) const;
     ST_USER_ITEM_DEPT MakeUserRecord(const Loopback::Participant &participant) const;
+    // The participant that a client's log-in stands for in the others' user lists.
+    static Loopback::Participant SessionParticipant(const Loopback::CsSession &session);
 
     mutable std::recursive_mutex m_mutex;
     LoopbackMediaHub m_media;

@@ -5,6 +5,7 @@
 #include "app/XHandleManager.h"
 #include "conference/CoreMessages.h"
 #include "controller/XMainFrame.h"
+#include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "login/DlgConfCallIn.h"
@@ -112,7 +113,7 @@ LRESULT CDlgStartup::OnInviteArrived(const Message &message)
 LRESULT CDlgStartup::OnConfListMsg(WPARAM wParam, LPARAM)
 {
     if (wParam == 3) {
-        m_handler->ConnectDs(m_handler->GetDsServer(), 8875);
+        m_handler->ConnectDs(m_handler->GetDsServer(), g_AppInfo.nDsSvrPort);
         m_handler->RefreshConfList();
     } else {
         m_handler->SignalConfListRefresh();

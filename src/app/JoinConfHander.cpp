@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr int kDsPort = 8875;
 // Narrow account texts handed to the libraries fit 64-byte buffers.
 constexpr int kAccountTextMax = 63;
 
@@ -145,7 +144,7 @@ void CJoinConfHander::SetJoinParams(int cmdLogin, const ST_LOGIN_PARAM &param,
     m_param = param;
     if (cmdLogin) {
         m_bType2 = param.type == 2;
-        m_nDsPort = kDsPort;
+        m_nDsPort = g_AppInfo.nDsSvrPort;
         m_strSvrDs = param.Server();
     }
 }
@@ -163,7 +162,7 @@ void CJoinConfHander::Start()
     }
     // The server named on the command line is connected first, so that the data-server
     // object knows it; the list fetch then goes to the same address.
-    if (!ConnectDs(m_strSvrDs, kDsPort))
+    if (!ConnectDs(m_strSvrDs, g_AppInfo.nDsSvrPort))
         QV_LOG_WARN("data server %s does not answer", qUtf8Printable(m_strSvrDs));
     if (!ShowConfListDlg()) {
         // The command line could not be carried out: the user logs in by hand.
@@ -212,7 +211,7 @@ BOOL CJoinConfHander::ShowConfListDlg()
     const QByteArray name = Narrow(m_param.UserName());
     const QByteArray password = Narrow(m_param.Password());
     if (!m_preDigested.isEmpty() && m_ds)
-        m_ds->Slot12(address.constData(), 0, 0, kDsPort);
+        m_ds->Slot12(address.constData(), 0, 0, g_AppInfo.nDsSvrPort);
 
     m_loginWeb = 0;
     const int webResult = m_bType2 ? -1 : WebLogin(name, password, 3);

@@ -13,6 +13,7 @@
 #include "platform/WndCore.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgUserList.h"
+#include "room/QVClientDlg.h"
 
 #include <algorithm>
 #include <cstring>

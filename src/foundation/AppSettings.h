@@ -11,11 +11,13 @@
 // configuration object is built. Other parts of the program read its fields directly.
 struct AppSettings
 {
+    static constexpr int kDefaultDsSvrPort = 8875;
+
     QByteArray szVersion;      // protocol version, GBK, at most 19 bytes
     QString strClientVersion;  // at most 19 characters
     QString strClientName;     // at most 63 characters
     QUuid clientGuid;          // nil when absent or invalid
-    int nDsSvrPort = 8875;
+    int nDsSvrPort = kDefaultDsSvrPort;   // the data server's port, 1..65535
     QString strRecordPath;
     QString strPhotoPath;
     QString strSoundFile;

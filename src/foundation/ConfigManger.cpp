@@ -277,7 +277,12 @@ void CConfigManger::LoadAppSettings()
     s.strClientVersion = ReadText(appinfo, QStringLiteral("clientversion"), client, 20);
     s.strClientName = ReadText(appinfo, QStringLiteral("clientname"), client, 64);
     s.clientGuid = QUuid::fromString(ReadText(appinfo, QStringLiteral("clientguid"), client, 64));
-    s.nDsSvrPort = readInt(appinfo, "DsSvrPort", 8875, client);
+    s.nDsSvrPort = readInt(appinfo, "DsSvrPort", AppSettings::kDefaultDsSvrPort, client);
+    if (s.nDsSvrPort <= 0 || s.nDsSvrPort > 0xFFFF) {
+        QV_LOG_WARN("DsSvrPort %d is not a port: the data server is reached at %d", s.nDsSvrPort,
+                    AppSettings::kDefaultDsSvrPort);
+        s.nDsSvrPort = AppSettings::kDefaultDsSvrPort;
+    }
 
     QString record = ReadText(appinfo, QStringLiteral("recordpath"), client, 261);
     if (!IsAbsolute(record))

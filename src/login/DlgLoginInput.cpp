@@ -1,6 +1,7 @@
 #include "login/DlgLoginInput.h"
 
 #include "conference/LoginParam.h"
+#include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
@@ -270,9 +271,10 @@ void CDlgLoginInput::StartAttempt(const LoginRequest &request, const QString &se
 
     LockControls(true);
     IJoinConfEntry *handler = m_pHandler;
+    const int port = g_AppInfo.nDsSvrPort;
     const bool started = m_worker.Start(GetSafeHwnd(), WM_LOGIN_RESULT, serverList,
-                                        [handler](const QString &list) {
-                                            return handler ? handler->ConnectDs(list, kDsPort) : 0;
+                                        [handler, port](const QString &list) {
+                                            return handler ? handler->ConnectDs(list, port) : 0;
                                         });
     if (!started)
         LockControls(false);

@@ -31,7 +31,6 @@ public:
     static constexpr UINT kTemplateId = 212;
     static constexpr UINT WM_LOGIN_RESULT = WM_USER + 1;
     static constexpr UINT_PTR TimerEnter = 100;
-    static constexpr int kDsPort = 8875;
     enum ControlId {
         IdUserName = 1000,
         IdPassword = 1001,

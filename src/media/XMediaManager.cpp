@@ -519,6 +519,7 @@ void XMediaManager::SetVideoCapture(int channel, bool on)
 
 void XMediaManager::SetOwnVideoState(std::uint32_t on)
 {
+    m_ownVideoState = on;
     if (m_channels[0])
         m_channels[0]->SetOwnVideoState(on);
 }

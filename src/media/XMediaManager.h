@@ -119,6 +119,8 @@ public:
     std::uint8_t AudioCaptureState() const { return m_audioState; }
     int VideoCaptureCount() const { return m_captureCount; }
     std::uint16_t OwnMediaId() const { return m_ownMediaId; }
+    // What SetOwnVideoState last told the own channel (0 off, 1 on).
+    std::uint32_t OwnVideoState() const { return m_ownVideoState; }
     const QList<QByteArray> &InputNames(int channel) const;
     const QList<QByteArray> &SizeNames(int channel) const;
     CVideoFramePoster &FramePoster() { return m_poster; }
@@ -156,6 +158,7 @@ private:
     IAudioEngine *m_audio = nullptr;
     std::array<IVideoCapture *, kMediaChannelCount> m_captures{};
     std::uint16_t m_ownMediaId = 0;
+    std::uint32_t m_ownVideoState = 0;
     QByteArray m_serverAddress;
     ST_DEVICE_PARAM_BLOCK m_block{};
     std::array<QList<QByteArray>, kMediaChannelCount> m_inputNames;

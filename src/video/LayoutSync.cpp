@@ -318,6 +318,12 @@ bool XLayoutSync::SendSyncWndLayout(bool send)
 {
     if (!m_sender.IsChair() || !send || !m_bSendAllowed)
         return false;
+    // The mode goes as the windows are placed: the room's layout commands set it on the
+    // layout manager, not on this record.
+    m_current.productType = m_layout.GetPictureMode();
+    m_current.winmode = m_layout.GetSplitMode();
+    m_current.mainDisplay = m_layout.GetMainDisplayMode();
+    m_current.dataDisplay = m_layout.GetContentKind();
     FillVideoIds(m_current);
     m_sending = m_current;
     m_received = EmptyRecord();

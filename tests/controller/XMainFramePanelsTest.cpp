@@ -8,6 +8,7 @@
 #include "docshare/DlgScreenShareSet.h"
 #include "interfaces/SubCommandCodes.h"
 #include "room/DlgControlBar.h"
+#include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
 #include "room/QVClientDlg.h"
 #include "room/XMainFrameMessages.h"
@@ -304,3 +305,24 @@ TEST_F(RoomPanelsTest, ClosedChannelLeavesItsWindowAndAnOpenedOneComesBack)
 }
 
 } // namespace
+
+// The floor given to this client switches its own capture's sending on; taken, off, unless the
+// microphone is open.
+TEST_F(RoomPanelsTest, TheFloorSwitchesTheOwnCapture)
+{
+    Events &e = m_frame->Conference().Events();
+    CDlgStatusBar *bar = m_room->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    e.OnUserVideoChanged(m_self, 2, 0, 1);
+    EXPECT_EQ(m_media.OwnVideoState(), 1u);
+    bar->SetMicState(1);
+    e.OnUserVideoChanged(m_self, 0, 2, 0);
+    EXPECT_EQ(m_media.OwnVideoState(), 1u) << "the open microphone keeps it sending";
+    bar->SetMicState(0);
+    e.OnUserVideoChanged(m_self, 2, 0, 1);
+    e.OnUserVideoChanged(m_self, 0, 2, 0);
+    EXPECT_EQ(m_media.OwnVideoState(), 0u);
+    // Another participant's floor leaves the own capture alone.
+    e.OnUserVideoChanged(kBob, 2, 0, 1);
+    EXPECT_EQ(m_media.OwnVideoState(), 0u);
+}

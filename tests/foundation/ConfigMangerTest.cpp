@@ -149,6 +149,22 @@ TEST_F(ConfigMangerTest, AppSettingsDefaultsWhenKeysAreMissing)
               "0");
 }
 
+// The data server is reached at the configured port; a value that is no port gives the default.
+TEST_F(ConfigMangerTest, DataServerPortFallsBackWhenNotAPort)
+{
+    const struct
+    {
+        QByteArray value;
+        int port;
+    } cases[] = {{"18875", 18875}, {"65535", 65535}, {"0", 8875},
+                 {"65536", 8875},  {"-1", 8875},     {"port", 8875}};
+    for (const auto &c : cases) {
+        writeClientIni("[appinfo]\nDsSvrPort=" + c.value + "\n");
+        CConfigManger config;
+        EXPECT_EQ(g_AppInfo.nDsSvrPort, c.port) << c.value.constData();
+    }
+}
+
 TEST_F(ConfigMangerTest, AppSettingsReadValues)
 {
     QTemporaryDir rec;

@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <map>
 #include <mutex>
 
 #include <QProcessEnvironment>
@@ -260,7 +261,7 @@ TEST_F(LoopbackServerSuite, KeepsServingUnderRandomFrames)
 class LoopbackServerClientsTest : public LoopbackServerSuite
 {
 protected:
-    static int Login(ICsManager *cs, const char *name, const char *password)
+    static int Login(ICsManager *cs, const char *name, const char *password, uint8_t role = 0)
     {
         char version[ICsManager::kConnectTextSize];
         char url[ICsManager::kConnectTextSize];
@@ -271,7 +272,7 @@ protected:
         if (connected < 0)
             return connected;
         return cs->Login("127.0.0.1", s_server->Port(), kConf, name,
-                         MD5HexString(password).constData(), 0);
+                         MD5HexString(password).constData(), role);
     }
 
     static uint16_t SelfId(ICsManager *cs)
@@ -388,6 +389,31 @@ TEST_F(LoopbackServerClientsTest, TwoClientsSeeEachOtherRelayAndLeave)
         return Has(QuitUsers(seen), idB);
     }));
     EXPECT_EQ(control->SessionCount(kConf), 1);
+}
+
+// A client logged in as the chair is an administrator (kind 0) in the others' user lists, so
+// that they accept its layout; a participant stays kind 1.
+TEST_F(LoopbackServerClientsTest, TheChairIsAnAdministratorForTheOthers)
+{
+    ModuleObject<ICsManager> a = Create<ICsManager>();
+    ModuleObject<ICsManager> b = Create<ICsManager>();
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(Login(a.Get(), "user", "user123"), 0);
+    ASSERT_EQ(Login(b.Get(), "chair", "chair123", 2), 0);
+    const uint16_t idA = SelfId(a.Get());
+    const uint16_t idB = SelfId(b.Get());
+    std::vector<CsCommandEntry> seenA;
+    ASSERT_TRUE(DrainUntil(a->GetCommandQueue(), seenA, [&](const auto &seen) {
+        return Has(EnteredUsers(seen), idB);
+    }));
+    std::vector<ST_USER_ITEM_DEPT> users(64);
+    const int count = a->GetUserManager()->GetServers(users.data(), int(users.size()));
+    users.resize(std::size_t(std::max(0, count)));
+    std::map<uint16_t, int> kinds;
+    for (const auto &user : users)
+        kinds[user.userId] = user.kind;
+    EXPECT_EQ(kinds[idB], 0);
+    EXPECT_EQ(kinds[idA], 1);
 }
 
 TEST_F(LoopbackServerClientsTest, AKilledClientLeavesTheConference)

@@ -161,3 +161,23 @@ TEST_F(LayoutLoopbackTest, ChairSendsOneLayoutPerChange)
     EXPECT_EQ(wire.wVideoUserID[1], 16);
     EXPECT_EQ(wire.noValue, 0xFFFF);
 }
+
+// The room's layout command sets the mode on the layout manager only: the chair's record on the
+// wire carries that mode, not the one the sync record held before.
+TEST_F(LayoutLoopbackTest, ChairSendsTheModeTheWindowsArePlacedIn)
+{
+    ASSERT_EQ(Login("chair", "chair123", 2), 0);
+    c.chair = true;
+    for (uint16_t id : {16, 24})
+        c.Sync().UpdateVideoWnd(id);
+    c.Layout().SetWinMode(0, LayoutGeometry::Split16, 2, 0);
+    c.Layout().Relayout(true);
+    ASSERT_TRUE(LoopbackService::Instance().WaitIdle(0));
+    ASSERT_GE(LayoutsSent(), 1);
+    const Loopback::SentCommand last = LoopbackService::Instance().SentCommands().back();
+    ASSERT_EQ(last.data.size(), 100);
+    ST_SYNCWNDLAYOUT wire;
+    std::memcpy(&wire, last.data.constData(), 100);
+    EXPECT_EQ(wire.winmode, 9) << "split 4 x 4 on the wire";
+    EXPECT_EQ(c.Sync().Current().winmode, LayoutGeometry::Split16);
+}

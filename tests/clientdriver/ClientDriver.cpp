@@ -1,0 +1,175 @@
+#include "ClientDriver.h"
+
+#include "LoopbackFrameCounter.h"
+
+#include "app/CoreGlobals.h"
+#include "conference/RoomControlState.h"
+#include "conference/XConfManager.h"
+#include "controller/XMainFrame.h"
+#include "controller/XMainFrameVideo.h"
+#include "interfaces/SubCommandCodes.h"
+#include "media/XMediaManager.h"
+#include "room/DlgUserList.h"
+#include "room/QVClientDlg.h"
+#include "video/DlgVideo.h"
+#include "video/XLayoutManager.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+// Longest command line taken; a longer one is answered as an error and dropped.
+constexpr qsizetype kMaxLine = 4096;
+
+uint16_t ParseId(const QString &text, bool *ok)
+{
+    const uint value = text.toUInt(ok);
+    *ok = *ok && value <= 0xFFFF;
+    return uint16_t(value);
+}
+
+} // namespace
+
+ClientDriver::ClientDriver(QObject *parent)
+    : QObject(parent),
+      m_notifier(std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read))
+{
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { OnReadable(); });
+}
+
+XMainFrame *ClientDriver::Frame()
+{
+    return g_pdlgMain.Get();
+}
+
+void ClientDriver::OnReadable()
+{
+    char buffer[4096];
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) {
+        // The test has gone: nothing more will come.
+        m_notifier->setEnabled(false);
+        return;
+    }
+    m_pending.append(buffer, qsizetype(n));
+    qsizetype end;
+    while ((end = m_pending.indexOf('\n')) >= 0) {
+        const QString line = QString::fromUtf8(m_pending.left(end)).trimmed();
+        m_pending.remove(0, end + 1);
+        const QByteArray answer = Execute(line);
+        std::fwrite(answer.constData(), 1, size_t(answer.size()), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    if (m_pending.size() > kMaxLine) {
+        m_pending.clear();
+        std::fputs("@error line too long\n", stdout);
+        std::fflush(stdout);
+    }
+}
+
+QByteArray ClientDriver::Execute(const QString &line)
+{
+    const qsizetype space = line.indexOf(u' ');
+    const QString command = space < 0 ? line : line.left(space);
+    const QString argument = space < 0 ? QString() : line.mid(space + 1);
+    const QByteArray error = "@error " + line.toUtf8();
+    XMainFrame *frame = Frame();
+    CQVClientDlg *room = frame ? frame->GetRoomWindow() : nullptr;
+    XConfManager *conf = frame ? frame->GetConfManager() : nullptr;
+    QString answer;
+    bool ok = true;
+
+    if (command == QLatin1String("state")) {
+        const bool ready = room && frame->Conference().State().receiversAdded;
+        answer = QStringLiteral("room=%1 ready=%2 self=%3")
+                     .arg(room ? 1 : 0)
+                     .arg(ready ? 1 : 0)
+                     .arg(frame ? frame->GetSelfUserId() : 0);
+    } else if (command == QLatin1String("users")) {
+        const CDlgUserList *list = room ? room->GetUserList() : nullptr;
+        QStringList users;
+        if (list && conf) {
+            for (const ST_USER_ITEM_DEPT &user : frame->GetUsers()) {
+                if (!list->TreeHasUser(user.userId))
+                    continue;
+                QString name;
+                conf->GetUserName(user.userId, name);
+                users << QStringLiteral("%1:%2").arg(user.userId).arg(name);
+            }
+        }
+        answer = users.join(u';');
+    } else if (command == QLatin1String("chat")) {
+        if (!frame || argument.isEmpty())
+            return error;
+        // The chat record: a u32 style word, then the text as UTF-16LE with its terminator.
+        QByteArray record(4, '\0');
+        for (const QChar c : argument.left(1000) + QChar(0)) {
+            record.append(char(c.unicode() & 0xFF));
+            record.append(char(c.unicode() >> 8));
+        }
+        answer = QString::number(
+            frame->SendConfCommand(0, SUBCOMMAND_CHAT, record.constData(), uint16_t(record.size())));
+    } else if (command == QLatin1String("has-note")) {
+        if (!frame || argument.isEmpty())
+            return error;
+        bool found = false;
+        for (const QString &note : frame->NoteLines())
+            found = found || note.contains(argument);
+        answer = QString::number(found ? 1 : 0);
+    } else if (command == QLatin1String("layout")) {
+        const uint id = argument.toUInt(&ok);
+        if (!ok || !room)
+            return error;
+        room->OnCommand(id);
+        answer = QStringLiteral("done");
+    } else if (command == QLatin1String("windows")) {
+        XMainFrameVideo *video = frame ? frame->GetVideo() : nullptr;
+        if (!video)
+            return error;
+        XLayoutManager &layout = video->Layout();
+        QStringList shown;
+        for (int i = 0; i < XLayoutManager::kVideoWindows; ++i) {
+            const CDlgVideo *window = layout.GetVideoWnd(i);
+            if (!window || !window->isVisible() || window->GetSourceId() == 0)
+                continue;
+            const QRect r = window->geometry();
+            shown << QStringLiteral("%1@%2,%3,%4,%5")
+                         .arg(window->GetSourceId())
+                         .arg(r.x())
+                         .arg(r.y())
+                         .arg(r.width())
+                         .arg(r.height());
+        }
+        answer = QStringLiteral("split=%1 %2").arg(layout.GetSplitMode()).arg(shown.join(u';'));
+    } else if (command == QLatin1String("grant")) {
+        const uint16_t userId = ParseId(argument, &ok);
+        if (!ok || !conf)
+            return error;
+        conf->AwardSpeek(userId, 2);
+        answer = QStringLiteral("done");
+    } else if (command == QLatin1String("capture")) {
+        const XMediaManager *media = frame ? frame->GetMediaManager() : nullptr;
+        if (!media)
+            return error;
+        answer = QStringLiteral("own=%1 speaking=%2")
+                     .arg(media->OwnVideoState())
+                     .arg(frame->Conference().State().speaking ? 1 : 0);
+    } else if (command == QLatin1String("frame")) {
+        const uint16_t mediaId = ParseId(argument, &ok);
+        XMainFrameVideo *video = frame ? frame->GetVideo() : nullptr;
+        if (!ok || !video)
+            return error;
+        XLayoutManager &layout = video->Layout();
+        const int index = layout.IndexOfMediaId(0, mediaId);
+        const CDlgVideo *window = index >= 0 ? layout.GetVideoWnd(index) : nullptr;
+        const auto counter =
+            window ? LoopbackFrameCounter::Read(window->CurrentFrame()) : std::nullopt;
+        answer = counter ? QString::number(*counter) : QStringLiteral("-1");
+    } else {
+        return error;
+    }
+    return "@" + command.toUtf8() + " " + answer.toUtf8();
+}

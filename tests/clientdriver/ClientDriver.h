@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QSocketNotifier>
+#include <QStringList>
+
+#include <memory>
+
+class XMainFrame;
+
+// Runs commands that a test writes to this process's standard input, one per line, on the
+// running client's controller (the process-wide XMainFrame) and answers each with one line
+// on standard output, "@<command> <answer>". Commands:
+//   state                  room=<0|1> ready=<0|1> self=<own user id>
+//   users                  the participants in the room's participant panel, "<id>:<name>;..."
+//   chat <text>            sends a chat line to everyone (sub-command 0x101); the send's result
+//   has-note <text>        1 when a note line of the room contains the text, else 0
+//   layout <command id>    runs a layout command of the room's menu, as the chair picks it
+//   windows                split=<mode> <media id>@<x>,<y>,<w>,<h>;... of the shown videos
+//   grant <user id>        gives the user the floor through the conference manager
+//   capture                own=<own capture's sending 0|1> speaking=<0|1>
+//   frame <media id>       the picture number read from the video window of that source, or -1
+// An unknown or malformed command answers "@error <line>".
+class ClientDriver : public QObject
+{
+public:
+    explicit ClientDriver(QObject *parent = nullptr);
+
+private:
+    void OnReadable();
+    QByteArray Execute(const QString &line);
+    static XMainFrame *Frame();
+
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QByteArray m_pending;
+};

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "platform/Profile.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+// One client process (the client driver beside the test), offscreen, with its own data and
+// runtime folders under `folder` and a Client.ini that names the data server's port. The test
+// steers it through the driver's commands; every wait is bounded.
+class ClientProcess
+{
+public:
+    ~ClientProcess() { Kill(); }
+
+    bool Start(const QString &folder, uint16_t dsPort, const QString &commandLine)
+    {
+        const QString data = folder + QStringLiteral("/data");
+        const QString run = folder + QStringLiteral("/run");
+        const QString dataDir = data + QStringLiteral("/MorvantiData");
+        if (!QDir().mkpath(dataDir) || !QDir().mkpath(run))
+            return false;
+        QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                       | QFileDevice::ExeOwner);
+        const QString bin = QCoreApplication::applicationDirPath();
+        const QString ini = dataDir + QStringLiteral("/Client.ini");
+        if (!QFile::exists(ini) && !QFile::copy(bin + QStringLiteral("/Client.ini"), ini))
+            return false;
+        QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!Profile::WritePrivateProfileString(QStringLiteral("appinfo"),
+                                                QStringLiteral("DsSvrPort"),
+                                                QString::number(dsPort), ini))
+            return false;
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProgram(bin + QStringLiteral("/clientdriver"));
+        m_process.setArguments({commandLine});
+        m_process.start();
+        return m_process.waitForStarted(10000);
+    }
+
+    bool Running() const { return m_process.state() == QProcess::Running; }
+
+    // The answer to one command (what follows "@<command> "); empty when none came in time.
+    QByteArray Ask(const QByteArray &command, int timeoutMs = 5000)
+    {
+        if (!Running())
+            return {};
+        m_process.write(command + '\n');
+        const qsizetype space = command.indexOf(' ');
+        const QByteArray word = "@" + (space < 0 ? command : command.left(space)) + " ";
+        const auto deadline = Now() + std::chrono::milliseconds(timeoutMs);
+        while (Now() < deadline) {
+            qsizetype end;
+            while ((end = m_out.indexOf('\n')) >= 0) {
+                const QByteArray line = m_out.left(end);
+                m_out.remove(0, end + 1);
+                if (line.startsWith(word))
+                    return line.mid(word.size());
+                if (line.startsWith("@error"))
+                    ADD_FAILURE() << "the driver refused: " << line.constData();
+            }
+            if (!Running())
+                return {};
+            m_process.waitForReadyRead(100);
+            m_out += m_process.readAllStandardOutput();
+        }
+        return {};
+    }
+
+    // Asks again every 100 ms until the answer satisfies `done` or `timeoutMs` passed; the
+    // last answer is kept in `last`.
+    bool WaitFor(const QByteArray &command, const std::function<bool(const QByteArray &)> &done,
+                 int timeoutMs, QByteArray *last = nullptr)
+    {
+        const auto deadline = Now() + std::chrono::milliseconds(timeoutMs);
+        QByteArray answer;
+        bool met = false;
+        while (!met && Now() < deadline && Running()) {
+            answer = Ask(command);
+            met = done(answer);
+            if (!met)
+                m_process.waitForReadyRead(100);
+        }
+        if (last)
+            *last = answer;
+        return met;
+    }
+
+    // SIGKILL: the process ends at once, as a crash would end it.
+    void Kill()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+
+    QByteArray ErrorOutput()
+    {
+        m_err += m_process.readAllStandardError();
+        return m_err;
+    }
+
+private:
+    static std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
+
+    QProcess m_process;
+    QByteArray m_out;
+    QByteArray m_err;
+};

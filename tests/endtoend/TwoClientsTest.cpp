@@ -1,0 +1,158 @@
+#include "ClientProcess.h"
+
+#include "modules/LoopbackServerProcess.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr int kServerTimeoutMs = 3000;
+// The room's layout menu command for sixteen windows, and the split mode it sets.
+constexpr QByteArrayView kSixteenWindowsCommand = "32859";
+constexpr QByteArrayView kSixteenWindowsSplit = "split=5 ";
+
+QString JoinLine(const char *name, const char *password, int type)
+{
+    return QStringLiteral("ip=127.0.0.1&name=%1&pwd=%2&confid=10001&type=%3")
+        .arg(QLatin1String(name), QLatin1String(password))
+        .arg(type);
+}
+
+// The own user id from the answer to "state" ("room=1 ready=1 self=<id>").
+uint16_t SelfId(const QByteArray &state)
+{
+    const qsizetype at = state.indexOf("self=");
+    return at < 0 ? 0 : uint16_t(state.mid(at + 5).toUInt());
+}
+
+bool ListsUser(const QByteArray &users, uint16_t userId)
+{
+    for (const QByteArray &entry : users.split(';')) {
+        if (entry.startsWith(QByteArray::number(userId) + ':'))
+            return true;
+    }
+    return false;
+}
+
+// Two clients as their own processes in the open conference of the server's scenario: the user
+// (A) and the chair (B), each in its own data and runtime folders.
+class TwoClientsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(m_server.Start(kServerTimeoutMs)) << m_server.Log().constData();
+        ASSERT_TRUE(StartA());
+        ASSERT_TRUE(m_b.Start(m_folder.filePath(QStringLiteral("b")), m_server.Port(),
+                              JoinLine("chair", "chair123", 2)));
+        m_idA = WaitInRoom(m_a);
+        m_idB = WaitInRoom(m_b);
+        ASSERT_NE(m_idA, 0) << m_a.ErrorOutput().constData();
+        ASSERT_NE(m_idB, 0) << m_b.ErrorOutput().constData();
+    }
+
+    void TearDown() override
+    {
+        for (ClientProcess *client : {&m_a, &m_b}) {
+            const QByteArray log = client->ErrorOutput();
+            EXPECT_FALSE(log.contains("AddressSanitizer")) << log.constData();
+            EXPECT_FALSE(log.contains("runtime error")) << log.constData();
+            client->Kill();
+        }
+        EXPECT_TRUE(m_server.Stop());
+    }
+
+    bool StartA()
+    {
+        return m_a.Start(m_folder.filePath(QStringLiteral("a")), m_server.Port(),
+                         JoinLine("user", "user123", 0));
+    }
+
+    // The client's own user id once its room works (0: not within the time).
+    static uint16_t WaitInRoom(ClientProcess &client)
+    {
+        QByteArray state;
+        client.WaitFor("state", [](const QByteArray &s) { return s.contains("ready=1"); }, 30000,
+                       &state);
+        if (!state.contains("ready=1"))
+            ADD_FAILURE() << "not in the room; last state: " << state.constData();
+        return state.contains("ready=1") ? SelfId(state) : 0;
+    }
+
+    static bool SeesUser(ClientProcess &client, uint16_t userId, int timeoutMs = 10000)
+    {
+        return client.WaitFor("users", [&](const QByteArray &u) { return ListsUser(u, userId); },
+                              timeoutMs);
+    }
+
+    QTemporaryDir m_folder;
+    LoopbackServerProcess m_server;
+    ClientProcess m_a;
+    ClientProcess m_b;
+    uint16_t m_idA = 0;
+    uint16_t m_idB = 0;
+};
+
+} // namespace
+
+TEST_F(TwoClientsTest, WhatOneClientDoesReachesTheOther)
+{
+    // Each sees the other in the participant panel.
+    EXPECT_TRUE(SeesUser(m_a, m_idB));
+    EXPECT_TRUE(SeesUser(m_b, m_idA));
+
+    // A chat line each way.
+    const auto hasNote = [](const QByteArray &answer) { return answer == "1"; };
+    EXPECT_EQ(m_a.Ask("chat Good morning from A"), "0");
+    EXPECT_TRUE(m_b.WaitFor("has-note Good morning from A", hasNote, 10000));
+    EXPECT_EQ(m_b.Ask("chat The chair answers"), "0");
+    EXPECT_TRUE(m_a.WaitFor("has-note The chair answers", hasNote, 10000));
+
+    // The chair picks sixteen windows: A's windows follow.
+    const QByteArray before = m_a.Ask("windows");
+    ASSERT_FALSE(before.startsWith(kSixteenWindowsSplit)) << before.constData();
+    EXPECT_EQ(m_b.Ask("layout " + kSixteenWindowsCommand.toByteArray()), "done");
+    QByteArray after;
+    EXPECT_TRUE(m_a.WaitFor("windows",
+                            [](const QByteArray &w) { return w.startsWith(kSixteenWindowsSplit); },
+                            10000, &after))
+        << after.constData();
+    EXPECT_NE(after.mid(after.indexOf(' ')), before.mid(before.indexOf(' ')))
+        << "the windows kept their places: " << after.constData();
+
+    // The chair gives A the floor: A's own capture sends.
+    EXPECT_EQ(m_a.Ask("capture"), "own=0 speaking=0");
+    EXPECT_EQ(m_b.Ask("grant " + QByteArray::number(m_idA)), "done");
+    EXPECT_TRUE(m_a.WaitFor("capture", [](const QByteArray &c) { return c == "own=1 speaking=1"; },
+                            10000));
+
+    // B shows A's test picture, decoded from H.264: its picture number advances.
+    QByteArray first;
+    ASSERT_TRUE(m_b.WaitFor("frame " + QByteArray::number(m_idA),
+                            [](const QByteArray &f) { return f.toInt() > 0; }, 15000, &first))
+        << first.constData();
+    EXPECT_TRUE(m_b.WaitFor("frame " + QByteArray::number(m_idA),
+                            [&](const QByteArray &f) { return f.toInt() > first.toInt(); }, 10000));
+}
+
+TEST_F(TwoClientsTest, AKilledClientLeavesTheConferenceAndTheServerServesOn)
+{
+    ASSERT_TRUE(SeesUser(m_b, m_idA));
+    m_a.Kill();
+    // Gone for B within the server's time-out (and the drain's turn).
+    EXPECT_TRUE(m_b.WaitFor("users", [&](const QByteArray &u) { return !ListsUser(u, m_idA); },
+                            kServerTimeoutMs + 5000));
+    EXPECT_TRUE(m_server.Running());
+
+    // The server serves on: A comes back and the two see each other again.
+    ASSERT_TRUE(StartA());
+    const uint16_t again = WaitInRoom(m_a);
+    ASSERT_NE(again, 0) << m_a.ErrorOutput().constData();
+    EXPECT_TRUE(SeesUser(m_b, again));
+    EXPECT_TRUE(SeesUser(m_a, m_idB));
+}
