@@ -4,6 +4,9 @@
 #include "LoopbackService.h"
 #include "LoopbackText.h"
 
+#include "interfaces/CsCommandCodes.h"
+#include "interfaces/CsPayload.h"
+#include "interfaces/CsPayloadBlocks.h"
 #include "interfaces/RecordText.h"
 
 #include <cstring>
@@ -210,6 +213,16 @@ int CsManagerStandIn::Slot19(uint16_t userId, uint16_t value, const char *text)
 int CsManagerStandIn::Slot21(uint16_t mediaId)
 {
     Service().Record(QStringLiteral("CsSlot21 media=%1").arg(mediaId));
+    // The built-in service grants a media request: the requester hears that the media id is
+    // open (0x351, code 0, flag 1), as a conference server answers a granted start.
+    if (m_session && !m_link && mediaId != 0 && Service().GrantsMediaRequests()) {
+        CS_MEDIA_STATE_BLOCK block{};
+        block.mediaId = mediaId;
+        block.code = 0;
+        block.flag = 1;
+        m_session->queue->Push(
+            CsCommandEntry{CsCommand::MediaState, 0, CsPayload::MakeFixed(block)});
+    }
     return 0;
 }
 

@@ -116,6 +116,7 @@ void LoopbackService::Reset()
     m_webRefusal = 0;
     m_shortRecords = false;
     m_sendPresentList = true;
+    m_grantMediaRequests = true;
     m_answerDelayMs = 0;
     m_connectionDown = false;
 }
@@ -424,6 +425,18 @@ void LoopbackService::SetSendPresentList(bool send)
 {
     std::lock_guard lock(m_mutex);
     m_sendPresentList = send;
+}
+
+void LoopbackService::SetGrantMediaRequests(bool grant)
+{
+    std::lock_guard lock(m_mutex);
+    m_grantMediaRequests = grant;
+}
+
+bool LoopbackService::GrantsMediaRequests()
+{
+    std::lock_guard lock(m_mutex);
+    return m_grantMediaRequests;
 }
 
 void LoopbackService::SetAnswerDelay(int ms)

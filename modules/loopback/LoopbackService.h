@@ -121,6 +121,10 @@ public:
     // A client that logs in is sent who is there already (0x506 with everybody present); off,
     // it learns them only from the user list it reads itself.
     void SetSendPresentList(bool send);
+    // A client's request for a media id (conference-server slot 21) is granted at once with
+    // 0x351 open; off, only a scripted media state answers it.
+    void SetGrantMediaRequests(bool grant);
+    bool GrantsMediaRequests();
     // Every stand-in call waits this long before it answers.
     void SetAnswerDelay(int ms);
     // The connection drops: every logged-in client gets the stop entry, and connects and
@@ -250,6 +254,7 @@ private:
     int m_webRefusal = 0;
     bool m_shortRecords = false;
     bool m_sendPresentList = true;
+    bool m_grantMediaRequests = true;
     int m_answerDelayMs = 0;
     bool m_connectionDown = false;
 };

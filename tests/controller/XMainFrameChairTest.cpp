@@ -138,6 +138,8 @@ TEST_F(ChairTest, ClosedMediaIdLeavesItsWindowAndAnOpenedOneComesBack)
 // and the next one is.
 TEST_F(ChairTest, CloseOfARequestedIdWinsOverItsFirstOpen)
 {
+    // The server answers this request only as scripted below.
+    Service().SetGrantMediaRequests(false);
     m_frame->StopShowingVideo(kBob);
     m_frame->GetConfManager()->IsValidMediaId(kBob, 1);
     Service().SetMediaState(kOpenConf, kBob, 0, 0);

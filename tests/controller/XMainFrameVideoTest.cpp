@@ -121,11 +121,14 @@ TEST_F(VideoRoomTest, ChairsLayoutStartsAndStopsVideosThroughTheConferenceManage
         [&] { return m_frame->Conference().State().syncedLayoutSet; }, 5000));
     EXPECT_TRUE(Journaled(QStringLiteral("CsSlot21 media=%1").arg(kCarol)))
         << "the start of Carol's video is asked of the server";
-    EXPECT_TRUE(conf->FindMediaEntry(kCarol).has_value());
     EXPECT_EQ(m_frame->GetVideo()->Sync().Current().wVideoUserID[1], kCarol);
     EXPECT_EQ(m_frame->GetVideo()->Sync().Current().wVideoUserID[2], 0) << "Bob's place is free";
     EXPECT_EQ(Layout().GetMediaIdAt(0), kAlice);
     EXPECT_TRUE(m_frame->GetVideo()->IsSyncedLayout());
+    // The server grants the start (0x351 open): Carol's video opens; Bob's, which the layout
+    // leaves out, is closed.
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return Shown(kCarol) && !Shown(kBob); }, 5000))
+        << "Carol shown " << Shown(kCarol) << ", Bob shown " << Shown(kBob);
 }
 
 // The chair's double click shows a video full size and his layout tells everybody; a second
