@@ -43,6 +43,14 @@ int LoopbackControl::Run(const Action &action)
     return result;
 }
 
+int LoopbackControl::RunUserAction(const char *name, uint32_t confId, uint16_t userId,
+                                   int delayMs)
+{
+    Action a = Make(name, confId, userId);
+    a.delayMs = delayMs;
+    return Run(a);
+}
+
 int LoopbackControl::Join(uint32_t confId, uint16_t userId, const QString &name,
                           uint8_t channels, int delayMs)
 {
@@ -55,30 +63,22 @@ int LoopbackControl::Join(uint32_t confId, uint16_t userId, const QString &name,
 
 int LoopbackControl::Leave(uint32_t confId, uint16_t userId, int delayMs)
 {
-    Action a = Make("leave", confId, userId);
-    a.delayMs = delayMs;
-    return Run(a);
+    return RunUserAction("leave", confId, userId, delayMs);
 }
 
 int LoopbackControl::ApplyFloor(uint32_t confId, uint16_t userId, int delayMs)
 {
-    Action a = Make("applyFloor", confId, userId);
-    a.delayMs = delayMs;
-    return Run(a);
+    return RunUserAction("applyFloor", confId, userId, delayMs);
 }
 
 int LoopbackControl::GrantFloor(uint32_t confId, uint16_t userId, int delayMs)
 {
-    Action a = Make("grantFloor", confId, userId);
-    a.delayMs = delayMs;
-    return Run(a);
+    return RunUserAction("grantFloor", confId, userId, delayMs);
 }
 
 int LoopbackControl::ReleaseFloor(uint32_t confId, uint16_t userId, int delayMs)
 {
-    Action a = Make("releaseFloor", confId, userId);
-    a.delayMs = delayMs;
-    return Run(a);
+    return RunUserAction("releaseFloor", confId, userId, delayMs);
 }
 
 int LoopbackControl::SetPresenter(uint32_t confId, uint16_t userId, uint8_t state,

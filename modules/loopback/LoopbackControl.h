@@ -63,6 +63,8 @@ private:
     };
 
     explicit LoopbackControl(std::unique_ptr<LoopbackLink> link) : m_link(std::move(link)) {}
+    // An action that names only a participant of a conference (leave, floor requests).
+    int RunUserAction(const char *name, uint32_t confId, uint16_t userId, int delayMs);
     static Action Make(const char *name, uint32_t confId = 0, uint16_t user = 0,
                        uint16_t toUser = 0, uint16_t code = 0);
     int Run(const Action &action);
