@@ -17,20 +17,11 @@ constexpr uint16_t kOffsetServerRecord = 274;
 // The marquee's count byte and the 241 text bytes of the shared data.
 constexpr int kMarqueeTextMax = 241;
 
-ScriptStep ChairStep(int delayMs, const char *action, uint16_t user)
-{
-    ScriptStep step;
-    step.atMs = delayMs;
-    step.action = QString::fromLatin1(action);
-    step.user = user;
-    return step;
-}
-
 } // namespace
 
 void LoopbackService::BroadcastVideo(uint32_t confId, uint16_t mediaId, bool start, int delayMs)
 {
-    ScriptStep step = ChairStep(delayMs, "broadcast", mediaId);
+    ScriptStep step = MakeStep(delayMs, "broadcast", mediaId);
     step.state = start ? 1 : 0;
     RunStep(confId, step);
 }
@@ -38,7 +29,7 @@ void LoopbackService::BroadcastVideo(uint32_t confId, uint16_t mediaId, bool sta
 void LoopbackService::SetMediaState(uint32_t confId, uint16_t mediaId, uint16_t code,
                                     uint32_t flag, int delayMs)
 {
-    ScriptStep step = ChairStep(delayMs, "mediaState", mediaId);
+    ScriptStep step = MakeStep(delayMs, "mediaState", mediaId);
     step.code = code;
     step.value = flag;
     RunStep(confId, step);
@@ -47,7 +38,7 @@ void LoopbackService::SetMediaState(uint32_t confId, uint16_t mediaId, uint16_t 
 void LoopbackService::SetChannels(uint32_t confId, uint16_t userId, uint8_t channels,
                                   int delayMs)
 {
-    ScriptStep step = ChairStep(delayMs, "channels", userId);
+    ScriptStep step = MakeStep(delayMs, "channels", userId);
     step.value = channels;
     RunStep(confId, step);
 }

@@ -34,16 +34,6 @@ void SetNarrowUtf8(char (&field)[N], const QString &text)
     RecordText::SetNarrow(field, text.toUtf8());
 }
 
-ScriptStep MakeStep(int atMs, const char *action, uint16_t user = 0, uint16_t toUser = 0)
-{
-    ScriptStep step;
-    step.atMs = atMs;
-    step.action = QString::fromLatin1(action);
-    step.user = user;
-    step.toUser = toUser;
-    return step;
-}
-
 uint8_t ChannelCount(uint8_t channels)
 {
     uint8_t count = 0;

@@ -78,6 +78,17 @@ struct ScriptStep
     uint8_t secondState = 0;
 };
 
+// A step of the given action at atMs for a participant (and a second one).
+inline ScriptStep MakeStep(int atMs, const char *action, uint16_t user = 0, uint16_t toUser = 0)
+{
+    ScriptStep step;
+    step.atMs = atMs;
+    step.action = QString::fromLatin1(action);
+    step.user = user;
+    step.toUser = toUser;
+    return step;
+}
+
 struct Conference
 {
     uint32_t id = 0;
