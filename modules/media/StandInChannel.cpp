@@ -139,8 +139,13 @@ void StandInChannel::SetUseTCP(std::uint8_t flag)
 
 int StandInChannel::StartReceive(std::uint16_t mediaId, std::uint32_t)
 {
-    std::lock_guard lock(m_mutex);
-    m_receiving.insert(mediaId);
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_receiving.insert(mediaId).second)
+            return 1;
+    }
+    // What the client receives (a participant's audio, his videos) shows in the journal.
+    LoopbackService::Instance().Record(QStringLiteral("MediaStartReceive media=%1").arg(mediaId));
     return 1;
 }
 

@@ -172,19 +172,24 @@ void XMainFrame::AddRecvForUser(const ST_USER_ITEM_DEPT &user)
         return;
     XLayoutSync &sync = video->Sync();
     const uint32_t stream = user.streamValue;
-    // The participant's chat group (u32 at offset 92 of his record) against the own one.
+    // The participant's chat group (u32 at offset 92 of his record) against the conference's
+    // current one, which the conference manager keeps in the own extra record.
     uint32_t group = 0;
-    std::memcpy(&group, reinterpret_cast<const uint8_t *>(&user) + 92, sizeof(group));
-    const auto ownRights = m_pConfManager ? m_pConfManager->CallRightsSlot14(GetSelfUserId())
-                                          : nullptr;
-    const bool sameGroup = group == (ownRights ? ownRights->groupId : 0);
+    std::memcpy(&group, user.reserved92, sizeof(group));
+    const auto ownGroup = m_pConfManager ? m_pConfManager->GetUserList() : nullptr;
+    const bool sameGroup = group == (ownGroup ? ownGroup->groupId : 0);
+    // Byte 101 of the record: the participant's extra flag; his audio is heard while this
+    // client is in no chat group.
+    const bool extraFlag = user.reserved92[9] != 0;
+    const bool inChatGroup = m_pConfManager && m_pConfManager->HasUsers();
     if (user.floorState == 2 && sameGroup) {
         video->StartAudio(user.userId, stream);
         QV_LOG_INFO("Add recv Audio %d", user.userId);
+    } else if (extraFlag && !inChatGroup) {
+        video->StartAudio(user.userId, stream);
     }
     CDlgUserList *list = RoomUserList();
-    // Channel 7, the broadcast, goes to the media-play window below.
-    const int channels = std::min<int>(user.channelCount, 7);
+    const int channels = std::min<int>(user.channelCount, 8);
     for (int channel = 0; channel < channels; ++channel) {
         const unsigned bit = 1u << channel;
         if (!(user.channels & bit) || !(user.openChannels & bit))
@@ -197,6 +202,7 @@ void XMainFrame::AddRecvForUser(const ST_USER_ITEM_DEPT &user)
         if (list && video->Layout().IndexOfMediaId(0, mediaId) >= 0)
             list->SetChannelFlag(mediaId, true);
     }
+    // His broadcast goes to the media-play window.
     if (user.openChannels & 0x80) {
         const uint16_t mediaId = uint16_t(user.userId + 7);
         if (sync.ShowUserVideo(mediaId, stream) && m_conference.State().mediaShareState == 0) {
@@ -207,6 +213,7 @@ void XMainFrame::AddRecvForUser(const ST_USER_ITEM_DEPT &user)
         QV_LOG_INFO("Add recv VideoBroadcast %d", mediaId);
         if (user.floorState != 2 && sameGroup) {
             video->StartAudio(user.userId, stream);
+            sync.SetBroadcastUserId(user.userId);
             QV_LOG_INFO("Add recv Media Audio %d", user.userId);
         }
     }

@@ -132,6 +132,7 @@ public:
     bool HoldPendingSync(const void *data, size_t length);
     void ApplyPendingSync(bool force);
     uint16_t GetBroadcastUserId() const { return m_wBroadcastUser; }
+    void SetBroadcastUserId(uint16_t userId) { m_wBroadcastUser = userId; }
 
 private:
     bool IsOwnBroadcast(uint16_t mediaId) const;

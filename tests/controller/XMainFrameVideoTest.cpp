@@ -227,6 +227,69 @@ TEST_F(VideoRoomTest, EnteringBroadcasterIsShownInTheMediaPlayWindow)
     EXPECT_FALSE(Shown(kDave + 7)) << "the broadcast takes no split window";
 }
 
+// Receiving set up for participants who enter: a speaker's audio is received, a silent
+// participant without video gets nothing, and a broadcaster without a camera has his broadcast
+// in the media-play window and his audio received with it.
+TEST_F(VideoRoomTest, EnteringSpeakerAndBroadcasterAreHeard)
+{
+    Enter("user", "user123", 0);
+    constexpr uint16_t kDora = 1024; // speaks, no camera
+    constexpr uint16_t kEve = 1032;  // broadcasts, no camera
+    constexpr uint16_t kFred = 1040; // neither
+    const auto participant = [](uint16_t id, const char *name, uint8_t channels, uint8_t floor) {
+        Loopback::Participant p;
+        p.userId = id;
+        p.name = QString::fromLatin1(name);
+        p.channels = channels;
+        p.floorState = floor;
+        p.streamValue = 1;
+        return p;
+    };
+    Service().Join(kOpenConf, participant(kFred, "Fred", 0, 0));
+    Service().Join(kOpenConf, participant(kDora, "Dora", 0, 2));
+    Service().Join(kOpenConf, participant(kEve, "Eve", 0x80, 0));
+
+    XLayoutSync &sync = m_frame->GetVideo()->Sync();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return sync.GetBroadcastUserId() == kEve; }, 5000));
+    const auto received = [](uint16_t id) {
+        return QStringLiteral("MediaStartReceive media=%1").arg(id);
+    };
+    EXPECT_TRUE(Journaled(received(kDora))) << "the speaker's audio";
+    EXPECT_TRUE(Journaled(received(kEve + 7))) << "the broadcast";
+    EXPECT_TRUE(Journaled(received(kEve))) << "the broadcaster's audio";
+    EXPECT_FALSE(Journaled(received(kFred)));
+    EXPECT_EQ(sync.Current().wVideoUserID[ST_SYNCWNDLAYOUT::kBroadcastSlot], kEve + 7);
+    EXPECT_EQ(m_frame->Conference().State().mediaShareState, 2);
+    EXPECT_FALSE(Shown(kDora));
+    EXPECT_FALSE(Shown(kEve + 7));
+}
+
+// A participant with the extra flag (byte 101 of his record) is heard without the floor while
+// this client is in no chat group, and not while it is in one.
+TEST_F(VideoRoomTest, ExtraFlagIsHeardOutsideAChatGroup)
+{
+    Enter("user", "user123", 0);
+    const auto record = [](uint16_t id) {
+        ST_USER_ITEM_DEPT user{};
+        user.userId = id;
+        user.streamValue = 1;
+        user.reserved92[9] = 1;
+        return user;
+    };
+    const auto received = [](uint16_t id) {
+        return QStringLiteral("MediaStartReceive media=%1").arg(id);
+    };
+    m_frame->AddRecvForUser(record(2000));
+    EXPECT_TRUE(Journaled(received(2000)));
+
+    const auto ownGroup = m_frame->GetConfManager()->GetUserList();
+    ASSERT_TRUE(ownGroup);
+    ownGroup->groupId = 9;
+    m_frame->AddRecvForUser(record(2008));
+    EXPECT_FALSE(Journaled(received(2008)));
+    ownGroup->groupId = 0;
+}
+
 // The media library asks for a remote channel: the window's source gets the channel command.
 TEST_F(VideoRoomTest, ChannelRequestSendsTheChannelToTheParticipant)
 {
