@@ -1,6 +1,6 @@
 // The controller's media side: devices, captures, sources, the recorder on the channels, the
 // media-play window and the sound effects.
-#include "support/FakeMediaJournal.h"
+#include "support/FakeMediaLibrary.h"
 #include "support/LoopbackRoomFixture.h"
 
 #include "app/CoreGlobals.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-using MediaJournal::TheMachine;
+using FakeMedia::TheMachine;
 
 class NoRecorder final : public IRecordHandler
 {
@@ -40,7 +40,7 @@ public:
     void OnExtraData(uint32_t, const uint8_t *, uint16_t) override {}
 };
 
-// A controller outside a conference over a media manager of the journaling library, with
+// A controller outside a conference over a media manager of the fake library, with
 // channel 0 (audio engine) and the broadcast channel made and logged in as user 1000.
 class MediaOpsTest : public ::testing::Test
 {
@@ -48,14 +48,14 @@ protected:
     void SetUp() override
     {
         CConfigManger::Instance();
-        MediaJournal::Reset();
+        FakeMedia::ResetMachine();
         m_media = std::make_unique<XMediaManager>(
-            MediaJournal::MakeLibrary(),
+            FakeMedia::MakeLibrary(),
             CMediaConfig::Paths{m_dir.filePath(QStringLiteral("Client.ini")),
                                 m_dir.filePath(QStringLiteral("ConfigVideo.ini"))});
         ASSERT_EQ(m_media->InitModule(nullptr), 1);
         m_media->Login(1000, "10.0.0.1", 9000, 0, 0);
-        MediaJournal::NumberChannels(*m_media);
+        FakeMedia::NumberChannels(*m_media);
         m_frame.SetMediaManager(m_media.get());
         TheMachine().journal.clear();
     }
@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Operations, MediaOpsTable, ::testing::ValuesIn(OpCases(
 TEST_F(MediaOpsTest, DeviceCountsAndTheAudioEngineFollowTheLibrary)
 {
     TheMachine().cameras = 3;
-    TheMachine().captureDevices = 2;
-    TheMachine().playbackDevices = 0;
+    TheMachine().captureDevices = {QStringLiteral("Mic A"), QStringLiteral("Mic B")};
+    TheMachine().playbackDevices.clear();
     EXPECT_EQ(m_frame.GetCameraCount(), 3);
     EXPECT_EQ(m_frame.GetCaptureDeviceCount(), 2);
     EXPECT_EQ(m_frame.GetPlaybackDeviceCount(), 0);
@@ -147,17 +147,18 @@ TEST_F(MediaOpsTest, DeviceCountsAndTheAudioEngineFollowTheLibrary)
 
 TEST_F(MediaOpsTest, UnpluggedCameraStopsItsCapture)
 {
-    static_cast<MediaJournal::Channel *>(m_media->Channel(0))->GetCaptureObject().deviceOk = false;
+    static_cast<FakeMedia::Channel *>(m_media->Channel(0))->capture.deviceOk = false;
     m_frame.DropRemovedCaptures();
     EXPECT_EQ(TheMachine().journal, QStringList{"capture0 StopCapture"});
 }
 
 TEST_F(MediaOpsTest, NetworkSamplesComeFromChannelZero)
 {
-    TheMachine().netSamples = QByteArray::fromHex("f003" "20030000" "f803" "2c010000");
+    auto *channel = static_cast<FakeMedia::Channel *>(m_media->Channel(0));
+    channel->netSamples = QByteArray::fromHex("f003" "20030000" "f803" "2c010000");
     const std::vector<uint8_t> samples = m_frame.QueryNetSamples();
     EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(samples.data()), int(samples.size())),
-              TheMachine().netSamples);
+              channel->netSamples);
 }
 
 TEST_F(MediaOpsTest, CapturesStartAndAreMarkedActive)

@@ -1,6 +1,6 @@
-// What the room window asks of the real controller on the loopback service: the participant
-// panel filled on entry, the first layout and the recording by the conference's settings, the
-// document commands, and the suspend of the room's work while the connection is lost.
+// What the room window asks of the real controller on the loopback service: the first layout
+// and the recording by the conference's settings, the document commands, and the suspend of
+// the room's work while the connection is lost.
 #include "support/LoopbackRoomFixture.h"
 
 #include "common/TestSupport.h"
@@ -62,20 +62,6 @@ protected:
 };
 
 } // namespace
-
-TEST_F(RoomEntryTest, ParticipantPanelListsEveryoneBeforeTheServerResendsTheList)
-{
-    const std::vector<ST_USER_ITEM_DEPT> users = m_frame->GetUsers();
-    ASSERT_GE(users.size(), 3u);
-    // Nothing is drained yet: what the panel shows comes from the room's start alone.
-    CQVClientDlg *room = Open();
-    ASSERT_NE(room, nullptr);
-    // The scenario's participants may join meanwhile; those present before are all listed.
-    for (const ST_USER_ITEM_DEPT &user : users)
-        EXPECT_TRUE(room->GetUserList()->TreeHasUser(user.userId)) << user.userId;
-    for (uint16_t id : {m_frame->GetSelfUserId(), kDora, kEmil})
-        EXPECT_TRUE(room->GetUserList()->TreeHasUser(id)) << id;
-}
 
 struct FirstLayoutCase
 {

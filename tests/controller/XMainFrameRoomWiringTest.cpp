@@ -273,10 +273,15 @@ TEST_F(RoomWiringEntryTest, ParticipantPanelListsEverybodyOnEntry)
     }
     Service().SetSendPresentList(false);
     ASSERT_EQ(LogIn("user", "user123", 0), 0);
+    const std::vector<ST_USER_ITEM_DEPT> users = m_frame->GetUsers();
+    ASSERT_GE(users.size(), 3u);
     ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
     CDlgUserList *list = m_frame->GetRoomWindow()->GetUserList();
     ASSERT_NE(list, nullptr);
-    // Listed as the room opens, before any command of the server is drained.
+    // Listed as the room opens, before any command of the server is drained: everybody the
+    // conference had at the log-in, the early ones and this client.
+    for (const ST_USER_ITEM_DEPT &user : users)
+        EXPECT_TRUE(list->TreeHasUser(user.userId)) << user.userId;
     for (uint16_t id : present)
         EXPECT_TRUE(list->TreeHasUser(id)) << id;
     EXPECT_TRUE(list->TreeHasUser(m_frame->GetSelfUserId()));

@@ -149,7 +149,7 @@ TEST_F(RoomWindowTest, ALostConnectionDisablesTheRoomUntilTheReconnect)
     ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->GetReconnectDialog() != nullptr; }));
     m_controller.pollResult = 0;
     EXPECT_TRUE(TestSupport::WaitFor([&] { return !m_room->isEnabled(); }));
-    EXPECT_TRUE(m_controller.lost);
+    EXPECT_TRUE(m_controller.connectionLost);
     EXPECT_TRUE(Called("MarkSelfDisconnected"));
     EXPECT_TRUE(Called("SuspendWork"));
     EXPECT_FALSE(m_room->IsTimerRunning(CQVClientDlg::TimerDrain));
@@ -158,7 +158,7 @@ TEST_F(RoomWindowTest, ALostConnectionDisablesTheRoomUntilTheReconnect)
     // The service is back: the reconnect dialog's log-in succeeds and posts the state.
     m_room->GetReconnectDialog()->SetRetryInterval(10);
     ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->isEnabled(); }, 10000));
-    EXPECT_TRUE(Called("ReLoginCS"));
+    EXPECT_GE(m_controller.reLogins, 1);
     EXPECT_TRUE(Called("ResumeWork"));
     EXPECT_TRUE(m_room->IsTimerRunning(CQVClientDlg::TimerDrain));
     EXPECT_TRUE(TestSupport::WaitFor([&] { return !m_room->GetReconnectDialog()->isVisible(); }));

@@ -2,7 +2,6 @@
 
 #include "LoopbackService.h"
 
-#include "conference/IConfManagerOwner.h"
 #include "conference/XConfManager.h"
 
 #include "interfaces/CsCommandQueue.h"
@@ -16,6 +15,7 @@
 #include "ui/ToolkitMessages.h"
 
 #include "common/TestSupport.h"
+#include "support/FakeConfManagerOwner.h"
 
 #include <QObject>
 #include <QStringList>
@@ -169,40 +169,6 @@ public:
     QStringList messages;
 };
 
-// The controller as the manager and the reconnect dialog see it.
-class FakeOwner final : public IConfManagerOwner
-{
-public:
-    FakeRoom *room = nullptr;
-    bool exitFlag = false;
-    bool connectionLost = false;
-    uint8_t autoCycle = 0;
-    QByteArray preDigested;
-    int messageResult = IDCANCEL;
-    QStringList messages;
-    std::function<int()> reLogin;
-    int reLogins = 0;
-
-    HWND GetRoomHwnd() const override { return room ? room->GetSafeHwnd() : nullptr; }
-    QWidget *GetRoomWidget() const override { return nullptr; }
-    void SetExitWithoutAsking() override { exitFlag = true; }
-    uint8_t GetAutoCycleSwitch() const override { return autoCycle; }
-    QByteArray GetPreDigestedPassword() const override { return preDigested; }
-    int ShowConfMessage(const QString &caption, const QString &text, unsigned countdown,
-                        unsigned kind) override
-    {
-        messages << QStringLiteral("%1|%2|%3").arg(text).arg(countdown).arg(kind);
-        return messageResult;
-    }
-    int ReLoginCS() override
-    {
-        ++reLogins;
-        return reLogin ? reLogin() : -1;
-    }
-    bool IsConnectionLost() const override { return connectionLost; }
-    void SetConnectionLost(bool lost) override { connectionLost = lost; }
-};
-
 // A conference manager over the conference-server stand-in and a scripted loopback service:
 // conference kConf with Alice and Bob present, an empty one, and one with a password.
 class ConfFixture : public ::testing::Test
@@ -239,7 +205,7 @@ protected:
         Service().AddParticipant(kConf, Participant(kAlice, "Alice"));
         Service().AddParticipant(kConf, Participant(kBob, "Bob"));
 
-        m_owner.room = &m_room;
+        m_owner.roomWnd = &m_room;
         m_conf = std::make_unique<XConfManager>(CreateStandIn(), &m_owner);
         m_handler.conf = m_conf.get();
         m_conf->SetCsHandler(&m_handler);
@@ -299,7 +265,7 @@ protected:
     }
 
     FakeRoom m_room;
-    FakeOwner m_owner;
+    FakeConfManagerOwner m_owner;
     RecordingHandler m_handler;
     std::unique_ptr<XConfManager> m_conf;
 };

@@ -35,6 +35,11 @@ int Capture::GetFormat(int index, ST_VIDEO_FORMAT *format)
     return 0;
 }
 
+void Note(const QString &line)
+{
+    TheMachine().journal << line;
+}
+
 Machine &TheMachine()
 {
     static Machine machine;

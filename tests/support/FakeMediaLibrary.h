@@ -15,8 +15,14 @@
 #include <memory>
 #include <vector>
 
-// A media library made of plain objects that record how the media manager calls them.
+// A media library made of plain objects that record how the media manager calls them: in their
+// fields, and every call that reaches the library as one line of the machine's journal
+// ("ch7 Render 1007", "audio StartCapture 2", "capture0 StopCapture"), so that a test sees on
+// which object of which channel a call arrived.
 namespace FakeMedia {
+
+// Adds a line to the journal of the machine.
+void Note(const QString &line);
 
 struct StartCall
 {
@@ -30,6 +36,8 @@ struct StartCall
 class Capture final : public IVideoCapture
 {
 public:
+    // The capture object's name in the journal; NumberChannels gives it its channel's number.
+    QString name = QStringLiteral("capture");
     std::vector<StartCall> starts;
     std::vector<int> selected;
     int stops = 0;
@@ -41,6 +49,7 @@ public:
               int height, std::uint32_t) override
     {
         starts.push_back({device, frameRate, width, height, maxBitRate});
+        Note(QStringLiteral("%1 Start %2").arg(name).arg(device));
         return startResult;
     }
     void Slot1(std::uint8_t) override {}
@@ -50,22 +59,35 @@ public:
     void SelectSource(std::uint8_t input) override { selected.push_back(input); }
     int GetFormatCount() override { return 3; }
     int GetFormat(int index, ST_VIDEO_FORMAT *format) override;
-    void SetNetMode(int mode, int, int) override { netMode = mode; }
+    void SetNetMode(int mode, int a, int b) override
+    {
+        netMode = mode;
+        Note(QStringLiteral("%1 SetNetMode %2 %3 %4").arg(name).arg(mode).arg(a).arg(b));
+    }
     void Slot9() override {}
     void Slot10() override {}
-    void StopCapture() override { ++stops; }
+    void StopCapture() override
+    {
+        ++stops;
+        Note(name + QStringLiteral(" StopCapture"));
+    }
     // The bit rates of the media files played, and how often playing was stopped.
     std::vector<int> playBitrates;
     int playResult = 1;
     int playStops = 0;
-    int StartPlay(int, int, int, int, int, int bitrate, int, int, int, int, int,
+    int StartPlay(int channel, int, int, int, int, int bitrate, int, int, int, int, int,
                   const MediaPlayParams *) override
     {
         playBitrates.push_back(bitrate);
+        Note(QStringLiteral("%1 StartPlay %2 %3").arg(name).arg(channel).arg(bitrate));
         return playResult;
     }
     void Slot13() override {}
-    void StopPlay() override { ++playStops; }
+    void StopPlay() override
+    {
+        ++playStops;
+        Note(name + QStringLiteral(" StopPlay"));
+    }
     void EnableSend(std::uint32_t) override {}
     bool IsDeviceOk() override { return deviceOk; }
 };
@@ -75,10 +97,19 @@ class Audio final : public IAudioEngine
 public:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> options;
     int captureStarts = 0;
-    std::uint8_t StartCapture(std::uint8_t) override { ++captureStarts; return 1; }
-    void StopCapture() override {}
-    int InitPlayback(std::uint8_t) override { return 1; }
-    void StopPlayback() override {}
+    std::uint8_t StartCapture(std::uint8_t index) override
+    {
+        ++captureStarts;
+        Note(QStringLiteral("audio StartCapture %1").arg(index));
+        return 1;
+    }
+    void StopCapture() override { Note(QStringLiteral("audio StopCapture")); }
+    int InitPlayback(std::uint8_t index) override
+    {
+        Note(QStringLiteral("audio InitPlayback %1").arg(index));
+        return 1;
+    }
+    void StopPlayback() override { Note(QStringLiteral("audio StopPlayback")); }
     int GetOption(std::uint32_t, std::int32_t *) override { return 0; }
     int SetOption(std::uint32_t option, const std::uint32_t *value) override
     {
@@ -100,6 +131,8 @@ class Channel final : public IMediaChannel
 public:
     explicit Channel(int kind) : kind(kind) {}
     int kind;
+    // The channel's name in the journal ("ch<number>"); NumberChannels sets it.
+    QString name = QStringLiteral("ch");
     Capture capture;
     Audio audio;
     std::vector<std::uint16_t> logins;
@@ -121,25 +154,38 @@ public:
     std::vector<std::uint16_t> receiveStops;
     std::vector<std::uint16_t> renders;
     std::vector<std::uint16_t> renderStops;
-    int StartReceive(std::uint16_t, std::uint32_t) override { return 1; }
+    int StartReceive(std::uint16_t id, std::uint32_t value) override
+    {
+        Note(QStringLiteral("%1 StartReceive %2 %3").arg(name).arg(id).arg(value));
+        return 1;
+    }
     int StopReceive(std::uint16_t id) override
     {
         receiveStops.push_back(id);
+        Note(QStringLiteral("%1 StopReceive %2").arg(name).arg(id));
         return 1;
     }
     int Render(std::uint16_t id, std::uint16_t, std::uint32_t, HWND, std::uint32_t) override
     {
         renders.push_back(id);
+        Note(QStringLiteral("%1 Render %2").arg(name).arg(id));
         return 1;
     }
     int StopRender(std::uint16_t id) override
     {
         renderStops.push_back(id);
+        Note(QStringLiteral("%1 StopRender %2").arg(name).arg(id));
         return 1;
     }
     void EnableVideo(std::uint16_t, std::uint32_t) override {}
-    void SetRecordHandler(std::uint32_t, IRecordHandler *) override {}
-    void SetOwnVideoState(std::uint32_t) override {}
+    void SetRecordHandler(std::uint32_t on, IRecordHandler *handler) override
+    {
+        Note(QStringLiteral("%1 SetRecordHandler %2 %3").arg(name).arg(on).arg(handler ? 1 : 0));
+    }
+    void SetOwnVideoState(std::uint32_t on) override
+    {
+        Note(QStringLiteral("%1 SetOwnVideoState %2").arg(name).arg(on));
+    }
     void SetServerAddress(const char *) override {}
     // The samples handed out, and the length the channel reports (more than it wrote when a
     // test makes it misbehave).
@@ -160,12 +206,26 @@ struct Machine
     QStringList captureDevices{QStringLiteral("Mic A"), QStringLiteral("Mic B")};
     QStringList playbackDevices{QStringLiteral("Speaker")};
     std::vector<std::unique_ptr<Channel>> made;     // in the order they were made
+    QStringList journal;
 };
 
 // The one machine the library's plain functions see; reset by each test.
 Machine &TheMachine();
 void ResetMachine();
 CMediaLibrary MakeLibrary();
+
+// Names each channel object, and its capture object, after the channel the media manager made
+// it for, as the journal shows them.
+template <class MediaManager>
+void NumberChannels(const MediaManager &media)
+{
+    for (int c = 0; c < 8; ++c) {
+        if (auto *channel = static_cast<Channel *>(media.Channel(c))) {
+            channel->name = QStringLiteral("ch%1").arg(c);
+            channel->capture.name = QStringLiteral("capture%1").arg(c);
+        }
+    }
+}
 
 // Records what the media manager tells the room.
 class Host : public IMediaManagerHost

@@ -2,6 +2,13 @@
 
 #include "room/QVClientDlg.h"
 
+FakeRoomController::FakeRoomController()
+{
+    // Outside a test that says otherwise, boxes are confirmed and a log-in again succeeds.
+    messageResult = IDOK;
+    reLoginResult = 0;
+}
+
 void FakeRoomController::InitMedia()
 {
     Note("InitMedia");
@@ -244,20 +251,4 @@ HWND FakeRoomController::GetRoomHwnd() const
 QWidget *FakeRoomController::GetRoomWidget() const
 {
     return room;
-}
-
-void FakeRoomController::SetExitWithoutAsking()
-{
-    Note("SetExitWithoutAsking");
-}
-
-int FakeRoomController::ShowConfMessage(const QString &, const QString &, unsigned, unsigned)
-{
-    return IDOK;
-}
-
-int FakeRoomController::ReLoginCS()
-{
-    Note("ReLoginCS");
-    return reLoginResult;
 }

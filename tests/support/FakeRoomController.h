@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conference/IConfManagerOwner.h"
 #include "room/RoomController.h"
+#include "support/FakeConfManagerOwner.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -14,9 +14,11 @@ class CQVClientDlg;
 // it writes down what the room asks of it and answers from its fields. Like the real controller
 // it is also the conference manager's owner the room's reconnect dialog uses. The answers start
 // as those of a controller outside a conference; a test sets the ones it needs.
-class FakeRoomController final : public IRoomController, public IConfManagerOwner
+class FakeRoomController final : public IRoomController, public FakeConfManagerOwner
 {
 public:
+    FakeRoomController();
+
     // The room whose timers StartWork, StopWork and ResumeWork arm, as the controller does.
     CQVClientDlg *room = nullptr;
     QStringList calls;
@@ -25,7 +27,6 @@ public:
     // Answers.
     int pollResult = 0;
     std::function<void()> onPoll;
-    bool lost = false;
     bool privileged = false;
     bool confMode2 = false;
     bool monitorMode = false;
@@ -63,7 +64,6 @@ public:
     int docShareResult = 1;
     bool convertResult = false;
     bool broadcastResult = false;
-    int reLoginResult = 0;
     IConfManagerOwner *owner = this;
     ILayoutHost *layoutHost = nullptr;
     CVideoCycle *videoCycle = nullptr;
@@ -82,8 +82,9 @@ public:
     int OnNetMessage(uint32_t code, int32_t status) override;
     IConfManagerOwner *GetConfManagerOwner() override { return owner; }
     ILayoutHost *GetLayoutHost() override { return layoutHost; }
-    bool IsConnectionLost() const override { return lost; }
-    void SetConnectionLost(bool value) override { lost = value; }
+    // The connection state both interfaces share, as in the controller.
+    bool IsConnectionLost() const override { return connectionLost; }
+    void SetConnectionLost(bool value) override { connectionLost = value; }
     void ClearSecondConnectionField() override;
     uint32_t GetMediaServerState() const override { return mediaServerState; }
     bool IsRotationRunning() const override { return rotationRunning; }
@@ -154,13 +155,7 @@ public:
     uint8_t GetConfKind() const override { return confKind; }
     void SetPresentUsers(const std::vector<ST_USER_ITEM_DEPT> &list) override;
 
-    // ---- IConfManagerOwner
+    // ---- IConfManagerOwner: the room window is the room under test.
     HWND GetRoomHwnd() const override;
     QWidget *GetRoomWidget() const override;
-    void SetExitWithoutAsking() override;
-    uint8_t GetAutoCycleSwitch() const override { return autoRotation ? 1 : 0; }
-    QByteArray GetPreDigestedPassword() const override { return {}; }
-    int ShowConfMessage(const QString &caption, const QString &text, unsigned countdown,
-                        unsigned kind) override;
-    int ReLoginCS() override;
 };

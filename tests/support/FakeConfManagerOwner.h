@@ -1,0 +1,52 @@
+#pragma once
+
+#include "conference/IConfManagerOwner.h"
+
+#include "platform/WndCore.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// The controller as the conference manager and the reconnect dialog see it: it writes down the
+// message boxes and log-ins asked of it and answers from its fields.
+class FakeConfManagerOwner : public IConfManagerOwner
+{
+public:
+    // The room window the manager posts to and owns its boxes by; none by default.
+    const CWndCore *roomWnd = nullptr;
+    QWidget *roomWidget = nullptr;
+    bool exitFlag = false;
+    bool connectionLost = false;
+    uint8_t autoCycle = 0;
+    QByteArray preDigested;
+    // The boxes shown, as "text|countdown|kind", and the answer each gets.
+    QStringList messages;
+    int messageResult = IDCANCEL;
+    // A log-in again answers reLogin() when set, else reLoginResult.
+    std::function<int()> reLogin;
+    int reLoginResult = -1;
+    int reLogins = 0;
+
+    HWND GetRoomHwnd() const override { return roomWnd ? roomWnd->GetSafeHwnd() : nullptr; }
+    QWidget *GetRoomWidget() const override { return roomWidget; }
+    void SetExitWithoutAsking() override { exitFlag = true; }
+    uint8_t GetAutoCycleSwitch() const override { return autoCycle; }
+    QByteArray GetPreDigestedPassword() const override { return preDigested; }
+    int ShowConfMessage(const QString &, const QString &text, unsigned countdown,
+                        unsigned kind) override
+    {
+        messages << QStringLiteral("%1|%2|%3").arg(text).arg(countdown).arg(kind);
+        return messageResult;
+    }
+    int ReLoginCS() override
+    {
+        ++reLogins;
+        return reLogin ? reLogin() : reLoginResult;
+    }
+    bool IsConnectionLost() const override { return connectionLost; }
+    void SetConnectionLost(bool lost) override { connectionLost = lost; }
+};
