@@ -2,6 +2,7 @@
 // notes of participants, the remote-control question, the participant panel on entry, the
 // administration menu by role and the device hot-plug.
 #include "support/LoopbackRoomFixture.h"
+#include "support/PictureCheck.h"
 
 #include "common/TestSupport.h"
 #include "foundation/AppSettings.h"
@@ -44,22 +45,6 @@ CDlgPopMsg *OpenQuestion(unsigned kind)
             return box;
     }
     return nullptr;
-}
-
-// True when some pixel of the image inside rect is near the colour.
-bool HasPixelNear(const QImage &image, const QRect &rect, QColor colour, int tolerance)
-{
-    const QRect area = rect.intersected(image.rect());
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - colour.red()) <= tolerance
-                && std::abs(c.green() - colour.green()) <= tolerance
-                && std::abs(c.blue() - colour.blue()) <= tolerance)
-                return true;
-        }
-    }
-    return false;
 }
 
 // A controller logged in nowhere yet, on the loopback service.
@@ -107,14 +92,14 @@ TEST_F(RoomWiringTest, JoiningParticipantShowsATipAndANote)
         QPainter painter(&picture);
         painter.drawPixmap(tipInRoom.topLeft(), tip->grab());
     }
-    picture.save(QDir(TestSupport::OutputDir()).filePath(QStringLiteral("room-join-tip.png")));
+    Picture::Save(picture, QStringLiteral("room-join-tip.png"));
     ASSERT_TRUE(picture.rect().contains(tipInRoom)) << "the tip lies inside the room window";
     // The tip's text is drawn in its blue (COLORREF 0xED8533), which the room has nowhere else
     // in that corner.
     const QColor blue(0x33, 0x85, 0xED);
-    EXPECT_TRUE(HasPixelNear(picture, tipInRoom, blue, 40));
-    const QImage room = m_room->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_FALSE(HasPixelNear(room, tipInRoom, blue, 40));
+    EXPECT_TRUE(Picture::HasColour(picture, tipInRoom, blue, 40));
+    const QImage room = m_room->grab().toImage();
+    EXPECT_FALSE(Picture::HasColour(room, tipInRoom, blue, 40));
 }
 
 // A participant asks to control the own screen and leaves before the answer: the question

@@ -19,6 +19,7 @@
 #include "video/XLayoutManager.h"
 
 #include "support/LoopbackRoomFixture.h"
+#include "support/PictureCheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,8 +69,18 @@ TEST_F(XMainFrameLoopbackTest, RoomShowsTheSimulatedParticipantsMovingPictures)
         return withFrames >= 2 && visibleWithFrames >= 1;
     }, 8000)) << withFrames << " windows with pictures, " << visibleWithFrames << " shown";
     EXPECT_EQ(&video->Layout(), &m_frame->GetRoomWindow()->GetLayoutManager());
-    m_frame->GetRoomWindow()->grab().save(QDir(TestSupport::OutputDir())
-                                              .filePath(QStringLiteral("room-loopback.png")));
+    CQVClientDlg *room = m_frame->GetRoomWindow();
+    const QImage shot = Picture::Shot(*room, QStringLiteral("room-loopback.png"));
+    // Each shown window has its participant's moving test picture, and the panel lists names.
+    for (int i = 0; i < XLayoutManager::kVideoWindows; ++i) {
+        CDlgVideo *window = video->Layout().GetVideoWnd(i);
+        if (window->GetSourceId() == 0 || !window->HasFrame() || !window->isVisible()
+            || window->width() == 0)
+            continue;
+        EXPECT_TRUE(Picture::ShowsVideo(shot, Picture::RectIn(window, room)))
+            << window->GetSourceId();
+    }
+    EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(room->GetUserList(), room)));
 }
 
 TEST_F(XMainFrameLoopbackTest, CallbacksFromAWorkerThreadReachTheRoomAndAreDroppedAfterIt)

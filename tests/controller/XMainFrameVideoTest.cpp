@@ -2,11 +2,14 @@
 // reaching a participant, the chair's double click and drag in the video area, the speaking
 // indicator, and what a window's channel request and the indicator's buttons send.
 #include "support/LoopbackRoomFixture.h"
+#include "support/PictureCheck.h"
 
 #include "common/TestSupport.h"
 #include "controller/XMainFrameVideo.h"
 #include "interfaces/SubCommandCodes.h"
 #include "media/VideoMessages.h"
+#include "ui/MsgTipsDlg.h"
+#include "ui/MsgTipsOwner.h"
 #include "video/DlgSpeek.h"
 #include "video/DlgVideo.h"
 #include "video/LayoutSync.h"
@@ -15,6 +18,7 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <cstring>
 #include <optional>
@@ -127,8 +131,38 @@ TEST_F(VideoRoomTest, ChairsLayoutStartsAndStopsVideosThroughTheConferenceManage
     EXPECT_TRUE(m_frame->GetVideo()->IsSyncedLayout());
     // The server grants the start (0x351 open): Carol's video opens; Bob's, which the layout
     // leaves out, is closed.
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return Shown(kCarol) && !Shown(kBob); }, 5000))
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Shown(kCarol) && !Shown(kBob); }, 5000))
         << "Carol shown " << Shown(kCarol) << ", Bob shown " << Shown(kBob);
+
+    // Someone joins meanwhile: the room shows his tip over the chosen videos.
+    Loopback::Participant dan;
+    dan.userId = 1024;
+    dan.name = QStringLiteral("Dan");
+    dan.channels = 0;
+    Service().Join(kOpenConf, dan);
+    CMsgTipsDlg *tip = nullptr;
+    ASSERT_TRUE(TestSupport::WaitFor([&] {
+        tip = m_room->GetTipsOwner().GetTip();
+        return tip && tip->isVisible() && tip->GetText().contains(dan.name)
+               && WindowOf(kAlice)->HasFrame() && WindowOf(kCarol)->HasFrame();
+    }, 8000));
+    QImage picture = m_room->grab().toImage();
+    const QRect tipInRoom(tip->geometry().topLeft() - m_room->geometry().topLeft(),
+                          tip->size());
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(tipInRoom.topLeft(), tip->grab());
+    }
+    picture = Picture::Save(picture, QStringLiteral("room-chair-layout.png"));
+    // The two chosen videos in the first two places, with pictures; the tip's blue text.
+    EXPECT_EQ(Layout().GetMediaIdAt(1), kCarol);
+    const QRect alice = Picture::RectIn(WindowOf(kAlice), m_room);
+    const QRect carol = Picture::RectIn(WindowOf(kCarol), m_room);
+    EXPECT_LT(alice.left(), carol.left()) << "Alice left of Carol in the 2 x 2 layout";
+    EXPECT_TRUE(Picture::ShowsVideo(picture, alice));
+    EXPECT_TRUE(Picture::ShowsVideo(picture, carol));
+    ASSERT_TRUE(picture.rect().contains(tipInRoom));
+    EXPECT_TRUE(Picture::HasColour(picture, tipInRoom, QColor(0x33, 0x85, 0xED), 40));
 }
 
 // The chair's double click shows a video full size and his layout tells everybody; a second

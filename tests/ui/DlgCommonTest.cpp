@@ -1,3 +1,4 @@
+#include "support/PictureCheck.h"
 #include "UiTestSupport.h"
 
 #include "common/TestSupport.h"
@@ -110,7 +111,7 @@ TEST_F(DlgCommonTest, BackgroundFollowsTheSize)
         EXPECT_EQ(image.pixelColor(size.width() - 1, size.height() / 2), QColor(96, 138, 206));
         EXPECT_EQ(image.pixelColor(size.width() / 2, size.height() - 1), QColor(96, 138, 206));
     }
-    UiTest::SaveShot(dialog, QStringLiteral("dlgcommon.png"));
+    Picture::Shot(dialog, QStringLiteral("dlgcommon.png"));
 }
 
 TEST_F(DlgCommonTest, PaintsWithTheSkinsColoursAndTitleHeight)

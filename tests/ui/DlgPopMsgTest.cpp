@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "support/PictureCheck.h"
 
 #include "common/TestSupport.h"
 
@@ -339,8 +340,7 @@ TEST_F(DlgPopMsgTest, OkAndCancelShowTheirCaptionsOnTheirOwnPlates)
     box.InitDialog();
     ASSERT_NE(box.OkButton()->GetImage(PngButtonState::ImgNormal), nullptr);
     ASSERT_NE(box.CancelButton()->GetImage(PngButtonState::ImgNormal), nullptr);
-    const QImage shot = box.grab().toImage();
-    shot.save(TestSupport::OutputDir() + "/popmsg-ok-cancel.png");
+    const QImage shot = Picture::Shot(box, QStringLiteral("popmsg-ok-cancel.png"));
 
     // White on the primary plate reads as normal text (4.5:1); the secondary caption colour
     // of the box (0x888888) can reach 3.5:1 on a light plate, above the 3:1 of large text.
@@ -377,8 +377,7 @@ TEST_F(DlgPopMsgTest, Screenshots)
                                       "now and return to the conference list?"),
                        s.countdown, s.kind, nullptr, false);
         box.InitDialog();
-        const QImage image = box.grab().toImage();
-        image.save(TestSupport::OutputDir() + "/" + s.file);
+        const QImage image = Picture::Shot(box, QString::fromLatin1(s.file));
         // The title band is the accent colour, the body white.
         EXPECT_EQ(image.pixelColor(image.width() / 2, 2), QColor(51, 133, 237)) << s.kind;
         EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() - 3), QColor(Qt::white))

@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "support/PictureCheck.h"
 
 #include "common/TestSupport.h"
 #include "ui/ComboBoxXP.h"
@@ -248,7 +249,14 @@ TEST_F(EditTest, Screenshot)
     exOff->SetColors(0xF7F7F7, 0xD8D8D8);
     exOff->setText(QStringLiteral("Disabled coloured edit"));
     exOff->setEnabled(false);
-    UiTest::SaveShot(sheet, QStringLiteral("edits.png"));
+    const QImage shot = Picture::Shot(sheet, QStringLiteral("edits.png"));
+    // Every field shows its text or cue; the typed one is framed in its blue border.
+    for (QWidget *field : {static_cast<QWidget *>(cue), static_cast<QWidget *>(text),
+                           static_cast<QWidget *>(disabled), static_cast<QWidget *>(combo),
+                           static_cast<QWidget *>(ex), static_cast<QWidget *>(exOff)})
+        EXPECT_TRUE(Picture::ShowsDetail(shot, field->geometry(), 3))
+            << field->metaObject()->className();
+    EXPECT_TRUE(Picture::HasColour(shot, QRect(10, 42, 1, 24), QColor(0x33, 0x85, 0xED), 24));
 }
 
 } // namespace

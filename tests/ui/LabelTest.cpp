@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "support/PictureCheck.h"
 
 #include "common/TestSupport.h"
 
@@ -118,10 +119,27 @@ TEST(TransparentStatic, DrawsOverTheParent)
         labels.push_back(label);
         y += 28;
     }
-    const QImage image = parent.grab().toImage();
-    image.save(TestSupport::OutputDir() + "/labels.png");
+    const QImage image = Picture::Shot(parent, QStringLiteral("labels.png"));
     // Outside the text the parent's colour shows through.
     EXPECT_EQ(image.pixelColor(12, 7), QColor(40, 90, 160));
+    const QColor back(40, 90, 160);
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        EXPECT_TRUE(Picture::HasColour(image, labels[i]->geometry(), Qt::white, 60)) << i;
+    // The right-aligned text keeps the left end free, the left-aligned the right end.
+    const QRect right = labels[0]->geometry();
+    EXPECT_TRUE(Picture::MostlyColour(image, right.adjusted(0, 0, -right.width() * 2 / 3, 0),
+                                      back, 1.0));
+    const QRect left = labels[1]->geometry();
+    EXPECT_TRUE(Picture::MostlyColour(image, left.adjusted(left.width() / 2, 0, 0, 0), back, 1.0));
+    // The fill in its green, the frame in white just inside the label's edge.
+    EXPECT_TRUE(Picture::MostlyColour(image, labels[2]->geometry(), QColor(0x2E, 0x8E, 0x3C), 0.5));
+    const QRect framed = labels[3]->geometry();
+    EXPECT_TRUE(Picture::MostlyColour(image, QRect(framed.left() + 1, framed.top() + 2, 1,
+                                                   framed.height() - 4),
+                                      Qt::white, 1.0));
+    // Cut at ten characters: the text ends well before the label does.
+    const QRect cut = labels[4]->geometry();
+    EXPECT_TRUE(Picture::MostlyColour(image, cut.adjusted(cut.width() / 2, 0, 0, 0), back, 1.0));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "support/PictureCheck.h"
 #include "UiTestSupport.h"
 
 #include "common/TestSupport.h"
@@ -132,7 +133,7 @@ TEST(LayeredDialogTest, TransparentPixelsOfTheSkinAreCutOutOfTheWindow)
     // The child's picture lies over the background in the layer.
     EXPECT_EQ(dialog.Surface().Layer().pixelColor(15, 15), QColor(200, 30, 30));
     EXPECT_EQ(dialog.childDirty, 0);
-    UiTest::SaveShot(dialog, QStringLiteral("layered-dialog.png"));
+    Picture::Shot(dialog, QStringLiteral("layered-dialog.png"));
 }
 
 TEST(LayeredDialogTest, PaintChildToLayerErasesWithTheBackgroundSample)

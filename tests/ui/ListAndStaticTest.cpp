@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "support/PictureCheck.h"
 
 #include "foundation/DisplayScale.h"
 #include "ui/HeaderCtrlCl.h"
@@ -77,7 +78,7 @@ TEST(ListCtrlClTest, ColumnsRowsAndHeader)
     EXPECT_EQ(header.pixelColor(5, 1), QColor(163, 191, 227));
     // The strip right of the last column has the gradient too.
     EXPECT_EQ(header.pixelColor(header.width() - 3, 0), QColor(171, 199, 235));
-    UiTest::SaveShot(list, QStringLiteral("report-list.png"));
+    Picture::Shot(list, QStringLiteral("report-list.png"));
 }
 
 TEST(ListCtrlClTest, HeaderHeightFollowsItsFactor)
@@ -168,7 +169,13 @@ TEST(IconListBoxTest, DoubleClicksReportTheSelectionExceptTheFirstRow)
     QTest::mouseDClick(f.list->viewport(), Qt::LeftButton, Qt::NoModifier, f.RowCentre(0));
     for (const auto &n : f.parent.notices)
         EXPECT_NE(n.first, CIconListBox::kNoticeDoubleClick);
-    UiTest::SaveShot(*f.list, QStringLiteral("icon-list.png"));
+    // Every row in view shows its text.
+    const QImage shot = Picture::Shot(*f.list, QStringLiteral("icon-list.png"));
+    const QPoint viewport = Picture::RectIn(f.list->viewport(), f.list).topLeft();
+    for (int row = 0; row < 4; ++row) {
+        const QRect item = f.list->visualItemRect(f.list->item(row)).translated(viewport);
+        EXPECT_TRUE(Picture::ShowsDetail(shot, item, 3)) << row;
+    }
 }
 
 struct NoteFixture
@@ -194,7 +201,14 @@ TEST(NoteListBoxTest, RowHeightsAndTextCut)
     EXPECT_EQ(f.list.MeasureItem(1), Scaled(45));
     EXPECT_EQ(f.list.visualItemRect(f.list.item(0)).height(), 20);
     EXPECT_EQ(f.list.visualItemRect(f.list.item(1)).height(), Scaled(45));
-    UiTest::SaveShot(f.list, QStringLiteral("note-list.png"));
+    // The header's text, each note's icon in its blue and its text cut inside the row.
+    const QImage shot = Picture::Shot(f.list, QStringLiteral("note-list.png"));
+    const QPoint viewport = Picture::RectIn(f.list.viewport(), &f.list).topLeft();
+    EXPECT_TRUE(Picture::ShowsDetail(
+        shot, f.list.visualItemRect(f.list.item(0)).translated(viewport), 3));
+    const QRect note = f.list.visualItemRect(f.list.item(1)).translated(viewport);
+    EXPECT_TRUE(Picture::HasColour(shot, note, QColor(80, 140, 220)));
+    EXPECT_TRUE(Picture::ShowsDetail(shot, note.adjusted(note.width() / 4, 0, 0, 0), 3));
 }
 
 TEST(NoteListBoxTest, AWheelStepScrollsOnce)

@@ -1,4 +1,5 @@
 #include "ToolkitRoomFake.h"
+#include "support/PictureCheck.h"
 #include "UiTestSupport.h"
 
 #include "common/TestSupport.h"
@@ -65,7 +66,11 @@ TEST(MsgTipsTest, ANewTipHoldsAtOnceThenSlidesAwayAndDeletesItself)
     EXPECT_EQ(tip->GetTipRect().width(), Scaled(200));
     EXPECT_EQ(tip->GetLabel()->GetWindowText(), QStringLiteral("Alice joined the conference"));
     EXPECT_TRUE(tip->isVisible());
-    UiTest::SaveShot(*tip, QStringLiteral("msg-tip.png"));
+    const QImage shot = Picture::Shot(*tip, QStringLiteral("msg-tip.png"));
+    // The text in the tip's blue on its white plate.
+    const QRect text = Picture::RectIn(tip->GetLabel(), tip);
+    EXPECT_TRUE(Picture::HasColour(shot, text, QColor(0x33, 0x85, 0xED), 40));
+    EXPECT_TRUE(Picture::MostlyColour(shot, shot.rect(), Qt::white, 0.5, 8));
 
     // Full width already: the first step holds.
     Step(tip, Tip::kGrowTimer);
@@ -204,7 +209,11 @@ TEST(UserlistMsgTest, ShowsForTwoSecondsThenParksHidden)
     EXPECT_EQ(tip.Surface().GetConstantAlpha(), 200);
     EXPECT_EQ(tip.Surface().GetPushedSize(), tip.size());
     EXPECT_TRUE(tip.IsTimerRunning(CDlgUserlistMsg::kHideTimer));
-    UiTest::SaveShot(tip, QStringLiteral("userlist-tip.png"));
+    // The text in white over the plate, on the layer the screen shows.
+    Picture::Shot(tip, QStringLiteral("userlist-tip.png"));
+    const QImage &layer = tip.Surface().Layer();
+    EXPECT_TRUE(Picture::HasColour(layer, layer.rect(), Qt::white, 40));
+    EXPECT_TRUE(Picture::MostlyColour(layer, layer.rect(), QColor(60, 60, 60), 0.5, 8));
 
     tip.Dispatch({0, 0, 0, nullptr}); // unrelated messages do nothing
     EXPECT_TRUE(TestSupport::WaitFor([&] { return !tip.isVisible(); }, 5000));
@@ -231,7 +240,12 @@ TEST(ShowManyMsgTest, ScrollBarFromEighteenLines)
     EXPECT_EQ(box.GetTextBox()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(box.GetTextBox()->isReadOnly());
     EXPECT_EQ(box.GetTextBox()->toPlainText(), lines(18));
-    UiTest::SaveShot(box, QStringLiteral("show-many-msg.png"));
+    const QImage shot = Picture::Shot(box, QStringLiteral("show-many-msg.png"));
+    // The lines in the text box, its scroll bar at the right edge.
+    const QRect text = Picture::RectIn(box.GetTextBox(), &box);
+    EXPECT_TRUE(Picture::ShowsDetail(shot, text.adjusted(0, 0, -text.width() / 2, 0)));
+    EXPECT_TRUE(
+        Picture::ShowsDetail(shot, text.adjusted(text.width() - Scaled(16), 0, 0, 0), 3));
 
     CDlgShowManyMsg shortBox(lines(17));
     shortBox.InitDialog();

@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "support/PictureCheck.h"
 
 #include "common/TestSupport.h"
 #include "foundation/DisplayScale.h"
@@ -254,7 +255,17 @@ TEST_F(PngButtonTest, Screenshot)
                 b->EnableWindow(false);
         }
     }
-    UiTest::SaveShot(sheet, QStringLiteral("pngbuttons.png"));
+    const QImage shot = Picture::Shot(sheet, QStringLiteral("pngbuttons.png"));
+    // Upper row: each state's plate with its caption on it; lower row: the plain face with
+    // dark text.
+    const QColor plates[] = {QColor(51, 133, 237), QColor(90, 160, 245), QColor(30, 100, 200),
+                             QColor(200, 200, 200)};
+    for (int i = 0; i < 4; ++i) {
+        const QRect upper(10 + i * 100, 10, 90, 28);
+        EXPECT_TRUE(Picture::MostlyColour(shot, upper, plates[i], 0.5)) << names[i];
+        EXPECT_TRUE(Picture::ShowsDetail(shot, upper, 3)) << names[i];
+        EXPECT_TRUE(Picture::ShowsDetail(shot, QRect(10 + i * 100, 60, 90, 28), 3)) << names[i];
+    }
 }
 
 class DocPageBtnTest : public PngButtonTest
@@ -331,7 +342,12 @@ TEST_F(DocPageBtnTest, Screenshot)
         tab->SetViewId(10 + i);
         tab->SetCurrent(10);
     }
-    UiTest::SaveShot(bar, QStringLiteral("doctabs.png"));
+    const QImage shot = Picture::Shot(bar, QStringLiteral("doctabs.png"));
+    // Every tab shows its name on the bar.
+    for (QObject *child : bar.children()) {
+        if (auto *tab = qobject_cast<QWidget *>(child))
+            EXPECT_TRUE(Picture::ShowsDetail(shot, tab->geometry(), 3));
+    }
 }
 
 } // namespace

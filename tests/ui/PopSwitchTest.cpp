@@ -1,4 +1,5 @@
 #include "ToolkitRoomFake.h"
+#include "support/PictureCheck.h"
 #include "UiTestSupport.h"
 
 #include "common/TestSupport.h"
@@ -95,8 +96,13 @@ TEST_P(PopSwitchLayoutTest, RowsSeparatorsAndSize)
     for (int k = 0; k < n - 1; ++k)
         EXPECT_TRUE(isLine(k)) << "separator " << k;
     EXPECT_FALSE(isLine(n - 1));
-    if (n == 12)
-        UiTest::SaveShot(panel, QStringLiteral("pop-switch-12.png"));
+    if (n == 12) {
+        // Each row's text shows in its place.
+        const QImage shot = Picture::Shot(panel, QStringLiteral("pop-switch-12.png"));
+        for (int i = 0; i < n; ++i)
+            EXPECT_TRUE(Picture::ShowsDetail(shot, panel.Items()[size_t(i)]->geometry()))
+                << "row " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(OneToTwelve, PopSwitchLayoutTest, ::testing::Range(1, 13));

@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "support/PictureCheck.h"
 
 #include "common/TestSupport.h"
 #include "foundation/DisplayScale.h"
@@ -118,7 +119,11 @@ TEST_F(RoundStaticEditTest, Screenshot)
     filled->show();
     m_box->Edit()->SetCueText(QStringLiteral("Search"));
     m_box->Edit()->clearFocus();
-    UiTest::SaveShot(m_parent, QStringLiteral("searchbox.png"));
+    const QImage shot = Picture::Shot(m_parent, QStringLiteral("searchbox.png"));
+    // Both boxes show their round frame and text (the name, the cue) on white.
+    for (QWidget *box : {static_cast<QWidget *>(filled), static_cast<QWidget *>(m_box)})
+        EXPECT_TRUE(Picture::ShowsDetail(shot, box->geometry(), 4));
+    EXPECT_TRUE(Picture::MostlyColour(shot, QRect(0, 0, 8, m_parent.height()), Qt::white, 1.0));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ToolkitIIITestSupport.h"
+#include "support/PictureCheck.h"
 
 #include "common/TestSupport.h"
 #include "foundation/DisplayScale.h"
@@ -178,10 +179,16 @@ TEST(ToolkitIIIGallery, ShowsEveryControl)
     menu.close();
     QCoreApplication::processEvents();
 
-    const QString path = TestSupport::OutputDir() + QStringLiteral("/toolkit3-gallery.png");
-    const QImage shot = window.grab().toImage();
-    ASSERT_TRUE(shot.save(path));
+    const QImage shot = Picture::Shot(window, QStringLiteral("toolkit3-gallery.png"));
     EXPECT_EQ(shot.size(), QSize(800, 350));
+    // Every control of the sheet is drawn, and the menu's picture shows its hovered row.
+    for (QObject *child : window.children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget && widget->isVisible())
+            EXPECT_TRUE(Picture::ShowsDetail(shot, widget->geometry(), 3))
+                << widget->metaObject()->className();
+    }
+    EXPECT_GT(Picture::Colours(shot, menuPicture->geometry()), 8);
 }
 
 } // namespace

@@ -31,13 +31,6 @@ QImage SolidImage(const QColor &color, QSize size)
     return image;
 }
 
-QString SaveShot(QWidget &widget, const QString &name)
-{
-    const QString path = TestSupport::OutputDir() + QStringLiteral("/") + name;
-    widget.grab().save(path);
-    return path;
-}
-
 UrlRecorder::UrlRecorder(QStringList schemes) : m_schemes(std::move(schemes))
 {
     for (const QString &scheme : m_schemes)

@@ -34,9 +34,6 @@ public:
 // A plain image of one colour, standing in for a skin image.
 QImage SolidImage(const QColor &color, QSize size = QSize(60, 24));
 
-// Saves widget's picture under the test output folder; returns the path.
-QString SaveShot(QWidget &widget, const QString &name);
-
 // Catches what the desktop is asked to open, for the schemes given, while it lives.
 class UrlRecorder : public QObject
 {

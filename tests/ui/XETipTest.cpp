@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "support/PictureCheck.h"
 
 #include "common/TestSupport.h"
 #include "foundation/DisplayScale.h"
@@ -103,7 +104,11 @@ TEST_F(XETipTest, Screenshot)
         y += 30;
     }
     painter.end();
-    sheet.save(TestSupport::OutputDir() + "/tooltip.png");
+    Picture::Save(sheet, QStringLiteral("tooltip.png"));
+    // The text in the middle piece of both tips.
+    for (int row : {10, 40})
+        EXPECT_TRUE(Picture::HasColour(sheet, QRect(10 + Scaled(3), row, 120, 20), Qt::black, 80))
+            << row;
     // Left cap image, then the middle image.
     EXPECT_EQ(sheet.pixelColor(11, 12), QColor(80, 80, 80));
     EXPECT_EQ(sheet.pixelColor(10 + Scaled(3) + 1, 12), QColor(255, 255, 225));
