@@ -7,6 +7,7 @@
 #include "media/DeviceNameList.h"
 #include "media/DlgDevice.h"
 #include "media/XMediaManager.h"
+#include "support/PictureCheck.h"
 #include "support/FakeMediaLibrary.h"
 #include "ui/ComboBoxXP.h"
 #include "support/FakeMediaDialogHost.h"
@@ -179,7 +180,11 @@ TEST_F(DlgDeviceTest, TheAnswerFillsTheDialog)
     EXPECT_EQ(form.cameras, (QStringList{"USB camera"}));
     EXPECT_EQ(form.size, 2);
 
-    m_dialog->grab().save(TestSupport::OutputDir() + QStringLiteral("/device-dialog-remote.png"));
+    // The remote participant's devices show in their boxes.
+    const QImage shot = Picture::Shot(*m_dialog, QStringLiteral("device-dialog-remote.png"));
+    for (int id :
+         {CDlgDevice::IdCapture, CDlgDevice::IdCamera, CDlgDevice::IdSize, CDlgDevice::IdOk})
+        EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(Item(id), m_dialog.get()), 3)) << id;
 }
 
 TEST_F(DlgDeviceTest, OkSendsTheSettablePartOnlyWhenItDiffers)
@@ -265,5 +270,11 @@ TEST_F(DlgDeviceTest, OwnDevicesScreenshot)
 {
     m_dialog->ShowDlg(kSelf);
     m_dialog->RefreshAll();
-    m_dialog->grab().save(TestSupport::OutputDir() + QStringLiteral("/device-dialog-own.png"));
+    const QImage shot = Picture::Shot(*m_dialog, QStringLiteral("device-dialog-own.png"));
+    for (int id : {CDlgDevice::IdCapture, CDlgDevice::IdFormat, CDlgDevice::IdPlayer,
+                   CDlgDevice::IdCamera, CDlgDevice::IdInput, CDlgDevice::IdSize, CDlgDevice::IdOk})
+        EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(Item(id), m_dialog.get()), 3)) << id;
+    // The audio rows lie above the video rows.
+    EXPECT_LT(Picture::RectIn(Item(CDlgDevice::IdPlayer), m_dialog.get()).bottom(),
+              Picture::RectIn(Item(CDlgDevice::IdCamera), m_dialog.get()).top());
 }

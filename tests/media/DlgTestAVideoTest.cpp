@@ -3,6 +3,7 @@
 // with missing or unreadable ones, and the camera preview; the camera choice of the
 // single-camera mode on the recording fake library.
 #include "LoopbackService.h"
+#include "support/PictureCheck.h"
 #include "support/FakeMediaLibrary.h"
 
 #include "common/TestSupport.h"
@@ -161,7 +162,14 @@ TEST_F(AvTestOnStandIn, TheFormatTestPlaysEveryShippedClipOnTheBroadcastChannel)
             << qPrintable(entry.extension);
     }
     EXPECT_EQ(FormatText(), GetLangString(7742));
-    m_dialog->grab().save(TestSupport::OutputDir() + QStringLiteral("/avtest-formats.png"));
+    const QImage shot = Picture::Shot(*m_dialog, QStringLiteral("avtest-formats.png"));
+    // The result reads under the format image, in the dialog's body.
+    QWidget *text = m_dialog->GetDlgItem(CDlgTestAVideo::IdFormatText);
+    ASSERT_TRUE(text->isVisible());
+    EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(text, m_dialog.get()), 3));
+    EXPECT_LT(Picture::RectIn(m_dialog->GetDlgItem(CDlgTestAVideo::IdFormatImage),
+                              m_dialog.get()).bottom(),
+              Picture::RectIn(text, m_dialog.get()).top());
 }
 
 struct FormatCase
@@ -277,7 +285,10 @@ TEST_F(AvTestOnStandIn, TheVideoPageShowsTheOwnCamera)
     ASSERT_EQ(m_dialog->PreviewSourceId(), kSelf);
     ASSERT_TRUE(TestSupport::WaitFor(
         [&] { return m_dialog->Preview()->RenderTarget().FramesTaken() >= 2; }));
-    m_dialog->grab().save(TestSupport::OutputDir() + QStringLiteral("/avtest-video.png"));
+    // The own camera's moving picture fills the preview.
+    const QImage shot = Picture::Shot(*m_dialog, QStringLiteral("avtest-video.png"));
+    ASSERT_TRUE(m_dialog->Preview()->isVisible());
+    EXPECT_TRUE(Picture::ShowsVideo(shot, Picture::RectIn(m_dialog->Preview(), m_dialog.get())));
 
     // The camera switched off releases the preview; the audio page hides it.
     m_dialog->OnCommand(CDlgTestAVideo::IdCameraOn);
@@ -294,7 +305,16 @@ TEST_F(AvTestOnStandIn, TheVideoPageShowsTheOwnCamera)
 TEST_F(AvTestOnStandIn, AudioPageScreenshotAndTheDeviceButton)
 {
     m_dialog->ShowCentered();
-    m_dialog->grab().save(TestSupport::OutputDir() + QStringLiteral("/avtest-audio.png"));
+    // The audio page: the device rows and buttons show their captions; no preview.
+    const QImage shot = Picture::Shot(*m_dialog, QStringLiteral("avtest-audio.png"));
+    for (int id : {CDlgTestAVideo::IdMicLabel, CDlgTestAVideo::IdMicTest,
+                   CDlgTestAVideo::IdSpeakerLabel, CDlgTestAVideo::IdSpeakerTest,
+                   CDlgTestAVideo::IdDevices}) {
+        QWidget *item = m_dialog->GetDlgItem(id);
+        ASSERT_TRUE(item->isVisible()) << id;
+        EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(item, m_dialog.get()), 3)) << id;
+    }
+    EXPECT_FALSE(m_dialog->Preview()->isVisible());
     m_dialog->OnCommand(CDlgTestAVideo::IdDevices);
     EXPECT_EQ(m_host.ownDeviceRequests, 1);
     m_dialog->OnCommand(CDlgTestAVideo::IdClose);

@@ -2,6 +2,7 @@
 // the pictures arrive on the UI thread through the render target and move.
 #include "LoopbackService.h"
 
+#include "support/PictureCheck.h"
 #include "common/TestSupport.h"
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
@@ -136,16 +137,17 @@ TEST_F(StandInRenderTest, ParticipantsPicturesMove)
     std::vector<QImage> first;
     for (CVideoRenderView *view : views)
         first.push_back(view->RenderTarget().Frame());
-    const QImage before = room.grab().toImage();
-    before.save(TestSupport::OutputDir() + QStringLiteral("/media-loopback-room-1.png"));
+    const QImage before = Picture::Shot(room, QStringLiteral("media-loopback-room-1.png"));
+    // Each view shows its participant's moving picture in its own quarter.
+    for (std::size_t i = 0; i < views.size(); ++i)
+        EXPECT_TRUE(Picture::ShowsVideo(before, Picture::RectIn(views[i], &room))) << ids[i];
 
     const std::uint64_t taken = views[0]->RenderTarget().FramesTaken();
     ASSERT_TRUE(TestSupport::WaitFor(
         [&] { return views[0]->RenderTarget().FramesTaken() >= taken + 5; }));
     for (std::size_t i = 0; i < views.size(); ++i)
         EXPECT_NE(views[i]->RenderTarget().Frame(), first[i]) << ids[i];
-    const QImage after = room.grab().toImage();
-    after.save(TestSupport::OutputDir() + QStringLiteral("/media-loopback-room-2.png"));
+    const QImage after = Picture::Shot(room, QStringLiteral("media-loopback-room-2.png"));
     EXPECT_NE(before, after);
     EXPECT_EQ(views[0]->RenderTarget().Frame().size(), QSize(320, 180));
 
