@@ -5,14 +5,19 @@
 #include "app/XHandleManager.h"
 #include "common/TestSupport.h"
 #include "controller/XMainFrame.h"
+#include "login/ConfListRow.h"
 #include "login/DlgConfList.h"
 #include "login/DlgConfListChild.h"
 #include "login/DlgLogin.h"
+#include "login/DlgLoginInput.h"
 #include "login/DlgWebMain.h"
 #include "login/FrontDialogKit.h"
 #include "room/QVClientDlg.h"
+#include "support/RoomPicture.h"
 #include "support/StartupOnLoopback.h"
 #include "ui/EditXP.h"
+#include "ui/QvPngButton.h"
+#include "ui/TransparentStatic.h"
 
 #include <QTimer>
 
@@ -57,7 +62,16 @@ TEST(LoopbackFlow, LogInPickAConferenceAndLeave)
                 return false;
             login->UserNameEdit()->setText("user");
             login->PasswordEdit()->setText("user123");
-            login->grab().save(TestSupport::OutputDir() + "/startup-login.png");
+            {
+                // The typed name and the password's dots in their fields, the blue button.
+                const QImage shot = Picture::Shot(*login, QStringLiteral("startup-login.png"));
+                for (QWidget *field : {static_cast<QWidget *>(login->UserNameEdit()),
+                                       static_cast<QWidget *>(login->PasswordEdit())})
+                    EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(field, login), 3));
+                EXPECT_TRUE(Picture::MostlyColour(
+                    shot, Picture::RectIn(login->Form()->LoginButton(), login),
+                    QColor(51, 133, 237), 0.5, 24));
+            }
             stage = 1;
             QTimer::singleShot(0, [login] { login->OnLogin(); });
             return false;
@@ -66,7 +80,11 @@ TEST(LoopbackFlow, LogInPickAConferenceAndLeave)
             CDlgWebMain *web = handler->WebMainDialog();
             if (!web->isVisible() || web->Panel()->count() < 2)
                 return false;
-            web->grab().save(TestSupport::OutputDir() + "/startup-webmain.png");
+            {
+                const QImage shot = Picture::Shot(*web, QStringLiteral("startup-webmain.png"));
+                EXPECT_TRUE(Picture::ShowsDetail(
+                    shot, Picture::RectIn(web->Panel(), web), 3));
+            }
             stage = 2;
             QTimer::singleShot(0, [web] { web->JoinConference(10001); });
             return false;
@@ -74,7 +92,7 @@ TEST(LoopbackFlow, LogInPickAConferenceAndLeave)
         case 2:
             if (!frame.IsRoomVisible())
                 return false;
-            frame.GetRoomWindow()->grab().save(TestSupport::OutputDir() + "/startup-room.png");
+            Picture::RoomShot(*frame.GetRoomWindow(), QStringLiteral("startup-room.png"));
             stage = 3;
             frame.GetRoomWindow()->Leave();
             return false;
@@ -119,7 +137,15 @@ TEST(LoopbackFlow, ConferenceListShowsItsRecords)
     list.show();
     ASSERT_EQ(list.Panel()->EntryCount(), 3);
     EXPECT_EQ(list.Panel()->Entry(0)->Name(), QStringLiteral("Open conference"));
-    list.grab().save(TestSupport::OutputDir() + "/startup-conflist.png");
+    // Every conference's row shows its name, number and join button.
+    const QImage shot = Picture::Shot(list, QStringLiteral("startup-conflist.png"));
+    for (int i = 0; i < 3; ++i) {
+        ConfListRow *row = list.Panel()->Entry(i);
+        for (QWidget *part : {static_cast<QWidget *>(row->NameLabel()),
+                              static_cast<QWidget *>(row->IdLabel()),
+                              static_cast<QWidget *>(row->JoinButton())})
+            EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(part, &list), 3)) << i;
+    }
     EXPECT_EQ(list.JoinConference(0), -1);
 }
 

@@ -1,3 +1,4 @@
+#include "support/PictureCheck.h"
 #include "support/ConfTestSupport.h"
 
 #include "room/DlgReconnect.h"
@@ -168,7 +169,15 @@ TEST_F(ReconnectTest, OnlyCancelClosesTheDialog)
     EXPECT_EQ(m_dialog->MessageLabel()->GetWindowText(), GetLangString(337));
     EXPECT_EQ(m_dialog->CancelButton()->GetWindowText(), GetLangString(3094));
     EXPECT_EQ(m_dialog->size(), QSize(300, 150));
-    m_dialog->grab().save(QDir(TestSupport::OutputDir()).filePath("DlgReconnect.png"));
+    // The title band over the message, the cancel button under it, each with its text.
+    const QImage shot = Picture::Shot(*m_dialog, QStringLiteral("DlgReconnect.png"));
+    const QRect title = Picture::RectIn(m_dialog->TitleLabel(), m_dialog.get());
+    const QRect message = Picture::RectIn(m_dialog->MessageLabel(), m_dialog.get());
+    const QRect cancel = Picture::RectIn(m_dialog->CancelButton(), m_dialog.get());
+    for (const QRect &part : {title, message, cancel})
+        EXPECT_TRUE(Picture::ShowsDetail(shot, part, 3));
+    EXPECT_LT(title.top(), message.top());
+    EXPECT_LT(message.top(), cancel.top());
 }
 
 } // namespace

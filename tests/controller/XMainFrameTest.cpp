@@ -19,7 +19,7 @@
 #include "video/XLayoutManager.h"
 
 #include "support/LoopbackRoomFixture.h"
-#include "support/PictureCheck.h"
+#include "support/RoomPicture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,8 +70,8 @@ TEST_F(XMainFrameLoopbackTest, RoomShowsTheSimulatedParticipantsMovingPictures)
     }, 8000)) << withFrames << " windows with pictures, " << visibleWithFrames << " shown";
     EXPECT_EQ(&video->Layout(), &m_frame->GetRoomWindow()->GetLayoutManager());
     CQVClientDlg *room = m_frame->GetRoomWindow();
-    const QImage shot = Picture::Shot(*room, QStringLiteral("room-loopback.png"));
-    // Each shown window has its participant's moving test picture, and the panel lists names.
+    const QImage shot = Picture::RoomShot(*room, QStringLiteral("room-loopback.png"));
+    // Each shown window has its participant's moving test picture.
     for (int i = 0; i < XLayoutManager::kVideoWindows; ++i) {
         CDlgVideo *window = video->Layout().GetVideoWnd(i);
         if (window->GetSourceId() == 0 || !window->HasFrame() || !window->isVisible()
@@ -80,7 +80,6 @@ TEST_F(XMainFrameLoopbackTest, RoomShowsTheSimulatedParticipantsMovingPictures)
         EXPECT_TRUE(Picture::ShowsVideo(shot, Picture::RectIn(window, room)))
             << window->GetSourceId();
     }
-    EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(room->GetUserList(), room)));
 }
 
 TEST_F(XMainFrameLoopbackTest, CallbacksFromAWorkerThreadReachTheRoomAndAreDroppedAfterIt)

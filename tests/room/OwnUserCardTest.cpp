@@ -1,3 +1,4 @@
+#include "support/PictureCheck.h"
 #include "common/TestSupport.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
@@ -394,12 +395,25 @@ TEST_F(OwnUserCardTest, Screenshot)
     m_owner.setPalette(palette);
     m_owner.setAutoFillBackground(true);
     m_catcher->ShowOver(&m_owner);
-    const QString path = QDir(TestSupport::OutputDir()).filePath(QStringLiteral("own-user-card.png"));
-    ASSERT_TRUE(m_owner.grab().save(path));
+    const QImage shot = Picture::Shot(m_owner, QStringLiteral("own-user-card.png"));
+    // The card lies inside the owner, which shows around it; its title band is the accent
+    // blue and its fields show their values.
+    const QRect card = Picture::RectIn(Card(), &m_owner);
+    ASSERT_TRUE(shot.rect().contains(card));
+    EXPECT_TRUE(Picture::MostlyColour(shot, QRect(0, 0, card.left(), shot.height()),
+                                      QColor(0x3A, 0x3F, 0x47), 1.0));
+    EXPECT_TRUE(Picture::HasColour(shot, card.adjusted(0, 0, 0, -card.height() * 3 / 4),
+                                   QColor(51, 133, 237), 24));
+    for (CDlgShowMeInfo::ControlId id : {CDlgShowMeInfo::IdName, CDlgShowMeInfo::IdAccount,
+                                         CDlgShowMeInfo::IdNumber, CDlgShowMeInfo::IdText})
+        EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(Card()->Field(id), &m_owner), 3))
+            << id;
 
+    // Without an account the card shows only its note.
     m_source.values.loginKind = 0;
     m_catcher->ShowOver(&m_owner);
-    const QString note =
-        QDir(TestSupport::OutputDir()).filePath(QStringLiteral("own-user-card-note.png"));
-    ASSERT_TRUE(Card()->grab().save(note));
+    const QImage note = Picture::Shot(*Card(), QStringLiteral("own-user-card-note.png"));
+    EXPECT_TRUE(Picture::ShowsDetail(
+        note, Picture::RectIn(Card()->Field(CDlgShowMeInfo::IdNote), Card()), 3));
+    EXPECT_FALSE(Card()->Field(CDlgShowMeInfo::IdAccount)->isVisibleTo(Card()));
 }

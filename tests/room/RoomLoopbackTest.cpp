@@ -10,6 +10,7 @@
 #include "login/DlgWebMain.h"
 #include "login/FrontDialogKit.h"
 #include "room/QVClientDlg.h"
+#include "support/RoomPicture.h"
 #include "support/StartupOnLoopback.h"
 #include "ui/EditXP.h"
 
@@ -73,7 +74,7 @@ TEST(RoomLoopback, JoinOpenTheRoomAndLeaveAfterTheQuestion)
             if (!frame.IsRoomVisible())
                 return;
             CQVClientDlg *room = frame.GetRoomWindow();
-            room->grab().save(TestSupport::OutputDir() + "/room-loopback.png");
+            Picture::RoomShot(*room, QStringLiteral("room-loopback.png"));
             room->SetMessageBox([&](const QString &, const QString &, unsigned, unsigned, QWidget *,
                                     bool) {
                 ++questions;

@@ -14,9 +14,11 @@
 #include "room/DlgControlBar.h"
 #include "room/DlgHouselamp.h"
 #include "room/DlgReconnect.h"
+#include "ui/TransparentStatic.h"
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
 #include "room/QVClientDlg.h"
+#include "support/RoomPicture.h"
 #include "support/FakeRoomController.h"
 #include "ui/QvPngButton.h"
 
@@ -98,7 +100,8 @@ TEST_F(RoomWindowTest, OpensWithItsPanelsAndClosesInOrderAfterTheQuestion)
               (QStringList{"InitMedia", "CreateDocManager", "StartWork"}));
     m_room->resize(1280, 720);
     QApplication::processEvents();
-    m_room->grab().save(TestSupport::OutputDir() + "/room-window.png");
+    const QImage shot = Picture::RoomShot(*m_room, QStringLiteral("room-window.png"));
+    EXPECT_GT(Picture::RectIn(m_room->GetUserList(), m_room.get()).left(), shot.width() / 2);
 
     // Cancel keeps the room.
     m_answer = IDCANCEL;
@@ -154,7 +157,12 @@ TEST_F(RoomWindowTest, ALostConnectionDisablesTheRoomUntilTheReconnect)
     EXPECT_TRUE(Called("SuspendWork"));
     EXPECT_FALSE(m_room->IsTimerRunning(CQVClientDlg::TimerDrain));
     EXPECT_TRUE(m_room->GetReconnectDialog()->isVisible());
-    m_room->GetReconnectDialog()->grab().save(TestSupport::OutputDir() + "/room-reconnect.png");
+    CDlgReconnect *reconnect = m_room->GetReconnectDialog();
+    const QImage shot = Picture::Shot(*reconnect, QStringLiteral("room-reconnect.png"));
+    for (QWidget *part : {static_cast<QWidget *>(reconnect->TitleLabel()),
+                          static_cast<QWidget *>(reconnect->MessageLabel()),
+                          static_cast<QWidget *>(reconnect->CancelButton())})
+        EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(part, reconnect), 3));
     // The service is back: the reconnect dialog's log-in succeeds and posts the state.
     m_room->GetReconnectDialog()->SetRetryInterval(10);
     ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->isEnabled(); }, 10000));
