@@ -2,6 +2,7 @@
 
 #include "camera/CameraTestSupport.h"
 #include "camera/PtyLine.h"
+#include "support/PictureCheck.h"
 #include "common/TestSupport.h"
 
 #include "camera/CameraAction.h"
@@ -143,7 +144,10 @@ TEST(DlgPTZTest, ListsLayoutAndSettings)
 
     page.show();
     ASSERT_TRUE(TestSupport::WaitFor([&] { return page.isVisible(); }));
-    EXPECT_TRUE(page.grab().save(TestSupport::OutputDir() + QStringLiteral("/camera_ptz_page.png")));
+    // The chosen settings show in their boxes.
+    const QImage shot = Picture::Shot(page, QStringLiteral("camera_ptz_page.png"));
+    for (QWidget *box : {static_cast<QWidget *>(port), static_cast<QWidget *>(protocol)})
+        EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(box, &page), 3));
 }
 
 TEST(DlgPTZTest, EveryButtonHidesThePage)
@@ -184,7 +188,10 @@ TEST(DlgCameraCtrlTest, LayoutAndClose)
     EXPECT_EQ(owner.closed[0].wParam, reinterpret_cast<WPARAM>(&video));
     EXPECT_EQ(owner.closed[0].lParam, 0);
 
-    EXPECT_TRUE(strip.grab().save(TestSupport::OutputDir() + QStringLiteral("/camera_strip.png")));
+    // Each button shows its symbol.
+    const QImage shot = Picture::Shot(strip, QStringLiteral("camera_strip.png"));
+    for (int id : order)
+        EXPECT_TRUE(Picture::ShowsDetail(shot, strip.GetDlgItem(id)->geometry(), 2)) << id;
 }
 
 TEST(DlgCameraCtrlTest, HoldRepeatsTheActionAndReleaseStops)

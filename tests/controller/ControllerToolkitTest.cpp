@@ -1,4 +1,5 @@
 #include "app/CoreGlobals.h"
+#include "support/PictureCheck.h"
 #include "common/TestSupport.h"
 #include "conference/XConfManager.h"
 #include "controller/XMainFrame.h"
@@ -166,8 +167,14 @@ TEST_F(ControllerRoomTest, OwnNameOnTheControlBarOpensTheCardOverTheRoom)
     EXPECT_EQ(catcher->geometry(), QRect(0, 0, Scaled(760), Scaled(500)));
     EXPECT_EQ(catcher->Card()->Field(CDlgShowMeInfo::IdName)->GetWindowText(),
               QStringLiteral("Alexandr..."));
-    room->grab().save(
-        QDir(TestSupport::OutputDir()).filePath(QStringLiteral("room-own-user-card.png")));
+    // The card over the room with the own name in its title band.
+    const QImage shot = Picture::Shot(*room, QStringLiteral("room-own-user-card.png"));
+    const QRect card = Picture::RectIn(catcher->Card(), room);
+    ASSERT_TRUE(shot.rect().contains(card));
+    EXPECT_TRUE(Picture::ShowsDetail(
+        shot, Picture::RectIn(catcher->Card()->Field(CDlgShowMeInfo::IdName), room), 3));
+    EXPECT_TRUE(Picture::HasColour(shot, card.adjusted(0, 0, 0, -card.height() * 3 / 4),
+                                   QColor(51, 133, 237), 24));
 
     // Leaving the room releases the catcher with the room's other windows.
     QPointer<CTransparentDlg> watched(catcher);

@@ -1,5 +1,6 @@
 #include "login/DlgConfCallOut.h"
 
+#include "support/PictureCheck.h"
 #include "common/TestSupport.h"
 #include "foundation/ConfigManger.h"
 #include "ui/IconListBox.h"
@@ -90,8 +91,13 @@ TEST_F(DlgConfCallOutTest, RoomModeOffersTheAddressBookWithoutThePresent)
     EXPECT_FALSE(m_dialog.CallOutButton()->isEnabled());
 
     m_dialog.show();
-    const QString shot = QDir(TestSupport::OutputDir()).filePath("DlgConfCallOut.png");
-    EXPECT_TRUE(m_dialog.grab().save(shot));
+    // Both lists show their rows, the address book left of the call list.
+    const QImage shot = Picture::Shot(m_dialog, QStringLiteral("DlgConfCallOut.png"));
+    const QRect members = Picture::RectIn(m_dialog.MemberList(), &m_dialog);
+    const QRect calls = Picture::RectIn(m_dialog.CallList(), &m_dialog);
+    EXPECT_TRUE(Picture::ShowsDetail(shot, members, 3));
+    EXPECT_TRUE(Picture::ShowsDetail(shot, calls, 3));
+    EXPECT_LT(members.right(), calls.left());
     m_dialog.hide();
 }
 

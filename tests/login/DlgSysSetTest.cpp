@@ -2,6 +2,7 @@
 #include "login/DlgSysSetChild.h"
 #include "login/SysSetOptions.h"
 
+#include "support/PictureCheck.h"
 #include "common/TestSupport.h"
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
@@ -104,8 +105,14 @@ TEST_F(DlgSysSetTest, RefreshShowsTheDataDirectoryForAnEmptyPath)
     EXPECT_EQ(photo->text(), QStringLiteral("/tmp/snapshots"));
     EXPECT_TRUE(static_cast<QCheckBox *>(m_page->Control(CDlgSysSetChild::IdShowNames))
                     ->isChecked());
-    const QString shot = QDir(TestSupport::OutputDir()).filePath("DlgSysSet.png");
-    EXPECT_TRUE(m_dialog.grab().save(shot));
+    // The two paths in their fields and the captions check box, inside the page.
+    const QImage shot = Picture::Shot(m_dialog, QStringLiteral("DlgSysSet.png"));
+    for (int id : {CDlgSysSetChild::IdRecordEdit, CDlgSysSetChild::IdPhotoEdit,
+                   CDlgSysSetChild::IdShowNames}) {
+        const QRect field = Picture::RectIn(m_page->Control(id), &m_dialog);
+        EXPECT_TRUE(Picture::RectIn(m_page, &m_dialog).contains(field)) << id;
+        EXPECT_TRUE(Picture::ShowsDetail(shot, field, 3)) << id;
+    }
     m_dialog.hide();
 }
 

@@ -18,7 +18,9 @@
 #include "login/LoginTexts.h"
 #include "room/QVClientDlg.h"
 #include "ui/EditXP.h"
+#include "support/PictureCheck.h"
 #include "ui/QvPngButton.h"
+#include "ui/TransparentStatic.h"
 
 #include <QFile>
 #include <QTest>
@@ -48,9 +50,23 @@ void TypeInto(CEditXP *edit, const QString &text)
     QTest::keyClicks(edit, text);
 }
 
-QString Shot(const char *name)
+// Each field of the window shows its text (or the password's dots) in the picture.
+void ExpectFieldsShow(const QImage &shot, QWidget *window, std::initializer_list<QWidget *> fields)
 {
-    return TestSupport::OutputDir() + QLatin1Char('/') + QLatin1String(name);
+    for (QWidget *field : fields) {
+        ASSERT_TRUE(field->isVisibleTo(window));
+        EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(field, window), 3))
+            << field->metaObject()->className();
+    }
+}
+
+// Every row the conference list shows has its name and join button in the picture.
+void ExpectRowsShow(const QImage &shot, CDlgConfList *list)
+{
+    for (ConfListRow *row : list->Panel()->ShownEntries()) {
+        EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(row->NameLabel(), list), 3));
+        EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(row->JoinButton(), list), 3));
+    }
 }
 
 // The start-up with the loopback service, whose data server names no web server: an account
@@ -136,7 +152,9 @@ TEST_F(LoginFlowTest, TypeLogInSearchAndJoin)
                 return false;
             TypeInto(login->UserNameEdit(), QStringLiteral("user"));
             TypeInto(login->PasswordEdit(), QStringLiteral("user123"));
-            login->grab().save(Shot("login-window.png"));
+            ExpectFieldsShow(Picture::Shot(*login, QStringLiteral("login-window.png")), login,
+                             {login->UserNameEdit(), login->PasswordEdit(),
+                              login->Form()->LoginButton()});
             m_stage = 1;
             QTest::mouseClick(login->Form()->LoginButton(), Qt::LeftButton);
             return false;
@@ -146,14 +164,19 @@ TEST_F(LoginFlowTest, TypeLogInSearchAndJoin)
             if (!list->isVisible() || list->Panel()->EntryCount() != 3)
                 return false;
             EXPECT_EQ(list->Panel()->ShownEntries().size(), 3u);
-            list->grab().save(Shot("conference-list.png"));
+            ExpectRowsShow(Picture::Shot(*list, QStringLiteral("conference-list.png")), list);
             TypeInto(list->SearchEdit(), QStringLiteral("open"));
             const std::vector<ConfListRow *> shown = list->Panel()->ShownEntries();
             EXPECT_EQ(shown.size(), 1u);
             if (shown.size() != 1)
                 return true;
             EXPECT_EQ(shown[0]->Name(), QStringLiteral("Open conference"));
-            list->grab().save(Shot("conference-list-search.png"));
+            {
+                // The search text in its box and the one row left.
+                const QImage shot = Picture::Shot(*list, QStringLiteral("conference-list-search.png"));
+                ExpectFieldsShow(shot, list, {list->SearchEdit()});
+                ExpectRowsShow(shot, list);
+            }
             m_stage = 2;
             QTest::mouseClick(shown[0]->JoinButton(), Qt::LeftButton);
             return false;
@@ -248,7 +271,8 @@ TEST_F(LoginFlowTest, FieldChecksStopBeforeAnythingIsSent)
         EXPECT_FALSE(login->JoinModeButton()->isVisibleTo(login));
         TypeInto(login->Form()->NickNameEdit(), QStringLiteral("Guest"));
         TypeInto(login->Form()->ConfNumberEdit(), QStringLiteral("99999999999"));
-        login->grab().save(Shot("login-window-number.png"));
+        ExpectFieldsShow(Picture::Shot(*login, QStringLiteral("login-window-number.png")), login,
+                         {login->Form()->NickNameEdit(), login->Form()->ConfNumberEdit()});
         EXPECT_FALSE(login->Form()->OnJoinByNumber());
         return true;
     });

@@ -1,6 +1,7 @@
 #include "FakeSecretStore.h"
 
 #include "app/CoreGlobals.h"
+#include "support/PictureCheck.h"
 #include "common/TestSupport.h"
 #include "conference/CoreMessages.h"
 #include "conference/XConfManager.h"
@@ -156,8 +157,12 @@ TEST_F(LoginMarksTest, RemovedUserTipShowsTheWaitOnceAndTheListStays)
     ASSERT_NE(list.RemovedTip(), nullptr);
     EXPECT_EQ(list.RemovedTip()->GetText(), CDlgConfList::RemovedNoticeText(300));
     EXPECT_TRUE(list.isVisible());
-    list.RemovedTip()->grab().save(TestSupport::OutputDir()
-                                   + QStringLiteral("/conf-list-removed-tip.png"));
+    // The text is drawn on the tip's plate, in the layer the screen shows.
+    Picture::Shot(*list.RemovedTip(), QStringLiteral("conf-list-removed-tip.png"));
+    const QImage &layer = list.RemovedTip()->Surface().Layer();
+    const QRect middle(layer.width() / 4, 0, layer.width() / 2, layer.height());
+    EXPECT_TRUE(Picture::HasColour(layer, middle, Qt::white, 8));
+    EXPECT_TRUE(Picture::ShowsDetail(layer, middle, 8));
     // Once shown, the list no longer watches: a second mark stays for the next showing.
     list.RemovedTip()->SetText(QString());
     m_frame->m_bkill = 1;

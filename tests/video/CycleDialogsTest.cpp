@@ -1,3 +1,4 @@
+#include "support/PictureCheck.h"
 #include "common/TestSupport.h"
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
@@ -15,11 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void Save(QWidget &widget, const char *name)
-{
-    widget.grab().save(QDir(TestSupport::OutputDir()).filePath(QString::fromLatin1(name)));
-}
 
 std::vector<ST_USER_ITEM_DEPT> Participants()
 {
@@ -47,7 +43,9 @@ TEST(CycleFilterDialog, UncheckingOneEntryTurnsTheFilterOn)
     ASSERT_EQ(dialog.Tree()->topLevelItemCount(), 3);
     EXPECT_TRUE(dialog.IsSelectAll());
     EXPECT_TRUE(dialog.SelectAllButton()->isChecked());
-    Save(dialog, "cycle-filter.png");
+    // The participants' rows with their check boxes.
+    const QImage shot = Picture::Shot(dialog, QStringLiteral("cycle-filter.png"));
+    EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(dialog.Tree(), &dialog), 3));
 
     dialog.Tree()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
     EXPECT_FALSE(dialog.IsSelectAll());
@@ -90,7 +88,9 @@ TEST(CycleSetDialog, ModesFillTheirControls)
     EXPECT_EQ(dialog.CountBox()->currentText(), QStringLiteral("4"));
     EXPECT_FALSE(dialog.FilterButton()->isHidden());
     EXPECT_TRUE(dialog.CountBox()->isHidden());
-    Save(dialog, "cycle-set.png");
+    const QImage shot = Picture::Shot(dialog, QStringLiteral("cycle-set.png"));
+    EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(dialog.IntervalBox(), &dialog), 3));
+    EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(dialog.FilterButton(), &dialog), 3));
     dialog.SetMode(2);
     EXPECT_EQ(dialog.IntervalBox()->currentText(), QStringLiteral("15s"));
     EXPECT_TRUE(dialog.FilterButton()->isHidden());

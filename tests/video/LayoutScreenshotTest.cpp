@@ -1,3 +1,4 @@
+#include "support/PictureCheck.h"
 #include "support/LayoutTestSupport.h"
 
 #include "video/DlgUserName.h"
@@ -64,9 +65,14 @@ TEST_P(LayoutScreenshot, SimulatedParticipantsFillTheLayout)
         }
     }
     EXPECT_EQ(shown, shot.expectedShown);
-    const QString path =
-        QDir(TestSupport::OutputDir()).filePath(QStringLiteral("layout-%1.png").arg(shot.name));
-    EXPECT_TRUE(c.Room()->grab().save(path));
+    // Each participant's picture fills his window, in the order of the windows.
+    const QImage picture =
+        Picture::Shot(*c.Room(), QStringLiteral("layout-%1.png").arg(shot.name));
+    for (int i = 0; i < shot.participants; ++i) {
+        CDlgVideo *window = c.Layout().GetVideoWnd(i);
+        if (window->width() > 0 && window->height() > 0)
+            EXPECT_TRUE(Picture::ShowsDetail(picture, Picture::RectIn(window, c.Room()), 8)) << i;
+    }
     g_AppInfo.nShowDefault = showDefault;
 }
 

@@ -1,5 +1,6 @@
 // The video window's camera panel, pointer gestures (moving a pop-up, dragging a video onto
 // another window, long press) and the status badge's click.
+#include "support/PictureCheck.h"
 #include "support/LayoutTestSupport.h"
 
 #include "media/VideoMessages.h"
@@ -176,8 +177,11 @@ TEST_F(VideoPointerTest, CameraPanelSteersTheSourcesCamera)
         checked |= item.id == IDM_VIDEO_CAMERA && item.checked;
     EXPECT_TRUE(checked);
 
-    QWidget *shot = window;
-    EXPECT_TRUE(shot->grab().save(TestSupport::OutputDir() + "/video_camera_panel.png"));
+    // The camera panel's buttons along the bottom, the picture above them.
+    const QImage shot = Picture::Shot(*window, QStringLiteral("video_camera_panel.png"));
+    EXPECT_TRUE(Picture::ShowsDetail(shot, panel->geometry(), 3));
+    EXPECT_TRUE(Picture::ShowsDetail(shot, window->GetOutputRect(), 3));
+    EXPECT_LE(window->GetOutputRect().bottom(), panel->geometry().top());
 
     // Another participant's camera: the request goes to him as sub-command 0x107.
     QPushButton *left = Button(window, CDlgCameraCtrl::IDC_LEFT);
