@@ -173,7 +173,8 @@ TEST_F(LoginFlowTest, TypeLogInSearchAndJoin)
             EXPECT_EQ(shown[0]->Name(), QStringLiteral("Open conference"));
             {
                 // The search text in its box and the one row left.
-                const QImage shot = Picture::Shot(*list, QStringLiteral("conference-list-search.png"));
+                const QImage shot =
+                    Picture::Shot(*list, QStringLiteral("conference-list-search.png"));
                 ExpectFieldsShow(shot, list, {list->SearchEdit()});
                 ExpectRowsShow(shot, list);
             }
