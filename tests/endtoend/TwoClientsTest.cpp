@@ -117,13 +117,16 @@ TEST_F(TwoClientsTest, WhatOneClientDoesReachesTheOther)
     const QByteArray before = m_a.Ask("windows");
     ASSERT_FALSE(before.startsWith(kSixteenWindowsSplit)) << before.constData();
     EXPECT_EQ(m_b.Ask("layout " + kSixteenWindowsCommand.toByteArray()), "done");
+    // The split and the windows' places change in separate steps: wait for both.
+    const QByteArray placesBefore = before.mid(before.indexOf(' '));
     QByteArray after;
     EXPECT_TRUE(m_a.WaitFor("windows",
-                            [](const QByteArray &w) { return w.startsWith(kSixteenWindowsSplit); },
+                            [&](const QByteArray &w) {
+                                return w.startsWith(kSixteenWindowsSplit)
+                                    && w.mid(w.indexOf(' ')) != placesBefore;
+                            },
                             10000, &after))
-        << after.constData();
-    EXPECT_NE(after.mid(after.indexOf(' ')), before.mid(before.indexOf(' ')))
-        << "the windows kept their places: " << after.constData();
+        << "the windows did not take the chair's places: " << after.constData();
 
     // The chair gives A the floor: A's own capture sends.
     EXPECT_EQ(m_a.Ask("capture"), "own=0 speaking=0");
