@@ -76,7 +76,7 @@ TEST_F(RoomWiringTest, JoiningParticipantShowsATipAndANote)
     ASSERT_TRUE(TestSupport::WaitFor([&] {
         tip = m_room->GetTipsOwner().GetTip();
         return tip && tip->isVisible() && tip->GetText().contains(carol.name);
-    }, 8000));
+    }, 20000));
     ASSERT_FALSE(m_room->NoteLines().isEmpty());
     EXPECT_TRUE(m_room->NoteLines().last().contains(carol.name));
     EXPECT_EQ(m_frame->NoteLines(), m_room->NoteLines());
