@@ -195,4 +195,23 @@ void ImLogout(LoopbackLink &link)
     Simple(link, LoopbackWire::ImLogout, Writer());
 }
 
+int ImInviteUsers(LoopbackLink &link, uint32_t confId, const std::vector<uint32_t> &webIds)
+{
+    if (webIds.size() > kMaxRecords)
+        return -1;
+    Writer w;
+    w.U32(confId);
+    w.U32(uint32_t(webIds.size()));
+    for (const uint32_t id : webIds)
+        w.U32(id);
+    return Simple(link, LoopbackWire::ImInviteUsers, w);
+}
+
+int ImRefuse(LoopbackLink &link, const ST_CONF_INVITE &invite)
+{
+    Writer w;
+    w.Packed(invite);
+    return Simple(link, LoopbackWire::ImRefuse, w);
+}
+
 } // namespace LoopbackRemote

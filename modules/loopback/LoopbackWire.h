@@ -50,6 +50,10 @@ enum Type : uint16_t {
     DsImServer = 24,
     // The web manager's calls: u8 WebOp, then that call's fields.
     WebCall = 25,
+    // IM between clients: u32 conference, u32 count, count × u32 web id (the invited);
+    // a refusal: the packed ST_CONF_INVITE as it was received.
+    ImInviteUsers = 26,
+    ImRefuse = 27,
     Control = 30,
     // Server → client: one entry of the session's command queue (u32 code, u32 value, bytes).
     Command = 40,

@@ -520,6 +520,51 @@ TEST_F(LoopbackServerClientsTest, ImEventsComeFromTheServer)
     im->SetHandler(nullptr);
 }
 
+TEST_F(LoopbackServerClientsTest, AnInvitationAndItsRefusalPassBetweenTwoClients)
+{
+    const QByteArray port = QByteArray::number(s_server->Port());
+    ModuleObject<IImManager> a = Create<IImManager>();
+    ModuleObject<IImManager> b = Create<IImManager>();
+    ASSERT_TRUE(a && b);
+    RecordingImHandler atA;
+    RecordingImHandler atB;
+    a->SetHandler(&atA);
+    b->SetHandler(&atB);
+    // Not logged in: nothing goes out.
+    EXPECT_EQ(a->InviteUsers(kConf, {5002}), -1);
+    ASSERT_EQ(a->SetLoginParams("127.0.0.1", s_server->Port(), "user", "user123", ""), 0);
+    ASSERT_EQ(b->SetLoginParams("127.0.0.1", s_server->Port(), "chair", "chair123", ""), 0);
+    ASSERT_EQ(a->Login(), 1);
+    ASSERT_EQ(b->Login(), 1);
+
+    // A invites the chair's account (web id 5002), an unknown id and itself: only B hears it.
+    EXPECT_EQ(a->InviteUsers(kConf, {5002, 777, 5001}), 0);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !atB.Events().empty(); }));
+    const RecordingImHandler::Event invite = atB.Events().front();
+    EXPECT_EQ(invite.what, "invite");
+    EXPECT_EQ(+invite.invite.confId, int(kConf & 0xFFFF));
+    EXPECT_STREQ(invite.invite.inviterName, "Demo User");
+    EXPECT_STRNE(invite.invite.confName, "");
+
+    // B refuses: A learns who refused (B's web id).
+    EXPECT_EQ(b->RefuseInvitation(&invite.invite), 0);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !atA.Events().empty(); }));
+    EXPECT_EQ(atA.Events().front().what, "refused");
+    EXPECT_EQ(atA.Events().front().value, 5002);
+
+    // The single-contact form takes the same way; an unknown conference is refused.
+    EXPECT_EQ(a->InviteToConf(kConf, 5002), 0);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return atB.Events().size() == 2; }));
+    EXPECT_EQ(a->InviteUsers(999999, {5002}), -1);
+    TestSupport::WaitFor([] { return false; }, 300);
+    EXPECT_EQ(atA.Events().size(), 1u);
+    EXPECT_EQ(atB.Events().size(), 2u);
+    a->Logout();
+    b->Logout();
+    a->SetHandler(nullptr);
+    b->SetHandler(nullptr);
+}
+
 TEST_F(LoopbackServerClientsTest, AConferenceBookedOnTheWebShowsInTheOtherClientsList)
 {
     const std::string web = QStringLiteral("http://127.0.0.1:%1/").arg(s_server->Port()).toStdString();

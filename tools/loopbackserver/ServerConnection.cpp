@@ -225,6 +225,8 @@ bool ServerConnection::Handle(const Frame &frame)
     case LoopbackWire::ImLogout:
     case LoopbackWire::DsImServer:
     case LoopbackWire::WebCall:
+    case LoopbackWire::ImInviteUsers:
+    case LoopbackWire::ImRefuse:
         return m_role == RoleClient && HandleRequest(frame);
     default:
         return false;
@@ -420,6 +422,28 @@ bool ServerConnection::HandleRequest(const Frame &frame)
             return false;
         EndIm();
         break;
+    case LoopbackWire::ImInviteUsers: {
+        const uint32_t confId = r.U32();
+        const uint32_t count = r.U32();
+        if (r.Failed() || count > LoopbackRemote::kMaxRecords)
+            return false;
+        std::vector<uint32_t> ids(count);
+        for (uint32_t &value : ids)
+            value = r.U32();
+        if (!r.Done())
+            return false;
+        // Only a connection that is logged in to IM invites, in its own name.
+        result = m_im ? Service().ImInviteUsers(m_im->userName, confId, ids) : -1;
+        break;
+    }
+    case LoopbackWire::ImRefuse: {
+        ST_CONF_INVITE invite{};
+        r.Packed(invite);
+        if (!r.Done())
+            return false;
+        result = m_im ? Service().ImRefuseInvitation(m_im->userName, invite) : -1;
+        break;
+    }
     case LoopbackWire::DsImServer: {
         const QString server = r.Text();
         if (!r.Done())
