@@ -21,6 +21,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegularExpression>
 
 #include <map>
 #include <mutex>
@@ -683,6 +684,9 @@ TEST_F(LoopbackServerClientsTest, AClientsPictureAndToneArriveThroughTheServer)
                 for (qsizetype i = 0; i + 1 < data.size(); i += 2)
                     samples.push_back(int16_t(uint8_t(data[i]) | uint8_t(data[i + 1]) << 8));
             });
+        // B's channel 0 receives A's sound; it opened no playback device (as on a machine
+        // without one), so the frames are counted and none is played.
+        ASSERT_EQ(receiver->StartReceive(idA, 0), 1);
         sender->GetAudioEngine()->StartCapture(0);
         EXPECT_TRUE(TestSupport::WaitFor(
             [&] {
@@ -691,7 +695,17 @@ TEST_F(LoopbackServerClientsTest, AClientsPictureAndToneArriveThroughTheServer)
             },
             10000));
         Service().Media().Remove(token);
+        EXPECT_TRUE(Service().Journal().contains(QStringLiteral("audio Receiving media=%1").arg(idA)));
+        receiver->StopReceive(idA);
         sender->GetAudioEngine()->StopCapture();
+        const QStringList received =
+            Service().Journal().filter(QStringLiteral("audio Received media=%1 ").arg(idA));
+        ASSERT_EQ(received.size(), 1) << Service().Journal().join(u'\n').toStdString();
+        const QRegularExpressionMatch counts =
+            QRegularExpression(QStringLiteral("frames=(\\d+) played=(\\d+)")).match(received[0]);
+        ASSERT_TRUE(counts.hasMatch());
+        EXPECT_GE(counts.captured(1).toInt(), 40);    // 50 frames a second, a second or more
+        EXPECT_EQ(counts.captured(2).toInt(), 0);
         // A tone of 440 Hz: about 880 zero crossings per second, a steady loudness.
         std::lock_guard lock(mutex);
         ASSERT_GE(samples.size(), 16000u);
