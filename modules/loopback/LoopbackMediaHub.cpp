@@ -72,7 +72,7 @@ void LoopbackMediaHub::Deliver(const LoopbackWire::MediaHeader &header, const QB
     {
         std::lock_guard lock(m_mutex);
         for (const auto &[token, listener] : m_listeners) {
-            if (listener.mediaId == header.mediaId)
+            if (listener.mediaId == 0 || listener.mediaId == header.mediaId)
                 sinks.push_back(listener.sink);
         }
     }

@@ -96,6 +96,11 @@ enum Role : uint8_t {
 enum MediaKind : uint8_t {
     MediaH264 = 1,
     MediaPcm = 2,       // 16-bit signed mono samples
+    // A shared screen's picture (PNG) of the sharer media id, width and height its size.
+    MediaScreen = 3,
+    // A viewer (media id) asks a sharer to send its screen or to stop: width and height 0,
+    // data u16 sharer's user id, u8 1 view / 0 end.
+    MediaScreenView = 4,
 };
 
 // Appends fields to a frame's payload.
@@ -203,7 +208,7 @@ struct MediaHeader
 {
     uint16_t mediaId = 0;
     uint8_t kind = MediaH264;
-    uint16_t width = 0;         // video: picture size; PCM: sample rate / 10 (800..4800)
+    uint16_t width = 0;         // video, screen: picture size; PCM: sample rate / 10 (800..4800)
     uint16_t height = 0;        // PCM: channels (1 or 2)
     uint32_t timestampMs = 0;
 };
