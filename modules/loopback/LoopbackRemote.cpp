@@ -195,6 +195,21 @@ void ImLogout(LoopbackLink &link)
     Simple(link, LoopbackWire::ImLogout, Writer());
 }
 
+int CsBroadcast(LoopbackLink &link, uint16_t mediaId, bool start)
+{
+    Writer w;
+    w.U16(mediaId);
+    w.U8(start ? 1 : 0);
+    return Simple(link, LoopbackWire::CsBroadcast, w);
+}
+
+int CsMediaRequest(LoopbackLink &link, uint16_t mediaId)
+{
+    Writer w;
+    w.U16(mediaId);
+    return Simple(link, LoopbackWire::CsMediaRequest, w);
+}
+
 int ImInviteUsers(LoopbackLink &link, uint32_t confId, const std::vector<uint32_t> &webIds)
 {
     if (webIds.size() > kMaxRecords)

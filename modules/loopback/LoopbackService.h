@@ -187,6 +187,12 @@ public:
     int CsApplyFloor(Loopback::CsSession &session, bool apply);
     int CsAwardSpeak(const Loopback::CsSession &session, uint16_t userId, uint8_t status);
     int CsApplyChair(Loopback::CsSession &session, const QByteArray &chairPassword);
+    // A client starts (or stops) broadcasting a media id: the other clients of its conference
+    // hear it (0x553). 0, or -1 for a media id that is neither the client's own nor sent by
+    // a chair.
+    int CsBroadcastVideo(const Loopback::CsSession &session, uint16_t mediaId, bool start);
+    // A client asks for a media id: granted with 0x351 open while GrantsMediaRequests.
+    int CsMediaRequest(const Loopback::CsSession &session, uint16_t mediaId);
     void Record(const QString &line);
 
     // IM.

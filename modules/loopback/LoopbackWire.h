@@ -54,6 +54,10 @@ enum Type : uint16_t {
     // a refusal: the packed ST_CONF_INVITE as it was received.
     ImInviteUsers = 26,
     ImRefuse = 27,
+    // Conference server: u16 media id, u8 1 start / 0 stop broadcasting it (slot 22);
+    // u16 media id asked for (slot 21).
+    CsBroadcast = 28,
+    CsMediaRequest = 29,
     Control = 30,
     // Server → client: one entry of the session's command queue (u32 code, u32 value, bytes).
     Command = 40,

@@ -362,6 +362,37 @@ TEST_F(LoopbackServerClientsTest, TwoClientsSeeEachOtherRelayAndLeave)
     }));
     EXPECT_FALSE(HasTransmit(seenA, idA, 0x101, chat));
 
+    // A broadcasts its channel 8 (a media file): B hears it (0x553), A does not hear its own.
+    // A participant may not broadcast another's channel.
+    const auto broadcasts = [](const std::vector<CsCommandEntry> &seen, uint16_t mediaId) {
+        int n = 0;
+        for (const CsCommandEntry &entry : seen) {
+            CS_BROADCAST_BLOCK block{};
+            n += entry.code == CsCommand::BroadcastVideo && CsPayload::ReadFixed(entry.block, block)
+                         && block.mediaId == mediaId && block.start == 1
+                     ? 1
+                     : 0;
+        }
+        return n;
+    };
+    const uint16_t fileA = uint16_t(idA + 7);
+    ASSERT_EQ(a->Slot22(fileA, 1), 0);
+    EXPECT_TRUE(DrainUntil(b->GetCommandQueue(), seenB,
+                           [&](const auto &seen) { return broadcasts(seen, fileA) == 1; }));
+    EXPECT_EQ(a->Slot22(idB, 1), -1);
+    // A asks for B's video: the server grants it (0x351 open) to A.
+    ASSERT_EQ(a->Slot21(idB), 0);
+    EXPECT_TRUE(DrainUntil(a->GetCommandQueue(), seenA, [&](const auto &seen) {
+        for (const CsCommandEntry &entry : seen) {
+            CS_MEDIA_STATE_BLOCK block{};
+            if (entry.code == CsCommand::MediaState && CsPayload::ReadFixed(entry.block, block)
+                && block.mediaId == idB && block.flag == 1)
+                return true;
+        }
+        return false;
+    }));
+    EXPECT_EQ(broadcasts(seenA, fileA), 0);
+
     // A scripted participant's chat through the control connection reaches both.
     auto control = s_server->Control();
     ASSERT_TRUE(control);

@@ -227,6 +227,8 @@ bool ServerConnection::Handle(const Frame &frame)
     case LoopbackWire::WebCall:
     case LoopbackWire::ImInviteUsers:
     case LoopbackWire::ImRefuse:
+    case LoopbackWire::CsBroadcast:
+    case LoopbackWire::CsMediaRequest:
         return m_role == RoleClient && HandleRequest(frame);
     default:
         return false;
@@ -356,6 +358,23 @@ bool ServerConnection::HandleRequest(const Frame &frame)
             return false;
         if (sessionOrFail())
             result = Service().CsApplyChair(*m_session, password);
+        break;
+    }
+    case LoopbackWire::CsBroadcast: {
+        const uint16_t mediaId = r.U16();
+        const uint8_t start = r.U8();
+        if (!r.Done() || start > 1)
+            return false;
+        if (sessionOrFail())
+            result = Service().CsBroadcastVideo(*m_session, mediaId, start != 0);
+        break;
+    }
+    case LoopbackWire::CsMediaRequest: {
+        const uint16_t mediaId = r.U16();
+        if (!r.Done())
+            return false;
+        if (sessionOrFail())
+            result = Service().CsMediaRequest(*m_session, mediaId);
         break;
     }
     case LoopbackWire::CsUserRecords: {
