@@ -38,6 +38,16 @@ bool LoopbackMediaHub::AnyAttached() const
     return false;
 }
 
+std::shared_ptr<LoopbackLink> LoopbackMediaHub::AnyLink() const
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto &[id, link] : m_links) {
+        if (auto held = link.lock())
+            return held;
+    }
+    return nullptr;
+}
+
 bool LoopbackMediaHub::Send(const LoopbackWire::MediaHeader &header, const QByteArray &data)
 {
     std::shared_ptr<LoopbackLink> link;

@@ -203,6 +203,18 @@ int CsBroadcast(LoopbackLink &link, uint16_t mediaId, bool start)
     return Simple(link, LoopbackWire::CsBroadcast, w);
 }
 
+int DocLogin(LoopbackLink &link, uint32_t confId)
+{
+    Writer w;
+    w.U32(confId);
+    return Simple(link, LoopbackWire::DocLogin, w);
+}
+
+void DocLogout(LoopbackLink &link)
+{
+    Simple(link, LoopbackWire::DocLogout, Writer());
+}
+
 int CsMediaRequest(LoopbackLink &link, uint16_t mediaId)
 {
     Writer w;

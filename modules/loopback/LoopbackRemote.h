@@ -35,6 +35,8 @@ int CsAwardSpeak(LoopbackLink &link, uint16_t userId, uint8_t status);
 int CsApplyChair(LoopbackLink &link, const QByteArray &chairPassword);
 int CsUserRecords(LoopbackLink &link, std::vector<ST_USER_ITEM_DEPT> &users);
 int CsBroadcast(LoopbackLink &link, uint16_t mediaId, bool start);
+int DocLogin(LoopbackLink &link, uint32_t confId);
+void DocLogout(LoopbackLink &link);
 int CsMediaRequest(LoopbackLink &link, uint16_t mediaId);
 
 int DsConfList(LoopbackLink &link, const QString &server, uint32_t confId,

@@ -59,6 +59,10 @@ enum Type : uint16_t {
     CsBroadcast = 28,
     CsMediaRequest = 29,
     Control = 30,
+    // Document sharing over a client's conference connection: u32 conference (log-in, the
+    // connection's participant must be in it); the log-out has no fields.
+    DocLogin = 31,
+    DocLogout = 32,
     // Server → client: one entry of the session's command queue (u32 code, u32 value, bytes).
     Command = 40,
     // Both ways: one encoded media frame (see MediaHeader); the server relays it to the other

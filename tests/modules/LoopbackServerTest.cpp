@@ -8,6 +8,7 @@
 #include "LoopbackRemote.h"
 
 #include "interfaces/IConfUserManager.h"
+#include "interfaces/IDocShare.h"
 #include "interfaces/IDsManager.h"
 #include "interfaces/IImManager.h"
 #include "interfaces/IWebManager.h"
@@ -392,6 +393,17 @@ TEST_F(LoopbackServerClientsTest, TwoClientsSeeEachOtherRelayAndLeave)
         return false;
     }));
     EXPECT_EQ(broadcasts(seenA, fileA), 0);
+
+    // A's document log-in goes to the server, which takes its own conference only (the
+    // built-in service would take any conference at a known address).
+    {
+        ModuleObject<IDocShare> doc = Create<IDocShare>();
+        ASSERT_TRUE(doc);
+        const char16_t address[16] = u"127.0.0.1";
+        EXPECT_NE(doc->Login(address, 8896, kConf + 1, 0, 1, address, 8897), 0);
+        EXPECT_EQ(doc->Login(address, 8896, kConf, 0, 1, address, 8897), 0);
+        EXPECT_EQ(doc->Logout(), 0);
+    }
 
     // A scripted participant's chat through the control connection reaches both.
     auto control = s_server->Control();

@@ -229,6 +229,8 @@ bool ServerConnection::Handle(const Frame &frame)
     case LoopbackWire::ImRefuse:
     case LoopbackWire::CsBroadcast:
     case LoopbackWire::CsMediaRequest:
+    case LoopbackWire::DocLogin:
+    case LoopbackWire::DocLogout:
         return m_role == RoleClient && HandleRequest(frame);
     default:
         return false;
@@ -377,6 +379,24 @@ bool ServerConnection::HandleRequest(const Frame &frame)
             result = Service().CsMediaRequest(*m_session, mediaId);
         break;
     }
+    case LoopbackWire::DocLogin: {
+        const uint32_t confId = r.U32();
+        if (!r.Done())
+            return false;
+        // The document server of a conference takes its participants only.
+        if (sessionOrFail() && m_session->confId != confId)
+            result = Loopback::ConfNotFound;
+        if (result == 0)
+            Note(QStringLiteral("%1: user %2 logs in to the documents of conference %3")
+                     .arg(m_peer)
+                     .arg(m_session->userId)
+                     .arg(confId));
+        break;
+    }
+    case LoopbackWire::DocLogout:
+        if (!r.Done())
+            return false;
+        break;
     case LoopbackWire::CsUserRecords: {
         if (!r.Done())
             return false;
