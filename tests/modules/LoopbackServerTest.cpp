@@ -196,7 +196,9 @@ TEST_F(LoopbackServerSuite, KeepsServingUnderRandomFrames)
     std::mt19937 random(20261213);
     const uint16_t types[] = {Hello, Ping, Reply, CsConnect, CsLogin, CsLogout, CsSendData,
                               CsWriteConfData, CsApplyFloor, CsAwardSpeak, CsApplyChair,
-                              CsUserRecords, DsConfList, DsServerList, Control, Command, Media};
+                              CsUserRecords, DsConfList, DsServerList, Control, Command, Media,
+                              ImInviteUsers, ImRefuse, CsBroadcast, CsMediaRequest, DocLogin,
+                              DocLogout};
     const auto randomBytes = [&](int size) {
         QByteArray bytes(size, '\0');
         for (char &b : bytes)
