@@ -213,22 +213,22 @@ int CsManagerStandIn::Slot19(uint16_t userId, uint16_t value, const char *text)
 int CsManagerStandIn::Slot21(uint16_t mediaId)
 {
     Service().Record(QStringLiteral("CsSlot21 media=%1").arg(mediaId));
-    // The built-in service grants a media request: the requester hears that the media id is
-    // open (0x351, code 0, flag 1), as a conference server answers a granted start.
-    if (m_session && !m_link && mediaId != 0 && Service().GrantsMediaRequests()) {
-        CS_MEDIA_STATE_BLOCK block{};
-        block.mediaId = mediaId;
-        block.code = 0;
-        block.flag = 1;
-        m_session->queue->Push(
-            CsCommandEntry{CsCommand::MediaState, 0, CsPayload::MakeFixed(block)});
-    }
-    return 0;
+    // The service grants a media request: the requester hears that the media id is open
+    // (0x351, code 0, flag 1), as a conference server answers a granted start.
+    if (!m_session)
+        return 0;
+    if (m_link)
+        return LoopbackRemote::CsMediaRequest(*m_link, mediaId);
+    return Service().CsMediaRequest(*m_session, mediaId);
 }
 
 int CsManagerStandIn::Slot22(uint16_t mediaId, uint8_t on)
 {
     Service().Record(QStringLiteral("CsSlot22 media=%1 on=%2").arg(mediaId).arg(on));
+    // Through a loopback server the other clients hear the broadcast; the built-in service's
+    // participants are simulated and need not.
+    if (m_session && m_link)
+        return LoopbackRemote::CsBroadcast(*m_link, mediaId, on != 0);
     return 0;
 }
 

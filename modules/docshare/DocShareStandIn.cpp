@@ -1,5 +1,6 @@
 #include "DocShareStandIn.h"
 
+#include "LoopbackRemote.h"
 #include "LoopbackService.h"
 
 #include <QString>
@@ -40,8 +41,18 @@ int DocShareStandIn::Login(const char16_t *address, std::uint16_t port, std::uin
                          .arg(value)
                          .arg(Wide(secondAddress, 16))
                          .arg(secondPort));
+    // In the conference through a loopback server: the server answers the log-in.
+    if (std::shared_ptr<LoopbackLink> link = Service().Media().AnyLink()) {
+        const int result = LoopbackRemote::DocLogin(*link, confId);
+        if (result != 0)
+            return result;
+        m_link = link;
+        m_loggedIn = true;
+        return 0;
+    }
     if (Service().IsConnectionDown() || !Service().FindServer(server))
         return -1;
+    m_link.reset();
     m_loggedIn = true;
     return 0;
 }
@@ -51,6 +62,9 @@ int DocShareStandIn::Logout()
     if (!m_loggedIn)
         return 0;
     m_loggedIn = false;
+    if (const std::shared_ptr<LoopbackLink> link = m_link.lock(); link && link->IsOpen())
+        LoopbackRemote::DocLogout(*link);
+    m_link.reset();
     Service().Record(QStringLiteral("DocLogout"));
     return 0;
 }

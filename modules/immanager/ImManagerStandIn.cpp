@@ -165,28 +165,38 @@ int ImManagerStandIn::AcceptInvitation(const ST_CONF_INVITE *invite)
 {
     if (!invite)
         return -1;
+    // The invitee enters the conference on its own; the inviter is told nothing.
     Service().Record(QStringLiteral("ImAccept conf=%1").arg(invite->confId));
     return 0;
 }
 
+QString ImManagerStandIn::LoggedInUser()
+{
+    XAutoMutex lock(&m_session->section);
+    return m_session->connected ? m_session->userName : QString();
+}
+
 int ImManagerStandIn::RefuseInvitation(const ST_CONF_INVITE *invite)
 {
-    if (!invite)
+    const QString user = LoggedInUser();
+    if (!invite || user.isEmpty())
         return -1;
-    Service().Record(QStringLiteral("ImRefuse conf=%1").arg(invite->confId));
-    return 0;
+    return m_link ? LoopbackRemote::ImRefuse(*m_link, *invite)
+                  : Service().ImRefuseInvitation(user, *invite);
 }
 
 int ImManagerStandIn::InviteToConf(uint32_t confId, uint32_t contactId)
 {
-    Service().Record(QStringLiteral("ImInviteToConf conf=%1 contact=%2").arg(confId).arg(contactId));
-    return 0;
+    return InviteUsers(confId, {contactId});
 }
 
 int ImManagerStandIn::InviteUsers(uint32_t confId, const std::vector<uint32_t> &userIds)
 {
-    Service().Record(QStringLiteral("ImInviteUsers conf=%1 count=%2").arg(confId).arg(userIds.size()));
-    return 0;
+    const QString user = LoggedInUser();
+    if (user.isEmpty())
+        return -1;
+    return m_link ? LoopbackRemote::ImInviteUsers(*m_link, confId, userIds)
+                  : Service().ImInviteUsers(user, confId, userIds);
 }
 
 extern "C" IImManager *ZN_CreateImManager()

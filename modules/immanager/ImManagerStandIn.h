@@ -6,13 +6,15 @@
 #include "interfaces/IImManager.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <memory>
 
 // The IM library's stand-in: a logged-in object receives the loopback service's IM events
 // (invitations, the repeated-log-in notice, state changes) on the service's thread. When a
 // loopback server answers at the IM address and port, it logs in there and the events arrive
-// from the server on the connection's thread.
+// from the server on the connection's thread. Invitations it sends and refusals of invitations
+// go to the other accounts' IM log-ins through the service (or the server).
 class ImManagerStandIn final : public IImManager
 {
 public:
@@ -34,6 +36,9 @@ public:
     int InviteUsers(uint32_t confId, const std::vector<uint32_t> &userIds) override;
 
 private:
+    // The account logged in to IM; empty when not logged in.
+    QString LoggedInUser();
+
     std::shared_ptr<Loopback::ImSession> m_session;
     std::unique_ptr<LoopbackLink> m_link;       // set while logged in through a server
     QByteArray m_password;      // kept for the log-in only, never logged

@@ -26,6 +26,45 @@ void LoopbackService::BroadcastVideo(uint32_t confId, uint16_t mediaId, bool sta
     RunStep(confId, step);
 }
 
+int LoopbackService::CsBroadcastVideo(const CsSession &session, uint16_t mediaId, bool start)
+{
+    std::lock_guard lock(m_mutex);
+    if (session.dropped)
+        return ConnectionFailed;
+    // A participant broadcasts its own channels; a chair anybody's.
+    if (mediaId == 0 || ((mediaId & 0xFFF8) != session.userId && session.role != 2))
+        return -1;
+    m_journal << QStringLiteral("Broadcast from=%1 media=%2 start=%3")
+                     .arg(session.userId)
+                     .arg(mediaId)
+                     .arg(start ? 1 : 0);
+    CS_BROADCAST_BLOCK block{};
+    block.mediaId = mediaId;
+    block.start = start ? 1 : 0;
+    const CsCommandEntry entry{CsCommand::BroadcastVideo, 0, CsPayload::MakeFixed(block)};
+    const uint32_t confId = session.confId;
+    const uint16_t from = session.userId;
+    Post(0, [this, confId, from, entry] {
+        std::lock_guard inner(m_mutex);
+        PushToConf(confId, entry, from);
+    });
+    return 0;
+}
+
+int LoopbackService::CsMediaRequest(const CsSession &session, uint16_t mediaId)
+{
+    if (session.dropped)
+        return ConnectionFailed;
+    if (mediaId != 0 && GrantsMediaRequests()) {
+        CS_MEDIA_STATE_BLOCK block{};
+        block.mediaId = mediaId;
+        block.code = 0;
+        block.flag = 1;
+        session.queue->Push(CsCommandEntry{CsCommand::MediaState, 0, CsPayload::MakeFixed(block)});
+    }
+    return 0;
+}
+
 void LoopbackService::SetMediaState(uint32_t confId, uint16_t mediaId, uint16_t code,
                                     uint32_t flag, int delayMs)
 {

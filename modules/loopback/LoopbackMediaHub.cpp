@@ -38,6 +38,16 @@ bool LoopbackMediaHub::AnyAttached() const
     return false;
 }
 
+std::shared_ptr<LoopbackLink> LoopbackMediaHub::AnyLink() const
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto &[id, link] : m_links) {
+        if (auto held = link.lock())
+            return held;
+    }
+    return nullptr;
+}
+
 bool LoopbackMediaHub::Send(const LoopbackWire::MediaHeader &header, const QByteArray &data)
 {
     std::shared_ptr<LoopbackLink> link;
@@ -72,7 +82,7 @@ void LoopbackMediaHub::Deliver(const LoopbackWire::MediaHeader &header, const QB
     {
         std::lock_guard lock(m_mutex);
         for (const auto &[token, listener] : m_listeners) {
-            if (listener.mediaId == header.mediaId)
+            if (listener.mediaId == 0 || listener.mediaId == header.mediaId)
                 sinks.push_back(listener.sink);
         }
     }

@@ -28,11 +28,15 @@ public:
     bool IsAttached(uint16_t userId) const;
     // True when this process has any conference session through the server.
     bool AnyAttached() const;
+    // The connection of this process's (first) conference session through the server, which
+    // the other libraries of the conference (document sharing) use too; null when there is none.
+    std::shared_ptr<LoopbackLink> AnyLink() const;
     // Sends a frame of own source header.mediaId; false when that user has no server link.
     bool Send(const LoopbackWire::MediaHeader &header, const QByteArray &data);
 
-    // Frames of `mediaId` from now on reach `sink` (on a link's reader thread) until the
-    // returned token is removed; Remove waits for a delivery that is under way.
+    // Frames of `mediaId` (0: of every source) from now on reach `sink` (on a link's reader
+    // thread) until the returned token is removed; Remove waits for a delivery that is under
+    // way.
     int Listen(uint16_t mediaId, Sink sink);
     void Remove(int token);
     void Deliver(const LoopbackWire::MediaHeader &header, const QByteArray &data);

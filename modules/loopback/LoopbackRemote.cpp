@@ -195,4 +195,50 @@ void ImLogout(LoopbackLink &link)
     Simple(link, LoopbackWire::ImLogout, Writer());
 }
 
+int CsBroadcast(LoopbackLink &link, uint16_t mediaId, bool start)
+{
+    Writer w;
+    w.U16(mediaId);
+    w.U8(start ? 1 : 0);
+    return Simple(link, LoopbackWire::CsBroadcast, w);
+}
+
+int DocLogin(LoopbackLink &link, uint32_t confId)
+{
+    Writer w;
+    w.U32(confId);
+    return Simple(link, LoopbackWire::DocLogin, w);
+}
+
+void DocLogout(LoopbackLink &link)
+{
+    Simple(link, LoopbackWire::DocLogout, Writer());
+}
+
+int CsMediaRequest(LoopbackLink &link, uint16_t mediaId)
+{
+    Writer w;
+    w.U16(mediaId);
+    return Simple(link, LoopbackWire::CsMediaRequest, w);
+}
+
+int ImInviteUsers(LoopbackLink &link, uint32_t confId, const std::vector<uint32_t> &webIds)
+{
+    if (webIds.size() > kMaxRecords)
+        return -1;
+    Writer w;
+    w.U32(confId);
+    w.U32(uint32_t(webIds.size()));
+    for (const uint32_t id : webIds)
+        w.U32(id);
+    return Simple(link, LoopbackWire::ImInviteUsers, w);
+}
+
+int ImRefuse(LoopbackLink &link, const ST_CONF_INVITE &invite)
+{
+    Writer w;
+    w.Packed(invite);
+    return Simple(link, LoopbackWire::ImRefuse, w);
+}
+
 } // namespace LoopbackRemote

@@ -4,6 +4,7 @@
 
 #include "interfaces/CsRecords.h"
 #include "interfaces/DsRecords.h"
+#include "interfaces/ImRecords.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,6 +34,10 @@ int CsApplyFloor(LoopbackLink &link, bool apply);
 int CsAwardSpeak(LoopbackLink &link, uint16_t userId, uint8_t status);
 int CsApplyChair(LoopbackLink &link, const QByteArray &chairPassword);
 int CsUserRecords(LoopbackLink &link, std::vector<ST_USER_ITEM_DEPT> &users);
+int CsBroadcast(LoopbackLink &link, uint16_t mediaId, bool start);
+int DocLogin(LoopbackLink &link, uint32_t confId);
+void DocLogout(LoopbackLink &link);
+int CsMediaRequest(LoopbackLink &link, uint16_t mediaId);
 
 int DsConfList(LoopbackLink &link, const QString &server, uint32_t confId,
                const QString &userName, const QByteArray &passwordDigest, int type,
@@ -46,6 +51,9 @@ int DsImServer(LoopbackLink &link, const QString &server, QString &imAddress, in
 int ImLogin(LoopbackLink &link, const QString &address, int port, const QString &userName,
             const QByteArray &password, const QByteArray &preDigested);
 void ImLogout(LoopbackLink &link);
+// Invitations through the IM server: 0, or the server's refusal (-1).
+int ImInviteUsers(LoopbackLink &link, uint32_t confId, const std::vector<uint32_t> &webIds);
+int ImRefuse(LoopbackLink &link, const ST_CONF_INVITE &invite);
 
 // Reads `count` (u32, at most kMaxRecords) packed records; false on any fault.
 template<typename Record>

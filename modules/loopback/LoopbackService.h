@@ -187,6 +187,12 @@ public:
     int CsApplyFloor(Loopback::CsSession &session, bool apply);
     int CsAwardSpeak(const Loopback::CsSession &session, uint16_t userId, uint8_t status);
     int CsApplyChair(Loopback::CsSession &session, const QByteArray &chairPassword);
+    // A client starts (or stops) broadcasting a media id: the other clients of its conference
+    // hear it (0x553). 0, or -1 for a media id that is neither the client's own nor sent by
+    // a chair.
+    int CsBroadcastVideo(const Loopback::CsSession &session, uint16_t mediaId, bool start);
+    // A client asks for a media id: granted with 0x351 open while GrantsMediaRequests.
+    int CsMediaRequest(const Loopback::CsSession &session, uint16_t mediaId);
     void Record(const QString &line);
 
     // IM.
@@ -194,6 +200,14 @@ public:
     void UnregisterIm(const std::shared_ptr<Loopback::ImSession> &session);
     int ImLogin(Loopback::ImSession &session, const QByteArray &password,
                 const QByteArray &preDigested);
+    // An invitation from the account `inviter` into conference `confId` for the accounts with
+    // these web ids, delivered to each of them that is logged in to IM; the invitation names
+    // the inviter's web id in the library's first bytes, so that a refusal finds its way back.
+    // 0, or -1 when the inviter or the conference is unknown.
+    int ImInviteUsers(const QString &inviter, uint32_t confId, const std::vector<uint32_t> &webIds);
+    // The account `refuser` refuses an invitation: its inviter hears it (OnInviteRefused with
+    // the refuser's web id). 0, or -1 when the invitation names nobody known.
+    int ImRefuseInvitation(const QString &refuser, const ST_CONF_INVITE &invite);
 
     // Web manager.
     int WebLogin(const QString &query, Loopback::Account &account);
@@ -232,6 +246,8 @@ private:
     void PostStep(uint32_t confId, const Loopback::ScriptStep &step, uint64_t generation);
     void RunLoop(uint32_t confId, uint64_t generation);
     void DeliverIm(const std::function<void(IImHandler *)> &call);
+    // As DeliverIm, to the IM log-ins of these accounts only.
+    void DeliverImTo(const QStringList &accounts, const std::function<void(IImHandler *)> &call);
     uint16_t NextUserId(uint32_t confId) const;
     ST_USER_ITEM_DEPT MakeUserRecord(const Loopback::Participant &participant) const;
     // The participant that a client's log-in stands for in the others' user lists.

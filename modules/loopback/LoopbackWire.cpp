@@ -107,6 +107,12 @@ bool DecodeMedia(const QByteArray &payload, MediaHeader &header, QByteArray &dat
     if (header.kind == MediaH264)
         return header.width > 0 && header.height > 0 && header.width <= 4096
                && header.height <= 4096 && header.width % 2 == 0 && header.height % 2 == 0;
+    if (header.kind == MediaScreen)
+        return header.width > 0 && header.height > 0 && header.width <= 4096
+               && header.height <= 4096;
+    if (header.kind == MediaScreenView)
+        return header.width == 0 && header.height == 0 && data.size() == 3
+               && uint8_t(data[2]) <= 1;
     return header.kind == MediaPcm && header.width >= 800 && header.width <= 4800
            && header.height >= 1 && header.height <= 2 && data.size() % (2 * header.height) == 0;
 }

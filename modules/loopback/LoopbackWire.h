@@ -50,7 +50,19 @@ enum Type : uint16_t {
     DsImServer = 24,
     // The web manager's calls: u8 WebOp, then that call's fields.
     WebCall = 25,
+    // IM between clients: u32 conference, u32 count, count × u32 web id (the invited);
+    // a refusal: the packed ST_CONF_INVITE as it was received.
+    ImInviteUsers = 26,
+    ImRefuse = 27,
+    // Conference server: u16 media id, u8 1 start / 0 stop broadcasting it (slot 22);
+    // u16 media id asked for (slot 21).
+    CsBroadcast = 28,
+    CsMediaRequest = 29,
     Control = 30,
+    // Document sharing over a client's conference connection: u32 conference (log-in, the
+    // connection's participant must be in it); the log-out has no fields.
+    DocLogin = 31,
+    DocLogout = 32,
     // Server → client: one entry of the session's command queue (u32 code, u32 value, bytes).
     Command = 40,
     // Both ways: one encoded media frame (see MediaHeader); the server relays it to the other
@@ -92,6 +104,11 @@ enum Role : uint8_t {
 enum MediaKind : uint8_t {
     MediaH264 = 1,
     MediaPcm = 2,       // 16-bit signed mono samples
+    // A shared screen's picture (PNG) of the sharer media id, width and height its size.
+    MediaScreen = 3,
+    // A viewer (media id) asks a sharer to send its screen or to stop: width and height 0,
+    // data u16 sharer's user id, u8 1 view / 0 end.
+    MediaScreenView = 4,
 };
 
 // Appends fields to a frame's payload.
@@ -199,7 +216,7 @@ struct MediaHeader
 {
     uint16_t mediaId = 0;
     uint8_t kind = MediaH264;
-    uint16_t width = 0;         // video: picture size; PCM: sample rate / 10 (800..4800)
+    uint16_t width = 0;         // video, screen: picture size; PCM: sample rate / 10 (800..4800)
     uint16_t height = 0;        // PCM: channels (1 or 2)
     uint32_t timestampMs = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "LoopbackService.h"
 
+#include <QMediaDevices>
 #include <QString>
 
 std::uint8_t StandInAudio::StartCapture(std::uint8_t deviceIndex)
@@ -26,7 +27,18 @@ int StandInAudio::InitPlayback(std::uint8_t deviceIndex)
 {
     std::lock_guard lock(m_mutex);
     m_playing = deviceIndex < StandInDevices::PlaybackDevices().size();
+    m_playbackIndex = deviceIndex;
     return m_playing ? 1 : 0;
+}
+
+QAudioDevice StandInAudio::PlaybackDevice()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_playing)
+        return {};
+    // The lists are read once and in the same order.
+    const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
+    return m_playbackIndex < outputs.size() ? outputs[m_playbackIndex] : QAudioDevice();
 }
 
 void StandInAudio::StopPlayback()

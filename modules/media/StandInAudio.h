@@ -2,6 +2,7 @@
 
 #include "interfaces/IAudioEngine.h"
 
+#include <QAudioDevice>
 #include <QCryptographicHash>
 
 #include <atomic>
@@ -9,8 +10,9 @@
 #include <map>
 #include <mutex>
 
-// The audio engine of channel 0: remembers the chosen devices and options; there is no sound.
-// Whether capture was asked for (with or without a device) decides whether channel 0 sends its
+// The audio engine of channel 0: remembers the chosen devices and options; it captures no
+// sound. The playback device it opened (Qt Multimedia) plays what other clients of a loopback
+// server send. Whether capture was asked for (with or without a device) decides whether channel 0 sends its
 // tone through a loopback server. A PCM playback stream (the speaker test) is journaled on the
 // loopback service when it stops: how many bytes it was given and their MD5, so that a test sees
 // what it was asked to play.
@@ -33,6 +35,8 @@ public:
     void SetNotifyWindow(HWND window) override;
 
     bool CaptureAskedFor() const { return m_askedFor.load(); }
+    // The playback device opened with InitPlayback; null when none is open.
+    QAudioDevice PlaybackDevice();
 
 private:
     std::mutex m_mutex;
@@ -40,6 +44,7 @@ private:
     bool m_capturing = false;
     std::atomic<bool> m_askedFor{false};
     bool m_playing = false;
+    std::uint8_t m_playbackIndex = 0;
     HWND m_notify = nullptr;
     bool m_pcmPlaying = false;
     std::uint64_t m_pcmBytes = 0;

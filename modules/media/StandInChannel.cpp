@@ -1,5 +1,6 @@
 #include "StandInChannel.h"
 
+#include "AudioReceiver.h"
 #include "RenderStream.h"
 #include "StandInAudio.h"
 #include "StandInCapture.h"
@@ -30,12 +31,14 @@ StandInChannel::~StandInChannel()
     }
     std::map<std::uint16_t, std::unique_ptr<RenderStream>> streams;
     std::map<std::uint16_t, std::unique_ptr<StreamReceiver>> receivers;
+    std::map<std::uint16_t, std::unique_ptr<AudioReceiver>> audioReceivers;
     std::unique_ptr<StreamSender> sender;
     std::unique_ptr<ToneSender> tone;
     {
         std::lock_guard lock(m_mutex);
         streams.swap(m_streams);
         receivers.swap(m_receivers);
+        audioReceivers.swap(m_audioReceivers);
         sender.swap(m_sender);
         tone.swap(m_tone);
     }
@@ -124,9 +127,11 @@ void StandInChannel::Logout()
     }
     std::unique_ptr<StreamSender> sender;
     std::unique_ptr<ToneSender> tone;
+    std::map<std::uint16_t, std::unique_ptr<AudioReceiver>> audioReceivers;
     std::lock_guard lock(m_mutex);
     sender = std::move(m_sender);
     tone = std::move(m_tone);
+    audioReceivers.swap(m_audioReceivers);
     m_loginId = 0;
     m_receiving.clear();
 }
@@ -139,19 +144,33 @@ void StandInChannel::SetUseTCP(std::uint8_t flag)
 
 int StandInChannel::StartReceive(std::uint16_t mediaId, std::uint32_t)
 {
+    LoopbackService &service = LoopbackService::Instance();
     {
         std::lock_guard lock(m_mutex);
         if (!m_receiving.insert(mediaId).second)
             return 1;
+        // The sound of another client of the loopback server (simulated participants send none).
+        const bool own = m_loginId && (mediaId & 0xFFF8) == (m_loginId & 0xFFF8);
+        if (m_audio && mediaId && !own && !m_audioReceivers.count(mediaId)
+            && service.Media().AnyAttached()
+            && !service.FindParticipant(std::uint16_t(mediaId & 0xFFF8))) {
+            m_audioReceivers[mediaId] =
+                std::make_unique<AudioReceiver>(mediaId, m_audio->PlaybackDevice());
+        }
     }
     // What the client receives (a participant's audio, his videos) shows in the journal.
-    LoopbackService::Instance().Record(QStringLiteral("MediaStartReceive media=%1").arg(mediaId));
+    service.Record(QStringLiteral("MediaStartReceive media=%1").arg(mediaId));
     return 1;
 }
 
 int StandInChannel::StopReceive(std::uint16_t mediaId)
 {
+    std::unique_ptr<AudioReceiver> audio;
     std::lock_guard lock(m_mutex);
+    if (const auto it = m_audioReceivers.find(mediaId); it != m_audioReceivers.end()) {
+        audio = std::move(it->second);
+        m_audioReceivers.erase(it);
+    }
     return m_receiving.erase(mediaId) ? 1 : 0;
 }
 

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 
+class AudioReceiver;
 class RenderStream;
 class StandInAudio;
 class StandInCapture;
@@ -22,7 +23,8 @@ class ToneSender;
 // decoded H.264 pictures, any other source as the test picture of the loopback service's
 // participant at that participant's frame rate. While the process is logged in through a
 // loopback server, the channel's own source is encoded and sent there, and channel 0 sends its
-// sound (a generated tone) while audio capture is on.
+// sound (a generated tone) while audio capture is on; channel 0 receives the sound of the other
+// clients whose sources it is asked to receive and plays it on the chosen playback device.
 class StandInChannel final : public IMediaChannel
 {
 public:
@@ -71,6 +73,7 @@ private:
     std::set<std::uint16_t> m_receiving;
     std::map<std::uint16_t, std::unique_ptr<RenderStream>> m_streams;
     std::map<std::uint16_t, std::unique_ptr<StreamReceiver>> m_receivers;
+    std::map<std::uint16_t, std::unique_ptr<AudioReceiver>> m_audioReceivers;
     std::unique_ptr<StreamSender> m_sender;
     std::unique_ptr<ToneSender> m_tone;
     IRecordHandler *m_recorder = nullptr;

@@ -41,14 +41,20 @@ QImage VideoDecoder::Decode(const QByteArray &packet)
 {
     if (!m_context || !m_frame || !m_packet || packet.isEmpty())
         return {};
+    if (m_waitingForKey && !StartsPicture(packet))
+        return {};
+    m_waitingForKey = false;
     // The decoder reads a little past the data: it gets a padded copy.
     if (av_new_packet(m_packet, int(packet.size())) < 0)
         return {};
     std::memcpy(m_packet->data, packet.constData(), std::size_t(packet.size()));
     const int sent = avcodec_send_packet(m_context, m_packet);
     av_packet_unref(m_packet);
-    if (sent < 0)
+    if (sent < 0) {
+        // What follows refers to the picture that was lost: wait for the next key picture.
+        m_waitingForKey = true;
         return {};
+    }
     QImage picture;
     while (avcodec_receive_frame(m_context, m_frame) == 0) {
         const int w = m_frame->width;
@@ -68,4 +74,22 @@ QImage VideoDecoder::Decode(const QByteArray &packet)
         av_frame_unref(m_frame);
     }
     return picture;
+}
+
+bool VideoDecoder::StartsPicture(const QByteArray &packet)
+{
+    constexpr int kIdrSlice = 5;
+    constexpr int kSequenceParameters = 7;
+    const auto *bytes = reinterpret_cast<const uint8_t *>(packet.constData());
+    const qsizetype size = packet.size();
+    // Each NAL unit follows a start code 00 00 01 (a four-byte code ends in the same three).
+    for (qsizetype i = 0; i + 3 < size; ++i) {
+        if (bytes[i] != 0 || bytes[i + 1] != 0 || bytes[i + 2] != 1)
+            continue;
+        const int type = bytes[i + 3] & 0x1F;
+        if (type == kIdrSlice || type == kSequenceParameters)
+            return true;
+        i += 2;
+    }
+    return false;
 }

@@ -9,7 +9,10 @@ struct AVPacket;
 struct SwsContext;
 
 // Decodes the H.264 of a source that arrives through the loopback server (libavcodec).
-// Damaged data costs the pictures up to the next key picture, never the decoder.
+// Damaged data costs the pictures up to the next key picture, never the decoder. A receiver
+// that starts in the middle of a stream (a client that joins late, a window opened later)
+// passes over the packets before the first key picture without handing them to the decoder,
+// which would only log errors about parameter sets it has not seen.
 class VideoDecoder
 {
 public:
@@ -22,9 +25,13 @@ public:
     // Decodes one packet; the picture it completed (RGB32), else a null image.
     QImage Decode(const QByteArray &packet);
 
+    // True when the Annex B packet holds an IDR slice or a sequence parameter set.
+    static bool StartsPicture(const QByteArray &packet);
+
 private:
     AVCodecContext *m_context = nullptr;
     AVFrame *m_frame = nullptr;
     AVPacket *m_packet = nullptr;
     SwsContext *m_scale = nullptr;
+    bool m_waitingForKey = true;
 };

@@ -1,13 +1,18 @@
 #include "ClientDriver.h"
 
 #include "LoopbackFrameCounter.h"
+#include "LoopbackService.h"
 
 #include "app/CoreGlobals.h"
+#include "conference/ProcessModules.h"
 #include "conference/RoomControlState.h"
 #include "conference/XConfManager.h"
 #include "controller/XMainFrame.h"
 #include "controller/XMainFrameVideo.h"
+#include "interfaces/IImManager.h"
+#include "interfaces/RecordText.h"
 #include "interfaces/SubCommandCodes.h"
+#include "login/DlgConfCallIn.h"
 #include "media/XMediaManager.h"
 #include "room/DlgUserList.h"
 #include "room/QVClientDlg.h"
@@ -168,6 +173,32 @@ QByteArray ClientDriver::Execute(const QString &line)
         const auto counter =
             window ? LoopbackFrameCounter::Read(window->CurrentFrame()) : std::nullopt;
         answer = counter ? QString::number(*counter) : QStringLiteral("-1");
+    } else if (command == QLatin1String("invite")) {
+        const uint webId = argument.toUInt(&ok);
+        if (!ok || !frame || !g_pImManager)
+            return error;
+        answer = QString::number(g_pImManager->InviteUsers(frame->GetConfId(), {webId}));
+    } else if (command == QLatin1String("invitations")) {
+        const ST_CONF_INVITE_RECEIVED *head = g_pDlgCallIn ? g_pDlgCallIn->Head() : nullptr;
+        answer = QStringLiteral("%1 %2")
+                     .arg(g_pDlgCallIn ? g_pDlgCallIn->PendingCount() : 0)
+                     .arg(head ? QString::fromUtf8(RecordText::Narrow(head->invite.inviterName))
+                               : QString());
+    } else if (command == QLatin1String("decline")) {
+        if (!g_pDlgCallIn)
+            return error;
+        g_pDlgCallIn->DeclineInvite();
+        answer = QStringLiteral("done");
+    } else if (command == QLatin1String("share-screen")) {
+        if (!frame)
+            return error;
+        frame->OnScreenShare(0);
+        answer = QStringLiteral("done");
+    } else if (command == QLatin1String("journal")) {
+        if (argument.isEmpty())
+            return error;
+        const QStringList lines = LoopbackService::Instance().Journal().filter(argument);
+        answer = QStringLiteral("%1 %2").arg(lines.size()).arg(lines.value(0));
     } else {
         return error;
     }

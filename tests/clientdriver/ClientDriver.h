@@ -21,6 +21,14 @@ class XMainFrame;
 //   grant <user id>        gives the user the floor through the conference manager
 //   capture                own=<own capture's sending 0|1> speaking=<0|1>
 //   frame <media id>       the picture number read from the video window of that source, or -1
+//   invite <web id>        invites that account into the own conference through the IM library,
+//                          as the room's call-out does; the call's result
+//   invitations            <invitations waiting in the invitation pop-up> <inviter of the first>
+//   decline                declines the invitation the pop-up shows; done
+//   share-screen           the screen-sharing library reports that the own screen is shared
+//                          (OnScreenShare 0), as when the user starts sharing; done
+//   journal <text>         <lines of the loopback service's journal that contain the text>
+//                          <the first of them>
 // An unknown or malformed command answers "@error <line>".
 class ClientDriver : public QObject
 {

@@ -141,6 +141,41 @@ TEST_F(TwoClientsTest, WhatOneClientDoesReachesTheOther)
         << first.constData();
     EXPECT_TRUE(m_b.WaitFor("frame " + QByteArray::number(m_idA),
                             [&](const QByteArray &f) { return f.toInt() > first.toInt(); }, 10000));
+
+    // B comes back while A sends, this time with its IM log-in (join type 0): its decoder
+    // starts in the middle of A's stream, passes over what comes before a key picture and
+    // shows A's picture without a decoder error.
+    m_b.Kill();
+    ASSERT_TRUE(m_b.Start(m_folder.filePath(QStringLiteral("b")), m_server.Port(),
+                          JoinLine("chair", "chair123", 0)));
+    ASSERT_NE(WaitInRoom(m_b), 0) << m_b.ErrorOutput().constData();
+    QByteArray late;
+    EXPECT_TRUE(m_b.WaitFor("frame " + QByteArray::number(m_idA),
+                            [](const QByteArray &f) { return f.toInt() > 0; }, 15000, &late))
+        << late.constData();
+    EXPECT_FALSE(m_b.ErrorOutput().contains("[h264 @")) << m_b.ErrorOutput().constData();
+
+    // A invites the chair's account (web id 5002) from the room: B's invitation pop-up holds
+    // it, naming A's account; B declines it.
+    EXPECT_EQ(m_a.Ask("invite 5002"), "0");
+    QByteArray invitations;
+    EXPECT_TRUE(m_b.WaitFor("invitations", [](const QByteArray &i) { return i.startsWith("1 "); },
+                            10000, &invitations))
+        << invitations.constData();
+    EXPECT_EQ(invitations, "1 Demo User");
+    EXPECT_EQ(m_b.Ask("decline"), "done");
+    EXPECT_EQ(m_b.Ask("invitations"), "0 ");
+
+    // A shares its screen: B views it and pictures of A's screen arrive.
+    EXPECT_EQ(m_a.Ask("share-screen"), "done");
+    QByteArray pictures;
+    EXPECT_TRUE(m_b.WaitFor("journal ScreenPicture from=" + QByteArray::number(m_idA),
+                            [](const QByteArray &j) { return j.startsWith("1 "); }, 15000,
+                            &pictures))
+        << pictures.constData();
+    EXPECT_FALSE(pictures.contains("unreadable")) << pictures.constData();
+    EXPECT_TRUE(m_a.WaitFor("journal ScreenViewer",
+                            [](const QByteArray &j) { return !j.startsWith("0 "); }, 5000));
 }
 
 TEST_F(TwoClientsTest, AKilledClientLeavesTheConferenceAndTheServerServesOn)

@@ -8,6 +8,7 @@
 #include "LoopbackRemote.h"
 
 #include "interfaces/IConfUserManager.h"
+#include "interfaces/IDocShare.h"
 #include "interfaces/IDsManager.h"
 #include "interfaces/IImManager.h"
 #include "interfaces/IWebManager.h"
@@ -21,6 +22,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegularExpression>
 
 #include <map>
 #include <mutex>
@@ -194,7 +196,9 @@ TEST_F(LoopbackServerSuite, KeepsServingUnderRandomFrames)
     std::mt19937 random(20261213);
     const uint16_t types[] = {Hello, Ping, Reply, CsConnect, CsLogin, CsLogout, CsSendData,
                               CsWriteConfData, CsApplyFloor, CsAwardSpeak, CsApplyChair,
-                              CsUserRecords, DsConfList, DsServerList, Control, Command, Media};
+                              CsUserRecords, DsConfList, DsServerList, Control, Command, Media,
+                              ImInviteUsers, ImRefuse, CsBroadcast, CsMediaRequest, DocLogin,
+                              DocLogout};
     const auto randomBytes = [&](int size) {
         QByteArray bytes(size, '\0');
         for (char &b : bytes)
@@ -361,6 +365,48 @@ TEST_F(LoopbackServerClientsTest, TwoClientsSeeEachOtherRelayAndLeave)
     }));
     EXPECT_FALSE(HasTransmit(seenA, idA, 0x101, chat));
 
+    // A broadcasts its channel 8 (a media file): B hears it (0x553), A does not hear its own.
+    // A participant may not broadcast another's channel.
+    const auto broadcasts = [](const std::vector<CsCommandEntry> &seen, uint16_t mediaId) {
+        int n = 0;
+        for (const CsCommandEntry &entry : seen) {
+            CS_BROADCAST_BLOCK block{};
+            n += entry.code == CsCommand::BroadcastVideo && CsPayload::ReadFixed(entry.block, block)
+                         && block.mediaId == mediaId && block.start == 1
+                     ? 1
+                     : 0;
+        }
+        return n;
+    };
+    const uint16_t fileA = uint16_t(idA + 7);
+    ASSERT_EQ(a->Slot22(fileA, 1), 0);
+    EXPECT_TRUE(DrainUntil(b->GetCommandQueue(), seenB,
+                           [&](const auto &seen) { return broadcasts(seen, fileA) == 1; }));
+    EXPECT_EQ(a->Slot22(idB, 1), -1);
+    // A asks for B's video: the server grants it (0x351 open) to A.
+    ASSERT_EQ(a->Slot21(idB), 0);
+    EXPECT_TRUE(DrainUntil(a->GetCommandQueue(), seenA, [&](const auto &seen) {
+        for (const CsCommandEntry &entry : seen) {
+            CS_MEDIA_STATE_BLOCK block{};
+            if (entry.code == CsCommand::MediaState && CsPayload::ReadFixed(entry.block, block)
+                && block.mediaId == idB && block.flag == 1)
+                return true;
+        }
+        return false;
+    }));
+    EXPECT_EQ(broadcasts(seenA, fileA), 0);
+
+    // A's document log-in goes to the server, which takes its own conference only (the
+    // built-in service would take any conference at a known address).
+    {
+        ModuleObject<IDocShare> doc = Create<IDocShare>();
+        ASSERT_TRUE(doc);
+        const char16_t address[16] = u"127.0.0.1";
+        EXPECT_NE(doc->Login(address, 8896, kConf + 1, 0, 1, address, 8897), 0);
+        EXPECT_EQ(doc->Login(address, 8896, kConf, 0, 1, address, 8897), 0);
+        EXPECT_EQ(doc->Logout(), 0);
+    }
+
     // A scripted participant's chat through the control connection reaches both.
     auto control = s_server->Control();
     ASSERT_TRUE(control);
@@ -520,6 +566,51 @@ TEST_F(LoopbackServerClientsTest, ImEventsComeFromTheServer)
     im->SetHandler(nullptr);
 }
 
+TEST_F(LoopbackServerClientsTest, AnInvitationAndItsRefusalPassBetweenTwoClients)
+{
+    const QByteArray port = QByteArray::number(s_server->Port());
+    ModuleObject<IImManager> a = Create<IImManager>();
+    ModuleObject<IImManager> b = Create<IImManager>();
+    ASSERT_TRUE(a && b);
+    RecordingImHandler atA;
+    RecordingImHandler atB;
+    a->SetHandler(&atA);
+    b->SetHandler(&atB);
+    // Not logged in: nothing goes out.
+    EXPECT_EQ(a->InviteUsers(kConf, {5002}), -1);
+    ASSERT_EQ(a->SetLoginParams("127.0.0.1", s_server->Port(), "user", "user123", ""), 0);
+    ASSERT_EQ(b->SetLoginParams("127.0.0.1", s_server->Port(), "chair", "chair123", ""), 0);
+    ASSERT_EQ(a->Login(), 1);
+    ASSERT_EQ(b->Login(), 1);
+
+    // A invites the chair's account (web id 5002), an unknown id and itself: only B hears it.
+    EXPECT_EQ(a->InviteUsers(kConf, {5002, 777, 5001}), 0);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !atB.Events().empty(); }));
+    const RecordingImHandler::Event invite = atB.Events().front();
+    EXPECT_EQ(invite.what, "invite");
+    EXPECT_EQ(+invite.invite.confId, int(kConf & 0xFFFF));
+    EXPECT_STREQ(invite.invite.inviterName, "Demo User");
+    EXPECT_STRNE(invite.invite.confName, "");
+
+    // B refuses: A learns who refused (B's web id).
+    EXPECT_EQ(b->RefuseInvitation(&invite.invite), 0);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !atA.Events().empty(); }));
+    EXPECT_EQ(atA.Events().front().what, "refused");
+    EXPECT_EQ(atA.Events().front().value, 5002);
+
+    // The single-contact form takes the same way; an unknown conference is refused.
+    EXPECT_EQ(a->InviteToConf(kConf, 5002), 0);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return atB.Events().size() == 2; }));
+    EXPECT_EQ(a->InviteUsers(999999, {5002}), -1);
+    TestSupport::WaitFor([] { return false; }, 300);
+    EXPECT_EQ(atA.Events().size(), 1u);
+    EXPECT_EQ(atB.Events().size(), 2u);
+    a->Logout();
+    b->Logout();
+    a->SetHandler(nullptr);
+    b->SetHandler(nullptr);
+}
+
 TEST_F(LoopbackServerClientsTest, AConferenceBookedOnTheWebShowsInTheOtherClientsList)
 {
     const std::string web = QStringLiteral("http://127.0.0.1:%1/").arg(s_server->Port()).toStdString();
@@ -638,6 +729,9 @@ TEST_F(LoopbackServerClientsTest, AClientsPictureAndToneArriveThroughTheServer)
                 for (qsizetype i = 0; i + 1 < data.size(); i += 2)
                     samples.push_back(int16_t(uint8_t(data[i]) | uint8_t(data[i + 1]) << 8));
             });
+        // B's channel 0 receives A's sound; it opened no playback device (as on a machine
+        // without one), so the frames are counted and none is played.
+        ASSERT_EQ(receiver->StartReceive(idA, 0), 1);
         sender->GetAudioEngine()->StartCapture(0);
         EXPECT_TRUE(TestSupport::WaitFor(
             [&] {
@@ -646,7 +740,17 @@ TEST_F(LoopbackServerClientsTest, AClientsPictureAndToneArriveThroughTheServer)
             },
             10000));
         Service().Media().Remove(token);
+        EXPECT_TRUE(Service().Journal().contains(QStringLiteral("audio Receiving media=%1").arg(idA)));
+        receiver->StopReceive(idA);
         sender->GetAudioEngine()->StopCapture();
+        const QStringList received =
+            Service().Journal().filter(QStringLiteral("audio Received media=%1 ").arg(idA));
+        ASSERT_EQ(received.size(), 1) << Service().Journal().join(u'\n').toStdString();
+        const QRegularExpressionMatch counts =
+            QRegularExpression(QStringLiteral("frames=(\\d+) played=(\\d+)")).match(received[0]);
+        ASSERT_TRUE(counts.hasMatch());
+        EXPECT_GE(counts.captured(1).toInt(), 40);    // 50 frames a second, a second or more
+        EXPECT_EQ(counts.captured(2).toInt(), 0);
         // A tone of 440 Hz: about 880 zero crossings per second, a steady loudness.
         std::lock_guard lock(mutex);
         ASSERT_GE(samples.size(), 16000u);

@@ -162,10 +162,26 @@ TEST(LoopbackWireMedia, RejectsFramesThatCannotBeDecoded)
     pcmRate.width = 100;
     MediaHeader pcmChannels = pcm;
     pcmChannels.height = 3;
+    // A screen picture may have an odd size; a view request is three bytes with no size.
+    MediaHeader screen = odd;
+    screen.kind = MediaScreen;
+    EXPECT_TRUE(DecodeMedia(EncodeMedia(screen, "png"), out, data));
+    MediaHeader screenHuge = huge;
+    screenHuge.kind = MediaScreen;
+    MediaHeader view;
+    view.mediaId = 8;
+    view.kind = MediaScreenView;
+    EXPECT_TRUE(DecodeMedia(EncodeMedia(view, QByteArray("\x10\x00\x01", 3)), out, data));
+    MediaHeader viewSized = view;
+    viewSized.width = 2;
     for (const Bad &bad : {Bad{"no id", noId, "x"}, Bad{"odd width", odd, "x"},
                            Bad{"too high", huge, "x"}, Bad{"unknown kind", kind, "x"},
                            Bad{"odd PCM bytes", pcm, "abc"}, Bad{"PCM rate", pcmRate, "abcd"},
-                           Bad{"PCM channels", pcmChannels, "abcd"}, Bad{"no data", header, {}}}) {
+                           Bad{"PCM channels", pcmChannels, "abcd"}, Bad{"no data", header, {}},
+                           Bad{"screen too high", screenHuge, "png"},
+                           Bad{"view with a size", viewSized, QByteArray("\x10\x00\x01", 3)},
+                           Bad{"view too long", view, QByteArray("\x10\x00\x01\x00", 4)},
+                           Bad{"view neither on nor off", view, QByteArray("\x10\x00\x02", 3)}}) {
         EXPECT_FALSE(DecodeMedia(EncodeMedia(bad.header, bad.data), out, data)) << bad.name;
     }
     EXPECT_FALSE(DecodeMedia(EncodeMedia(header, "h264").chopped(1), out, data));

@@ -225,6 +225,12 @@ bool ServerConnection::Handle(const Frame &frame)
     case LoopbackWire::ImLogout:
     case LoopbackWire::DsImServer:
     case LoopbackWire::WebCall:
+    case LoopbackWire::ImInviteUsers:
+    case LoopbackWire::ImRefuse:
+    case LoopbackWire::CsBroadcast:
+    case LoopbackWire::CsMediaRequest:
+    case LoopbackWire::DocLogin:
+    case LoopbackWire::DocLogout:
         return m_role == RoleClient && HandleRequest(frame);
     default:
         return false;
@@ -356,6 +362,41 @@ bool ServerConnection::HandleRequest(const Frame &frame)
             result = Service().CsApplyChair(*m_session, password);
         break;
     }
+    case LoopbackWire::CsBroadcast: {
+        const uint16_t mediaId = r.U16();
+        const uint8_t start = r.U8();
+        if (!r.Done() || start > 1)
+            return false;
+        if (sessionOrFail())
+            result = Service().CsBroadcastVideo(*m_session, mediaId, start != 0);
+        break;
+    }
+    case LoopbackWire::CsMediaRequest: {
+        const uint16_t mediaId = r.U16();
+        if (!r.Done())
+            return false;
+        if (sessionOrFail())
+            result = Service().CsMediaRequest(*m_session, mediaId);
+        break;
+    }
+    case LoopbackWire::DocLogin: {
+        const uint32_t confId = r.U32();
+        if (!r.Done())
+            return false;
+        // The document server of a conference takes its participants only.
+        if (sessionOrFail() && m_session->confId != confId)
+            result = Loopback::ConfNotFound;
+        if (result == 0)
+            Note(QStringLiteral("%1: user %2 logs in to the documents of conference %3")
+                     .arg(m_peer)
+                     .arg(m_session->userId)
+                     .arg(confId));
+        break;
+    }
+    case LoopbackWire::DocLogout:
+        if (!r.Done())
+            return false;
+        break;
     case LoopbackWire::CsUserRecords: {
         if (!r.Done())
             return false;
@@ -420,6 +461,28 @@ bool ServerConnection::HandleRequest(const Frame &frame)
             return false;
         EndIm();
         break;
+    case LoopbackWire::ImInviteUsers: {
+        const uint32_t confId = r.U32();
+        const uint32_t count = r.U32();
+        if (r.Failed() || count > LoopbackRemote::kMaxRecords)
+            return false;
+        std::vector<uint32_t> ids(count);
+        for (uint32_t &value : ids)
+            value = r.U32();
+        if (!r.Done())
+            return false;
+        // Only a connection that is logged in to IM invites, in its own name.
+        result = m_im ? Service().ImInviteUsers(m_im->userName, confId, ids) : -1;
+        break;
+    }
+    case LoopbackWire::ImRefuse: {
+        ST_CONF_INVITE invite{};
+        r.Packed(invite);
+        if (!r.Done())
+            return false;
+        result = m_im ? Service().ImRefuseInvitation(m_im->userName, invite) : -1;
+        break;
+    }
     case LoopbackWire::DsImServer: {
         const QString server = r.Text();
         if (!r.Done())
