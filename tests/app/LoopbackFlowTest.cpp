@@ -8,7 +8,8 @@
 #include "login/DlgConfList.h"
 #include "login/DlgConfListChild.h"
 #include "login/DlgLogin.h"
-#include "login/DlgWebMain.h"
+#include "web/DlgWebConfList.h"
+#include "web/DlgWebMain.h"
 #include "login/FrontDialogKit.h"
 #include "room/QVClientDlg.h"
 #include "support/StartupOnLoopback.h"
@@ -64,7 +65,7 @@ TEST(LoopbackFlow, LogInPickAConferenceAndLeave)
         }
         case 1: {
             CDlgWebMain *web = handler->WebMainDialog();
-            if (!web->isVisible() || web->Panel()->count() < 2)
+            if (!web->isVisible() || web->ListPage()->Records().size() < 2)
                 return false;
             web->grab().save(TestSupport::OutputDir() + "/startup-webmain.png");
             stage = 2;
