@@ -20,7 +20,9 @@
 //                        "noChairPassword", "maxSpeakers", "maxUserCount",
 //                        "participants": [ { "id", "name", "channels", "kind",
 //                                            "streamValue", "present", "frameRate" } ],
-//                        "script": [ step ], "loop": [ step ], "loopMs" } ] }
+//                        "script": [ step ], "loop": [ step ], "loopMs",
+//                        "webKind", "startTime", "endTime", "plan", "beginTime", "overTime",
+//                        "description", "memberWebIds": [ id ], "adminWebIds": [ id ] } ] }
 // A step: { "at": ms, "action": "join" | "leave" | "applyFloor" | "grantFloor" |
 //           "releaseFloor" | "chat" | "subCommand" | "confData" | "presenter" | "rights" |
 //           "broadcast" | "mediaState" | "channels" | "marquee" | "freeTalk" |
@@ -166,6 +168,17 @@ bool LoopbackService::LoadScenarioJson(const QByteArray &json, QString *error)
         c.script = ReadSteps(o.value(QLatin1String("script")));
         c.loop = ReadSteps(o.value(QLatin1String("loop")));
         c.loopMs = o.value(QLatin1String("loopMs")).toInt();
+        c.webKind = uint8_t(o.value(QLatin1String("webKind")).toInt());
+        c.startTime = o.value(QLatin1String("startTime")).toString();
+        c.endTime = o.value(QLatin1String("endTime")).toString();
+        c.plan = o.value(QLatin1String("plan")).toString().toLatin1();
+        c.beginTime = o.value(QLatin1String("beginTime")).toString();
+        c.overTime = o.value(QLatin1String("overTime")).toString();
+        c.description = o.value(QLatin1String("description")).toString();
+        for (const QJsonValue &id : o.value(QLatin1String("memberWebIds")).toArray())
+            c.memberWebIds.push_back(uint32_t(id.toDouble()));
+        for (const QJsonValue &id : o.value(QLatin1String("adminWebIds")).toArray())
+            c.adminWebIds.push_back(uint32_t(id.toDouble()));
         if (c.id == 0) {
             if (error)
                 *error = QStringLiteral("a conference without an id");

@@ -1189,6 +1189,13 @@ std::vector<ST_WEB_CONF_INFO> LoopbackService::WebConfList() const
         RecordText::SetWide(info->chairPwd, QString::fromUtf8(conf.def.chairPassword));
         info->isPublic = conf.def.password.isEmpty() ? 1 : 0;
         info->isOnOff = 1;
+        info->confType = conf.def.webKind;
+        RecordText::SetWide(info->startTime, conf.def.startTime);
+        RecordText::SetWide(info->endTime, conf.def.endTime);
+        RecordText::SetNarrow(info->plan, conf.def.plan);
+        RecordText::SetWide(info->beginTime, conf.def.beginTime);
+        RecordText::SetWide(info->overTime, conf.def.overTime);
+        RecordText::SetWide(info->confDesc, conf.def.description);
         info->maxUserCount = conf.def.maxUserCount;
         uint32_t online = uint32_t(SessionsOf(id).size());
         for (const Participant &p : conf.def.participants)

@@ -110,6 +110,15 @@ struct Conference
     int loopMs = 0;
     std::vector<uint32_t> memberWebIds;     // web conference members
     std::vector<uint32_t> adminWebIds;      // web conference administrators
+    // Its booking on the web portal: kind 0 a room, 1 one-off (start and end date-times
+    // "yyyy-MM-dd HH:mm:ss"), 2 weekly (weekday digits 1 to 7 and daily "HH:mm" times).
+    uint8_t webKind = 0;
+    QString startTime;
+    QString endTime;
+    QByteArray plan;
+    QString beginTime;
+    QString overTime;
+    QString description;
 };
 
 // A command that a client sent (ICsManager::SendData).

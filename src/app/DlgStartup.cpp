@@ -10,7 +10,7 @@
 #include "foundation/Log.h"
 #include "login/DlgConfCallIn.h"
 #include "login/DlgConfList.h"
-#include "login/DlgWebMain.h"
+#include "web/DlgWebMain.h"
 #include "ui/DlgPopMsg.h"
 #include "ui/ToolkitMessages.h"
 

@@ -20,7 +20,9 @@
 #include "interfaces/RecordText.h"
 #include "login/DlgConfList.h"
 #include "login/DlgLogin.h"
-#include "login/DlgWebMain.h"
+#include "web/DlgWebMain.h"
+#include "web/DlgWebConfList.h"
+#include "login/DlgConfCallIn.h"
 #include "platform/Profile.h"
 #include "platform/WndCore.h"
 #include "ui/DlgPopMsg.h"
@@ -113,6 +115,84 @@ CDlgWebMain *CJoinConfHander::WebMainDialog()
     if (!m_dlgWebMain)
         m_dlgWebMain = std::make_unique<CDlgWebMain>();
     return m_dlgWebMain.get();
+}
+
+QWidget *CJoinConfHander::WebPortalWindow()
+{
+    return WebMainDialog();
+}
+
+int CJoinConfHander::JoinWebConference(uint32_t confId)
+{
+    return WebMainDialog()->JoinConference(confId);
+}
+
+void CJoinConfHander::StartRefreshThreads()
+{
+    m_webLists.SetManager(g_pWebManager);
+    m_webLists.SetOwnWebId(OwnWebUserId());
+    m_webLists.SetSkippedNames({GetLangString(5120), GetLangString(5123), GetLangString(5378)});
+    m_webLists.SetListPage(WebMainDialog()->ListPage()->GetSafeHwnd());
+    m_webLists.SetStartupWindow(m_hwndStartup);
+    m_webLists.Start();
+}
+
+void CJoinConfHander::SetWebConfKind(uint8_t kind)
+{
+    if (g_pdlgMain)
+        g_pdlgMain->SetRoomKind(kind);
+}
+
+uint32_t CJoinConfHander::OwnWebUserId() const
+{
+    return g_pdlgMain ? g_pdlgMain->m_webUserInfo.webUserId : 0;
+}
+
+uint8_t CJoinConfHander::OwnAccountType() const
+{
+    return g_pdlgMain ? g_pdlgMain->m_webUserInfo.accountType : 0;
+}
+
+QString CJoinConfHander::WebPageAddress() const
+{
+    // The web manager reports no web page for the account.
+    return {};
+}
+
+int CJoinConfHander::GetRepeatLogin() const
+{
+    return g_pdlgMain ? g_pdlgMain->GetRepeatLogin() : 0;
+}
+
+void CJoinConfHander::SetRepeatLogin(int value)
+{
+    if (g_pdlgMain)
+        g_pdlgMain->SetRepeatLogin(value);
+}
+
+int CJoinConfHander::GetKillMark() const
+{
+    return g_pdlgMain ? g_pdlgMain->GetKillMark() : 0;
+}
+
+void CJoinConfHander::SetKillMark(int value)
+{
+    if (g_pdlgMain)
+        g_pdlgMain->SetKillMark(value);
+}
+
+void CJoinConfHander::LeaveIm()
+{
+    if (g_pImManager)
+        g_pImManager->Logout();
+}
+
+void CJoinConfHander::DropInvitations()
+{
+    if (g_pDlgCallIn) {
+        g_pDlgCallIn->StopRing();
+        g_pDlgCallIn->ClearAll();
+    }
 }
 
 bool CJoinConfHander::IsOpen(QWidget *dialog)
@@ -214,6 +294,8 @@ BOOL CJoinConfHander::ShowConfListDlg()
         m_ds->Slot12(address.constData(), 0, 0, g_AppInfo.nDsSvrPort);
 
     m_loginWeb = 0;
+    // The web manager's log-in state is not touched while the list threads read it.
+    m_webLists.Stop();
     const int webResult = m_bType2 ? -1 : WebLogin(name, password, 3);
     QV_LOG_INFO("web log-in result %d", webResult);
     if (webResult == 0) {
@@ -231,6 +313,7 @@ BOOL CJoinConfHander::ShowConfListDlg()
             QV_LOG_DEBUG("szClientName=%s joinMode=%d", qUtf8Printable(clientName), joinMode);
         }
         m_loginWeb = 1;
+        StartRefreshThreads();
     }
     // The own-user card shows the account only after a web log-in.
     if (g_pdlgMain)
@@ -345,7 +428,10 @@ void CJoinConfHander::RefreshConfList()
 
 void CJoinConfHander::SignalConfListRefresh()
 {
-    RefreshConfList();
+    if (m_webLists.IsRunning())
+        m_webLists.SignalConfList();
+    else
+        RefreshConfList();
 }
 
 void CJoinConfHander::ReShowConfDlg()
@@ -398,6 +484,7 @@ void CJoinConfHander::Shutdown()
     m_bShutdown = true;
     QV_LOG_INFO("the user ends the program");
     CloseFrontDialogs(3);
+    m_webLists.Stop();
     if (g_pdlgMain)
         g_pdlgMain->CloseRoom(false);
     m_list.Clear();

@@ -6,6 +6,8 @@
 #include "interfaces/ModuleObject.h"
 #include "login/IJoinConfEntry.h"
 #include "platform/WinTypes.h"
+#include "web/IWebPortalHost.h"
+#include "web/WebListRefresher.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,7 +27,7 @@ class QWidget;
 // fetches the conference list (one retry after a failure), connects the IM service, runs the
 // list or enters a conference at once, shows the list again when a room closes, and hands an
 // upgrade to the updater. Every operation runs on the UI thread.
-class CJoinConfHander : public IJoinConfEntry
+class CJoinConfHander : public IJoinConfEntry, public IWebPortalHost
 {
 public:
     // Shows a message (caption, text) modally; replaced by tests.
@@ -72,20 +74,45 @@ public:
     void ReShowConfDlg();
     const ST_CONF_ITEM *FindConfById(uint32_t confId) override
     {
+        // Both the log-in windows and the portal find conferences here.
         return m_list.FindConfById(confId);
     }
     bool HasConf(uint32_t confId) const { return m_list.HasConf(confId); }
     void CloseFrontDialogs(int mode);
     void Shutdown() override;
     void ShowLoginError(int code, uint16_t detail, int type);
-    // Wakes the web list refresh; until that thread exists the list is fetched at once.
+    // Wakes the web list refresh; without a web log-in the list is fetched at once.
     void SignalConfListRefresh();
+    void SignalAddrBookRefresh() { m_webLists.SignalAddrBook(); }
+    // The web list threads, started after a web log-in and stopped when the portal closes.
+    void StartRefreshThreads();
+    void StopRefreshThreads() { m_webLists.Stop(); }
+    bool IsConfListDone() const { return m_webLists.IsConfListDone(); }
+    bool IsAddrBookDone() const { return m_webLists.IsAddrBookDone(); }
+    bool IsConfListThreadIdle() { return m_webLists.IsConfListIdle(); }
+    bool IsAddrBookThreadIdle() { return m_webLists.IsAddrBookIdle(); }
 
     // Entering a conference: the chosen record, or one given by id. -1 when nothing was
     // entered and the caller's list stays; 1 otherwise (room entered, or the user sent back to
     // the log-in form).
     int EnterConfRoom() override;
     int EnterConfRoomDirect(uint32_t confId) override;
+
+    // The web portal's side (IWebPortalHost).
+    CWebListRefresher &WebLists() override { return m_webLists; }
+    void SetWebConfKind(uint8_t kind) override;
+    uint32_t OwnWebUserId() const override;
+    uint8_t OwnAccountType() const override;
+    QString WebPageAddress() const override;
+    int GetRepeatLogin() const override;
+    void SetRepeatLogin(int value) override;
+    int GetKillMark() const override;
+    void SetKillMark(int value) override;
+    int GetImState() const override { return m_nImState; }
+    void SetImState(int state) override { m_nImState = state; }
+    void LeaveIm() override;
+    void DropInvitations() override;
+    void ExitProgram() override { Shutdown(); }
     // The conference servers of a conference (IDsManager slot 2); TRUE when the data server
     // answered. The list belongs to the data-server object.
     BOOL QueryConfServers(uint32_t confId, const ST_SERVER_ADDR **servers, int *count);
@@ -121,7 +148,9 @@ public:
 
     CDlgLogin *LoginDialog();
     CDlgConfList *ConfListDialog() override;
-    CDlgWebMain *WebMainDialog() override;
+    CDlgWebMain *WebMainDialog();
+    QWidget *WebPortalWindow() override;
+    int JoinWebConference(uint32_t confId) override;
 
     // The product's own client name; another configured name is checked against the web
     // account's join mode.
@@ -172,5 +201,8 @@ private:
 
     std::unique_ptr<CDlgLogin> m_dlgLogin;
     std::unique_ptr<CDlgConfList> m_dlgConfList;
+    int m_nImState = 0;
     std::unique_ptr<CDlgWebMain> m_dlgWebMain;
+    // Declared last: its threads end before anything they might reach goes.
+    CWebListRefresher m_webLists;
 };

@@ -9,7 +9,6 @@
 #include "interfaces/IImManager.h"
 #include "login/DlgConfList.h"
 #include "login/DlgConfListChild.h"
-#include "login/DlgWebMain.h"
 #include "login/IJoinConfEntry.h"
 #include "login/ILoginController.h"
 #include "login/IStartupWindow.h"
@@ -276,8 +275,8 @@ void CDlgConfCallIn::ShowAlreadyInConf()
 void CDlgConfCallIn::HideWebMain()
 {
     if (IJoinConfEntry *handler = EntryHandler()) {
-        if (handler->WebMainDialog()->isVisible())
-            handler->WebMainDialog()->hide();
+        if (handler->WebPortalWindow()->isVisible())
+            handler->WebPortalWindow()->hide();
     }
 }
 
@@ -289,7 +288,7 @@ void CDlgConfCallIn::JoinConf(uint32_t confId)
     if (handler->IsLoginWeb()) {
         const uint8_t kind = GetConfKind();
         if (kind != 3 && kind != 4)
-            handler->WebMainDialog()->JoinConference(confId);
+            handler->JoinWebConference(confId);
         return;
     }
     handler->ConfListDialog()->Panel()->OnJoinConf(confId);

@@ -8,7 +8,7 @@
 #include <map>
 
 class CDlgConfList;
-class CDlgWebMain;
+class QWidget;
 class ConfListStore;
 struct ST_CONF_ITEM;
 struct ST_LOGIN_PARAM;
@@ -44,5 +44,7 @@ public:
     virtual std::map<uint32_t, int64_t> &Removals() = 0;
 
     virtual CDlgConfList *ConfListDialog() = 0;
-    virtual CDlgWebMain *WebMainDialog() = 0;
+    // The web portal's window (made on first use) and a join by id through its list.
+    virtual QWidget *WebPortalWindow() = 0;
+    virtual int JoinWebConference(uint32_t confId) = 0;
 };

@@ -10,7 +10,6 @@
 #include "login/DlgConfListChild.h"
 #include "login/DlgLogin.h"
 #include "login/DlgLoginInput.h"
-#include "login/DlgWebMain.h"
 #include "login/FrontDialogKit.h"
 #include "room/QVClientDlg.h"
 #include "support/RoomPicture.h"
@@ -18,6 +17,8 @@
 #include "ui/EditXP.h"
 #include "ui/QvPngButton.h"
 #include "ui/TransparentStatic.h"
+#include "web/DlgWebConfList.h"
+#include "web/DlgWebMain.h"
 
 #include <QTimer>
 
@@ -78,12 +79,12 @@ TEST(LoopbackFlow, LogInPickAConferenceAndLeave)
         }
         case 1: {
             CDlgWebMain *web = handler->WebMainDialog();
-            if (!web->isVisible() || web->Panel()->count() < 2)
+            if (!web->isVisible() || web->ListPage()->Records().size() < 2)
                 return false;
             {
                 const QImage shot = Picture::Shot(*web, QStringLiteral("startup-webmain.png"));
                 EXPECT_TRUE(Picture::ShowsDetail(
-                    shot, Picture::RectIn(web->Panel(), web), 3));
+                    shot, Picture::RectIn(web->ListPage(), web), 3));
             }
             stage = 2;
             QTimer::singleShot(0, [web] { web->JoinConference(10001); });

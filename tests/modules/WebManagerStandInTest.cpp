@@ -43,12 +43,15 @@ TEST_F(WebManagerStandInTest, ListsAndContacts)
     std::vector<ST_WEB_CONF_INFO> conferences;
     ASSERT_EQ(m_web->GetConfList(conferences), 0);
     ASSERT_EQ(conferences.size(), 3u);
+    EXPECT_EQ(+conferences[1].confType, 2);
+    EXPECT_EQ(RecordText::Narrow(conferences[1].plan), QByteArray("1,3,5"));
+    EXPECT_EQ(RecordText::Wide(conferences[2].endTime), QStringLiteral("2027-01-15 16:30:00"));
     EXPECT_EQ(+conferences[1].confId, kPasswordConf);
     EXPECT_EQ(RecordText::Wide(conferences[1].confPwd), QStringLiteral("conf123"));
 
     std::vector<ST_WEB_CONTACT> contacts;
     ASSERT_EQ(m_web->GetContacts(50, contacts), 0);
-    ASSERT_EQ(contacts.size(), 2u);
+    ASSERT_EQ(contacts.size(), 4u);
     EXPECT_EQ(+contacts[1].contactId, 5002u);
     EXPECT_EQ(RecordText::Narrow(contacts[1].account), QByteArray("chair"));
 }

@@ -7,7 +7,8 @@
 #include "controller/XMainFrame.h"
 #include "interfaces/LogCapture.h"
 #include "login/DlgLogin.h"
-#include "login/DlgWebMain.h"
+#include "web/DlgWebConfList.h"
+#include "web/DlgWebMain.h"
 #include "login/FrontDialogKit.h"
 #include "room/QVClientDlg.h"
 #include "support/RoomPicture.h"
@@ -64,7 +65,7 @@ TEST(RoomLoopback, JoinOpenTheRoomAndLeaveAfterTheQuestion)
         }
         case 1: {
             CDlgWebMain *web = handler->WebMainDialog();
-            if (!web->isVisible() || web->Panel()->count() < 2)
+            if (!web->isVisible() || web->ListPage()->Records().size() < 2)
                 return;
             stage = 2;
             QTimer::singleShot(0, [web] { web->JoinConference(10001); });

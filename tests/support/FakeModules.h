@@ -5,6 +5,9 @@
 #include "interfaces/IImManager.h"
 #include "interfaces/IScreenShare.h"
 #include "interfaces/IWebManager.h"
+
+#include <atomic>
+#include <mutex>
 #include "interfaces/RecordText.h"
 
 #include <QString>
@@ -104,10 +107,24 @@ public:
     }
 };
 
-// A web manager that records the query and answers with a fixed result.
+// A web manager that records the query and answers with a fixed result. Its lists may be
+// read from the web refresh threads while a test changes them (under `mutex`).
 class FakeWebManager final : public IWebManager
 {
 public:
+    std::mutex mutex;
+    std::vector<ST_WEB_CONF_INFO> confs;
+    std::vector<ST_WEB_CONTACT> contacts;
+    std::vector<ST_WEB_CONF_MEMBER> members;
+    int cancelResult = 0;
+    std::atomic<int> confListCalls{0};
+    std::atomic<int> contactCalls{0};
+
+    void SetConfs(std::vector<ST_WEB_CONF_INFO> list)
+    {
+        std::lock_guard lock(mutex);
+        confs = std::move(list);
+    }
     int loginResult = 0;
     std::string lastQuery;
     std::string server;
@@ -121,8 +138,13 @@ public:
     }
     int GetAddressBook(int, int, std::vector<ST_WEB_FRIEND> &) override { return 0; }
     int ContactAction(uint32_t, int, uint8_t) override { return 0; }
-    int GetConfDetail(uint32_t, std::vector<ST_WEB_CONF_MEMBER> &) override { return 0; }
-    int CancelConf(uint32_t) override { return 0; }
+    int GetConfDetail(uint32_t, std::vector<ST_WEB_CONF_MEMBER> &list) override
+    {
+        std::lock_guard lock(mutex);
+        list = members;
+        return 0;
+    }
+    int CancelConf(uint32_t) override { return cancelResult; }
     int CreateConf(uint32_t *, std::string, std::string, std::string, int, std::string,
                    std::string, std::string, const std::string *) override
     {
@@ -134,7 +156,13 @@ public:
         return 0;
     }
     int EditConfUsers(uint32_t, const std::vector<uint32_t> &, int) override { return 0; }
-    int GetContacts(int, std::vector<ST_WEB_CONTACT> &) override { return 0; }
+    int GetContacts(int, std::vector<ST_WEB_CONTACT> &list) override
+    {
+        std::lock_guard lock(mutex);
+        ++contactCalls;
+        list = contacts;
+        return 0;
+    }
     int SetServer(std::string address) override
     {
         server = address;
@@ -142,7 +170,13 @@ public:
     }
     int AssignConfUsers(uint32_t, const std::vector<uint32_t> &, int) override { return 0; }
     int GetUserInfo(ST_WEB_USER_INFO *) override { return 0; }
-    int GetConfList(std::vector<ST_WEB_CONF_INFO> &) override { return 0; }
+    int GetConfList(std::vector<ST_WEB_CONF_INFO> &list) override
+    {
+        std::lock_guard lock(mutex);
+        ++confListCalls;
+        list = confs;
+        return 0;
+    }
     int Slot13() override { return 0; }
     int Slot14() override { return 0; }
     int Slot15() override { return 0; }

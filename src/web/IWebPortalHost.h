@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class CWebListRefresher;
+struct ST_CONF_ITEM;
+
+// What the web portal's windows ask of the conference-entry handler and of the room
+// controller behind it: the refreshed web lists, entering a conference, the web account and
+// the marks that the IM bridge sets. The handler implements it.
+class IWebPortalHost
+{
+public:
+    virtual ~IWebPortalHost() = default;
+
+    virtual CWebListRefresher &WebLists() = 0;
+
+    // The data server's record of a conference (null when it is not in the list); found, it
+    // becomes the conference that EnterConfRoom enters.
+    virtual const ST_CONF_ITEM *FindConfById(uint32_t confId) = 0;
+    // -1 when nothing was entered.
+    virtual int EnterConfRoom() = 0;
+    virtual int EnterConfRoomDirect(uint32_t confId) = 0;
+    // The web conference kind of the conference about to be entered.
+    virtual void SetWebConfKind(uint8_t kind) = 0;
+
+    // The logged-in web user: id and account type (1 and 2 administer every web conference).
+    virtual uint32_t OwnWebUserId() const = 0;
+    virtual uint8_t OwnAccountType() const = 0;
+    // The account's web page: the button shows when the address is an http(s) URL.
+    virtual QString WebPageAddress() const = 0;
+
+    // The marks of the IM bridge: the account logged in elsewhere, a forced sign-out notice.
+    virtual int GetRepeatLogin() const = 0;
+    virtual void SetRepeatLogin(int value) = 0;
+    virtual int GetKillMark() const = 0;
+    virtual void SetKillMark(int value) = 0;
+    // The IM connection state as the portal last saw it (2 connected).
+    virtual int GetImState() const = 0;
+    virtual void SetImState(int state) = 0;
+
+    // Closing the portal: leave the IM service and drop pending invitations.
+    virtual void LeaveIm() = 0;
+    virtual void DropInvitations() = 0;
+    // Ends this program as the start-up window's close does (settings and log saved).
+    virtual void ExitProgram() = 0;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "conference/ConfListStore.h"
+#include "web/IWebPortalHost.h"
+#include "web/WebListRefresher.h"
+
+#include <map>
+#include <vector>
+
+// The portal's host for window tests: a refresher over the test's web manager, a data-server
+// list of joinable flags and a record of the joins asked for.
+class FakeWebPortalHost final : public IWebPortalHost
+{
+public:
+    CWebListRefresher lists;
+    std::map<uint32_t, ST_CONF_ITEM> dsList;   // the data server's records
+    std::vector<uint32_t> entered;             // EnterConfRoom (found id) or direct (id)
+    std::vector<uint32_t> enteredDirect;
+    int enterResult = 0;
+    uint8_t kind = 0xFF;
+    uint32_t ownId = 0;
+    uint8_t accountType = 0;
+    QString webPage;
+    int repeatLogin = 0;
+    int killMark = 0;
+    int imState = 0;
+    int leaveIm = 0;
+    int dropInvitations = 0;
+    int exits = 0;
+
+    void AddDsConf(uint32_t id, bool joinable)
+    {
+        ST_CONF_ITEM item{};
+        item.confId = id;
+        item.joinable = joinable ? 1 : 0;
+        dsList[id] = item;
+    }
+
+    CWebListRefresher &WebLists() override { return lists; }
+    const ST_CONF_ITEM *FindConfById(uint32_t confId) override
+    {
+        const auto it = dsList.find(confId);
+        m_chosen = it == dsList.end() ? 0 : confId;
+        return it == dsList.end() ? nullptr : &it->second;
+    }
+    int EnterConfRoom() override
+    {
+        entered.push_back(m_chosen);
+        return enterResult;
+    }
+    int EnterConfRoomDirect(uint32_t confId) override
+    {
+        enteredDirect.push_back(confId);
+        return enterResult;
+    }
+    void SetWebConfKind(uint8_t value) override { kind = value; }
+    uint32_t OwnWebUserId() const override { return ownId; }
+    uint8_t OwnAccountType() const override { return accountType; }
+    QString WebPageAddress() const override { return webPage; }
+    int GetRepeatLogin() const override { return repeatLogin; }
+    void SetRepeatLogin(int value) override { repeatLogin = value; }
+    int GetKillMark() const override { return killMark; }
+    void SetKillMark(int value) override { killMark = value; }
+    int GetImState() const override { return imState; }
+    void SetImState(int state) override { imState = state; }
+    void LeaveIm() override { ++leaveIm; }
+    void DropInvitations() override { ++dropInvitations; }
+    void ExitProgram() override { ++exits; }
+
+private:
+    uint32_t m_chosen = 0;
+};

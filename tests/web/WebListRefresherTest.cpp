@@ -1,0 +1,121 @@
+#include "web/WebListRefresher.h"
+
+#include "support/FakeModules.h"
+
+#include "WebTestRecords.h"
+
+#include "platform/WndCore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A page that counts the list-changed messages it receives.
+class CountingPage : public CWndT<QWidget>
+{
+public:
+    CountingPage()
+    {
+        OnMessage(WM_USER + 252, [this](const Message &) {
+            ++changes;
+            return LRESULT(1);
+        });
+    }
+    int changes = 0;
+};
+
+template <class Pred>
+bool WaitFor(Pred pred, int ms = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!pred() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return pred();
+}
+
+class WebListRefresherTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_web.SetConfs({WebConf(2, 0, "Room B"), WebConf(1, 0, "Room A")});
+        m_refresher.SetManager(&m_web);
+        m_refresher.SetSkippedNames({"%s's instant meeting", "point-to-point", "test meeting"});
+        m_refresher.SetListPage(m_page.GetSafeHwnd());
+    }
+    // One fetch after a wake-up, then the messages it posted.
+    void Refresh()
+    {
+        const int before = m_web.confListCalls;
+        m_refresher.SignalConfList();
+        ASSERT_TRUE(WaitFor([&] { return m_web.confListCalls > before && m_refresher.IsConfListDone(); }));
+        QCoreApplication::processEvents();
+    }
+
+    FakeWebManager m_web;
+    CountingPage m_page;
+    CWebListRefresher m_refresher;
+};
+
+} // namespace
+
+TEST_F(WebListRefresherTest, FetchesAtOnceAndPostsOnlyChanges)
+{
+    m_refresher.Start();
+    ASSERT_TRUE(WaitFor([&] { return m_refresher.IsConfListIdle() && m_page.changes == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return m_refresher.IsAddrBookIdle(); }));
+    EXPECT_GE(m_web.contactCalls.load(), 1);
+    const auto list = m_refresher.ConfList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(RecordText::Wide(list[0].confName), "Room A");
+
+    Refresh();
+    EXPECT_EQ(m_page.changes, 1) << "an identical fetch posts nothing";
+
+    auto changed = m_refresher.ConfList();
+    std::memcpy(changed[0].extra, "zz", 3);
+    m_web.SetConfs(changed);
+    Refresh();
+    EXPECT_EQ(m_page.changes, 1) << "a field outside the equality set is no change";
+
+    changed[1].onlineCount = 4;
+    m_web.SetConfs(changed);
+    Refresh();
+    EXPECT_EQ(m_page.changes, 2);
+
+    m_web.SetConfs({});
+    Refresh();
+    EXPECT_EQ(m_page.changes, 3) << "an empty fetch empties a stored list";
+    EXPECT_TRUE(m_refresher.ConfList().empty());
+}
+
+TEST_F(WebListRefresherTest, SkipsInstantPointToPointAndTestMeetings)
+{
+    m_web.SetConfs({WebConf(1, 4, "Ann's instant meeting"), WebConf(2, 4, "a point-to-point call"),
+                    WebConf(3, 0, "my test meeting"), WebConf(4, 0, "Ann's meeting")});
+    m_refresher.Start();
+    ASSERT_TRUE(WaitFor([&] { return m_refresher.IsConfListIdle(); }));
+    const auto list = m_refresher.ConfList();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].confId, 4u);
+}
+
+TEST_F(WebListRefresherTest, StopEndsWaitingThreadsAndEmptiesTheLists)
+{
+    m_refresher.Start();
+    ASSERT_TRUE(WaitFor([&] { return m_refresher.IsConfListIdle() && m_refresher.IsAddrBookIdle(); }));
+    QElapsedTimer timer;
+    timer.start();
+    m_refresher.Stop();
+    EXPECT_LT(timer.elapsed(), 2000) << "threads in their 30-minute wait end at once";
+    EXPECT_FALSE(m_refresher.IsRunning());
+    EXPECT_TRUE(m_refresher.ConfList().empty());
+    EXPECT_FALSE(m_refresher.IsConfListIdle()) << "the waiting mark is set again";
+    m_refresher.Start();
+    EXPECT_TRUE(WaitFor([&] { return m_refresher.ConfList().size() == 2; }));
+}
