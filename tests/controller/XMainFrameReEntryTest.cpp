@@ -1,6 +1,7 @@
 // Leaving a room and entering again in the same run, through the real controller on the
 // loopback service: every entry logs in to the media server again, shows the participants'
-// moving pictures, lays the videos out and lists everyone in the panel, as the first one did.
+// moving pictures, lays the videos out and lists everyone, this client too, in the panel and
+// on the own-user card, as the first one did.
 #include "support/LoopbackRoomFixture.h"
 
 #include "common/TestSupport.h"
@@ -80,6 +81,8 @@ TEST_F(RoomReEntryTest, EveryEntryShowsMovingPicturesAgain)
         EXPECT_TRUE(TestSupport::WaitFor([&] { return list->UserCount() == 4; }, 3000))
             << list->UserCount();
         EXPECT_TRUE(list->TreeHasUser(m_frame->GetSelfUserId()));
+        // The own-user card counts as the titles do.
+        EXPECT_EQ(m_frame->GetOwnUserCardValues().shortText, QStringLiteral("4"));
 
         // The user leaves; the room goes away with its work.
         room->Leave();
