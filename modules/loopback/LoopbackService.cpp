@@ -758,6 +758,9 @@ int LoopbackService::DsConfList(const QString &server, uint32_t confId, const QS
             return UnknownAccount;
         if (!DigestMatches(passwordDigest, account->password))
             return WrongPassword;
+    } else if (confId != 0 && m_confs.find(confId) == m_confs.end()) {
+        // A join by number names a conference that must exist.
+        return ConfNotFound;
     }
     for (const auto &[id, conf] : m_confs) {
         ST_CONF_ITEM item{};
@@ -853,14 +856,20 @@ int LoopbackService::CsLogin(uint32_t confId, const QString &userName,
         return ConfNotFound;
     if (!conf->def.joinable)
         return ConfNotJoinable;
-    if (role == 2) {
-        if (conf->def.chairPassword.isEmpty()
-            || !DigestMatches(passwordDigest, conf->def.chairPassword))
-            return WrongChairPassword;
-    } else if (!conf->def.password.isEmpty()) {
-        if (!DigestMatches(passwordDigest, conf->def.password))
-            return WrongPassword;
-    } else {
+    // The chair role takes the chair password; a conference with a password also lets in
+    // whoever gives that password, in the chair role's place as an ordinary participant.
+    const bool hasPassword = !conf->def.password.isEmpty();
+    const bool chairPasswordGiven = !conf->def.chairPassword.isEmpty()
+                                    && DigestMatches(passwordDigest, conf->def.chairPassword);
+    const bool confPasswordGiven = hasPassword && DigestMatches(passwordDigest, conf->def.password);
+    if (role == 2 && !chairPasswordGiven) {
+        if (!confPasswordGiven)
+            return hasPassword ? WrongConfPassword : ChairPasswordRequired;
+        role = 0;
+    } else if (role != 2 && hasPassword) {
+        if (!confPasswordGiven)
+            return WrongConfPassword;
+    } else if (role != 2) {
         auto account = std::find_if(m_accounts.begin(), m_accounts.end(),
                                     [&](const Account &a) { return a.name == userName; });
         if (account != m_accounts.end() && !DigestMatches(passwordDigest, account->password))

@@ -10,15 +10,18 @@
 // bytes) and only ever compared as MD5 hex digests, never logged.
 namespace Loopback {
 
-// Refusal codes that the loopback answers with (the client shows a text per code).
+// Refusal codes that the loopback answers with; the client's error table shows a text per
+// code (the comment names what the text says).
 enum RefusalCode : int {
     ConnectionFailed = -1,
-    ConfNotFound = 0x8001,
-    UnknownAccount = 0x8002,
-    WrongPassword = 0x8003,
-    WrongChairPassword = 0x8009,
-    ConfNotJoinable = 0x800B,
-    RefusedForNow = 0x1000,     // goes with a detail in seconds
+    ConfNotFound = 0x1002,          // the conference does not exist
+    WrongPassword = 0x1006,         // user name or password wrong
+    WrongConfPassword = 0x1008,     // the conference password is wrong
+    ChairPasswordRequired = 0x1014, // not allowed in: the chair role needs the chair password
+    ConfNotJoinable = 0x1016,       // the conference is locked
+    UnknownAccount = 0x8009,        // the account does not exist
+    WrongChairPassword = ChairPasswordRequired, // a chair action without the chair role
+    RefusedForNow = 0x1000,         // goes with a detail in seconds
 };
 
 struct Server

@@ -20,9 +20,10 @@
 #include "interfaces/RecordText.h"
 #include "login/DlgConfList.h"
 #include "login/DlgLogin.h"
-#include "web/DlgWebMain.h"
-#include "web/DlgWebConfList.h"
 #include "login/DlgConfCallIn.h"
+#include "login/DlgLoginInput.h"
+#include "web/DlgWebConfList.h"
+#include "web/DlgWebMain.h"
 #include "platform/Profile.h"
 #include "platform/WndCore.h"
 #include "ui/DlgPopMsg.h"
@@ -36,6 +37,8 @@ namespace {
 
 // Narrow account texts handed to the libraries fit 64-byte buffers.
 constexpr int kAccountTextMax = 63;
+// The conference server's answer when the password given is not the conference's.
+constexpr int kWrongConfPassword = 0x1008;
 
 // Makes the process-wide object of a module library; it lives until the process ends.
 template<typename T>
@@ -48,9 +51,9 @@ T *CreateProcessObject()
     return create ? create() : nullptr;
 }
 
-void ShowPopMsg(const QString &caption, const QString &text)
+void ShowPopMsg(const QString &caption, const QString &text, QWidget *parent)
 {
-    CDlgPopMsg box(caption, text, 0, 0, nullptr, true);
+    CDlgPopMsg box(caption, text, 0, 0, parent, true);
     box.DoModal();
 }
 
@@ -70,9 +73,16 @@ CJoinConfHander::CJoinConfHander()
 
 CJoinConfHander::CJoinConfHander(ModuleObject<IDsManager> ds, bool createProcessObjects)
     : m_ds(std::move(ds))
-    , m_showMessage(ShowPopMsg)
+    , m_showMessage([this](const QString &caption, const QString &text) {
+        ShowPopMsg(caption, text, FrontWindow());
+    })
     , m_askQuestion(AskPopMsg)
-    , m_askChairPassword(AskJoinChairPassword)
+    , m_askChairPassword([this](QString &password) {
+        return AskJoinChairPassword(password, FrontWindow());
+    })
+    , m_askConfPassword([this](QString &password) {
+        return AskJoinConfPassword(password, FrontWindow());
+    })
     , m_startUpgrade([this] { StartUpgrade(); })
 {
     if (createProcessObjects) {
@@ -198,6 +208,16 @@ void CJoinConfHander::DropInvitations()
 bool CJoinConfHander::IsOpen(QWidget *dialog)
 {
     return dialog && dialog->isVisible();
+}
+
+QWidget *CJoinConfHander::FrontWindow() const
+{
+    for (QWidget *window : std::initializer_list<QWidget *>{
+             m_dlgWebMain.get(), m_dlgConfList.get(), m_dlgLogin.get()}) {
+        if (IsOpen(window))
+            return window;
+    }
+    return nullptr;
 }
 
 QByteArray CJoinConfHander::Narrow(const QString &text) const
@@ -403,11 +423,40 @@ void CJoinConfHander::ShowListDialog()
     }
     ConfListDialog()->SetConfData(m_list.Items(), m_list.Count(), m_param.UserName());
     if (m_param.conferenceId != 0 && FindConfById(uint32_t(m_param.conferenceId))) {
-        EnterConfRoom();
+        if (EnterConfRoom() < 0)
+            ReturnAfterFailedEntry();
         return;
     }
     if (m_dlgConfList->DoModal() == IDCANCEL)
         ShowLoginDialog();
+}
+
+void CJoinConfHander::ReturnAfterFailedEntry()
+{
+    if (m_bShutdown || m_bRoomEntered)
+        return;
+    // The conference is not tried again: the user picks it or types it anew.
+    const bool fromCommandLine = m_bCmdLogin != 0;
+    m_bCmdLogin = 0;
+    m_param.conferenceId = 0;
+    QV_LOG_INFO("the entry failed: back to the %s",
+                m_param.type == 0 && m_list.Count() > 1 ? "list" : "log-in window");
+    if (m_param.type == 0 && m_list.Count() > 1) {
+        ShowListDialog();
+        return;
+    }
+    if (fromCommandLine)
+        PrepareLoginMode();
+    ShowLoginDialog();
+}
+
+void CJoinConfHander::PrepareLoginMode()
+{
+    CDlgLogin *login = LoginDialog();
+    login->SetUserData(this);
+    login->InitDialog();
+    if (m_param.type != 0 && login->Form())
+        login->Form()->ShowJoinMode();
 }
 
 void CJoinConfHander::RefreshConfList()
@@ -456,6 +505,7 @@ void CJoinConfHander::ReShowConfDlg()
     } else {
         if (IsOpen(m_dlgLogin.get()))
             m_dlgLogin->EndDialog(IDOK);
+        PrepareLoginMode();
         LoginDialog()->DoModal();
         ShowListDialog();
     }
@@ -599,6 +649,7 @@ int CJoinConfHander::EnterWith(uint32_t queryId, uint32_t loginId, const QString
 {
     if (!g_pdlgMain)
         return -1;
+    m_enterLogin = login;
     g_pdlgMain->SetConfLogin(login.userName, login.password, login.role);
     // A digest from the command line stands for the log-in password only.
     g_pdlgMain->SetPreDigestedPassword(login.typedChairPassword ? QByteArray() : m_preDigested);
@@ -654,7 +705,21 @@ void CJoinConfHander::LoginCS()
                  RecordText::Narrow(g_pdlgMain->GetServerParams().csAddress).constData(),
                  int(m_nLoginConfId));
     uint16_t detail = 0;
-    const int result = g_pdlgMain->LoginCS(m_nLoginConfId, &detail, 0);
+    int result = g_pdlgMain->LoginCS(m_nLoginConfId, &detail, 0);
+    if (result == kWrongConfPassword && m_enterLogin.role != 2) {
+        // Entered with the account's password: the conference asks for its own.
+        QString typed;
+        if (!m_askConfPassword || !m_askConfPassword(typed)) {
+            QV_LOG_INFO("the conference password was not given");
+            return;
+        }
+        m_enterLogin.password = typed.left(kLoginPasswordMax);
+        g_pdlgMain->SetConfLogin(m_enterLogin.userName, m_enterLogin.password,
+                                 m_enterLogin.role);
+        g_pdlgMain->SetPreDigestedPassword(QByteArray());
+        detail = 0;
+        result = g_pdlgMain->LoginCS(m_nLoginConfId, &detail, 0);
+    }
     if (result == 0) {
         m_bRoomEntered = 1;
     } else if (result == -4) {

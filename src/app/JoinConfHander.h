@@ -34,7 +34,8 @@ public:
     using MessageSink = std::function<void(const QString &caption, const QString &text)>;
     // Asks a yes/no question (caption, text) modally; IDOK or IDCANCEL. Replaced by tests.
     using QuestionSink = std::function<int(const QString &caption, const QString &text)>;
-    // Asks for the chair password; false when the user cancelled. Replaced by tests.
+    // Asks for the chair password (or, with the account's password refused, the conference's
+    // password); false when the user cancelled. Replaced by tests.
     using ChairPasswordSink = std::function<bool(QString &password)>;
 
     // Loads the data-server library; the IM and web-manager objects are made once per process.
@@ -51,6 +52,7 @@ public:
     void SetMessageSink(MessageSink sink) { m_showMessage = std::move(sink); }
     void SetQuestionSink(QuestionSink sink) { m_askQuestion = std::move(sink); }
     void SetChairPasswordSink(ChairPasswordSink sink) { m_askChairPassword = std::move(sink); }
+    void SetConfPasswordSink(ChairPasswordSink sink) { m_askConfPassword = std::move(sink); }
     // What an accepted upgrade offer starts (StartUpgrade unless a test replaces it).
     void SetUpgradeStarter(std::function<void()> start) { m_startUpgrade = std::move(start); }
 
@@ -166,6 +168,14 @@ private:
     };
     // The role and the account for the join mode; false when the chair password was not given.
     bool ChooseJoinLogin(bool noChairPassword, JoinLogin &login);
+    // After an entry that the list did not start failed (a join by number, the command line,
+    // the only conference): back to the list of an account log-in, else to the log-in window.
+    void ReturnAfterFailedEntry();
+    // A join by number comes back to the log-in window's join-by-number form.
+    void PrepareLoginMode();
+    // The front-end window that shows now (portal, list or log-in window), or null; the
+    // parent of the prompts and messages of an entry.
+    QWidget *FrontWindow() const;
     // Steps 3 and 4 of an entry: servers, log-in, room. -1, 0 (entered) or 1 (back to log-in).
     int EnterWith(uint32_t queryId, uint32_t loginId, const QString &confName,
                   const JoinLogin &login, bool direct);
@@ -195,9 +205,11 @@ private:
     MessageSink m_showMessage;
     QuestionSink m_askQuestion;
     ChairPasswordSink m_askChairPassword;
+    ChairPasswordSink m_askConfPassword;
     std::function<void()> m_startUpgrade;
     uint32_t m_nLoginConfId = 0;
     QString m_strEnterName;
+    JoinLogin m_enterLogin;     // the account of the entry under way
 
     std::unique_ptr<CDlgLogin> m_dlgLogin;
     std::unique_ptr<CDlgConfList> m_dlgConfList;

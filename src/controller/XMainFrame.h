@@ -502,7 +502,13 @@ public:
     // A new log-in starts without the removal marks of an earlier conference.
     void ClearLoginMarks() override;
     void RecordRemoval(uint32_t confId) override;
-    void ResetDeviceTimer() override { m_bMediaActive = 0; }
+    // The media manager's exit released the channels and stopped the devices: the next room
+    // starts them again, as the first one did.
+    void ResetDeviceTimer() override
+    {
+        m_bMediaActive = 0;
+        GetCarryOver().devicesStarted = false;
+    }
     // A camera-mode change while media runs: the captures are released before the new mode is
     // stored and created again after it; RecreateCaptures clears m_bMediaActive.
     void ReleaseCaptures() override;

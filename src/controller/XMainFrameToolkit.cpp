@@ -1,5 +1,6 @@
 #include "controller/XMainFrame.h"
 
+#include "conference/XConfManager.h"
 #include "foundation/TextConvert.h"
 #include "interfaces/RecordText.h"
 #include "login/IStartupWindow.h"
@@ -97,8 +98,8 @@ OwnUserCardValues XMainFrame::GetOwnUserCardValues() const
     values.number = int(m_room ? m_room->GetConfId() : m_nConfId);
     if (m_room) {
         values.text = m_room->GetConfName();
-        if (CDlgUserList *list = m_room->GetUserList())
-            values.shortText = QString::number(list->UserCount());
+        // The conference's count, as the room's title and the panel's title show it.
+        values.shortText = QString::number(m_pConfManager ? m_pConfManager->QueryRightsSlot4() : 0);
     }
     return values;
 }

@@ -99,7 +99,9 @@ void CDlgLogin::OnInitDialog()
 {
     setWindowTitle(GetLangString(kTextAppTitle));
     if (!m_netSet) {
-        m_netSet = std::make_unique<CDlgNetSet>();
+        // A window of the log-in window's own: it stays in front of it and takes the clicks
+        // while the log-in window runs modally.
+        m_netSet = std::make_unique<CDlgNetSet>(this);
         m_netSet->InitDialog();
         m_netSet->hide();
     }
@@ -175,6 +177,8 @@ void CDlgLogin::showEvent(QShowEvent *event)
 
 void CDlgLogin::hideEvent(QHideEvent *event)
 {
+    if (m_netSet)
+        m_netSet->hide();
     KillTimer(TimerCheckRepeatLogin);
     KillTimer(TimerRepeatLoginNotice);
     RemoveTrayIcon();

@@ -322,7 +322,7 @@ LRESULT CDlgLoginInput::OnLoginResult(WPARAM wParam, LPARAM)
         const QString error = m_pHandler ? m_pHandler->LastConnectError() : QString();
         if (!error.isEmpty())
             QV_LOG_WARN("data server: %s", qUtf8Printable(error));
-        if (m_showMessage(GetLangString(kTextServerUnreachable), 12, nullptr) == IDOK && m_pNetSet)
+        if (m_showMessage(GetLangString(kTextServerUnreachable), 12, window()) == IDOK && m_pNetSet)
             m_pNetSet->ShowCentered();
         return 1;
     }

@@ -223,6 +223,9 @@ void CDlgNetSet::ShowCentered()
 {
     InitDialog();
     CenterWindow(*this);
+    // Over its owner the settings hold the input until they are closed.
+    if (!isVisible())
+        setWindowModality(parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     show();
     raise();
     activateWindow();

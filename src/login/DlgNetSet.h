@@ -72,6 +72,7 @@ public:
     QCheckBox *AllCamerasCheck() const { return m_pAllCameras; }
     CQvPngButton *AdvancedButton() const { return m_pAdvanced; }
     CQvPngButton *OkButton() const { return m_pOk; }
+    CQvPngButton *CloseButton() const { return m_pClose; }
     const CNetSetSettings &Settings() const { return m_settings; }
 
 protected:

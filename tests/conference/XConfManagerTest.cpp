@@ -53,14 +53,14 @@ TEST_P(ConfLoginTest, SendsThePasswordDigest)
 INSTANTIATE_TEST_SUITE_P(
     Passwords, ConfLoginTest,
     ::testing::Values(LoginCase{"openConference", kConf, "user123", 0, {}, 0},
-                      LoginCase{"wrongAccountPassword", kConf, "nope", 0, {}, 0x8003},
+                      LoginCase{"wrongAccountPassword", kConf, "nope", 0, {}, 0x1006},
                       LoginCase{"conferencePassword", kPasswordConf, "secret", 0, {}, 0},
-                      LoginCase{"wrongConferencePassword", kPasswordConf, "user123", 0, {}, 0x8003},
+                      LoginCase{"wrongConferencePassword", kPasswordConf, "user123", 0, {}, 0x1008},
                       LoginCase{"preDigestedWins", kPasswordConf, "wrong", 0,
                                 MD5HexString("secret"), 0},
                       LoginCase{"chair", kConf, "chair123", 2, {}, 0},
-                      LoginCase{"wrongChair", kConf, "user123", 2, {}, 0x8009},
-                      LoginCase{"unknownConference", 777, "user123", 0, {}, 0x8001}),
+                      LoginCase{"wrongChair", kConf, "user123", 2, {}, 0x1014},
+                      LoginCase{"unknownConference", 777, "user123", 0, {}, 0x1002}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(XConfManagerTest, LoginFillsTheRecordsAndParameters)

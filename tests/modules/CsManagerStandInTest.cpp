@@ -35,6 +35,7 @@ struct CsLoginCase
     const char *password;
     uint8_t role;
     int expected;
+    int grantedRole = -1;   // the role the server grants; -1: the one asked for
 };
 
 class CsLoginTest : public CsManagerStandInTest, public ::testing::WithParamInterface<CsLoginCase>
@@ -54,7 +55,7 @@ TEST_P(CsLoginTest, ChecksPasswordDigestsAndRole)
     ST_CONF_LOGIN_INFO record{};
     ASSERT_EQ(m_cs->GetConfRecord(&record), 0);
     EXPECT_EQ(+record.confId, c.confId);
-    EXPECT_EQ(+record.selfRole, c.role);
+    EXPECT_EQ(+record.selfRole, c.grantedRole < 0 ? c.role : c.grantedRole);
     EXPECT_NE(+record.selfUserId, 0);
     EXPECT_EQ(record.selfUserId % 8, 0);
     ASSERT_NE(m_cs->GetConfInfo(), nullptr);
@@ -69,10 +70,15 @@ INSTANTIATE_TEST_SUITE_P(
         CsLoginCase{"Guest", 10001, "visitor", "", 0, 0},
         CsLoginCase{"ChairPassword", 10001, "chair", "chair123", 2, 0},
         CsLoginCase{"ChairRoleWithUserPassword", 10001, "user", "user123", 2,
-                    Loopback::WrongChairPassword},
+                    Loopback::ChairPasswordRequired},
         CsLoginCase{"ConferencePassword", 10002, "user", "conf123", 0, 0},
+        CsLoginCase{"ConferencePasswordInChairRoleEntersAsParticipant", 10002, "guest",
+                    "conf123", 2, 0, 0},
+        CsLoginCase{"ChairPasswordOnPasswordConference", 10002, "chair", "chair123", 2, 0},
+        CsLoginCase{"WrongPasswordInChairRoleOnPasswordConference", 10002, "guest", "nope", 2,
+                    Loopback::WrongConfPassword},
         CsLoginCase{"AccountPasswordOnPasswordConference", 10002, "user", "user123", 0,
-                    Loopback::WrongPassword},
+                    Loopback::WrongConfPassword},
         CsLoginCase{"ClosedConference", 10003, "user", "user123", 0, Loopback::ConfNotJoinable},
         CsLoginCase{"UnknownConference", 4242, "user", "user123", 0, Loopback::ConfNotFound}),
     [](const auto &info) { return std::string(info.param.name); });

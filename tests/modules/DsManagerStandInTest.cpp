@@ -16,13 +16,13 @@ protected:
         ASSERT_TRUE(m_ds);
     }
 
-    int FetchList(const char *name, const char *password, int type = 0)
+    int FetchList(const char *name, const char *password, int type = 0, uint32_t confId = 0)
     {
         m_count = 0;
         m_items = nullptr;
         m_shortItems = nullptr;
         uint32_t value = 0;
-        return m_ds->GetConfList("127.0.0.1", 8875, 0, name, MD5HexString(password).constData(),
+        return m_ds->GetConfList("127.0.0.1", 8875, confId, name, MD5HexString(password).constData(),
                                  type, &m_count, &value, &m_items, &m_shortItems, 0);
     }
 
@@ -62,6 +62,7 @@ struct DsLoginCase
     const char *password;
     int type;
     int expected;
+    uint32_t confId = 0;
 };
 
 class DsLoginTest : public DsManagerStandInTest, public ::testing::WithParamInterface<DsLoginCase>
@@ -71,7 +72,7 @@ class DsLoginTest : public DsManagerStandInTest, public ::testing::WithParamInte
 TEST_P(DsLoginTest, ChecksTheAccount)
 {
     const DsLoginCase &c = GetParam();
-    EXPECT_EQ(FetchList(c.user, c.password, c.type), c.expected);
+    EXPECT_EQ(FetchList(c.user, c.password, c.type, c.confId), c.expected);
     if (c.expected == 0)
         EXPECT_EQ(m_count, 3);
     else
@@ -85,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DsLoginCase{"WrongPassword", "user", "nope", 0, Loopback::WrongPassword},
                       DsLoginCase{"UnknownAccount", "nobody", "user123", 0,
                                   Loopback::UnknownAccount},
-                      DsLoginCase{"JoinByNumber", "guest", "", 1, 0}),
+                      DsLoginCase{"JoinByNumber", "guest", "", 1, 0, 10002},
+                      DsLoginCase{"JoinByUnknownNumber", "guest", "", 2,
+                                  Loopback::ConfNotFound, 4242}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DsManagerStandInTest, ListHoldsTheThreeConferences)
