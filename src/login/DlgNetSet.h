@@ -74,8 +74,12 @@ public:
     CQvPngButton *OkButton() const { return m_pOk; }
     const CNetSetSettings &Settings() const { return m_settings; }
 
+    // Fetches its language texts again (also on every change of the language).
+    void UpdateTexts();
+
 protected:
     void OnInitDialog() override;
+    void changeEvent(QEvent *event) override;
     void PaintBackground(QPainter &painter) override;
 
 private:

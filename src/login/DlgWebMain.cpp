@@ -10,8 +10,11 @@
 #include "interfaces/RecordText.h"
 #include "login/FrontDialogKit.h"
 #include "login/IJoinConfEntry.h"
+#include "login/LoginTexts.h"
 #include "ui/DlgPopMsg.h"
+#include "ui/QvPngButton.h"
 #include "ui/ToolkitMessages.h"
+#include "ui/TransparentStatic.h"
 
 #include <vector>
 
@@ -50,25 +53,42 @@ CDlgWebMain::CDlgWebMain(QWidget *parent) : CDlgCommon(kTemplateId, parent)
 void CDlgWebMain::OnInitDialog()
 {
     using namespace FrontDialogKit;
-    setWindowTitle(GetLangString(1));
     setFixedSize(Scaled(420), Scaled(520));
-    AddCaption(this, GetLangString(1));
+    m_pCaption = AddCaption(this, GetLangString(1));
     AddCloseBox(this, [this] {
         if (m_pHandler)
             m_pHandler->Shutdown();
         EndDialog(IDCANCEL);
     });
-    AddText(this, QStringLiteral("Conferences"),
-            QRect(Scaled(16), Scaled(40), Scaled(380), Scaled(28)));
+    m_pHeading = AddText(this, QString(), QRect(Scaled(16), Scaled(40), Scaled(380), Scaled(28)));
     m_pPanel = new CConfListPanel(this);
     m_pPanel->setGeometry(Scaled(16), Scaled(72), Scaled(388), Scaled(380));
     m_pPanel->SetOnActivate([this](uint32_t id) { JoinConference(id); });
-    AddButton(this, IdLogout, QStringLiteral("Log out"), false,
+    m_pLogout = AddButton(this, IdLogout, QString(), false,
               QRect(Scaled(16), Scaled(468), Scaled(120), Scaled(34)),
               [this] { EndDialog(IDCANCEL); });
-    AddButton(this, IdJoin, QStringLiteral("Join"), true,
+    m_pJoin = AddButton(this, IdJoin, QString(), true,
               QRect(Scaled(284), Scaled(468), Scaled(120), Scaled(34)),
               [this] { JoinConference(m_pPanel->SelectedConfId()); });
+    UpdateTexts();
+}
+
+void CDlgWebMain::UpdateTexts()
+{
+    setWindowTitle(GetLangString(1));
+    if (!m_pCaption)
+        return;
+    m_pCaption->SetWindowText(GetLangString(1));
+    m_pHeading->SetWindowText(GetLangString(kTextConfListTitle).trimmed());
+    m_pLogout->SetWindowText(GetLangString(kTextLogout));
+    m_pJoin->SetWindowText(GetLangString(kTextEntryJoin));
+}
+
+void CDlgWebMain::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        UpdateTexts();
+    CDlgCommon::changeEvent(event);
 }
 
 void CDlgWebMain::showEvent(QShowEvent *event)
