@@ -12,6 +12,7 @@
 #include "login/DlgLoginInput.h"
 #include "login/DlgNetSet.h"
 #include "login/DlgSysSet.h"
+#include "login/DlgSysSetChild.h"
 #include "login/DlgWebMain.h"
 #include "room/DlgChairPws.h"
 #include "room/DlgControlBar.h"
@@ -19,13 +20,20 @@
 #include "ui/BCMenu.h"
 #include "ui/BCMenuData.h"
 #include "ui/DlgPopMsg.h"
+#include "ui/EditXP.h"
 #include "ui/QvPngButton.h"
 #include "ui/TransparentStatic.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QMap>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -245,4 +253,96 @@ TEST_F(EnglishRoom, SpeaksEnglish)
     }
     EXPECT_GT(accent, settings.width() * settings.height() / 2) << "plate";
     EXPECT_GT(white, 20) << "caption";
+}
+
+namespace {
+
+bool HasChinese(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3000 && u <= 0x303F)
+               || (u >= 0xFF00 && u <= 0xFFEF);
+    });
+}
+
+// The texts a window shows now: its title and the texts of its visible controls.
+QStringList ShownTexts(QWidget *window)
+{
+    QStringList texts{window->windowTitle()};
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        if (auto *label = dynamic_cast<CTransparentStatic *>(w))
+            texts << label->GetWindowText();
+        else if (auto *button = dynamic_cast<CQvPngButton *>(w))
+            texts << button->ShownText();
+        else if (auto *edit = dynamic_cast<CEditXP *>(w))
+            texts << (edit->IsCueShown() ? edit->GetCueText() : QString());
+        else if (auto *label = qobject_cast<QLabel *>(w))
+            texts << label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            texts << button->text();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+class ChineseRoom : public LanguageRoom
+{
+protected:
+    ChineseRoom() : LanguageRoom({0, 1.0}) {}
+};
+
+} // namespace
+
+// A user in a simplified-Chinese room picks English in the system settings: the room, the
+// log-in window with its form, the server settings, the conference list and the web list,
+// made before, all speak English from then on, and so do Qt's standard buttons.
+TEST_F(ChineseRoom, ChoosingEnglishInTheSettingsSwitchesEveryWindow)
+{
+    CDlgLogin login;
+    login.InitDialog();
+    CDlgNetSet netSet;
+    netSet.InitDialog();
+    CDlgConfList list;
+    list.InitDialog();
+    CDlgWebMain web;
+    web.InitDialog();
+    m_room->resize(1280, 760);
+    m_room->show();
+    CDlgSysSet *settings = m_room->GetSysSetDialog();
+    settings->ShowCentered();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(HasChinese(ShownTexts(m_room).join(u'|')));
+
+    auto *language = qobject_cast<QComboBox *>(settings->Page()->Control(CDlgSysSetChild::IdLanguage));
+    ASSERT_NE(language, nullptr);
+    language->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CConfigManger::Instance().GetUiValue(), 1);
+
+    for (QWidget *window : {static_cast<QWidget *>(m_room), static_cast<QWidget *>(settings),
+                            static_cast<QWidget *>(&login), static_cast<QWidget *>(&netSet),
+                            static_cast<QWidget *>(&list), static_cast<QWidget *>(&web)}) {
+        window->show();
+        QCoreApplication::processEvents();
+        QStringList chinese = ShownTexts(window);
+        chinese.removeIf([](const QString &text) { return !HasChinese(text); });
+        // The language list names each language in its own script; the room's notices of
+        // what participants did stay in the language they were written in.
+        chinese.removeAll(QStringLiteral("简体中文"));
+        chinese.removeAll(QStringLiteral("繁體中文"));
+        static const QRegularExpression participant(QStringLiteral("Alice|Bob|Carol|Dave"));
+        chinese.removeIf([](const QString &text) { return text.contains(participant); });
+        EXPECT_TRUE(chinese.isEmpty()) << window->metaObject()->className() << ": "
+                                       << qPrintable(chinese.join(u'|'));
+        if (window != m_room && window != settings)
+            window->hide();
+    }
+    EXPECT_EQ(login.Form()->JoinButton()->text(), GetLangString(3406));
+    EXPECT_EQ(GetLangString(3406), QStringLiteral("Join"));
+    const QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove(u'&'),
+              QStringLiteral("Cancel"));
 }
