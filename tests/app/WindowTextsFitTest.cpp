@@ -14,6 +14,7 @@
 #include "login/DlgSysSet.h"
 #include "login/DlgSysSetChild.h"
 #include "login/DlgWebMain.h"
+#include "media/DlgTestAVideo.h"
 #include "room/DlgChairPws.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgStatusBar.h"
@@ -296,8 +297,8 @@ protected:
 
 } // namespace
 
-// A user in a simplified-Chinese room picks English in the system settings: the room, the
-// log-in window with its form, the server settings, the conference list and the web list,
+// A user in a simplified-Chinese room picks English in the system settings: the room, its
+// audio and video test, the log-in window with its form, the server settings, the conference list and the web list,
 // made before, all speak English from then on, and so do Qt's standard buttons.
 TEST_F(ChineseRoom, ChoosingEnglishInTheSettingsSwitchesEveryWindow)
 {
@@ -311,6 +312,9 @@ TEST_F(ChineseRoom, ChoosingEnglishInTheSettingsSwitchesEveryWindow)
     web.InitDialog();
     m_room->resize(1280, 760);
     m_room->show();
+    m_room->ShowTestDialog();
+    QWidget *avTest = m_room->GetTestDialog();
+    ASSERT_NE(avTest, nullptr);
     CDlgSysSet *settings = m_room->GetSysSetDialog();
     settings->ShowCentered();
     QCoreApplication::processEvents();
@@ -323,6 +327,7 @@ TEST_F(ChineseRoom, ChoosingEnglishInTheSettingsSwitchesEveryWindow)
     EXPECT_EQ(CConfigManger::Instance().GetUiValue(), 1);
 
     for (QWidget *window : {static_cast<QWidget *>(m_room), static_cast<QWidget *>(settings),
+                            avTest,
                             static_cast<QWidget *>(&login), static_cast<QWidget *>(&netSet),
                             static_cast<QWidget *>(&list), static_cast<QWidget *>(&web)}) {
         window->show();
@@ -337,7 +342,7 @@ TEST_F(ChineseRoom, ChoosingEnglishInTheSettingsSwitchesEveryWindow)
         chinese.removeIf([](const QString &text) { return text.contains(participant); });
         EXPECT_TRUE(chinese.isEmpty()) << window->metaObject()->className() << ": "
                                        << qPrintable(chinese.join(u'|'));
-        if (window != m_room && window != settings)
+        if (window != m_room && window != settings && window != avTest)
             window->hide();
     }
     EXPECT_EQ(login.Form()->JoinButton()->text(), GetLangString(3406));
