@@ -10,7 +10,7 @@ PACKAGES=(
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth imagemagick fonts-wqy-microhei
-    adwaita-icon-theme sound-theme-freedesktop
+    adwaita-icon-theme sound-theme-freedesktop qt6-translations-l10n
     ffmpeg ccache
 )
 

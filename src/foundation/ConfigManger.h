@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/LanguageTable.h"
+#include "foundation/QtTranslations.h"
 #include "foundation/ResourceBundle.h"
 #include "foundation/XCriticalSection.h"
 #include "foundation/XThread.h"
@@ -66,9 +67,11 @@ public:
     QString LoadString(unsigned id) const;
     // The language index: 0 simplified Chinese, 1 English, 2 traditional Chinese.
     int GetUiValue() const { return m_nLanguageIndex; }
-    // Reads [Language] Language of Client.ini and (re)loads the language bundle.
+    // Reads [Language] Language of Client.ini (when it names none, the desktop's locale
+    // decides), (re)loads the language bundle and Qt's own translations.
     void LoadLanguage();
     // Switches to language 0, 1 or 2 and saves the choice; the same index does nothing.
+    // Qt's translations follow and every window receives QEvent::LanguageChange.
     void SetLanguage(int index);
     bool IsLanguageLoaded() const { return m_language.IsLoaded(); }
 
@@ -121,6 +124,7 @@ private:
     bool m_bSelfLog = false;
 
     CLanguageTable m_language;
+    CQtTranslations m_qtTranslations;
     CResourceBundle m_skins;
     // Requested id -> decoded image; guarded by m_csCache.
     std::unordered_map<unsigned, std::unique_ptr<QImage>> m_imageCache;

@@ -51,15 +51,17 @@ void CConfigManger::LoadLanguage()
 {
     const QString name = Profile::GetPrivateProfileString(QStringLiteral("Language"),
                                                           QStringLiteral("Language"),
-                                                          kLanguageNames[0], m_strClientIniPath)
+                                                          QString(), m_strClientIniPath)
                              .left(63);
-    m_nLanguageIndex = 0;
+    // Until the user chooses a language, the program speaks the desktop's.
+    m_nLanguageIndex = name.isEmpty() ? CQtTranslations::IndexForSystemLocale() : 0;
     for (int i = 0; i < int(kLanguageNames.size()); ++i) {
         if (name == kLanguageNames[i])
             m_nLanguageIndex = i;
     }
     if (!m_language.Load(m_strLanguageLibPath))
         QV_LOG_WARN("加载语言资源失败 %s", qPrintable(m_strLanguageLibPath));
+    m_qtTranslations.Apply(m_nLanguageIndex);
 }
 
 void CConfigManger::SetLanguage(int index)
@@ -74,6 +76,8 @@ void CConfigManger::SetLanguage(int index)
     m_nLanguageIndex = index;
     Profile::WritePrivateProfileString(QStringLiteral("Language"), QStringLiteral("Language"),
                                        kLanguageNames[index], m_strClientIniPath);
+    // Qt's own texts follow, and every window hears of the change.
+    m_qtTranslations.Apply(index);
 }
 
 void CConfigManger::LoadSkinConfig()

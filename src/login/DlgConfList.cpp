@@ -128,7 +128,6 @@ void CDlgConfList::OnInitDialog()
     m_pLogo->SetBackColor(RGB(51, 133, 237));
     m_pTitle->SetAlignLeft();
     m_pTitle->SetTextColor(kWhite);
-    m_pTitle->SetWindowText(GetLangString(kTextConfListTitle) + g_AppInfo.strClientVersion);
     m_pMinimize->LoadImages(172, 170, 170);
     m_pHide->LoadImages(162, 160, 160);
     m_pHide->m_nFallbackGlyph = CQvPngButton::GlyphClose;
@@ -139,16 +138,14 @@ void CDlgConfList::OnInitDialog()
     m_pUserText->SetTextColor(0xFF0000);
     m_pUserText->ChangeFontSize(2);
     m_pUserText->SetWindowText(m_strUserName);
-    m_pLogout->SetWindowText(GetLangString(kTextLogout));
     m_pLogout->SetShowText(true);
     m_pLogout->SetTextColors(0x8D8D8D, 0xED8533, 0xED8533, 0x8D8D8D);
     m_pLogout->SetExpandOnMove(false);
-    m_pSearch->SetCueText(GetLangString(kTextSearchCue));
     m_pSearch->SetBorderColor(kWhite);
     m_pNoConfText->SetAlignCenter();
     m_pNoConfText->SetTextColor(0x999999);
     m_pNoConfText->ChangeFontSize(20);
-    m_pNoConfText->SetWindowText(GetLangString(kTextNoConference));
+    UpdateTexts();
     m_pNoConfPicture->SetImage(config.LoadPNG(224));
     SetHandler(m_pHandler);
     m_pRemovedTip = std::make_unique<CDlgUserlistMsg>(this);
@@ -156,6 +153,27 @@ void CDlgConfList::OnInitDialog()
     m_pRemovedTip->Create();
     m_pRemovedTip->hide();
     LayoutControls();
+}
+
+void CDlgConfList::UpdateTexts()
+{
+    setWindowTitle(GetLangString(kTextAppTitle));
+    m_pTitle->SetWindowText(GetLangString(kTextConfListTitle) + g_AppInfo.strClientVersion);
+    m_pLogout->SetWindowText(GetLangString(kTextLogout));
+    m_pSearch->SetCueText(GetLangString(kTextSearchCue));
+    m_pNoConfText->SetWindowText(GetLangString(kTextNoConference));
+}
+
+void CDlgConfList::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        UpdateTexts();
+        // The entries carry texts of their own: they are made again.
+        if (!m_items.empty())
+            FillConfItems();
+        LayoutControls();
+    }
+    CDlgCommon::changeEvent(event);
 }
 
 const QImage *CDlgConfList::LogoImage() const
@@ -195,7 +213,7 @@ void CDlgConfList::LayoutControls()
     m_pUserPicture->setGeometry(ScaledRect(35, 52, 49, 49));
     m_pUserText->setGeometry(ScaledRect(92, 56, 180, 23));
     m_pLogout->MoveWindow(ScaledRect(85, 74, 80, 31));
-    m_pSearch->setGeometry(ScaledRect(w - 130, 64, 112, 26));
+    m_pSearch->setGeometry(ScaledRect(w - 218, 64, 200, 26));
     m_pPanel->setGeometry(0, Scaled(kPanelTop), width(), height() - Scaled(kPanelTop));
     m_pNoConfPicture->setGeometry(ScaledRect(w / 2 - 50, 200, 100, 100));
     m_pNoConfText->setGeometry(ScaledRect(0, 320, w, 60));

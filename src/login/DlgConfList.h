@@ -85,9 +85,11 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void reject() override {}
 
 private:
+    void UpdateTexts();
     void LayoutControls();
     void AddTrayIcon(bool online);
     void RemoveTrayIcon();

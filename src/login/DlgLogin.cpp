@@ -120,18 +120,39 @@ void CDlgLogin::OnInitDialog()
         mode->SetTextColors(kWhite, kWhite, kWhite, kWhite);
         mode->SetExpandOnMove(false);
     }
-    m_pJoinMode->SetWindowText(GetLangString(kTextModeJoinByNumber));
     m_pJoinMode->SetShowText(true);
     m_pAccountMode->SetShowText(true);
-    m_pAccountMode->SetWindowText(GetLangString(kTextModeAccount));
     m_pHotLine->SetAlignLeft();
     m_pHotLine->SetTextColor(kWhite);
-    const QString hotLine = g_AppInfo.strHotLine;
-    m_pHotLine->SetWindowText(
-        QStringLiteral("%1：%2").arg(GetLangString(kTextHotLine), hotLine));
-    m_pHotLine->setVisible(!hotLine.isEmpty());
+    UpdateTexts();
+    m_pHotLine->setVisible(!g_AppInfo.strHotLine.isEmpty());
     LayoutControls();
     m_pForm->ShowAccountMode();
+}
+
+void CDlgLogin::UpdateTexts()
+{
+    setWindowTitle(GetLangString(kTextAppTitle));
+    m_pJoinMode->SetWindowText(GetLangString(kTextModeJoinByNumber));
+    m_pAccountMode->SetWindowText(GetLangString(kTextModeAccount));
+    m_pHotLine->SetWindowText(
+        QStringLiteral("%1：%2").arg(GetLangString(kTextHotLine), g_AppInfo.strHotLine));
+    if (m_tray) {
+        m_tray->setToolTip(GetLangString(kTextLoginTrayTip));
+        if (QMenu *menu = m_tray->contextMenu(); menu && menu->actions().size() == 2) {
+            menu->actions().at(0)->setText(GetLangString(kTextTrayOpen));
+            menu->actions().at(1)->setText(GetLangString(kTextExitCaption));
+        }
+    }
+}
+
+void CDlgLogin::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && m_pForm) {
+        UpdateTexts();
+        LayoutControls();
+    }
+    CDlgCommon::changeEvent(event);
 }
 
 void CDlgLogin::LayoutControls()

@@ -71,6 +71,7 @@ public:
 
 protected:
     void OnInitDialog() override;
+    void changeEvent(QEvent *event) override;
     void OnTimer(UINT_PTR id) override;
     void PaintBackground(QPainter &painter) override;
     void showEvent(QShowEvent *event) override;
@@ -80,6 +81,8 @@ protected:
     void reject() override {}
 
 private:
+    // Fetches its language texts again (at the start and on every change of the language).
+    void UpdateTexts();
     void LayoutControls();
     void AddTrayIcon();
     void RemoveTrayIcon();

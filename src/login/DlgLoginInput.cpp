@@ -78,11 +78,6 @@ CDlgLoginInput::CDlgLoginInput(CDlgLogin *owner, ISecretStore *store)
     CConfigManger &config = CConfigManger::Instance();
     m_pPassword->setEchoMode(QLineEdit::Password);
     m_pConfPassword->setEchoMode(QLineEdit::Password);
-    m_pUserName->SetCueText(GetLangString(kTextCueUserName));
-    m_pPassword->SetCueText(GetLangString(kTextCuePassword));
-    m_pNickName->SetCueText(GetLangString(kTextCueNickName));
-    m_pConfNumber->SetCueText(GetLangString(kTextCueConfNumber));
-    m_pConfPassword->SetCueText(GetLangString(kTextCuePassword));
     for (CEditXP *edit : {m_pUserName, m_pPassword, m_pNickName, m_pConfNumber, m_pConfPassword})
         edit->installEventFilter(this);
 
@@ -90,19 +85,10 @@ CDlgLoginInput::CDlgLoginInput(CDlgLogin *owner, ISecretStore *store)
     m_pNickIcon->SetImage(config.LoadPNG(608));
     m_pPasswordIcon->SetImage(config.LoadPNG(604));
     m_pNumberIcon->SetImage(config.LoadPNG(588));
-    const int language = std::clamp(config.GetUiValue(), 0, 2);
-    const unsigned logoIds[] = {600, 1006, 1008};
-    const QImage *logo = COwnLogo::Choose(COwnLogo::Current(), COwnLogo::LoginLogoName(language),
-                                          logoIds[language], m_ownLogo);
-    m_pLogo->SetImage(logo);
-    const int logoWidth = logo ? std::min(109, logo->width()) : 109;
-    const int logoHeight = logo ? std::min(28, logo->height()) : 28;
-    m_pLogo->setGeometry(ScaledRect(13, 13, logoWidth, logoHeight));
 
     m_pRemember->setFocusPolicy(Qt::NoFocus);
     m_pRememberLabel->SetAlignLeft();
     m_pRememberLabel->SetTextColor(RGB(102, 102, 102));
-    m_pRememberLabel->SetWindowText(GetLangString(kTextRememberPassword));
     m_pAutoLogin->hide();
     connect(m_pAutoLogin, &QAbstractButton::clicked, this, [this] { OnAutoLoginCheck(); });
 
@@ -112,13 +98,40 @@ CDlgLoginInput::CDlgLoginInput(CDlgLogin *owner, ISecretStore *store)
         button->SetExpandOnMove(false);
         button->SetStateFont(g_fontLarge);
     }
-    m_pLogin->SetWindowText(GetLangString(kTextLogin));
     m_pLogin->SetShowText(true);
     m_pJoin->SetShowText(true);
-    m_pJoin->SetWindowText(GetLangString(kTextJoin));
+    UpdateTexts();
     connect(m_pLogin, &QAbstractButton::clicked, this, [this] { OnLogin(); });
     connect(m_pJoin, &QAbstractButton::clicked, this, [this] { OnJoinByNumber(); });
     Layout();
+}
+
+// The texts and the logo of the current language.
+void CDlgLoginInput::UpdateTexts()
+{
+    m_pUserName->SetCueText(GetLangString(kTextCueUserName));
+    m_pPassword->SetCueText(GetLangString(kTextCuePassword));
+    m_pNickName->SetCueText(GetLangString(kTextCueNickName));
+    m_pConfNumber->SetCueText(GetLangString(kTextCueConfNumber));
+    m_pConfPassword->SetCueText(GetLangString(kTextCuePassword));
+    const int language = std::clamp(CConfigManger::Instance().GetUiValue(), 0, 2);
+    const unsigned logoIds[] = {600, 1006, 1008};
+    const QImage *logo = COwnLogo::Choose(COwnLogo::Current(), COwnLogo::LoginLogoName(language),
+                                          logoIds[language], m_ownLogo);
+    m_pLogo->SetImage(logo);
+    const int logoWidth = logo ? std::min(109, logo->width()) : 109;
+    const int logoHeight = logo ? std::min(28, logo->height()) : 28;
+    m_pLogo->setGeometry(ScaledRect(13, 13, logoWidth, logoHeight));
+    m_pRememberLabel->SetWindowText(GetLangString(kTextRememberPassword));
+    m_pLogin->SetWindowText(GetLangString(m_pLogin->isEnabled() ? kTextLogin : kTextLoggingIn));
+    m_pJoin->SetWindowText(GetLangString(m_pJoin->isEnabled() ? kTextJoin : kTextJoining));
+}
+
+void CDlgLoginInput::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        UpdateTexts();
+    QWidget::changeEvent(event);
 }
 
 CDlgLoginInput::~CDlgLoginInput()

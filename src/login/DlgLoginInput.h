@@ -88,9 +88,11 @@ public:
 protected:
     void OnTimer(UINT_PTR id) override;
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void UpdateTexts();
     LRESULT OnLoginResult(WPARAM wParam, LPARAM lParam);
     LoginFields ReadFields() const;
     QString ServerList() const;

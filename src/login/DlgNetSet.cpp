@@ -88,36 +88,52 @@ CDlgNetSet::CDlgNetSet(QWidget *parent)
 
 CDlgNetSet::~CDlgNetSet() = default;
 
+void CDlgNetSet::UpdateTexts()
+{
+    setWindowTitle(GetLangString(kTextNetSetTitle));
+    m_pTitle->SetWindowText(GetLangString(kTextNetSetTitle));
+    m_pServersTitle->SetWindowText(GetLangString(kTextAdvancedTitle));
+    m_pHeading->SetWindowText(GetLangString(kTextLoginServerHeading));
+    const QString word = GetLangString(kTextServerWord);
+    for (int i = 0; i < 3; ++i) {
+        m_labels[std::size_t(i)]->SetWindowText(QStringLiteral("%1%2").arg(word).arg(i + 1));
+        m_edits[std::size_t(i)]->SetCueText(word + QString::number(i + 1));
+    }
+    m_pUseList->setText(GetLangString(kTextServerList) + GetLangString(kTextRecommended));
+    m_pAdvanced->SetWindowText(GetLangString(kTextAdvanced));
+    m_pUseOwn->setText(GetLangString(kTextOwnServer));
+    m_pOwnLabel->SetWindowText(GetLangString(kTextOwnServerLabel));
+    m_pHint->SetWindowText(GetLangString(kTextServerHint));
+    m_pCameraHeading->SetWindowText(GetLangString(kTextCameraHeading));
+    m_pOneCamera->setText(GetLangString(kTextOneCamera));
+    m_pAllCameras->setText(GetLangString(kTextAllCameras));
+    m_pOk->SetWindowText(GetLangString(4));
+}
+
+void CDlgNetSet::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        UpdateTexts();
+        Layout();
+    }
+    CDlgCommon::changeEvent(event);
+}
+
 void CDlgNetSet::OnInitDialog()
 {
     LoadSettings();
     setFixedSize(Scaled(kWidth), Scaled(m_bServersOnly ? kServersOnlyHeight : kFullHeight));
 
-    m_pTitle->SetWindowText(GetLangString(kTextNetSetTitle));
-    m_pServersTitle->SetWindowText(GetLangString(kTextAdvancedTitle));
-    m_pHeading->SetWindowText(GetLangString(kTextLoginServerHeading));
+    UpdateTexts();
     m_pHeading->SetBoldFont();
-    const QString word = GetLangString(kTextServerWord);
-    for (int i = 0; i < 3; ++i) {
-        m_labels[std::size_t(i)]->SetWindowText(QStringLiteral("%1%2").arg(word).arg(i + 1));
-        m_edits[std::size_t(i)]->SetCueText(word + QString::number(i + 1));
+    for (int i = 0; i < 3; ++i)
         m_edits[std::size_t(i)]->setMaxLength(CNetSetSettings::kMaxServerLength);
-    }
-    m_pUseList->setText(GetLangString(kTextServerList) + GetLangString(kTextRecommended));
-    m_pAdvanced->SetWindowText(GetLangString(kTextAdvanced));
     m_pAdvanced->SetShowText(true);
     m_pAdvanced->SetTextColors(ToolkitTheme::AccentColor(), RGB(237, 133, 51),
                                RGB(237, 133, 51), kGrey);
-    m_pUseOwn->setText(GetLangString(kTextOwnServer));
-    m_pOwnLabel->SetWindowText(GetLangString(kTextOwnServerLabel));
     m_pOwnServer->setMaxLength(CNetSetSettings::kMaxServerLength);
-    m_pHint->SetWindowText(GetLangString(kTextServerHint));
-    m_pCameraHeading->SetWindowText(GetLangString(kTextCameraHeading));
     m_pCameraHeading->SetBoldFont();
-    m_pOneCamera->setText(GetLangString(kTextOneCamera));
-    m_pAllCameras->setText(GetLangString(kTextAllCameras));
     m_pOk->LoadImages(178, 176, 176);
-    m_pOk->SetWindowText(GetLangString(4));
     m_pOk->SetShowText(true);
     m_pOk->SetTextColors(kWhite, kWhite, kWhite, kWhite);
     m_pCancel->hide();

@@ -75,8 +75,12 @@ public:
     CQvPngButton *CloseButton() const { return m_pClose; }
     const CNetSetSettings &Settings() const { return m_settings; }
 
+    // Fetches its language texts again (also on every change of the language).
+    void UpdateTexts();
+
 protected:
     void OnInitDialog() override;
+    void changeEvent(QEvent *event) override;
     void PaintBackground(QPainter &painter) override;
 
 private:

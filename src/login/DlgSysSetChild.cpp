@@ -24,6 +24,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 using namespace SysSetOptions;
 
 namespace {
@@ -195,7 +197,7 @@ void CDlgSysSetChild::Build()
     auto *language = new QComboBox(m_pContent);
     language->setGeometry(Scaled(112), Scaled(408), Scaled(160), Scaled(20));
     language->addItems({QStringLiteral("简体中文"), QStringLiteral("English"),
-                        QStringLiteral("繁体中文")});
+                        QStringLiteral("繁體中文")});
     m_controls[IdLanguage] = language;
     QObject::connect(language, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!m_bFilling)
@@ -310,6 +312,18 @@ void CDlgSysSetChild::UpdateTexts()
     }
     for (const Place &p : kButtons)
         static_cast<CQvPngButton *>(m_controls[p.id])->SetWindowText(GetLangString(p.text));
+    // Buttons grow with their captions; the second button of a row keeps its gap after the
+    // first.
+    for (const Place &p : kButtons)
+        static_cast<CQvPngButton *>(m_controls[p.id])->FitWidthToText(Scaled(p.w));
+    const std::pair<int, int> rows[] = {
+        {IdAvTest, IdDevices}, {IdRecordBrowse, IdRecordOpen}, {IdPhotoBrowse, IdPhotoOpen}};
+    for (const auto &[first, second] : rows) {
+        const auto place = std::find_if(std::begin(kButtons), std::end(kButtons),
+                                        [id = second](const Place &p) { return p.id == id; });
+        const int after = m_controls[first]->geometry().right() + 1 + Scaled(10);
+        m_controls[second]->move(std::max(Scaled(place->x), after), m_controls[second]->y());
+    }
     static_cast<CTransparentStatic *>(m_controls[IdVersion])
         ->SetWindowText(QStringLiteral("%1 %2").arg(GetLangString(SysSetTexts::Version),
                                                     g_AppInfo.strClientVersion));

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -185,9 +186,20 @@ void CDlgDevice::SetTexts()
         static_cast<QLabel *>(m_items[label.id])->setText(GetLangString(label.text));
     m_cameraSettings->SetWindowText(GetLangString(kTextCameraSettings));
     m_cameraControl->SetWindowText(GetLangString(kTextCameraControl));
+    FitCameraButtons();
     m_defaults->SetWindowText(GetLangString(kTextDefaults));
     m_ok->SetWindowText(GetLangString(kTextOk));
     m_cancel->SetWindowText(GetLangString(kTextCancel));
+}
+
+// The two camera buttons grow with their captions, the second after the first.
+void CDlgDevice::FitCameraButtons()
+{
+    m_cameraSettings->FitWidthToText(Scaled(71));
+    m_cameraControl->FitWidthToText(Scaled(71));
+    m_cameraControl->move(
+        std::max(Scaled(115), m_cameraSettings->geometry().right() + 1 + Scaled(10)),
+        m_cameraControl->y());
 }
 
 void CDlgDevice::Place(int id, int x, int y, int cx, int cy)
@@ -232,6 +244,7 @@ void CDlgDevice::LayoutControls()
     };
     for (const auto &p : places)
         Place(p.id, p.x, p.y, p.cx, p.cy);
+    FitCameraButtons();
 }
 
 void CDlgDevice::BuildLevelList()

@@ -91,6 +91,7 @@ protected:
 private:
     void CreateControls();
     void SetTexts();
+    void FitCameraButtons();
     void LayoutControls();
     void Place(int id, int x, int y, int cx, int cy);
     void BuildLevelList();

@@ -33,6 +33,7 @@ namespace {
 
 // Language texts.
 constexpr unsigned kTextTitle = 2647;
+constexpr unsigned kTextHint = 9502; // what to try when a device stays silent
 constexpr unsigned kTextMic = 7603;
 constexpr unsigned kTextSpeaker = 7609;
 constexpr unsigned kTextCamera = 7621;
@@ -72,7 +73,6 @@ constexpr int kWidth = 450;
 constexpr int kHeight = 340;
 constexpr int kMeterSteps = 18;
 
-const char kHintText[] = "注:如果麦克风或者扬声器没有声音,您可以尝试切换设备选项.";
 const QColor kGrey(102, 102, 102);
 const QColor kLightGrey(153, 153, 153);
 
@@ -209,7 +209,6 @@ void CDlgTestAVideo::CreateControls()
     QObject::connect(m_agc, &QCheckBox::clicked, this, [this] { OnCommand(IdAgc); });
     label(IdAgcLabel, kGrey);
     m_hint = label(IdHint, kLightGrey);
-    m_hint->setText(QString::fromUtf8(kHintText));
     m_hint->setWordWrap(true);
     m_devices = button(IdDevices);
     m_devices->LoadImages(kImgGrey, kImgGreyHover, kImgGreyHover, kImgGrey);
@@ -291,6 +290,7 @@ void CDlgTestAVideo::LayoutControls()
 void CDlgTestAVideo::UpdateTexts()
 {
     m_title->setText(GetLangString(kTextTitle));
+    m_hint->setText(GetLangString(kTextHint));
     m_tabs[0]->SetWindowText(GetLangString(kTextTabAudio));
     m_tabs[1]->SetWindowText(GetLangString(kTextTabVideo));
     m_tabs[2]->SetWindowText(GetLangString(kTextTabFormat));

@@ -63,8 +63,9 @@ void CDlgControlBar::LayoutLeft()
 
 void CDlgControlBar::SetRoomTitle(const QString &confName, uint32_t confId)
 {
-    m_strRoomTitle = QString::asprintf("%s-%s(ID:%u)", qPrintable(GetLangString(1)),
-                                       qPrintable(confName), confId);
+    m_strConfName = confName;
+    m_nConfId = confId;
+    m_strRoomTitle = QStringLiteral("%1-%2(ID:%3)").arg(GetLangString(1), confName).arg(confId);
     ShowTitleText();
 }
 
@@ -92,11 +93,14 @@ void CDlgControlBar::ShowTitleText()
 void CDlgControlBar::RefreshAll()
 {
     UpdateTexts();
-    ShowTitleText();
+    if (!m_strRoomTitle.isEmpty())
+        SetRoomTitle(m_strConfName, m_nConfId);
     m_pAdmin->SetWindowText(GetLangString(7900));
     m_pLayout->SetWindowText(GetLangString(7903));
     m_pFull->SetWindowText(GetLangString(7906));
     m_pSettings->SetWindowText(GetLangString(7400));
+    for (CQvPngButton *b : {m_pSettings, m_pFull, m_pLayout, m_pAdmin})
+        b->FitWidthToText(Scaled(84));
     LayoutRight();
 }
 

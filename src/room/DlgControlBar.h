@@ -83,6 +83,8 @@ private:
     bool m_bAutoPageTurn = false;
     bool m_bMediaPlay = false;
     int m_nDocViews = 0;
+    QString m_strConfName; // the title is made again in the current language
+    uint32_t m_nConfId = 0;
     QString m_strRoomTitle;
     bool m_bTitleShown = true;
     int m_nCount = -1;

@@ -74,6 +74,9 @@ void CDlgStatusBar::UpdateRecordState()
 {
     const bool on = m_isRecording && m_isRecording();
     m_pRecord->SetWindowText(GetLangString(on ? 7924 : 7921));
+    // Anchored at the right: it grows to the left with a longer caption.
+    m_pRecord->FitWidthToText(Scaled(110));
+    m_pRecord->move(width() - m_pRecord->width() - Scaled(10), m_pRecord->y());
 }
 
 void CDlgStatusBar::ShowRecordPanel(int showCommand)
@@ -103,8 +106,10 @@ void CDlgStatusBar::UpdateTexts()
     SetNetState(m_nNetState);
     SetMicState(m_nMicState);
     UpdateRecordState();
-    if (m_pAvTest)
+    if (m_pAvTest) {
         m_pAvTest->SetWindowText(GetLangString(2647));
+        m_pAvTest->FitWidthToText(Scaled(120));
+    }
 }
 
 void CDlgStatusBar::resizeEvent(QResizeEvent *event)
@@ -114,9 +119,9 @@ void CDlgStatusBar::resizeEvent(QResizeEvent *event)
     m_pNet->setGeometry(Scaled(10), 0, Scaled(120), height());
     m_pMic->move(Scaled(140), (height() - h) / 2);
     if (m_pAvTest) {
-        m_pAvTest->resize(Scaled(120), h);
+        m_pAvTest->FitWidthToText(Scaled(120));
         m_pAvTest->move(m_pMic->geometry().right() + Scaled(10), (height() - h) / 2);
     }
-    m_pRecord->resize(Scaled(110), h);
+    m_pRecord->FitWidthToText(Scaled(110));
     m_pRecord->move(width() - m_pRecord->width() - Scaled(10), (height() - h) / 2);
 }

@@ -26,14 +26,14 @@ namespace {
 struct MenuItem
 {
     UINT id;
-    const char *text;
+    unsigned textId; // language text
 };
 
 const MenuItem kAdminItems[] = {
-    {32772, "申请成为管理员"}, {32774, "放弃管理员权限"}, {32779, "电子公告"},
-    {32780, "会议设置"},       {32781, "会议点名"},       {32782, "解散会议"},
-    {32783, "在线录制"},       {32789, "H323呼叫"},       {32790, "语音私聊组"},
-    {32869, "呼叫入会"},
+    {32772, 9409}, {32774, 9412}, {32779, 9415},
+    {32780, 9418}, {32781, 9421}, {32782, 9424},
+    {32783, 9427}, {32789, 9430}, {32790, 9433},
+    {32869, 7300},
 };
 // The items of the administration pop-up that only the chair may use.
 const UINT kChairItems[] = {
@@ -42,15 +42,15 @@ const UINT kChairItems[] = {
     CQVClientDlg::IdCallIn,
 };
 const MenuItem kFunctionItems[] = {
-    {32835, "开始共享影音"}, {32836, "停止共享影音"}, {32837, "共享桌面"},
-    {32834, "分享本地文件"}, {32833, "分享网络文件"}, {32863, "新建白板"},
+    {32835, 9436}, {32836, 9439}, {32837, 9442},
+    {32834, 9445}, {32833, 9448}, {32863, 9451},
 };
-const MenuItem kMediaItems[] = {{32842, "流畅"}, {32841, "标清 "}, {32840, "高清"}};
+const MenuItem kMediaItems[] = {{32842, 9454}, {32841, 9457}, {32840, 9460}};
 const MenuItem kLayoutItems[] = {
-    {32851, "自动8分屏"},   {32852, "自动13分屏"},   {32853, "自动22分屏"}, {32854, "自动33分屏"},
-    {32855, "单分屏"},      {32856, "画中画布局"},   {32857, "4分屏"},      {32858, "9分屏"},
-    {32859, "16分屏"},      {32784, "开始视频轮循"}, {32785, "轮循设置"},   {32786, "轮循用户筛选"},
-    {32787, "开始自动翻页"}, {32788, "自动翻页设置"},
+    {32851, 9463},   {32852, 9466},   {32853, 9469}, {32854, 9472},
+    {32855, 9475},   {32856, 9478},   {32857, 9481}, {32858, 9484},
+    {32859, 9487},   {32784, 9490},   {32785, 6730}, {32786, 6742},
+    {32787, 9493},   {32788, 9496},
 };
 
 template <std::size_t N>
@@ -58,7 +58,7 @@ BCMenu *FillMenu(BCMenu *menu, const MenuItem (&items)[N])
 {
     menu->CreatePopup();
     for (const MenuItem &item : items)
-        menu->AppendODMenu(QString::fromUtf8(item.text), MF_STRING, item.id);
+        menu->AppendODMenu(GetLangString(item.textId), MF_STRING, item.id);
     return menu;
 }
 
@@ -69,9 +69,9 @@ std::unique_ptr<BCMenu> CQVClientDlg::BuildMenu(UINT templateId)
     auto menu = std::make_unique<BCMenu>(this);
     menu->CreatePopup();
     if (templateId == 144) {
-        menu->AppendODPopup(QStringLiteral("管理菜单"), FillMenu(new BCMenu(menu.get()), kAdminItems));
-        menu->AppendODPopup(QStringLiteral("功能"), FillMenu(new BCMenu(menu.get()), kFunctionItems));
-        menu->AppendODPopup(QStringLiteral("多媒体"), FillMenu(new BCMenu(menu.get()), kMediaItems));
+        menu->AppendODPopup(GetLangString(9400), FillMenu(new BCMenu(menu.get()), kAdminItems));
+        menu->AppendODPopup(GetLangString(9403), FillMenu(new BCMenu(menu.get()), kFunctionItems));
+        menu->AppendODPopup(GetLangString(9406), FillMenu(new BCMenu(menu.get()), kMediaItems));
         // The conference's own commands are the chair's: everybody else sees them greyed.
         if (!m_pController || !m_pController->IsConfMode2()) {
             for (UINT id : kChairItems)

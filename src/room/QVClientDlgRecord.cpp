@@ -12,10 +12,13 @@
 #include "ui/BCMenu.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QIcon>
 #include <QSystemTrayIcon>
 
 namespace {
+
+constexpr unsigned kTextRecordingSaved = 9499; // "the recording is saved to %s"
 
 // The channels that carry the recorded audio: channel 0, the further own cameras up to the
 // smaller of the camera count and the conference's channel count (never beyond channel 6),
@@ -105,6 +108,12 @@ void CQVClientDlg::StopLocalRecordConf(int)
             QV_LOG_INFO("StopRecodrd 停止录制结束");
             if (!handed && !m_bClosing)
                 ShowRecordError();
+            // The user learns where the recording goes (the muxer completes it there).
+            if (handed && !m_bClosing)
+                m_tips.ShowMsgTip(GetLangString(kTextRecordingSaved)
+                                      .replace(QStringLiteral("%s"),
+                                               QDir::toNativeSeparators(
+                                                   m_pRecord->CurrentFileName())));
         }
     }
     if (m_pStatusBar)

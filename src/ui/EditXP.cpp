@@ -85,10 +85,16 @@ void CEditXP::paintEvent(QPaintEvent *event)
         painter.setFont(cueFont);
         painter.setPen(QColor(0x99, 0x99, 0x99));
         const QRect area = rect().adjusted(Scaled(2) + textMargins().left(), 0, -Scaled(2), 0);
-        const QString cue = QFontMetrics(cueFont).elidedText(m_strCue, Qt::ElideRight,
-                                                            area.width());
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, cue);
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ShownCue());
     }
+}
+
+QString CEditXP::ShownCue() const
+{
+    QFont cueFont = font();
+    cueFont.setFamilies({QStringLiteral("宋体"), font().family()});
+    const QRect area = rect().adjusted(Scaled(2) + textMargins().left(), 0, -Scaled(2), 0);
+    return QFontMetrics(cueFont).elidedText(m_strCue, Qt::ElideRight, area.width());
 }
 
 void CEditXP::keyPressEvent(QKeyEvent *event)

@@ -14,6 +14,8 @@ public:
     // A non-empty text becomes the cue and switches the frame and cue on; empty changes nothing.
     void SetCueText(const QString &cue);
     QString GetCueText() const { return m_strCue; }
+    // The cue as it is drawn: elided when it does not fit.
+    QString ShownCue() const;
     void SetCopyOnly(BYTE copyOnly);
     bool IsCopyOnly() const { return m_bCopyOnly; }
     // 0 means the shadow colour.

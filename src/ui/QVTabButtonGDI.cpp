@@ -41,6 +41,12 @@ QRect CQVTabButtonGDI::DotRect(int textWidth) const
     return QRect((width() + textWidth) / 2 + Scaled(2), (height() - 5) / 2, 5, 5);
 }
 
+QString CQVTabButtonGDI::ShownText() const
+{
+    return QFontMetrics(ToolkitTheme::DefaultFont())
+        .elidedText(text(), Qt::ElideRight, width() - m_nLeftMargin);
+}
+
 void CQVTabButtonGDI::DrawItem(QPainter &painter)
 {
     if (m_nSelected)
@@ -51,10 +57,9 @@ void CQVTabButtonGDI::DrawItem(QPainter &painter)
     painter.setFont(font);
     painter.setPen(m_nSelected && m_clrHoverText ? *m_clrHoverText : GetNormalTextColor());
     const QRect layout(m_nLeftMargin, 0, width() - m_nLeftMargin, height());
-    const QString shown = painter.fontMetrics().elidedText(text(), Qt::ElideRight, layout.width());
     painter.drawText(layout, int(TextAlignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter
                                  | Qt::TextSingleLine,
-                     shown);
+                     ShownText());
     if (!ShowsDot())
         return;
     if (!m_pDot && !m_bDotLoaded) {

@@ -27,6 +27,8 @@ public:
     QRect BarRect() const;
     QRect DotRect(int textWidth) const;
 
+    QString ShownText() const override;
+
 protected:
     void DrawItem(QPainter &painter) override;
 

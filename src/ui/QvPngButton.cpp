@@ -336,12 +336,8 @@ void CQvPngButton::DrawItem(QPainter &painter)
     }
 }
 
-void CQvPngButton::DrawButtonText(QPainter &painter, const QColor &color)
+QRect CQvPngButton::TextLayout() const
 {
-    if (!m_bTextShown || text().isEmpty())
-        return;
-    const Look look = CurrentChoice().font;
-    const QFont font = FontFor(look);
     QRect layout;
     if (m_bOffsetMode) {
         layout = DrawnRect();
@@ -352,9 +348,39 @@ void CQvPngButton::DrawButtonText(QPainter &painter, const QColor &color)
         layout.setLeft(m_rcText.left() + m_textOffset.x() + Scaled(8));
         layout.setTop(m_rcText.top() + Scaled(1));
     }
+    return layout;
+}
+
+int CQvPngButton::FitWidthToText(int minWidth)
+{
+    // The widest of the state fonts, with the space the drawn layout takes off the width.
+    int needed = 0;
+    for (Look look : {PngButtonState::LookNormal, PngButtonState::LookHover,
+                      PngButtonState::LookPressed, PngButtonState::LookDisabled})
+        needed = std::max(needed, QFontMetrics(FontFor(look)).horizontalAdvance(text()));
+    needed += width() - TextLayout().width() + Scaled(8);
+    resize(std::max(minWidth, needed), height());
+    return width();
+}
+
+QString CQvPngButton::ShownText() const
+{
+    if (!m_bTextShown)
+        return QString();
+    const QFont font = FontFor(CurrentChoice().font);
+    return QFontMetrics(font).elidedText(text(), Qt::ElideRight, TextLayout().width());
+}
+
+void CQvPngButton::DrawButtonText(QPainter &painter, const QColor &color)
+{
+    if (!m_bTextShown || text().isEmpty())
+        return;
+    const Look look = CurrentChoice().font;
+    const QFont font = FontFor(look);
+    const QRect layout = TextLayout();
     painter.setFont(font);
     painter.setPen(color);
-    const QString shown = QFontMetrics(font).elidedText(text(), Qt::ElideRight, layout.width());
+    const QString shown = ShownText();
     painter.drawText(layout,
                      (m_bCenterText ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter
                          | Qt::TextSingleLine,

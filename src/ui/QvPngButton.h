@@ -41,6 +41,11 @@ public:
 
     void SetWindowText(const QString &text);
     QString GetWindowText() const { return text(); }
+    // The caption as it is drawn: elided when it does not fit its place; empty while the
+    // button shows no text.
+    QString ShownText() const;
+    // Widens the button so that its caption fits, never below minWidth; the new width.
+    int FitWidthToText(int minWidth);
     void EnableWindow(bool enable);
     void SetCheck(int check);
     int GetCheck() const { return m_nChecked; }
@@ -88,6 +93,7 @@ public:
 protected:
     virtual void DrawItem(QPainter &painter);
     virtual void DrawButtonText(QPainter &painter, const QColor &color);
+    QRect TextLayout() const;
     // When the skin gave no image: a plain face (captioned buttons) or the glyph.
     void DrawFallback(QPainter &painter, const QRect &rect, const PngButtonState::Choice &choice);
     bool ImagesRequested() const { return m_bImagesRequested; }

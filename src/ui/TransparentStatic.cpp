@@ -69,6 +69,20 @@ QRect CTransparentStatic::LayoutRect() const
     return QRect(m_nLeftMargin, 0, width() - m_nLeftMargin, height());
 }
 
+QStringList CTransparentStatic::ShownLines(QRect *layoutOut) const
+{
+    const QFontMetricsF metrics(m_font);
+    const LabelText::Plan plan = LabelText::PlanMaxLength(
+        m_strText, m_nMaxTextLength,
+        [&metrics](const QString &s) { return int(std::ceil(metrics.horizontalAdvance(s))); });
+    QRect layout = LayoutRect();
+    if (plan.widthLimit >= 0)
+        layout.setWidth(plan.widthLimit);
+    if (layoutOut)
+        *layoutOut = layout;
+    return LabelText::WrapLines(plan.text, m_font, layout.width(), layout.height());
+}
+
 void CTransparentStatic::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -77,17 +91,9 @@ void CTransparentStatic::paintEvent(QPaintEvent *)
     if (m_bFill)
         painter.fillRect(inner, ColorFromRef(m_clrFill));
 
-    const QFontMetricsF metrics(m_font);
-    const LabelText::Plan plan = LabelText::PlanMaxLength(
-        m_strText, m_nMaxTextLength,
-        [&metrics](const QString &s) { return int(std::ceil(metrics.horizontalAdvance(s))); });
-    QRect layout = LayoutRect();
-    if (plan.widthLimit >= 0)
-        layout.setWidth(plan.widthLimit);
-
+    QRect layout;
+    const QStringList lines = ShownLines(&layout);
     const Qt::Alignment align = TextAlignment();
-    const QStringList lines = LabelText::WrapLines(plan.text, m_font, layout.width(),
-                                                   layout.height());
     const int lineHeight = QFontMetrics(m_font).lineSpacing();
     const int blockHeight = lineHeight * int(lines.size());
     int y = layout.top();

@@ -16,6 +16,9 @@ public:
 
     void SetWindowText(const QString &text);
     QString GetWindowText() const { return m_strText; }
+    // The lines as they are drawn: wrapped into the label, the last one elided when the text
+    // goes on beyond its height.
+    QStringList ShownLines(QRect *layout = nullptr) const;
 
     void SetTextColor(COLORREF color);
     COLORREF GetTextColor() const { return m_clrText; }

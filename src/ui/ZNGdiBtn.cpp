@@ -216,9 +216,13 @@ void CZNGdiBtn::DrawItem(QPainter &painter)
     painter.setFont(TextFont());
     painter.setPen(TextColor());
     const QRect layout(m_nLeftMargin, m_nTopMargin, width() - m_nLeftMargin, height());
-    const QString shown =
-        painter.fontMetrics().elidedText(text(), Qt::ElideMiddle, layout.width());
-    painter.drawText(layout, int(TextAlignment()) | Qt::TextSingleLine, shown);
+    painter.drawText(layout, int(TextAlignment()) | Qt::TextSingleLine, ShownText());
+}
+
+QString CZNGdiBtn::ShownText() const
+{
+    return QFontMetrics(TextFont()).elidedText(text(), Qt::ElideMiddle,
+                                               width() - m_nLeftMargin);
 }
 
 void CZNGdiBtn::paintEvent(QPaintEvent *)

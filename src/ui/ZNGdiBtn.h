@@ -74,6 +74,9 @@ public:
     int m_nLeftMargin = 2;
     int m_nTopMargin = 0;
 
+    // The caption as it is drawn: elided when it does not fit.
+    virtual QString ShownText() const;
+
 protected:
     // Paints what lies under the text; the base paints nothing.
     virtual void EraseBackground(QPainter &painter);

@@ -1,6 +1,7 @@
 #include "common/TestSupport.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@ int main(int argc, char **argv)
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 
     QApplication app(argc, argv);
+    // Until a test chooses a language the program speaks the locale's: the tests' texts are
+    // those of simplified Chinese, whatever the machine's locale is.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

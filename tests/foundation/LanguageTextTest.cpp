@@ -4,7 +4,12 @@
 #include "foundation/LanguageTable.h"
 #include "platform/Profile.h"
 
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QLocale>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -90,11 +95,88 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"Simplified Chinese", 40, QStringLiteral("Not found")},
                       TextCase{"English", 40, QStringLiteral("only English")}));
 
-TEST_F(LanguageTextTest, DefaultLanguageIsSimplifiedChinese)
+// Until a language is chosen the desktop's locale decides; a saved choice wins over it.
+TEST_F(LanguageTextTest, FirstRunFollowsTheDesktopLocale)
 {
+    struct LocaleCase
+    {
+        QLocale locale;
+        int index;
+    };
+    const LocaleCase cases[] = {
+        {QLocale(QLocale::Chinese, QLocale::China), 0},
+        {QLocale(QLocale::Chinese, QLocale::Singapore), 0},
+        {QLocale(QLocale::Chinese, QLocale::Taiwan), 2},
+        {QLocale(QLocale::Chinese, QLocale::HongKong), 2},
+        {QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::China), 2},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 1},
+        {QLocale(QLocale::German, QLocale::Germany), 1},
+        {QLocale::c(), 1},
+    };
+    const QLocale saved;
+    for (const LocaleCase &c : cases) {
+        QLocale::setDefault(c.locale);
+        m_config->LoadLanguage();
+        EXPECT_EQ(m_config->GetUiValue(), c.index) << qPrintable(c.locale.name());
+    }
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::Taiwan));
+    setLanguageName(QStringLiteral("English"));
     m_config->LoadLanguage();
-    EXPECT_EQ(m_config->GetUiValue(), 0);
-    EXPECT_EQ(m_config->LoadString(1), QStringLiteral("视频会议"));
+    EXPECT_EQ(m_config->GetUiValue(), 1);
+    QLocale::setDefault(saved);
+}
+
+namespace {
+
+// A window that counts the language changes it hears of.
+class LanguageListener : public QWidget
+{
+public:
+    int changes = 0;
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange)
+            ++changes;
+        QWidget::changeEvent(event);
+    }
+};
+
+} // namespace
+
+// Qt's own texts (here a standard button's) follow the program's language, and every window
+// hears of a change, so that it fetches its texts again.
+TEST_F(LanguageTextTest, QtTextsFollowTheLanguageAndWindowsHearOfTheChange)
+{
+    setLanguageName(QStringLiteral("Simplified Chinese"));
+    m_config->LoadLanguage();
+    LanguageListener window;
+    QCoreApplication::processEvents();
+    window.changes = 0;
+    const auto cancelText = [] {
+        return QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text();
+    };
+    EXPECT_EQ(cancelText(), QStringLiteral("取消"));
+
+    const struct
+    {
+        int index;
+        QString cancel;
+    } steps[] = {{1, QStringLiteral("&Cancel")}, {2, QStringLiteral("取消")},
+                 {0, QStringLiteral("取消")}};
+    int expected = 0;
+    for (const auto &step : steps) {
+        m_config->SetLanguage(step.index);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cancelText().remove(u'&'), QString(step.cancel).remove(u'&')) << step.index;
+        EXPECT_GT(window.changes, expected) << step.index;
+        expected = window.changes;
+    }
+    // Qt's file chooser speaks traditional Chinese too.
+    m_config->SetLanguage(2);
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("開啟"));
+    m_config->SetLanguage(0);
 }
 
 TEST_F(LanguageTextTest, TextsAreCutAt260Characters)

@@ -31,8 +31,7 @@ bool ReadSkinCatalog(const QString &path, QList<SkinPicture> &pictures, QString 
         }
         if (!ok1 || !ok2 || !ok3 || s.id == 0 || s.width <= 0 || s.height <= 0
             || !SkinPainter::IsKnownKind(s.kind)
-            || (!s.icon.isEmpty() && !SkinPainter::TakesThemeIcon(s.kind))
-            || (s.kind == QLatin1String("baricon") && s.icon.isEmpty())) {
+            || (SkinPainter::TakesThemeIcon(s.kind) != !s.icon.isEmpty())) {
             *error = QStringLiteral("%1:%2: bad entry").arg(path).arg(lineNo);
             return false;
         }

@@ -73,7 +73,7 @@ int main(int argc, char *argv[])
         ok &= Save(SkinPainter::Draw(s, 2, icons), out, SkinBundleLayout::PngPath(s.id + 1), qrc);
     }
     for (unsigned id : SkinBitmapIds())
-        ok &= Save(SkinPainter::DrawBitmap(id), out, SkinBundleLayout::BitmapPath(id), qrc);
+        ok &= Save(SkinPainter::DrawBitmap(id, icons), out, SkinBundleLayout::BitmapPath(id), qrc);
     for (unsigned id : SkinCursorIds()) {
         int x = 0, y = 0;
         QImage cursor = SkinPainter::DrawCursor(id, &x, &y);

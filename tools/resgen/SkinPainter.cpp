@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <functional>
 #include <map>
 
 namespace {
@@ -29,14 +28,6 @@ struct Ctx
     bool *iconMissing = nullptr; // set when a theme icon cannot be painted
 };
 
-QPen GlyphPen(const Ctx &c, qreal width = 1.6)
-{
-    QPen pen(c.fg, width);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
-}
-
 // A square box for glyphs, centred in the picture, with a small margin.
 QRectF GlyphBox(const QRectF &r, qreal margin = 0.18)
 {
@@ -45,349 +36,6 @@ QRectF GlyphBox(const QRectF &r, qreal margin = 0.18)
     QRectF box(0, 0, side - 2 * m, side - 2 * m);
     box.moveCenter(r.center());
     return box;
-}
-
-// The glyphs that stand for the program's commands.
-using GlyphFn = std::function<void(const Ctx &, const QRectF &)>;
-
-void GlyphCamera(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c));
-    c.p.setBrush(Qt::NoBrush);
-    const QRectF body(b.left(), b.top() + b.height() * 0.25, b.width() * 0.68, b.height() * 0.5);
-    c.p.drawRoundedRect(body, 2, 2);
-    QPolygonF lens;
-    lens << QPointF(body.right(), body.center().y() - 1)
-         << QPointF(b.right(), body.top() + 1) << QPointF(b.right(), body.bottom() - 1)
-         << QPointF(body.right(), body.center().y() + 1);
-    c.p.drawPolygon(lens);
-}
-
-void GlyphMic(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c));
-    c.p.setBrush(Qt::NoBrush);
-    const qreal w = b.width() * 0.36;
-    const QRectF capsule(b.center().x() - w / 2, b.top(), w, b.height() * 0.62);
-    c.p.drawRoundedRect(capsule, w / 2, w / 2);
-    QRectF arc(b.left() + b.width() * 0.16, b.top() + b.height() * 0.2, b.width() * 0.68,
-               b.height() * 0.56);
-    c.p.drawArc(arc, 200 * 16, 140 * 16);
-    c.p.drawLine(QPointF(b.center().x(), arc.bottom()), QPointF(b.center().x(), b.bottom()));
-}
-
-void GlyphSpeaker(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c));
-    c.p.setBrush(Qt::NoBrush);
-    QPolygonF cone;
-    cone << QPointF(b.left(), b.top() + b.height() * 0.35)
-         << QPointF(b.left() + b.width() * 0.25, b.top() + b.height() * 0.35)
-         << QPointF(b.left() + b.width() * 0.55, b.top() + b.height() * 0.1)
-         << QPointF(b.left() + b.width() * 0.55, b.bottom() - b.height() * 0.1)
-         << QPointF(b.left() + b.width() * 0.25, b.bottom() - b.height() * 0.35)
-         << QPointF(b.left(), b.bottom() - b.height() * 0.35);
-    c.p.drawPolygon(cone);
-    c.p.drawArc(QRectF(b.left() + b.width() * 0.45, b.top() + b.height() * 0.25, b.width() * 0.35,
-                       b.height() * 0.5),
-                -60 * 16, 120 * 16);
-    c.p.drawArc(QRectF(b.left() + b.width() * 0.45, b.top() + b.height() * 0.05, b.width() * 0.55,
-                       b.height() * 0.9),
-                -60 * 16, 120 * 16);
-}
-
-void GlyphChat(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c));
-    c.p.setBrush(Qt::NoBrush);
-    QPainterPath path;
-    const QRectF bubble(b.left(), b.top() + b.height() * 0.08, b.width(), b.height() * 0.68);
-    path.addRoundedRect(bubble, b.width() * 0.2, b.width() * 0.2);
-    c.p.drawPath(path);
-    QPolygonF tail;
-    tail << QPointF(b.left() + b.width() * 0.25, bubble.bottom())
-         << QPointF(b.left() + b.width() * 0.2, b.bottom())
-         << QPointF(b.left() + b.width() * 0.45, bubble.bottom());
-    c.p.drawPolyline(tail);
-    for (int i = 0; i < 3; ++i) {
-        c.p.drawPoint(QPointF(b.left() + b.width() * (0.3 + 0.2 * i), bubble.center().y()));
-    }
-}
-
-void GlyphScreen(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c));
-    c.p.setBrush(Qt::NoBrush);
-    const QRectF screen(b.left(), b.top() + b.height() * 0.08, b.width(), b.height() * 0.62);
-    c.p.drawRoundedRect(screen, 2, 2);
-    c.p.drawLine(QPointF(b.center().x(), screen.bottom()), QPointF(b.center().x(), b.bottom() - 1));
-    c.p.drawLine(QPointF(b.left() + b.width() * 0.28, b.bottom() - 1),
-                 QPointF(b.right() - b.width() * 0.28, b.bottom() - 1));
-    // an arrow out of the screen: sharing
-    c.p.drawLine(QPointF(screen.center().x(), screen.bottom() - screen.height() * 0.2),
-                 QPointF(screen.center().x(), screen.top() + screen.height() * 0.25));
-    c.p.drawLine(QPointF(screen.center().x() - screen.height() * 0.2,
-                         screen.top() + screen.height() * 0.45),
-                 QPointF(screen.center().x(), screen.top() + screen.height() * 0.25));
-    c.p.drawLine(QPointF(screen.center().x() + screen.height() * 0.2,
-                         screen.top() + screen.height() * 0.45),
-                 QPointF(screen.center().x(), screen.top() + screen.height() * 0.25));
-}
-
-void GlyphRecord(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c));
-    c.p.setBrush(Qt::NoBrush);
-    c.p.drawEllipse(b);
-    c.p.setPen(Qt::NoPen);
-    c.p.setBrush(c.s.hover ? c.fg : kDanger);
-    c.p.drawEllipse(GlyphBox(b, 0.25));
-}
-
-void GlyphHand(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c));
-    c.p.setBrush(Qt::NoBrush);
-    const qreal fw = b.width() / 5.0;
-    for (int i = 0; i < 4; ++i) {
-        const qreal top = b.top() + (i == 0 || i == 3 ? b.height() * 0.15 : 0);
-        const QRectF finger(b.left() + fw * (i + 0.6), top, fw * 0.8, b.height() * 0.6);
-        c.p.drawRoundedRect(finger, fw * 0.4, fw * 0.4);
-    }
-    QRectF palm(b.left() + fw * 0.5, b.top() + b.height() * 0.45, fw * 4.1, b.height() * 0.55);
-    c.p.drawRoundedRect(palm, fw, fw);
-}
-
-void GlyphLayout(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c, 1.4));
-    c.p.setBrush(Qt::NoBrush);
-    const qreal h = b.width() / 2.0;
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 2; ++x)
-            c.p.drawRoundedRect(QRectF(b.left() + x * h + 1, b.top() + y * h + 1, h - 2, h - 2), 1.5,
-                                1.5);
-}
-
-void GlyphSettings(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c));
-    c.p.setBrush(Qt::NoBrush);
-    const QPointF o = b.center();
-    const qreal r1 = b.width() * 0.5;
-    const qreal r2 = b.width() * 0.36;
-    QPolygonF gear;
-    for (int i = 0; i < 32; ++i) {
-        const qreal a = i * M_PI / 16.0;
-        const qreal r = (i / 2) % 2 ? r2 : r1;
-        gear << QPointF(o.x() + r * std::cos(a), o.y() + r * std::sin(a));
-    }
-    c.p.drawPolygon(gear);
-    c.p.drawEllipse(o, b.width() * 0.14, b.width() * 0.14);
-}
-
-void GlyphUsers(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c));
-    c.p.setBrush(Qt::NoBrush);
-    c.p.drawEllipse(QRectF(b.left() + b.width() * 0.3, b.top(), b.width() * 0.4, b.height() * 0.42));
-    QPainterPath body;
-    body.moveTo(b.left() + b.width() * 0.05, b.bottom());
-    body.cubicTo(b.left() + b.width() * 0.05, b.top() + b.height() * 0.5,
-                 b.right() - b.width() * 0.05, b.top() + b.height() * 0.5,
-                 b.right() - b.width() * 0.05, b.bottom());
-    c.p.drawPath(body);
-}
-
-void GlyphDocument(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c));
-    c.p.setBrush(Qt::NoBrush);
-    const qreal fold = b.width() * 0.3;
-    QPolygonF page;
-    page << QPointF(b.left() + b.width() * 0.12, b.top())
-         << QPointF(b.right() - b.width() * 0.12 - fold, b.top())
-         << QPointF(b.right() - b.width() * 0.12, b.top() + fold)
-         << QPointF(b.right() - b.width() * 0.12, b.bottom())
-         << QPointF(b.left() + b.width() * 0.12, b.bottom());
-    c.p.drawPolygon(page);
-    for (int i = 0; i < 3; ++i) {
-        const qreal y = b.top() + b.height() * (0.45 + 0.17 * i);
-        c.p.drawLine(QPointF(b.left() + b.width() * 0.28, y), QPointF(b.right() - b.width() * 0.28, y));
-    }
-}
-
-void GlyphPen_(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c));
-    c.p.setBrush(Qt::NoBrush);
-    QPolygonF pen;
-    pen << QPointF(b.left(), b.bottom()) << QPointF(b.left() + b.width() * 0.08, b.bottom() - b.height() * 0.3)
-        << QPointF(b.right() - b.width() * 0.25, b.top()) << QPointF(b.right(), b.top() + b.height() * 0.25)
-        << QPointF(b.left() + b.width() * 0.3, b.bottom() - b.height() * 0.08);
-    c.p.drawPolygon(pen);
-}
-
-void GlyphFullScreen(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c));
-    const qreal k = b.width() * 0.32;
-    const QPointF corners[4] = {b.topLeft(), b.topRight(), b.bottomRight(), b.bottomLeft()};
-    const int dx[4] = {1, -1, -1, 1};
-    const int dy[4] = {1, 1, -1, -1};
-    for (int i = 0; i < 4; ++i) {
-        c.p.drawLine(corners[i], corners[i] + QPointF(dx[i] * k, 0));
-        c.p.drawLine(corners[i], corners[i] + QPointF(0, dy[i] * k));
-    }
-}
-
-void GlyphExit(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c));
-    c.p.setBrush(Qt::NoBrush);
-    c.p.drawArc(b, 120 * 16, 300 * 16);
-    c.p.drawLine(QPointF(b.center().x(), b.top() - 1), QPointF(b.center().x(), b.center().y()));
-}
-
-void GlyphBell(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c));
-    c.p.setBrush(Qt::NoBrush);
-    QPainterPath bell;
-    bell.moveTo(b.left() + b.width() * 0.1, b.bottom() - b.height() * 0.2);
-    bell.cubicTo(b.left() + b.width() * 0.25, b.top() + b.height() * 0.5, b.left() + b.width() * 0.1,
-                 b.top(), b.center().x(), b.top());
-    bell.cubicTo(b.right() - b.width() * 0.1, b.top(), b.right() - b.width() * 0.25,
-                 b.top() + b.height() * 0.5, b.right() - b.width() * 0.1, b.bottom() - b.height() * 0.2);
-    bell.closeSubpath();
-    c.p.drawPath(bell);
-    c.p.drawEllipse(QPointF(b.center().x(), b.bottom() - b.height() * 0.05), b.width() * 0.08,
-                    b.width() * 0.08);
-}
-
-void GlyphPhone(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c, 2.0));
-    c.p.setBrush(Qt::NoBrush);
-    c.p.drawArc(QRectF(b.left(), b.top(), b.width() * 1.2, b.height() * 1.2), 90 * 16, 90 * 16);
-    c.p.drawLine(b.topLeft() + QPointF(b.width() * 0.2, 0), b.topLeft() + QPointF(b.width() * 0.35, b.height() * 0.2));
-    c.p.drawLine(b.bottomLeft() + QPointF(b.width() * 0.6, -b.height() * 0.35),
-                 b.bottomLeft() + QPointF(b.width() * 0.85, -b.height() * 0.2));
-}
-
-void GlyphLock(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c));
-    c.p.setBrush(Qt::NoBrush);
-    const QRectF body(b.left() + b.width() * 0.1, b.top() + b.height() * 0.42, b.width() * 0.8,
-                      b.height() * 0.58);
-    c.p.drawRoundedRect(body, 2, 2);
-    c.p.drawArc(QRectF(b.left() + b.width() * 0.25, b.top(), b.width() * 0.5, b.height() * 0.8), 0,
-                180 * 16);
-    c.p.drawLine(QPointF(b.left() + b.width() * 0.25, b.top() + b.height() * 0.4),
-                 QPointF(b.left() + b.width() * 0.25, body.top()));
-    c.p.drawLine(QPointF(b.right() - b.width() * 0.25, b.top() + b.height() * 0.4),
-                 QPointF(b.right() - b.width() * 0.25, body.top()));
-}
-
-void GlyphHash(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c));
-    for (int i = 0; i < 2; ++i) {
-        const qreal x = b.left() + b.width() * (0.35 + 0.3 * i);
-        c.p.drawLine(QPointF(x + b.width() * 0.06, b.top()), QPointF(x - b.width() * 0.06, b.bottom()));
-        const qreal y = b.top() + b.height() * (0.35 + 0.3 * i);
-        c.p.drawLine(QPointF(b.left(), y), QPointF(b.right(), y));
-    }
-}
-
-void GlyphSearch(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c));
-    c.p.setBrush(Qt::NoBrush);
-    c.p.drawEllipse(QRectF(b.left(), b.top(), b.width() * 0.7, b.height() * 0.7));
-    c.p.drawLine(QPointF(b.left() + b.width() * 0.6, b.top() + b.height() * 0.6), b.bottomRight());
-}
-
-void GlyphFolder(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(QPen(QColor(0xD9, 0x9A, 0x1E), 1));
-    c.p.setBrush(QColor(0xF5, 0xC1, 0x42));
-    QPainterPath path;
-    path.moveTo(b.left(), b.top() + b.height() * 0.15);
-    path.lineTo(b.left() + b.width() * 0.4, b.top() + b.height() * 0.15);
-    path.lineTo(b.left() + b.width() * 0.5, b.top() + b.height() * 0.3);
-    path.lineTo(b.right(), b.top() + b.height() * 0.3);
-    path.lineTo(b.right(), b.bottom());
-    path.lineTo(b.left(), b.bottom());
-    path.closeSubpath();
-    c.p.drawPath(path);
-}
-
-void GlyphStar(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c, 1.2));
-    c.p.setBrush(c.s.hover ? c.fg : QColor(Qt::transparent));
-    QPolygonF star;
-    for (int i = 0; i < 10; ++i) {
-        const qreal a = -M_PI / 2 + i * M_PI / 5;
-        const qreal r = (i % 2 ? 0.22 : 0.5) * b.width();
-        star << QPointF(b.center().x() + r * std::cos(a), b.center().y() + r * std::sin(a));
-    }
-    c.p.drawPolygon(star);
-}
-
-void GlyphRefresh(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c));
-    c.p.setBrush(Qt::NoBrush);
-    c.p.drawArc(b, 30 * 16, 300 * 16);
-    const QPointF tip(b.center().x() + b.width() / 2 * std::cos(M_PI / 6),
-                      b.center().y() - b.height() / 2 * std::sin(M_PI / 6));
-    c.p.drawLine(tip, tip + QPointF(0, -b.height() * 0.28));
-    c.p.drawLine(tip, tip + QPointF(-b.width() * 0.28, 0));
-}
-
-void GlyphPlus(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c, 2.0));
-    c.p.drawLine(QPointF(b.center().x(), b.top()), QPointF(b.center().x(), b.bottom()));
-    c.p.drawLine(QPointF(b.left(), b.center().y()), QPointF(b.right(), b.center().y()));
-}
-
-void GlyphCheck(const Ctx &c, const QRectF &b)
-{
-    c.p.setPen(GlyphPen(c, 2.0));
-    c.p.setBrush(Qt::NoBrush);
-    QPolygonF tick;
-    tick << QPointF(b.left(), b.center().y()) << QPointF(b.left() + b.width() * 0.38, b.bottom() - b.height() * 0.1)
-         << QPointF(b.right(), b.top() + b.height() * 0.1);
-    c.p.drawPolyline(tick);
-}
-
-void GlyphArrow(const Ctx &c, const QRectF &b, bool right)
-{
-    c.p.setPen(GlyphPen(c, 2.0));
-    const qreal x0 = right ? b.left() + b.width() * 0.3 : b.right() - b.width() * 0.3;
-    const qreal x1 = right ? b.right() - b.width() * 0.25 : b.left() + b.width() * 0.25;
-    c.p.drawLine(QPointF(x0, b.top()), QPointF(x1, b.center().y()));
-    c.p.drawLine(QPointF(x1, b.center().y()), QPointF(x0, b.bottom()));
-}
-
-const std::vector<GlyphFn> &Glyphs()
-{
-    static const std::vector<GlyphFn> glyphs = {
-        GlyphCamera, GlyphMic, GlyphSpeaker, GlyphChat, GlyphScreen, GlyphRecord, GlyphHand,
-        GlyphLayout, GlyphSettings, GlyphUsers, GlyphDocument, GlyphPen_, GlyphFullScreen,
-        GlyphExit, GlyphBell, GlyphPhone, GlyphLock, GlyphStar, GlyphRefresh, GlyphPlus};
-    return glyphs;
-}
-
-// A pair of ids (a normal image and its hover image) shares one glyph.
-const GlyphFn &GlyphFor(unsigned id)
-{
-    const auto &glyphs = Glyphs();
-    return glyphs[(id / 4) % glyphs.size()];
 }
 
 void FillRounded(QPainter &p, const QRectF &r, qreal radius, const QBrush &brush,
@@ -419,10 +67,7 @@ void DrawIcon(const Ctx &c)
 {
     if (c.s.hover)
         FillRounded(c.p, c.r.adjusted(0.5, 0.5, -0.5, -0.5), 4, QColor(0xE8, 0xF1, 0xFD));
-    if (!c.s.icon.isEmpty())
-        PaintThemeIcon(c, c.s.icon, c.fg);
-    else
-        GlyphFor(c.s.id)(c, GlyphBox(c.r, 0.2));
+    PaintThemeIcon(c, c.s.icon, c.fg);
 }
 
 // An icon on a coloured title band: white, with a light plate under the pointer (red for close).
@@ -479,7 +124,7 @@ void DrawClose(const Ctx &c)
 {
     if (c.s.hover)
         FillRounded(c.p, c.r, c.r.width() / 2, kDanger);
-    PaintThemeIcon(c, QStringLiteral("window-close"), c.s.hover ? QColor(Qt::white) : c.fg);
+    PaintThemeIcon(c, c.s.icon, c.s.hover ? QColor(Qt::white) : c.fg);
 }
 
 void DrawLogo(const Ctx &c)
@@ -490,8 +135,8 @@ void DrawLogo(const Ctx &c)
     g.setColorAt(0, kAccent.lighter(115));
     g.setColorAt(1, kAccentDark);
     FillRounded(c.p, mark, side * 0.22, g);
-    Ctx white{c.p, c.s, c.r, Qt::white};
-    GlyphCamera(white, GlyphBox(mark, 0.22));
+    const Ctx white{c.p, c.s, mark, Qt::white, c.icons, c.iconMissing};
+    PaintThemeIcon(white, QStringLiteral("camera-web"), Qt::white);
     if (c.r.width() > side * 1.5) {
         QFont font(QStringLiteral("Sans"));
         font.setPixelSize(int(side * 0.42));
@@ -565,38 +210,25 @@ void DrawBubble(const Ctx &c)
 void DrawCheck(const Ctx &c)
 {
     FillRounded(c.p, c.r.adjusted(1, 1, -1, -1), 3, kAccent);
-    Ctx white{c.p, c.s, c.r, Qt::white};
-    GlyphCheck(white, GlyphBox(c.r, 0.28));
+    PaintThemeIcon(c, c.s.icon, Qt::white);
 }
 
-void DrawChevron(const Ctx &c)
+// Expanded and collapsed marks, documents and the small field icons: the theme icon alone.
+void DrawPlainIcon(const Ctx &c)
 {
-    // expanded: pointing down; collapsed: pointing right
-    const bool down = c.s.id == 874 || c.s.id == 1100;
-    c.p.setPen(Qt::NoPen);
-    c.p.setBrush(c.fg);
-    const QRectF b = GlyphBox(c.r, 0.25);
-    QPolygonF tri;
-    if (down)
-        tri << b.topLeft() + QPointF(0, b.height() * 0.2) << b.topRight() + QPointF(0, b.height() * 0.2)
-            << QPointF(b.center().x(), b.bottom() - b.height() * 0.15);
-    else
-        tri << b.topLeft() + QPointF(b.width() * 0.2, 0) << b.bottomLeft() + QPointF(b.width() * 0.2, 0)
-            << QPointF(b.right() - b.width() * 0.15, b.center().y());
-    c.p.drawPolygon(tri);
+    PaintThemeIcon(c, c.s.icon, c.fg);
 }
 
 void DrawFile(const Ctx &c)
 {
-    Ctx blue{c.p, c.s, c.r, kAccent};
-    GlyphDocument(blue, GlyphBox(c.r, 0.05));
+    PaintThemeIcon(c, c.s.icon, kAccent);
 }
 
-void DrawArrowButton(const Ctx &c, bool right)
+void DrawArrowButton(const Ctx &c)
 {
     FillRounded(c.p, c.r.adjusted(0.5, 0.5, -0.5, -0.5), 4, c.s.hover ? QColor(0xE8, 0xF1, 0xFD) : kSurface,
                 kLine);
-    GlyphArrow(c, GlyphBox(c.r, 0.32), right);
+    PaintThemeIcon(c, c.s.icon, c.fg);
 }
 
 void DrawSlider(const Ctx &c)
@@ -684,17 +316,16 @@ const std::map<QString, KindFn> &Kinds()
         {QStringLiteral("line"), [](const Ctx &c) { c.p.fillRect(c.r, kLine); }},
         {QStringLiteral("bubble"), DrawBubble},
         {QStringLiteral("check"), DrawCheck},
-        {QStringLiteral("chevron"), DrawChevron},
-        {QStringLiteral("folder"), [](const Ctx &c) { GlyphFolder(c, GlyphBox(c.r, 0.05)); }},
+        {QStringLiteral("chevron"), DrawPlainIcon},
+        {QStringLiteral("folder"), DrawPlainIcon},
         {QStringLiteral("file"), DrawFile},
-        {QStringLiteral("prev"), [](const Ctx &c) { DrawArrowButton(c, false); }},
-        {QStringLiteral("next"), [](const Ctx &c) { DrawArrowButton(c, true); }},
+        {QStringLiteral("prev"), DrawArrowButton},
+        {QStringLiteral("next"), DrawArrowButton},
         {QStringLiteral("slider"), DrawSlider},
-        {QStringLiteral("search"), [](const Ctx &c) { GlyphSearch(c, GlyphBox(c.r, 0.15)); }},
-        {QStringLiteral("lock"), [](const Ctx &c) { GlyphLock(c, GlyphBox(c.r, 0.12)); }},
-        {QStringLiteral("user"),
-         [](const Ctx &c) { PaintThemeIcon(c, QStringLiteral("avatar-default"), c.fg); }},
-        {QStringLiteral("hash"), [](const Ctx &c) { GlyphHash(c, GlyphBox(c.r, 0.15)); }},
+        {QStringLiteral("search"), DrawPlainIcon},
+        {QStringLiteral("lock"), DrawPlainIcon},
+        {QStringLiteral("user"), DrawPlainIcon},
+        {QStringLiteral("hash"), DrawPlainIcon},
         {QStringLiteral("baricon"), DrawBarIcon},
         {QStringLiteral("avatar"), DrawAvatar},
         {QStringLiteral("empty"), DrawEmpty},
@@ -723,7 +354,13 @@ bool IsKnownKind(const QString &kind)
 
 bool TakesThemeIcon(const QString &kind)
 {
-    return kind == QLatin1String("icon") || kind == QLatin1String("baricon");
+    static const QStringList kinds = {
+        QStringLiteral("icon"),   QStringLiteral("baricon"), QStringLiteral("close"),
+        QStringLiteral("check"),  QStringLiteral("chevron"), QStringLiteral("folder"),
+        QStringLiteral("file"),   QStringLiteral("prev"),    QStringLiteral("next"),
+        QStringLiteral("search"), QStringLiteral("lock"),    QStringLiteral("user"),
+        QStringLiteral("hash")};
+    return kinds.contains(kind);
 }
 
 QImage Draw(const SkinPicture &pic, int factor, const ThemeIcons &icons)
@@ -744,13 +381,11 @@ QImage Draw(const SkinPicture &pic, int factor, const ThemeIcons &icons)
     return iconMissing ? QImage() : image;
 }
 
-QImage DrawBitmap(unsigned id)
+QImage DrawBitmap(unsigned id, const ThemeIcons &icons)
 {
     // 86: list row background; 88 / 90: check box checked / unchecked (26 x 26);
     // 96: scroll bar parts; 98 / 100 / 102: left, middle and right of the three-part tip;
     // 151 / 152: the two row-state pictures of the user tree.
-    SkinPicture s;
-    s.id = id;
     switch (id) {
     case 86: {
         QImage img(4, 30, QImage::Format_RGB32);
@@ -769,13 +404,13 @@ QImage DrawBitmap(unsigned id)
         img.fill(Qt::white);
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
-        s.hover = id == 88;
-        const Ctx c{p, s, QRectF(4, 4, 18, 18), Qt::white};
+        const QRectF box(4, 4, 18, 18);
         if (id == 88) {
-            FillRounded(p, c.r, 3, kAccent);
-            GlyphCheck(c, GlyphBox(c.r, 0.25));
+            FillRounded(p, box, 3, kAccent);
+            if (!icons.Paint(p, QRectF(6, 6, 14, 14), QStringLiteral("object-select"), Qt::white))
+                return {};
         } else {
-            FillRounded(p, c.r, 3, Qt::white, QColor(0xB0, 0xB6, 0xBE));
+            FillRounded(p, box, 3, Qt::white, QColor(0xB0, 0xB6, 0xBE));
         }
         return img;
     }
@@ -785,12 +420,9 @@ QImage DrawBitmap(unsigned id)
         img.fill(QColor(0xF3, 0xF4, 0xF6));
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
-        const Ctx up{p, s, QRectF(0, 0, 18, 18), kGlyph};
-        p.setPen(GlyphPen(up, 1.5));
-        p.drawLine(QPointF(5, 11), QPointF(9, 7));
-        p.drawLine(QPointF(9, 7), QPointF(13, 11));
-        p.drawLine(QPointF(23, 7), QPointF(27, 11));
-        p.drawLine(QPointF(27, 11), QPointF(31, 7));
+        if (!icons.Paint(p, QRectF(1, 1, 16, 16), QStringLiteral("pan-up"), kGlyph)
+            || !icons.Paint(p, QRectF(19, 1, 16, 16), QStringLiteral("pan-down"), kGlyph))
+            return {};
         FillRounded(p, QRectF(41, 2, 8, 14), 4, QColor(0xC1, 0xC7, 0xCF));
         return img;
     }
@@ -815,9 +447,9 @@ QImage DrawBitmap(unsigned id)
         img.fill(Qt::white);
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
-        s.hover = id == 152;
-        const Ctx c{p, s, QRectF(0, 0, 16, 16), id == 152 ? kAccent : kGlyph};
-        GlyphUsers(c, GlyphBox(c.r, 0.15));
+        if (!icons.Paint(p, QRectF(0, 0, 16, 16), QStringLiteral("system-users"),
+                         id == 152 ? kAccent : kGlyph))
+            return {};
         return img;
     }
     default:

@@ -10,7 +10,7 @@ struct SkinPicture
 {
     unsigned id = 0;
     QString kind;   // drawing style: icon, close, button, panel, logo, ...
-    QString icon;   // the icon theme's icon for the kinds icon and baricon; empty: drawn
+    QString icon;   // the icon theme's icon of the kinds that show one (TakesThemeIcon)
     int width = 0;  // logical size; the high-DPI variant is drawn at twice this size
     int height = 0;
     bool hover = false;
@@ -24,11 +24,12 @@ namespace SkinPainter {
 // The picture at factor 1 (normal) or 2 (high-DPI); null when its theme icon is missing.
 QImage Draw(const SkinPicture &pic, int factor, const ThemeIcons &icons);
 
-// The bitmaps and cursors of the skin, drawn the same way.
-QImage DrawBitmap(unsigned id);
+// The bitmaps and cursors of the skin, drawn the same way; null when a theme icon is missing.
+QImage DrawBitmap(unsigned id, const ThemeIcons &icons);
 QImage DrawCursor(unsigned id, int *hotX, int *hotY);
 
-// The kinds that Draw knows, and whether a kind takes a theme icon ("icon:<name>").
+// The kinds that Draw knows, and whether a kind shows a theme icon, which the catalogue then
+// names ("icon:<name>"): the generator draws no icons of its own.
 bool IsKnownKind(const QString &kind);
 bool TakesThemeIcon(const QString &kind);
 

@@ -1,0 +1,102 @@
+// Where a file of the room went, told through the room's tip pop-up, with the real controller
+// on the loopback service: a snapshot of a participant's video, and the end of a local
+// recording.
+#include "support/LoopbackRoomFixture.h"
+
+#include "common/TestSupport.h"
+#include "controller/XMainFrameVideo.h"
+#include "foundation/AppSettings.h"
+#include "media/VideoMessages.h"
+#include "record/RecordController.h"
+#include "room/DlgStatusBar.h"
+#include "ui/MsgTipsDlg.h"
+#include "ui/MsgTipsOwner.h"
+#include "ui/QvPngButton.h"
+#include "video/DlgVideo.h"
+#include "video/XLayoutManager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr uint16_t kAlice = 1000;
+
+class FileTipsTest : public XMainFrameRoomTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_savedPhotos = g_AppInfo.strPhotoPath;
+        m_savedRecordings = g_AppInfo.strRecordPath;
+        g_AppInfo.strPhotoPath = m_dir.filePath(QStringLiteral("Photos"));
+        g_AppInfo.strRecordPath = m_dir.filePath(QStringLiteral("Recordings"));
+        XMainFrameRoomTest::SetUp();
+        m_room->resize(1200, 800);
+        m_room->show();
+    }
+    void TearDown() override
+    {
+        XMainFrameRoomTest::TearDown();
+        g_AppInfo.strPhotoPath = m_savedPhotos;
+        g_AppInfo.strRecordPath = m_savedRecordings;
+    }
+
+    QString TipText() const
+    {
+        const CMsgTipsDlg *tip = m_room->GetTipsOwner().GetTip();
+        return tip ? tip->GetText() : QString();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_savedPhotos;
+    QString m_savedRecordings;
+};
+
+} // namespace
+
+TEST_F(FileTipsTest, ASnapshotTellsWhereItIsSaved)
+{
+    XLayoutManager &layout = m_frame->GetVideo()->Layout();
+    CDlgVideo *window = nullptr;
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] {
+            const int i = layout.IndexOfMediaId(0, kAlice);
+            window = i >= 0 ? layout.GetVideoWnd(i) : nullptr;
+            return window && window->GetVideoArrived();
+        },
+        8000));
+    window->OnMenuCommand(IDM_VIDEO_SNAPSHOT);
+    const QStringList saved = QDir(g_AppInfo.strPhotoPath).entryList(QDir::Files);
+    ASSERT_EQ(saved.size(), 1);
+    const QString path = QDir(g_AppInfo.strPhotoPath).filePath(saved.front());
+    EXPECT_EQ(TipText(), GetLangString(6121).replace(QStringLiteral("%s"), path));
+}
+
+TEST_F(FileTipsTest, TheEndOfARecordingTellsWhereTheFileGoes)
+{
+    QStringList muxed;
+    m_room->SetRecordSetup([&](XRecordController &recorder) {
+        recorder.SetFreeBytes([](const QString &) { return qint64(8000) * 1024 * 1024; });
+        recorder.SetMuxLauncher([&](const QString &, const QStringList &arguments) {
+            muxed << arguments;
+            return true;
+        });
+    });
+    CQvPngButton *record = m_room->GetStatusBar()->RecordButton();
+    record->click();
+    if (!m_room->IsLocalRecording())
+        GTEST_SKIP() << "the recorder cannot start here";
+    TestSupport::WaitFor([] { return false; }, 1200);
+    record->click();
+    ASSERT_FALSE(m_room->IsLocalRecording());
+    const qsizetype mp4 = muxed.indexOf(QStringLiteral("--mp4"));
+    ASSERT_GE(mp4, 0) << qPrintable(muxed.join(u' '));
+    const QString file = muxed.at(mp4 + 1);
+    EXPECT_TRUE(file.startsWith(g_AppInfo.strRecordPath)) << qPrintable(file);
+    EXPECT_EQ(TipText(),
+              GetLangString(9499).replace(QStringLiteral("%s"), QDir::toNativeSeparators(file)));
+}
