@@ -19,6 +19,7 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
     m_pLayout = AddTextButton(QString(), IdLayoutMenu);
     m_pFull = AddTextButton(QString(), IdFullScreen);
     m_pSettings = AddTextButton(QString(), IdSettings);
+    m_pSounds = AddTextButton(QString(), IdSounds);
     m_pOwnUser = AddTextButton(QString(), IdOwnUser);
     m_pOwnUser->resize(Scaled(120), m_pOwnUser->height());
     m_pOwnUser->hide();
@@ -34,8 +35,10 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
         if (m_commandSink)
             m_commandSink(IdFullScreen);
     });
-    for (CQvPngButton *button : {m_pOwnUser, m_pSettings}) {
-        const UINT id = button == m_pOwnUser ? UINT(IdOwnUser) : UINT(IdSettings);
+    for (CQvPngButton *button : {m_pOwnUser, m_pSettings, m_pSounds}) {
+        const UINT id = button == m_pOwnUser ? UINT(IdOwnUser)
+            : button == m_pSettings          ? UINT(IdSettings)
+                                             : UINT(IdSounds);
         QObject::connect(button, &QAbstractButton::clicked, this, [this, id] {
             if (m_commandSink)
                 m_commandSink(id);
@@ -97,6 +100,7 @@ void CDlgControlBar::RefreshAll()
     m_pLayout->SetWindowText(GetLangString(7903));
     m_pFull->SetWindowText(GetLangString(7906));
     m_pSettings->SetWindowText(GetLangString(7400));
+    m_pSounds->SetWindowText(GetLangString(8130));
     LayoutRight();
 }
 
@@ -104,7 +108,7 @@ void CDlgControlBar::LayoutRight()
 {
     const int gap = Scaled(8);
     int x = width() - gap;
-    for (CQvPngButton *b : {m_pSettings, m_pFull, m_pLayout, m_pAdmin}) {
+    for (CQvPngButton *b : {m_pSettings, m_pFull, m_pLayout, m_pAdmin, m_pSounds}) {
         x -= b->width();
         b->move(x, (height() - b->height()) / 2);
         x -= gap;
@@ -147,6 +151,7 @@ CQvPngButton *CDlgControlBar::Button(ControlId id) const
     case IdFullScreen: return m_pFull;
     case IdOwnUser: return m_pOwnUser;
     case IdSettings: return m_pSettings;
+    case IdSounds: return m_pSounds;
     }
     return nullptr;
 }

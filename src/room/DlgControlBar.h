@@ -22,6 +22,8 @@ public:
         IdAdminMenu = 1201,
         IdLayoutMenu = 1202,
         IdOwnUser = 1203,
+        // Opens the room's sound-effect panel (a command to the room).
+        IdSounds = 1204,
         IdSettings = 1041,
         IdFullScreen = 1282,
     };
@@ -79,6 +81,7 @@ private:
     CQvPngButton *m_pFull;
     CQvPngButton *m_pOwnUser;
     CQvPngButton *m_pSettings;
+    CQvPngButton *m_pSounds;
     uint8_t m_nFullScreenMode = 0;
     bool m_bAutoPageTurn = false;
     bool m_bMediaPlay = false;

@@ -40,6 +40,7 @@ class CDlgFrame;
 class CDlgFullDockX;
 class CDlgHouselamp;
 class CDlgMgrChatGroup;
+class CDlgPopClap;
 class CDlgReconnect;
 class CDlgScreenShareSet;
 class CDlgStatusBar;
@@ -185,6 +186,10 @@ public:
     CDlgControlBar *GetControlBar() const { return m_pControlBar.get(); }
     CDlgUserList *GetUserList() const { return m_pUserList.get(); }
     CDlgStatusBar *GetStatusBar() const { return m_pStatusBar.get(); }
+    // The sound-effect panel over the controller's sound effects, made on first use; shown
+    // with its top-left corner at the point (QVClientDlgSounds.cpp).
+    CDlgPopClap *GetClapPanel();
+    void ShowClapPanel(const QPoint &globalTopLeft);
     CDlgFullDockX *GetFullDock() const { return m_pFullDock.get(); }
     CDlgExpand *GetExpand() const { return m_pExpand.get(); }
     CDlgFileList *GetFileList() const { return m_pFileList.get(); }
@@ -379,6 +384,7 @@ private:
     std::unique_ptr<CDlgUserList> m_pUserList;
     std::unique_ptr<CDlgVideo> m_pFloatVideo;
     std::unique_ptr<CDlgStatusBar> m_pStatusBar;
+    std::unique_ptr<CDlgPopClap> m_pClap;
     std::unique_ptr<CDlgConfSet> m_pConfSet;
     std::unique_ptr<CDlgConfRollcall> m_pRollcall;
     std::unique_ptr<CDlgMgrChatGroup> m_pChatGroup;

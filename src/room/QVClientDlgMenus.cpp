@@ -14,6 +14,7 @@
 #include "room/DlgControlBar.h"
 #include "room/DlgHouselamp.h"
 #include "room/DlgStatusBar.h"
+#include "ui/QvPngButton.h"
 #include "ui/BCMenu.h"
 #include "video/CycleSettings.h"
 #include "video/DlgCycleFilter.h"
@@ -106,6 +107,12 @@ void CQVClientDlg::OnCommand(UINT id)
     switch (id) {
     case CDlgControlBar::IdOwnUser:
         ShowOwnUserCard();
+        break;
+    case CDlgControlBar::IdSounds:
+        if (m_pControlBar) {
+            const QWidget *button = m_pControlBar->Button(CDlgControlBar::IdSounds);
+            ShowClapPanel(button->mapToGlobal(QPoint(0, button->height())));
+        }
         break;
     case IdApplyAdmin:
         OnApplyAdmin();
