@@ -11,6 +11,7 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -188,6 +189,10 @@ public:
     int CsAwardSpeak(const Loopback::CsSession &session, uint16_t userId, uint8_t status);
     int CsApplyChair(Loopback::CsSession &session, const QByteArray &chairPassword);
     void Record(const QString &line);
+    // The quality value (higher is better, 1000 best) that the media stand-in reports for
+    // every received stream; negative: its own good values. Reset goes back to those.
+    void SetNetworkValue(int value) { m_networkValue.store(value); }
+    int NetworkValue() const { return m_networkValue.load(); }
 
     // IM.
     void RegisterIm(const std::shared_ptr<Loopback::ImSession> &session);
@@ -207,6 +212,8 @@ public:
     bool WebSetMembers(uint32_t confId, const std::vector<uint32_t> &ids, bool admins);
 
 private:
+    std::atomic<int> m_networkValue{-1};
+
     LoopbackService();
     ~LoopbackService();
 
