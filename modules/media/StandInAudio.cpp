@@ -14,6 +14,8 @@ StandInAudio::StandInAudio()
     // The volumes a fresh system mixer would report.
     m_options[OptionSpeakerVolume] = 80;
     m_options[OptionMicVolume] = 80;
+    m_options[OptionMicMute] = 0;
+    m_options[OptionSpeakerMute] = 0;
 }
 
 std::int32_t StandInAudio::GeneratedLevel(std::int64_t ms, int device)

@@ -16,6 +16,7 @@
 #include "ui/DlgPopSwitch.h"
 #include "ui/QvPngButton.h"
 #include "ui/ToolkitMessages.h"
+#include "ui/ToolkitTheme.h"
 #include "ui/TransparentStatic.h"
 
 #include <QCursor>
@@ -599,7 +600,8 @@ void CDlgStatusBar::Layout()
         return;
     const int h = Scaled(28);
     const int y = (height() - h) / 2;
-    const QFontMetrics metrics(m_pMic->font());
+    // The buttons draw their captions in the toolkit's font.
+    const QFontMetrics metrics(ToolkitTheme::DefaultFont());
     int x = Scaled(10);
     // Left: the devices, with room after the mute buttons for their meters.
     auto place = [&](QWidget *w, int extra) {
