@@ -3,16 +3,23 @@
 #include "LoopbackFrameCounter.h"
 
 #include "app/CoreGlobals.h"
+#include "chat/SoundEffects.h"
 #include "conference/RoomControlState.h"
 #include "conference/XConfManager.h"
 #include "controller/XMainFrame.h"
 #include "controller/XMainFrameVideo.h"
 #include "interfaces/SubCommandCodes.h"
 #include "media/XMediaManager.h"
+#include "room/DlgControlBar.h"
+#include "room/DlgPopClap.h"
 #include "room/DlgUserList.h"
 #include "room/QVClientDlg.h"
+#include "ui/ButtonCheck.h"
+#include "ui/QvPngButton.h"
 #include "video/DlgVideo.h"
 #include "video/XLayoutManager.h"
+
+#include <QCoreApplication>
 
 #include <unistd.h>
 
@@ -168,6 +175,25 @@ QByteArray ClientDriver::Execute(const QString &line)
         const auto counter =
             window ? LoopbackFrameCounter::Read(window->CurrentFrame()) : std::nullopt;
         answer = counter ? QString::number(*counter) : QStringLiteral("-1");
+    } else if (command == QLatin1String("effect-press")) {
+        // As the user does: the control bar's sounds button opens the panel, then the button.
+        const uint id = argument.toUInt(&ok);
+        CDlgControlBar *bar = room ? room->GetControlBar() : nullptr;
+        if (!ok || !bar)
+            return error;
+        bar->Button(CDlgControlBar::IdSounds)->click();
+        QCoreApplication::processEvents();
+        CDlgPopClap *panel = room->GetClapPanel();
+        CButtonCheck *button = panel && panel->isVisible() ? panel->Button(int(id)) : nullptr;
+        if (!button)
+            return error;
+        button->click();
+        answer = QStringLiteral("done");
+    } else if (command == QLatin1String("effect")) {
+        CSoundEffects *sounds = frame ? frame->GetSoundEffects() : nullptr;
+        if (!sounds)
+            return error;
+        answer = QString::number(int(sounds->Current()));
     } else {
         return error;
     }

@@ -21,6 +21,9 @@ class XMainFrame;
 //   grant <user id>        gives the user the floor through the conference manager
 //   capture                own=<own capture's sending 0|1> speaking=<0|1>
 //   frame <media id>       the picture number read from the video window of that source, or -1
+//   effect-press <id>      opens the sound-effect panel from the control bar and presses the
+//                          button with that control id (1251 .. 1254)
+//   effect                 the effect the room plays now (0 none, 1 .. 4)
 // An unknown or malformed command answers "@error <line>".
 class ClientDriver : public QObject
 {
