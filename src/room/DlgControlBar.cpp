@@ -4,6 +4,7 @@
 #include "foundation/DisplayScale.h"
 #include "foundation/TextConvert.h"
 #include "platform/Colorref.h"
+#include "ui/ControlNotify.h"
 #include "ui/QvPngButton.h"
 #include "ui/TransparentStatic.h"
 
@@ -20,6 +21,8 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
     m_pFull = AddTextButton(QString(), IdFullScreen);
     m_pSettings = AddTextButton(QString(), IdSettings);
     m_pSounds = AddTextButton(QString(), IdSounds);
+    m_pMore = AddTextButton(QString(), IdMore);
+    m_pShare = AddTextButton(QString(), IdShare);
     m_pOwnUser = AddTextButton(QString(), IdOwnUser);
     m_pOwnUser->resize(Scaled(120), m_pOwnUser->height());
     m_pOwnUser->hide();
@@ -35,10 +38,8 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
         if (m_commandSink)
             m_commandSink(IdFullScreen);
     });
-    for (CQvPngButton *button : {m_pOwnUser, m_pSettings, m_pSounds}) {
-        const UINT id = button == m_pOwnUser ? UINT(IdOwnUser)
-            : button == m_pSettings          ? UINT(IdSettings)
-                                             : UINT(IdSounds);
+    for (CQvPngButton *button : {m_pOwnUser, m_pSettings, m_pSounds, m_pMore, m_pShare}) {
+        const UINT id = UINT(GetDlgCtrlID(button));
         QObject::connect(button, &QAbstractButton::clicked, this, [this, id] {
             if (m_commandSink)
                 m_commandSink(id);
@@ -101,6 +102,8 @@ void CDlgControlBar::RefreshAll()
     m_pFull->SetWindowText(GetLangString(7906));
     m_pSettings->SetWindowText(GetLangString(7400));
     m_pSounds->SetWindowText(GetLangString(8130));
+    m_pMore->SetWindowText(GetLangString(2953));
+    m_pShare->SetWindowText(GetLangString(8148));
     LayoutRight();
 }
 
@@ -108,7 +111,8 @@ void CDlgControlBar::LayoutRight()
 {
     const int gap = Scaled(8);
     int x = width() - gap;
-    for (CQvPngButton *b : {m_pSettings, m_pFull, m_pLayout, m_pAdmin, m_pSounds}) {
+    for (CQvPngButton *b : {m_pSettings, m_pFull, m_pLayout, m_pAdmin, m_pSounds, m_pShare,
+                             m_pMore}) {
         x -= b->width();
         b->move(x, (height() - b->height()) / 2);
         x -= gap;
@@ -152,6 +156,8 @@ CQvPngButton *CDlgControlBar::Button(ControlId id) const
     case IdOwnUser: return m_pOwnUser;
     case IdSettings: return m_pSettings;
     case IdSounds: return m_pSounds;
+    case IdMore: return m_pMore;
+    case IdShare: return m_pShare;
     }
     return nullptr;
 }

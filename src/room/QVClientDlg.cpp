@@ -30,6 +30,8 @@
 #include "room/DlgHouselamp.h"
 #include "room/DlgReconnect.h"
 #include "room/DlgPopClap.h"
+#include "room/DlgPopMore.h"
+#include "room/DlgPopShare.h"
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
 #include "room/OwnUserSource.h"
@@ -250,6 +252,8 @@ void CQVClientDlg::ReleaseWindows()
     Release(m_pFloatVideo);
     Release(m_pStatusBar);
     Release(m_pClap);
+    Release(m_pMore);
+    Release(m_pShare);
     Release(m_pConfSet);
     Release(m_pRollcall);
     Release(m_pDevice);

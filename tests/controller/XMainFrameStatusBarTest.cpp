@@ -13,12 +13,18 @@
 #include "interfaces/IAudioEngine.h"
 #include "media/XMediaManager.h"
 #include "room/DlgControlBar.h"
+#include "docshare/DlgFileList.h"
+#include "login/DlgSysSet.h"
 #include "room/DlgNetTip.h"
 #include "room/DlgPopClap.h"
+#include "room/DlgPopMore.h"
+#include "room/DlgPopSPL.h"
+#include "room/DlgPopShare.h"
 #include "room/DlgStatusBar.h"
 #include "room/DlgVolumeControl.h"
 #include "room/QVClientDlg.h"
 #include "ui/ButtonCheck.h"
+#include "ui/DlgPopSwitch.h"
 #include "ui/QVBitSlider.h"
 #include "ui/QvPngButton.h"
 #include "ui/ToolkitMessages.h"
@@ -208,6 +214,78 @@ TEST_F(StatusBarRoomTest, ApplauseFromThePanelGoesThroughTheSender)
     panel->Button(CDlgPopClap::IdApplause)->click();
     EXPECT_EQ(sounds->Current(), CSoundEffects::None);
     EXPECT_EQ(panel->Button(CDlgPopClap::IdApplause)->GetCheck(), 0);
+}
+
+// The presenter's menu opens over the more button and closes with it; without the presenter
+// role only its first item works. The spare strip lies translucent over the bar's top edge.
+TEST_F(StatusBarRoomTest, PresenterMenuAndSpareStrip)
+{
+    Enter();
+    m_bar->CreateLatePanels();
+    CDlgPopSwitch *menu = m_bar->PresenterMenu();
+    ASSERT_NE(menu, nullptr);
+    m_bar->Button(CDlgStatusBar::IdMore)->click();
+    ASSERT_TRUE(menu->isVisible());
+    const QPoint more = m_bar->Button(CDlgStatusBar::IdMore)->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(menu->geometry().bottom() + 1, more.y());
+    EXPECT_EQ(menu->height(), Scaled(4 * 38 + 45));
+    EXPECT_TRUE(menu->FindItem(32833)->isEnabled());
+    for (UINT item : {32834u, 32835u, 32837u, 32863u})
+        EXPECT_FALSE(menu->FindItem(item)->isEnabled()) << item;
+    m_bar->Button(CDlgStatusBar::IdMore)->click();
+    EXPECT_FALSE(menu->isVisible());
+    CDlgPopSPL *spare = m_bar->SparePanel();
+    ASSERT_NE(spare, nullptr);
+    EXPECT_EQ(spare->GetAlphaPercent(), CDlgPopSPL::kAlpha);
+    EXPECT_EQ(spare->geometry().bottom(), m_bar->mapToGlobal(QPoint(0, 0)).y() + 1);
+}
+
+// The control bar's share button opens the share panel: a participant without the presenter
+// role has the file list only, which opens the shared files.
+TEST_F(StatusBarRoomTest, SharePanelForAParticipant)
+{
+    Enter();
+    ASSERT_FALSE(m_frame->IsConfMode2());
+    m_room->GetControlBar()->Button(CDlgControlBar::IdShare)->click();
+    CDlgPopShare *share = m_room->GetSharePanel();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return share->isVisible(); }));
+    EXPECT_TRUE(share->Button(CDlgPopShare::IdFileList)->isEnabled());
+    for (int id : {CDlgPopShare::IdUpload, CDlgPopShare::IdMedia, CDlgPopShare::IdDesktop,
+                   CDlgPopShare::IdWhiteboard, CDlgPopShare::IdSwitch})
+        EXPECT_FALSE(share->Button(id)->isEnabled()) << id;
+    share->Press(CDlgPopShare::IdDesktop);   // disabled: nothing
+    EXPECT_TRUE(share->isVisible());
+    share->Button(CDlgPopShare::IdFileList)->click();
+    EXPECT_FALSE(share->isVisible());
+    EXPECT_TRUE(m_room->GetFileList()->isVisible());
+    // The empty document switch never shows its sub-panel.
+    share->Refresh(true);
+    share->Press(CDlgPopShare::IdSwitch);
+    EXPECT_FALSE(share->SwitchPanel()->isVisible());
+}
+
+// The more panel: the settings open the system settings; leaving asks the room's question.
+TEST_F(StatusBarRoomTest, MorePanelSettingsAndLeave)
+{
+    Enter();
+    int questions = 0;
+    m_room->SetMessageBox([&](const QString &, const QString &, unsigned, unsigned, QWidget *,
+                              bool) {
+        ++questions;
+        return IDCANCEL;
+    });
+    m_room->GetControlBar()->Button(CDlgControlBar::IdMore)->click();
+    CDlgPopMore *more = m_room->GetMorePanel();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return more->isVisible(); }));
+    EXPECT_TRUE(more->Button(CDlgPopMore::IdRecord)->isEnabled())
+        << "the open conference lets everybody record locally";
+    more->Button(CDlgPopMore::IdSettings)->click();
+    EXPECT_FALSE(more->isVisible());
+    EXPECT_TRUE(m_room->GetSysSetDialog()->isVisible());
+    m_room->ShowMorePanel(QPoint(10, 10));
+    more->Button(CDlgPopMore::IdLeave)->click();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return questions == 1; }));
+    EXPECT_TRUE(m_frame->IsRoomVisible()) << "Cancel keeps the room";
 }
 
 class StatusBarShots : public StatusBarRoomTest, public ::testing::WithParamInterface<double>
