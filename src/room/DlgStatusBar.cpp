@@ -170,10 +170,11 @@ void CDlgStatusBar::OnCommand(UINT id)
         StopLocalRecord();
         break;
     case IdRecordState:
-        if (ctl && ctl->GetViewState() != 1)
+        if (ctl && ctl->GetViewState() != 1) {
             ctl->StopMediaShare();
-        else if (m_commandSink)
-            m_commandSink(IdRecordState);
+        } else if (auto *room = dynamic_cast<CQVClientDlg *>(parentWidget())) {
+            room->ShowNormalLayout(1);
+        }
         break;
     default:
         // The audio/video test and the presenter's menu belong to the room.
@@ -566,6 +567,7 @@ void CDlgStatusBar::ShowRecordPanel(int showCommand)
 {
     m_bRecordPanel = showCommand != SW_HIDE;
     m_pRecordPanel->setVisible(m_bRecordPanel);
+    Layout();
 }
 
 // ---- Texts, layout and painting ------------------------------------------------------------------
@@ -616,9 +618,6 @@ void CDlgStatusBar::Layout()
     place(m_pMic, Scaled(14));
     place(m_pSpeaker, Scaled(14));
     place(m_pAvTest, 0);
-    m_pStatus->setGeometry(x, 0, Scaled(140), height());
-    x += Scaled(146);
-    place(m_pRecordPanel, 0);
     // Right: the conference's buttons, the network icon at the far right.
     int right = width() - Scaled(10);
     auto placeRight = [&](QWidget *w) {
@@ -634,6 +633,10 @@ void CDlgStatusBar::Layout()
     placeRight(m_pSpeak);
     if (!m_pRecordState->isHidden())
         placeRight(m_pRecordState);
+    // Between them the recording panel while it shows, and the status label in what is left.
+    if (!m_pRecordPanel->isHidden())
+        place(m_pRecordPanel, 0);
+    m_pStatus->setGeometry(x, 0, std::max(0, right - x), height());
 }
 
 void CDlgStatusBar::PaintBackground(QPainter &painter)

@@ -9,6 +9,7 @@
 #include "common/TestSupport.h"
 #include "conference/NetQualityTable.h"
 #include "controller/XMainFrame.h"
+#include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "interfaces/IAudioEngine.h"
 #include "media/XMediaManager.h"
@@ -38,6 +39,7 @@ namespace {
 class StatusBarRoomTest : public ::testing::Test
 {
 protected:
+    static void SetUpTestSuite() { CConfigManger::Instance().LoadLanguage(); }
     void SetUp() override
     {
         m_frame = MakeLoopbackController();
@@ -98,6 +100,7 @@ protected:
 TEST_F(StatusBarRoomTest, MuteButtonsSwitchTheOwnMicrophoneAndSpeaker)
 {
     Enter();
+    ASSERT_NE(GetLangString(2713), QStringLiteral("Not found"));
     EXPECT_EQ(Option(IAudioEngine::OptionMicMute), 0) << "a conference starts unmuted";
     CQvPngButton *mic = m_bar->Button(CDlgStatusBar::IdMic);
     mic->click();
@@ -111,6 +114,14 @@ TEST_F(StatusBarRoomTest, MuteButtonsSwitchTheOwnMicrophoneAndSpeaker)
     m_bar->Button(CDlgStatusBar::IdSpeaker)->click();
     EXPECT_EQ(Option(IAudioEngine::OptionSpeakerMute), 1);
     EXPECT_EQ(m_bar->Button(CDlgStatusBar::IdSpeaker)->text(), GetLangString(2707));
+    // The camera button switches the own capture's sending off and on.
+    CQvPngButton *camera = m_bar->Button(CDlgStatusBar::IdCamera);
+    camera->click();
+    EXPECT_EQ(camera->text(), GetLangString(988));
+    EXPECT_TRUE(Journaled(QStringLiteral("MediaSetOwnVideoState on=0")));
+    camera->click();
+    EXPECT_EQ(camera->text(), GetLangString(985));
+    EXPECT_TRUE(Journaled(QStringLiteral("MediaSetOwnVideoState on=1")));
     // A new engine hand-over starts unmuted again.
     m_bar->SetAudioControl(m_engine);
     EXPECT_EQ(Option(IAudioEngine::OptionSpeakerMute), 0);
@@ -171,6 +182,12 @@ TEST_F(StatusBarRoomTest, PoorLoopbackNetworkShowsTheTipOnce)
     const QRect icon(m_bar->Button(CDlgStatusBar::IdNet)->mapToGlobal(QPoint(0, 0)),
                      m_bar->Button(CDlgStatusBar::IdNet)->size());
     EXPECT_LT(tip->geometry().bottom(), icon.top());
+    // The tip's picture: white with a light grey frame, its size scaled.
+    const QImage picture = tip->grab().toImage();
+    picture.save(TestSupport::OutputDir() + "/net-tip-poor.png");
+    EXPECT_EQ(picture.size(), QSize(Scaled(CDlgNetTip::kWidth), Scaled(CDlgNetTip::kHeight)));
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(0xDD, 0xDD, 0xDD));
+    EXPECT_EQ(picture.pixelColor(picture.width() - 3, picture.height() / 2), QColor(Qt::white));
     tip->Button(CDlgNetTip::IdClose)->click();
     Service().SetNetworkValue(950);
     ASSERT_TRUE(TestSupport::WaitFor([&] { return m_bar->GetNetState() == 2; }, 5000));
@@ -211,6 +228,13 @@ TEST_F(StatusBarRoomTest, ApplauseFromThePanelGoesThroughTheSender)
     }
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], QByteArray("2"));
+    // The panel's picture: the applause row alone carries the checked band.
+    const QImage picture = panel->Surface().Layer();
+    picture.save(TestSupport::OutputDir() + "/clap-panel-applause.png");
+    const QRect applause = panel->Button(CDlgPopClap::IdApplause)->geometry();
+    const QRect music = panel->Button(CDlgPopClap::IdMusic)->geometry();
+    EXPECT_EQ(picture.pixelColor(applause.left() + 1, applause.top() + 1), QColor(0xE3, 0xEE, 0xFC));
+    EXPECT_EQ(picture.pixelColor(music.left() + 1, music.top() + 1), QColor(Qt::white));
     panel->Button(CDlgPopClap::IdApplause)->click();
     EXPECT_EQ(sounds->Current(), CSoundEffects::None);
     EXPECT_EQ(panel->Button(CDlgPopClap::IdApplause)->GetCheck(), 0);
