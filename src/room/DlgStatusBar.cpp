@@ -615,8 +615,8 @@ void CDlgStatusBar::Layout()
         x += width + Scaled(6) + extra;
     };
     place(m_pCamera, 0);
-    place(m_pMic, Scaled(14));
-    place(m_pSpeaker, Scaled(14));
+    place(m_pMic, Scaled(24));
+    place(m_pSpeaker, Scaled(24));
     place(m_pAvTest, 0);
     // Right: the conference's buttons, the network icon at the far right.
     int right = width() - Scaled(10);
