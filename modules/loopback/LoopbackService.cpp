@@ -92,6 +92,7 @@ void LoopbackService::MarkSetUp()
 void LoopbackService::Reset()
 {
     m_worker->Cancel();
+    m_networkValue.store(-1);
     std::lock_guard lock(m_mutex);
     m_setUp = true;
     m_servers.clear();

@@ -11,6 +11,7 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -194,6 +195,10 @@ public:
     // A client asks for a media id: granted with 0x351 open while GrantsMediaRequests.
     int CsMediaRequest(const Loopback::CsSession &session, uint16_t mediaId);
     void Record(const QString &line);
+    // The quality value (higher is better, 1000 best) that the media stand-in reports for
+    // every received stream; negative: its own good values. Reset goes back to those.
+    void SetNetworkValue(int value) { m_networkValue.store(value); }
+    int NetworkValue() const { return m_networkValue.load(); }
 
     // IM.
     void RegisterIm(const std::shared_ptr<Loopback::ImSession> &session);
@@ -221,6 +226,8 @@ public:
     bool WebSetMembers(uint32_t confId, const std::vector<uint32_t> &ids, bool admins);
 
 private:
+    std::atomic<int> m_networkValue{-1};
+
     LoopbackService();
     ~LoopbackService();
 

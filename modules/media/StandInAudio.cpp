@@ -7,6 +7,29 @@
 #include <QMediaDevices>
 #include <QString>
 
+#include <chrono>
+#include <cmath>
+
+StandInAudio::StandInAudio()
+{
+    // The volumes a fresh system mixer would report.
+    m_options[OptionSpeakerVolume] = 80;
+    m_options[OptionMicVolume] = 80;
+    m_options[OptionMicMute] = 0;
+    m_options[OptionSpeakerMute] = 0;
+}
+
+std::int32_t StandInAudio::GeneratedLevel(std::int64_t ms, int device)
+{
+    // Speech-like: bursts of 1.3 s (0.9 s for the other device) with a short pause between.
+    const std::int64_t period = device == 0 ? 1300 : 900;
+    const std::int64_t at = (ms + device * 400) % period;
+    if (at >= period * 8 / 10)
+        return 0;
+    const double x = double(at) / double(period * 8 / 10);
+    return std::int32_t(10 + 70 * std::sin(x * 3.14159265358979));
+}
+
 std::uint8_t StandInAudio::StartCapture(std::uint8_t deviceIndex)
 {
     std::lock_guard lock(m_mutex);
@@ -50,6 +73,16 @@ void StandInAudio::StopPlayback()
 int StandInAudio::GetOption(std::uint32_t option, std::int32_t *value)
 {
     std::lock_guard lock(m_mutex);
+    if (value && (option == OptionMicLevel || option == OptionSpeakerLevel)) {
+        const bool mic = option == OptionMicLevel;
+        const auto muted = m_options.find(mic ? OptionMicMute : OptionSpeakerMute);
+        using namespace std::chrono;
+        const std::int64_t ms =
+            duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+        *value = muted != m_options.end() && muted->second != 0 ? 0
+                                                                : GeneratedLevel(ms, mic ? 0 : 1);
+        return 1;
+    }
     const auto it = m_options.find(option);
     if (!value || it == m_options.end())
         return 0;

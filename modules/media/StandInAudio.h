@@ -11,14 +11,20 @@
 #include <mutex>
 
 // The audio engine of channel 0: remembers the chosen devices and options; it captures no
-// sound. The playback device it opened (Qt Multimedia) plays what other clients of a loopback
-// server send. Whether capture was asked for (with or without a device) decides whether channel 0 sends its
+// sound. The levels (options 101 and 102) come from a generated signal whose loudness rises and
+// falls, so that meters move on machines without audio devices; a muted device reports 0. The
+// playback device it opened (Qt Multimedia) plays what other clients of a loopback server send.
+// Whether capture was asked for (with or without a device) decides whether channel 0 sends its
 // tone through a loopback server. A PCM playback stream (the speaker test) is journaled on the
 // loopback service when it stops: how many bytes it was given and their MD5, so that a test sees
 // what it was asked to play.
 class StandInAudio final : public IAudioEngine
 {
 public:
+    StandInAudio();
+    // The generated level (0..100) at a time in ms, with a phase per device.
+    static std::int32_t GeneratedLevel(std::int64_t ms, int device);
+
     std::uint8_t StartCapture(std::uint8_t deviceIndex) override;
     void StopCapture() override;
     int InitPlayback(std::uint8_t deviceIndex) override;

@@ -267,14 +267,17 @@ void StandInChannel::GetNetSamples(std::uint8_t *samples, std::uint32_t *length)
     if (!samples || !length)
         return;
     std::lock_guard lock(m_mutex);
-    // Every received stream is good, with a value that moves a little from call to call.
+    // Every received stream is good, with a value that moves a little from call to call,
+    // unless a test set the network's quality on the service.
+    const int forced = LoopbackService::Instance().NetworkValue();
     const std::uint32_t capacity = *length;
     std::uint32_t used = 0;
     ++m_levelTick;
     for (std::uint16_t mediaId : m_receiving) {
         if (used + 6 > capacity)
             break;
-        const std::uint32_t value = 800 + (m_levelTick * 7 + mediaId) % 200;
+        const std::uint32_t value =
+            forced >= 0 ? std::uint32_t(forced) : 800 + (m_levelTick * 7 + mediaId) % 200;
         std::memcpy(samples + used, &mediaId, 2);
         std::memcpy(samples + used + 2, &value, 4);
         used += 6;

@@ -121,6 +121,8 @@ void CSoundEffects::Play(Effect effect, bool send)
         const std::uint8_t code = std::uint8_t(info->code);
         m_send(&code, 1);
     }
+    if (m_changed)
+        m_changed(m_current);
 }
 
 void CSoundEffects::StopSound(bool send)
@@ -130,6 +132,8 @@ void CSoundEffects::StopSound(bool send)
     KillTimer(kPollTimer);
     if (send && m_send)
         m_send(nullptr, 0);
+    if (m_changed)
+        m_changed(m_current);
 }
 
 bool CSoundEffects::OnRemoteCommand(const std::uint8_t *data, std::uint16_t length)

@@ -37,6 +37,8 @@ public:
     // the file cannot be played.
     using SoundPlayer = std::function<bool(const QString &path)>;
     using Clock = std::function<std::uint32_t()>;
+    // Told the effect now playing (None after a stop), wherever the change came from.
+    using ChangeSink = std::function<void(Effect current)>;
 
     explicit CSoundEffects(QObject *parent = nullptr);
     ~CSoundEffects() override;
@@ -45,6 +47,7 @@ public:
     void SetNoteSink(NoteSink sink) { m_note = std::move(sink); }
     void SetSoundPlayer(SoundPlayer player) { m_play = std::move(player); }
     void SetClock(Clock clock) { m_clock = std::move(clock); }
+    void SetChangeSink(ChangeSink sink) { m_changed = std::move(sink); }
 
     void PlayBroadcastChime(bool send) { Play(BroadcastChime, send); }
     void PlayIntermissionMusic(bool send) { Play(IntermissionMusic, send); }
@@ -76,5 +79,6 @@ private:
     NoteSink m_note;
     SoundPlayer m_play;
     Clock m_clock;
+    ChangeSink m_changed;
     std::unique_ptr<QSoundEffect> m_sound;
 };

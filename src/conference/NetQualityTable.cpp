@@ -9,6 +9,7 @@ namespace {
 
 constexpr int32_t kNewHistory = 1000;
 bool g_bNetTipOn = false;
+bool g_bPoorPromptOn = true;
 
 int32_t Average(const NetQualityTable::Entry &entry)
 {
@@ -25,6 +26,16 @@ bool NetQualityTable::IsNetTipOn()
 void NetQualityTable::SetNetTipOn(bool on)
 {
     g_bNetTipOn = on;
+}
+
+bool NetQualityTable::IsPoorPromptOn()
+{
+    return g_bPoorPromptOn;
+}
+
+void NetQualityTable::SetPoorPromptOn(bool on)
+{
+    g_bPoorPromptOn = on;
 }
 
 void NetQualityTable::AddSample(uint16_t mediaId, int32_t value)

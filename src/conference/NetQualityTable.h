@@ -43,6 +43,11 @@ public:
     // is off, no stream keeps a weak count.
     static bool IsNetTipOn();
     static void SetNetTipOn(bool on);
+    // The prompt when the network is poor (control 1367 of the network tip window); on at
+    // start. The status bar shows its tip by itself only while this is on and the tip switch
+    // is off.
+    static bool IsPoorPromptOn();
+    static void SetPoorPromptOn(bool on);
 
 private:
     void AddSample(uint16_t mediaId, int32_t value);

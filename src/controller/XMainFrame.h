@@ -144,6 +144,11 @@ public:
     using DsManagerFactory = std::function<ModuleObject<IDsManager>()>;
     void SetDsManagerFactory(DsManagerFactory factory) { m_dsFactory = std::move(factory); }
     bool IsConfMode2() const override;
+    // The status bar's questions and requests (XMainFrameStatusBar.cpp).
+    bool IsConfOpen() const override;
+    uint8_t GetConfMode() const override;
+    void RequestSpeak() override;
+    void RequestFloor() override;
     // The chair password last given to apply for the chair role; kept in memory only and
     // applied again after a reconnect.
     void SetChairPassword(const QString &password) { m_strChairPassword = password; }
@@ -485,7 +490,7 @@ public:
     // What the media-play windows broadcast through.
     IMediaPlayHost *MediaPlayHost();
     // The room's sound effects, made on first use and ended with the room; null without a room.
-    CSoundEffects *GetSoundEffects();
+    CSoundEffects *GetSoundEffects() override;
     // The user whose reception the own media-file broadcast holds (0: none).
     uint16_t m_wMediaChannelUser = 0;
     std::unique_ptr<IMediaPlayHost> m_pMediaPlayHost;
@@ -534,6 +539,8 @@ private:
     void Init();
     void PostNetMessage(uint32_t code, int32_t status);
     void OnMediaServerConnected(int32_t status);
+    // Hands the media library's audio engine to the room's status bar (XMainFrameStatusBar.cpp).
+    void GiveStatusBarAudio();
     void OnStreamServerConnected(int32_t status);
     void OnScreenLoginResult(int32_t status);
     void OnScreenShareResult(int32_t status);

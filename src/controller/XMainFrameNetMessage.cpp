@@ -125,6 +125,8 @@ void XMainFrame::OnMediaServerConnected(int32_t status)
         }
     }
     m_nMediaServerState = uint32_t(status);
+    if (status)
+        GiveStatusBarAudio();
     QV_LOG_DEBUG("NETMSG_CONNECTED_MEDIASERVER 2");
 }
 

@@ -64,6 +64,7 @@ void XMainFrame::RefreshStatusBar()
         return;
     bar->UpdateRecordState();
     bar->RefreshMicButton();
+    bar->RefreshFloorButton();
     bar->RefreshButtons();
 }
 

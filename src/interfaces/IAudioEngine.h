@@ -17,6 +17,9 @@ public:
         OptionAutoVol = 4,
         OptionSpeakerVolume = 5,
         OptionMicVolume = 6,
+        // Mutes, 0 or 1. The microphone test clears the speaker mute while it runs.
+        OptionMicMute = 7,
+        OptionSpeakerMute = 8,
         OptionMicTestSwitch = 8,
         OptionLocalPlay = 9,
         OptionMicLevel = 101,

@@ -4,6 +4,7 @@
 #include "foundation/DisplayScale.h"
 #include "foundation/TextConvert.h"
 #include "platform/Colorref.h"
+#include "ui/ControlNotify.h"
 #include "ui/QvPngButton.h"
 #include "ui/TransparentStatic.h"
 
@@ -19,6 +20,9 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
     m_pLayout = AddTextButton(QString(), IdLayoutMenu);
     m_pFull = AddTextButton(QString(), IdFullScreen);
     m_pSettings = AddTextButton(QString(), IdSettings);
+    m_pSounds = AddTextButton(QString(), IdSounds);
+    m_pMore = AddTextButton(QString(), IdMore);
+    m_pShare = AddTextButton(QString(), IdShare);
     m_pOwnUser = AddTextButton(QString(), IdOwnUser);
     m_pOwnUser->resize(Scaled(120), m_pOwnUser->height());
     m_pOwnUser->hide();
@@ -34,8 +38,8 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
         if (m_commandSink)
             m_commandSink(IdFullScreen);
     });
-    for (CQvPngButton *button : {m_pOwnUser, m_pSettings}) {
-        const UINT id = button == m_pOwnUser ? UINT(IdOwnUser) : UINT(IdSettings);
+    for (CQvPngButton *button : {m_pOwnUser, m_pSettings, m_pSounds, m_pMore, m_pShare}) {
+        const UINT id = UINT(GetDlgCtrlID(button));
         QObject::connect(button, &QAbstractButton::clicked, this, [this, id] {
             if (m_commandSink)
                 m_commandSink(id);
@@ -99,7 +103,10 @@ void CDlgControlBar::RefreshAll()
     m_pLayout->SetWindowText(GetLangString(7903));
     m_pFull->SetWindowText(GetLangString(7906));
     m_pSettings->SetWindowText(GetLangString(7400));
-    for (CQvPngButton *b : {m_pSettings, m_pFull, m_pLayout, m_pAdmin})
+    m_pSounds->SetWindowText(GetLangString(8130));
+    m_pMore->SetWindowText(GetLangString(2953));
+    m_pShare->SetWindowText(GetLangString(8148));
+    for (CQvPngButton *b : {m_pSettings, m_pFull, m_pLayout, m_pAdmin, m_pSounds, m_pMore, m_pShare})
         b->FitWidthToText(Scaled(84));
     LayoutRight();
 }
@@ -108,7 +115,8 @@ void CDlgControlBar::LayoutRight()
 {
     const int gap = Scaled(8);
     int x = width() - gap;
-    for (CQvPngButton *b : {m_pSettings, m_pFull, m_pLayout, m_pAdmin}) {
+    for (CQvPngButton *b : {m_pSettings, m_pFull, m_pLayout, m_pAdmin, m_pSounds, m_pShare,
+                             m_pMore}) {
         x -= b->width();
         b->move(x, (height() - b->height()) / 2);
         x -= gap;
@@ -151,6 +159,9 @@ CQvPngButton *CDlgControlBar::Button(ControlId id) const
     case IdFullScreen: return m_pFull;
     case IdOwnUser: return m_pOwnUser;
     case IdSettings: return m_pSettings;
+    case IdSounds: return m_pSounds;
+    case IdMore: return m_pMore;
+    case IdShare: return m_pShare;
     }
     return nullptr;
 }

@@ -22,6 +22,11 @@ public:
         IdAdminMenu = 1201,
         IdLayoutMenu = 1202,
         IdOwnUser = 1203,
+        // Opens the room's sound-effect panel (a command to the room).
+        IdSounds = 1204,
+        // Open the room's more and share panels (commands to the room).
+        IdMore = 1205,
+        IdShare = 1206,
         IdSettings = 1041,
         IdFullScreen = 1282,
     };
@@ -79,6 +84,9 @@ private:
     CQvPngButton *m_pFull;
     CQvPngButton *m_pOwnUser;
     CQvPngButton *m_pSettings;
+    CQvPngButton *m_pSounds;
+    CQvPngButton *m_pMore;
+    CQvPngButton *m_pShare;
     uint8_t m_nFullScreenMode = 0;
     bool m_bAutoPageTurn = false;
     bool m_bMediaPlay = false;

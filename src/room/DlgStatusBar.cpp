@@ -1,30 +1,118 @@
 #include "room/DlgStatusBar.h"
 
+#include "conference/NetQualityTable.h"
+#include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
+#include "foundation/Log.h"
 #include "platform/Colorref.h"
+#include "platform/Profile.h"
+#include "room/DlgNetTip.h"
+#include "room/DlgPopSPL.h"
+#include "room/DlgVolumeControl.h"
+#include "room/QVClientDlg.h"
+#include "room/RoomController.h"
+#include "ui/ButtonCheck.h"
+#include "ui/DlgPopSwitch.h"
 #include "ui/QvPngButton.h"
+#include "ui/ToolkitMessages.h"
+#include "ui/ToolkitTheme.h"
 #include "ui/TransparentStatic.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QDir>
+#include <QPainter>
+
+#include <chrono>
+
+namespace {
+
+constexpr unsigned kMenuTexts[5] = {2899, 2902, 1408, 2905, 2908};
+constexpr COLORREF kText = 0x404040;
+constexpr COLORREF kTextHover = 0x222222;
+constexpr COLORREF kTextDisabled = 0x8C8C8C;
+
+StatusBarAudio::Device DeviceOf(int buttonId)
+{
+    return buttonId == CDlgStatusBar::IdMic ? StatusBarAudio::Mic : StatusBarAudio::Speaker;
+}
+
+} // namespace
 
 CDlgStatusBar::CDlgStatusBar(QWidget *parent) : CRoomPanel(kTemplateId, 0, Kind::Docked, parent)
 {
-    m_pNet = new CTransparentStatic(this, IdNet);
-    m_pNet->SetAlignLeft();
-    m_pNet->m_nVAlign = 1;
-    m_pMic = AddTextButton(QString(), IdMic);
-    m_pRecord = AddTextButton(QString(), IdRecord);
-    QObject::connect(m_pRecord, &QAbstractButton::clicked, this, [this] {
-        if (m_isRecording && m_isRecording())
-            StopLocalRecord();
-        else
-            StartLocalRecord();
+    m_pCamera = AddButton(IdCamera);
+    m_pMic = AddButton(IdMic);
+    m_pSpeaker = AddButton(IdSpeaker);
+    m_pNet = AddButton(IdNet);
+    m_pAvTest = AddButton(IdAvTest);
+    m_pStatus = new CTransparentStatic(this, IdStatus);
+    m_pStatus->SetAlignLeft();
+    m_pStatus->m_nVAlign = 1;
+    m_pStatus->SetTextColor(kText);
+    m_pRecordPanel = AddButton(IdRecordPanel);
+    m_pRecordPanel->hide();
+    m_pSpeak = AddButton(IdSpeak);
+    m_pFloor = AddButton(IdFloor);
+    m_pMore = AddButton(IdMore);
+    m_pRecordState = AddButton(IdRecordState);
+    m_pRecordState->hide();
+    // The mute buttons show their pop-ups while the pointer is over them.
+    m_pMic->m_bNotifyHover = true;
+    m_pSpeaker->m_bNotifyHover = true;
+    OnMessage(WM_BUTTON_HOVER, &CDlgStatusBar::OnButtonHover);
+    OnMessage(CDlgVolumeControl::WM_VOLUME_POS, &CDlgStatusBar::OnVolumePos);
+    // The presenter's menu reports its choice as a command.
+    OnMessage(WM_COMMAND, [this](const Message &m) {
+        OnCommand(UINT(m.wParam & 0xFFFF));
+        return LRESULT(0);
     });
-    m_pAvTest = AddTextButton(QString(), IdAvTest);
-    QObject::connect(m_pAvTest, &QAbstractButton::clicked, this, [this] {
-        if (m_commandSink)
-            m_commandSink(IdAvTest);
-    });
+
+    const int ids[2] = {kMicSliderId, kSpeakerSliderId};
+    for (int i = 0; i < 2; ++i) {
+        m_pFrame[i] = std::make_unique<CDlgPopSwitch>(this);
+        m_pFrame[i]->SetBackgroundImage(908, true);
+        m_pFrame[i]->Create();
+        m_pFrame[i]->ShowWindow(SW_HIDE);
+        m_pVolume[i] = std::make_unique<CDlgVolumeControl>(this);
+        m_pVolume[i]->SetOwner(GetSafeHwnd(), ids[i]);
+        m_pVolume[i]->hide();
+    }
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        resize(std::max(Scaled(320), screen->size().width() - Scaled(320)), Scaled(44));
     UpdateTexts();
+    SetTimer(TimerAudioPoll, kPollMs);
+    SetTimer(TimerLatePanels, 2000);
+}
+
+CDlgStatusBar::~CDlgStatusBar() = default;
+
+CQvPngButton *CDlgStatusBar::AddButton(int id)
+{
+    CQvPngButton *button = AddTextButton(QString(), id);
+    button->SetTextColors(kText, kTextHover, kTextHover, kTextDisabled);
+    button->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(button, &QAbstractButton::clicked, this, [this, id] { OnCommand(UINT(id)); });
+    return button;
+}
+
+CQvPngButton *CDlgStatusBar::Button(ControlId id) const
+{
+    switch (id) {
+    case IdCamera: return m_pCamera;
+    case IdSpeaker: return m_pSpeaker;
+    case IdMic: return m_pMic;
+    case IdRecordPanel: return m_pRecordPanel;
+    case IdNet: return m_pNet;
+    case IdSpeak: return m_pSpeak;
+    case IdFloor: return m_pFloor;
+    case IdAvTest: return m_pAvTest;
+    case IdMore: return m_pMore;
+    case IdRecordState: return m_pRecordState;
+    default: return nullptr;
+    }
 }
 
 void CDlgStatusBar::SetRecordCalls(std::function<void(bool)> startStop,
@@ -34,8 +122,386 @@ void CDlgStatusBar::SetRecordCalls(std::function<void(bool)> startStop,
     m_isRecording = std::move(isRecording);
 }
 
+uint32_t CDlgStatusBar::Now() const
+{
+    if (m_clock)
+        return m_clock();
+    using namespace std::chrono;
+    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// ---- Commands --------------------------------------------------------------------------------
+
+void CDlgStatusBar::OnCommand(UINT id)
+{
+    IRoomController *ctl = m_pController;
+    switch (id) {
+    case IdCamera: {
+        const bool on = m_pCamera->GetCheck() != 0;   // checked: off, so the click turns it on
+        SetCameraButton(on);
+        if (ctl)
+            ctl->SetOwnTransmission(on);
+        break;
+    }
+    case IdMic:
+    case IdSpeaker: {
+        const StatusBarAudio::Device device = DeviceOf(int(id));
+        m_audio.ToggleMute(device);
+        ShowMuteButton(device);
+        if (device == StatusBarAudio::Speaker)
+            UpdateSpeakRequestButton();
+        break;
+    }
+    case IdSpeak:
+        if (ctl)
+            ctl->RequestSpeak();
+        break;
+    case IdFloor:
+        if (ctl)
+            ctl->RequestFloor();
+        break;
+    case IdMore:
+        ToggleMenu();
+        break;
+    case IdNet:
+        ShowNetTip();
+        break;
+    case IdRecordPanel:
+        StopLocalRecord();
+        break;
+    case IdRecordState:
+        if (ctl && ctl->GetViewState() != 1) {
+            ctl->StopMediaShare();
+        } else if (auto *room = dynamic_cast<CQVClientDlg *>(parentWidget())) {
+            room->ShowNormalLayout(1);
+        }
+        break;
+    default:
+        // The audio/video test and the presenter's menu belong to the room.
+        if (m_commandSink)
+            m_commandSink(id);
+        break;
+    }
+}
+
+void CDlgStatusBar::OnToolCommand(int command)
+{
+    if (command == 1)
+        OnCommand(IdSpeaker);
+    else if (command == 3)
+        OnCommand(IdSpeak);
+}
+
+void CDlgStatusBar::SetCameraButton(bool on)
+{
+    const int check = on ? 0 : 1;
+    if (m_pCamera->GetCheck() != check || m_pCamera->text().isEmpty()) {
+        m_pCamera->SetCheck(check);
+        m_pCamera->SetWindowText(GetLangString(on ? 985 : 988));
+    }
+}
+
+// ---- Floor and speak request ------------------------------------------------------------------
+
+void CDlgStatusBar::SetFloorState(uint8_t state)
+{
+    m_nFloorState = state;
+    const bool open = m_pController && m_pController->IsConfOpen();
+    unsigned text = 2890;
+    if (state == 0)
+        text = open ? 2890 : 2893;
+    else if (state == 1)
+        text = 883;
+    else
+        text = 2896;
+    m_pFloor->SetWindowText(GetLangString(text));
+    m_pFloor->SetCheck(state == 2 ? 1 : 0);
+    if (m_pMenu) {
+        for (UINT item : {32834u, 32835u, 32837u, 32863u})
+            m_pMenu->EnableItem(item, state == 2);
+    }
+}
+
+void CDlgStatusBar::RefreshFloorButton()
+{
+    SetFloorState(m_pController ? m_pController->GetConfMode() : 0);
+}
+
+void CDlgStatusBar::UpdateStatusLabel()
+{
+    const uint8_t speak = m_pController ? m_pController->GetSelfFloorState() : 0;
+    unsigned text = 3256;
+    if (speak == 2)
+        text = 3223;
+    else if (m_pController && m_pController->GetInterjectionByte() == 1)
+        text = m_pController->GetDisplayMode() == 0 ? 2911 : 2914;
+    m_pStatus->SetWindowText(GetLangString(text));
+}
+
+void CDlgStatusBar::UpdateSpeakRequestButton()
+{
+    const uint8_t speak = m_pController ? m_pController->GetSelfFloorState() : 0;
+    if (speak == 2) {
+        m_pSpeak->SetWindowText(GetLangString(2359));
+        m_pSpeak->SetCheck(0);
+    } else if (speak == 1) {
+        m_pSpeak->SetWindowText(GetLangString(874));
+        m_pSpeak->SetCheck(1);
+    } else {
+        m_pSpeak->SetWindowText(GetLangString(871));
+        m_pSpeak->SetCheck(0);
+    }
+}
+
+void CDlgStatusBar::RefreshButtons()
+{
+    UpdateSpeakRequestButton();
+    UpdateStatusLabel();
+}
+
+void CDlgStatusBar::SetMicState(uint32_t state)
+{
+    m_nMicState = state;
+    RefreshButtons();
+}
+
+// ---- Presenter's menu and the late panels -------------------------------------------------------
+
+void CDlgStatusBar::CreateLatePanels()
+{
+    KillTimer(TimerLatePanels);
+    if (m_pMenu)
+        return;
+    m_pSpare = std::make_unique<CDlgPopSPL>(this);
+    m_pSpare->Create();
+    m_pSpare->ShowCompanionWindow(SW_SHOW);
+    m_pMenu = std::make_unique<CDlgPopSwitch>(this);
+    m_pMenu->SetOwner(this);
+    m_pMenu->SetMode(3);
+    m_pMenu->SetBackgroundImage(502, true);
+    m_pMenu->Create();
+    for (size_t i = 0; i < 5; ++i)
+        m_pMenu->AddItem(kMenuItems[i], GetLangString(kMenuTexts[i]));
+    if (!m_pController || !m_pController->IsConfMode2()) {
+        for (UINT item : {32834u, 32835u, 32837u, 32863u})
+            m_pMenu->EnableItem(item, false);
+    }
+    m_pMenu->ShowPanel(SW_HIDE);
+    m_pNetTip = std::make_unique<CDlgNetTip>(this);
+    m_pNetTip->SetState(m_nNetState);
+    m_pNetTip->hide();
+    PlaceVolumePopup();
+}
+
+void CDlgStatusBar::ToggleMenu()
+{
+    if (!m_pMenu)
+        CreateLatePanels();
+    if (m_pMenu->isVisible()) {
+        m_pMenu->ShowPanel(SW_HIDE);
+        return;
+    }
+    const int items = int(m_pMenu->Items().size());
+    const int h = Scaled((items - 1) * 38 + 45);
+    const int w = Scaled(CConfigManger::Instance().GetUiValue() == 1 ? 169 : 139);
+    const QPoint corner = m_pMore->mapToGlobal(QPoint(0, 0));
+    int left = corner.x();
+    if (m_pMore->x() < 1)
+        left += w;
+    m_pMenu->setGeometry(left, corner.y() - h, w, h);
+    m_pMenu->UpdateLayout();
+    m_pMenu->ShowPanel(SW_SHOW);
+    m_pMenu->raise();
+    m_pMenu->Redraw(TRUE);
+}
+
+// ---- Network -------------------------------------------------------------------------------------
+
+void CDlgStatusBar::SetNetState(uint16_t grade)
+{
+    if (grade != m_nNetState || m_pNet->text().isEmpty()) {
+        m_nNetState = grade;
+        static const char *const kBars[] = {"●○○", "●●○", "●●●"};
+        m_pNet->SetWindowText(GetLangString(7918) + QLatin1Char(' ')
+                              + QString::fromUtf8(kBars[grade > 2 ? 2 : grade]));
+        m_pNet->update();
+    }
+    if (m_pNetTip)
+        m_pNetTip->SetState(grade);
+    if (m_netPrompt.Check(grade, NetQualityTable::IsNetTipOn(), NetQualityTable::IsPoorPromptOn(),
+                          Now()))
+        ShowNetTip();
+}
+
+void CDlgStatusBar::ShowNetTip()
+{
+    if (!m_pNetTip)
+        CreateLatePanels();
+    const QRect button = ButtonRectGlobal(m_pNet);
+    if (button.isEmpty() || button.left() < 0 || button.top() < 0)
+        return;
+    const int w = Scaled(CDlgNetTip::kWidth);
+    const int h = Scaled(CDlgNetTip::kHeight);
+    m_pNetTip->setGeometry(button.left() + 5, button.top() - Scaled(30) - h, w, h);
+    m_pNetTip->show();
+    m_pNetTip->raise();
+}
+
+QRect CDlgStatusBar::ButtonRectGlobal(const QWidget *button) const
+{
+    return QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+}
+
+// ---- Audio ---------------------------------------------------------------------------------------
+
+void CDlgStatusBar::SetAudioControl(IAudioEngine *engine)
+{
+    m_audio.Attach(engine);
+    for (StatusBarAudio::Device device : {StatusBarAudio::Mic, StatusBarAudio::Speaker}) {
+        m_pVolume[device]->SetPos(100 - m_audio.Volume(device));
+        ShowMuteButton(device);
+    }
+}
+
+void CDlgStatusBar::ShowMuteButton(StatusBarAudio::Device device)
+{
+    const bool muted = m_audio.IsMuted(device);
+    CQvPngButton *button = device == StatusBarAudio::Mic ? m_pMic : m_pSpeaker;
+    button->SetCheck(muted ? 1 : 0);
+    if (device == StatusBarAudio::Mic)
+        button->SetWindowText(GetLangString(muted ? 2713 : 2710));
+    else
+        button->SetWindowText(GetLangString(muted ? 2707 : 2704));
+    update();
+}
+
+void CDlgStatusBar::PollAudio()
+{
+    const StatusBarAudio::Poll poll = m_audio.PollEngine(m_bPopupOpen[0], m_bPopupOpen[1]);
+    if (poll.micMuteChanged)
+        ShowMuteButton(StatusBarAudio::Mic);
+    if (poll.speakerMuteChanged)
+        ShowMuteButton(StatusBarAudio::Speaker);
+    if (poll.micVolumeChanged)
+        m_pVolume[0]->SetPos(100 - m_audio.Volume(StatusBarAudio::Mic));
+    if (poll.speakerVolumeChanged)
+        m_pVolume[1]->SetPos(100 - m_audio.Volume(StatusBarAudio::Speaker));
+    // The phase arcs and the level meters beside the two buttons.
+    update();
+}
+
+void CDlgStatusBar::OpenVolumePopup(int buttonId)
+{
+    const StatusBarAudio::Device device = DeviceOf(buttonId);
+    QWidget *button = device == StatusBarAudio::Mic ? m_pMic : m_pSpeaker;
+    m_pVolume[device]->SetPos(100 - m_audio.RefreshVolume(device));
+    const QRect r = ButtonRectGlobal(button);
+    const int centre = r.left() + r.width() / 2;
+    m_pVolume[device]->setGeometry(centre - Scaled(10), r.top() - Scaled(148),
+                                   Scaled(CDlgVolumeControl::kWidth),
+                                   Scaled(CDlgVolumeControl::kHeight));
+    m_pFrame[device]->setGeometry(centre - Scaled(27), r.top() - Scaled(153), Scaled(54),
+                                  Scaled(133));
+    m_pFrame[device]->ShowWindow(SW_SHOWNOACTIVATE);
+    m_pVolume[device]->show();
+    m_pVolume[device]->raise();
+    m_bPopupOpen[device] = true;
+    SetTimer(device == StatusBarAudio::Mic ? TimerMicPopup : TimerSpeakerPopup, 100);
+}
+
+CDlgVolumeControl *CDlgStatusBar::VolumePopup(int buttonId) const
+{
+    return m_pVolume[DeviceOf(buttonId)].get();
+}
+
+bool CDlgStatusBar::IsVolumePopupOpen(int buttonId) const
+{
+    return m_bPopupOpen[DeviceOf(buttonId)];
+}
+
+void CDlgStatusBar::ClosePopupIfLeft(StatusBarAudio::Device device)
+{
+    QWidget *button = device == StatusBarAudio::Mic ? m_pMic : m_pSpeaker;
+    const QRect b = ButtonRectGlobal(button);
+    const QRect frame = m_pFrame[device]->geometry();
+    const QRect strip(b.left(), frame.bottom(), b.width(), b.top() - frame.bottom() + 1);
+    const QPoint cursor = QCursor::pos();
+    if (b.contains(cursor) || frame.contains(cursor) || strip.contains(cursor))
+        return;
+    m_pVolume[device]->hide();
+    m_pFrame[device]->ShowWindow(SW_HIDE);
+    m_bPopupOpen[device] = false;
+    KillTimer(device == StatusBarAudio::Mic ? TimerMicPopup : TimerSpeakerPopup);
+}
+
+LRESULT CDlgStatusBar::OnButtonHover(WPARAM wParam, LPARAM)
+{
+    if (wParam == IdMic || wParam == IdSpeaker)
+        OpenVolumePopup(int(wParam));
+    return 1;
+}
+
+LRESULT CDlgStatusBar::OnVolumePos(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == WPARAM(kMicSliderId))
+        m_audio.SetSliderPos(StatusBarAudio::Mic, int(lParam));
+    else if (wParam == WPARAM(kSpeakerSliderId))
+        m_audio.SetSliderPos(StatusBarAudio::Speaker, int(lParam));
+    return 0;
+}
+
+void CDlgStatusBar::PlaceVolumePopup()
+{
+    if (m_pSpare) {
+        const QPoint top = mapToGlobal(QPoint(0, 0));
+        if (height() < 11)
+            m_pSpare->setGeometry(QRect());
+        else
+            m_pSpare->setGeometry(top.x(), top.y() - Scaled(2), width(), Scaled(2) + 2);
+    }
+    if (m_pNetTip && m_pNetTip->isVisible())
+        ShowNetTip();
+}
+
+void CDlgStatusBar::OnTimer(UINT_PTR id)
+{
+    switch (id) {
+    case TimerAudioPoll:
+        PollAudio();
+        break;
+    case TimerLatePanels:
+        CreateLatePanels();
+        break;
+    case TimerMicPopup:
+        ClosePopupIfLeft(StatusBarAudio::Mic);
+        break;
+    case TimerSpeakerPopup:
+        ClosePopupIfLeft(StatusBarAudio::Speaker);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Local recording -----------------------------------------------------------------------------
+
 void CDlgStatusBar::StartLocalRecord()
 {
+    const QString ini = CConfigManger::Instance().GetClientIniPath();
+    m_nRecordQuality = uint16_t(Profile::GetPrivateProfileInt(QStringLiteral("RecordPara"),
+                                                     QStringLiteral("Quality"), 6, ini));
+    m_nRecordBitrate = uint32_t(Profile::GetPrivateProfileInt(QStringLiteral("RecordPara"),
+                                                     QStringLiteral("Bitrate"), 6, ini));
+    m_nRecordFrameRate = uint32_t(Profile::GetPrivateProfileInt(QStringLiteral("RecordPara"),
+                                                       QStringLiteral("FrameRate"), 6, ini));
+    if (!g_AppInfo.strRecordPath.isEmpty() && !QDir().mkpath(g_AppInfo.strRecordPath)) {
+        QV_LOG_WARN("record folder cannot be made: %s", qUtf8Printable(g_AppInfo.strRecordPath));
+        if (auto *room = dynamic_cast<CQVClientDlg *>(parentWidget()))
+            room->ShowMessageBox(GetLangString(1), QStringLiteral("录制文件夹不存在,录制失败"), 0,
+                                 0, room, true);
+        return;
+    }
+    m_bRecording = true;
     if (m_recordStartStop)
         m_recordStartStop(true);
     UpdateRecordState();
@@ -43,9 +509,14 @@ void CDlgStatusBar::StartLocalRecord()
 
 void CDlgStatusBar::StopLocalRecord()
 {
+    if (m_bStopping)
+        return;
+    m_bStopping = true;
     if (m_recordStartStop)
         m_recordStartStop(false);
+    m_bRecording = false;
     UpdateRecordState();
+    m_bStopping = false;
 }
 
 void CDlgStatusBar::StopRecordIfActive()
@@ -70,58 +541,141 @@ void CDlgStatusBar::ResumeRecord()
     StartLocalRecord();
 }
 
+void CDlgStatusBar::CheckRecording()
+{
+    if (!m_pController || m_pController->IsConfOpen() || m_pController->GetStateByte() != 0)
+        return;
+    StopRecordIfActive();
+}
+
 void CDlgStatusBar::UpdateRecordState()
 {
-    const bool on = m_isRecording && m_isRecording();
-    m_pRecord->SetWindowText(GetLangString(on ? 7924 : 7921));
-    // Anchored at the right: it grows to the left with a longer caption.
-    m_pRecord->FitWidthToText(Scaled(110));
-    m_pRecord->move(width() - m_pRecord->width() - Scaled(10), m_pRecord->y());
+    // The local recording shows its panel while it runs.
+    m_bRecording = m_isRecording && m_isRecording();
+    ShowRecordPanel(m_bRecording ? SW_SHOW : SW_HIDE);
+    const uint8_t view = m_pController ? m_pController->GetViewState() : 0;
+    if (view == 0) {
+        m_pRecordState->hide();
+    } else {
+        m_pRecordState->SetWindowText(GetLangString(view == 1 ? 2074 : 427));
+        m_pRecordState->show();
+    }
+    Layout();
 }
 
 void CDlgStatusBar::ShowRecordPanel(int showCommand)
 {
-    m_bRecordPanel = showCommand != 0;
+    m_bRecordPanel = showCommand != SW_HIDE;
+    m_pRecordPanel->setVisible(m_bRecordPanel);
+    Layout();
 }
 
-void CDlgStatusBar::SetNetState(uint16_t grade)
-{
-    m_nNetState = grade;
-    static const char *const kNames[] = {"●○○", "●●○", "●●●"};
-    m_pNet->SetWindowText(GetLangString(7918) + QLatin1Char(' ')
-                          + QString::fromUtf8(kNames[grade > 2 ? 2 : grade]));
-}
-
-void CDlgStatusBar::SetMicState(uint32_t state)
-{
-    m_nMicState = state;
-    m_pMic->SetWindowText(GetLangString(state == 1 ? 7909 : state == 2 ? 7912 : 7915));
-}
+// ---- Texts, layout and painting ------------------------------------------------------------------
 
 void CDlgStatusBar::UpdateTexts()
 {
     CRoomPanel::UpdateTexts();
-    if (!m_pRecord)
+    if (!m_pRecordState)
         return;
+    m_pCamera->SetWindowText(GetLangString(m_pCamera->GetCheck() ? 988 : 985));
+    ShowMuteButton(StatusBarAudio::Mic);
+    ShowMuteButton(StatusBarAudio::Speaker);
+    m_pNet->SetWindowText(QString());
     SetNetState(m_nNetState);
-    SetMicState(m_nMicState);
+    m_pAvTest->SetWindowText(GetLangString(2647));
+    m_pRecordPanel->SetWindowText(GetLangString(742));
+    m_pMore->SetWindowText(GetLangString(2953));
+    SetFloorState(m_nFloorState);
+    RefreshButtons();
+    if (m_pMenu) {
+        for (size_t i = 0; i < 5; ++i)
+            m_pMenu->SetItemText(kMenuItems[i], GetLangString(kMenuTexts[i]));
+    }
+    if (m_pNetTip)
+        m_pNetTip->UpdateTexts();
     UpdateRecordState();
-    if (m_pAvTest) {
-        m_pAvTest->SetWindowText(GetLangString(2647));
-        m_pAvTest->FitWidthToText(Scaled(120));
+}
+
+void CDlgStatusBar::Layout()
+{
+    if (!m_pRecordState)
+        return;
+    const int h = Scaled(28);
+    const int y = (height() - h) / 2;
+    // The buttons draw their captions in the toolkit's font.
+    const QFontMetrics metrics(ToolkitTheme::DefaultFont());
+    int x = Scaled(10);
+    // Left: the devices, with room after the mute buttons for their meters.
+    auto place = [&](QWidget *w, int extra) {
+        if (!w->isVisibleTo(this) && w != m_pRecordPanel && w != m_pRecordState)
+            return;
+        const int width = metrics.horizontalAdvance(static_cast<QAbstractButton *>(w)->text())
+            + Scaled(20);
+        w->setGeometry(x, y, width, h);
+        x += width + Scaled(6) + extra;
+    };
+    place(m_pCamera, 0);
+    place(m_pMic, Scaled(24));
+    place(m_pSpeaker, Scaled(24));
+    place(m_pAvTest, 0);
+    // Right: the conference's buttons, the network icon at the far right.
+    int right = width() - Scaled(10);
+    auto placeRight = [&](QWidget *w) {
+        const int width = metrics.horizontalAdvance(static_cast<QAbstractButton *>(w)->text())
+            + Scaled(20);
+        right -= width;
+        w->setGeometry(right, y, width, h);
+        right -= Scaled(6);
+    };
+    placeRight(m_pNet);
+    placeRight(m_pMore);
+    placeRight(m_pFloor);
+    placeRight(m_pSpeak);
+    if (!m_pRecordState->isHidden())
+        placeRight(m_pRecordState);
+    // Between them the recording panel while it shows, and the status label in what is left.
+    if (!m_pRecordPanel->isHidden())
+        place(m_pRecordPanel, 0);
+    m_pStatus->setGeometry(x, 0, std::max(0, right - x), height());
+}
+
+void CDlgStatusBar::PaintBackground(QPainter &painter)
+{
+    CRoomPanel::PaintBackground(painter);
+    // Beside each mute button: the phase arcs (0..2) and the level meter.
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (StatusBarAudio::Device device : {StatusBarAudio::Mic, StatusBarAudio::Speaker}) {
+        const QWidget *button = device == StatusBarAudio::Mic ? m_pMic : m_pSpeaker;
+        if (!button)
+            continue;
+        const QRect b = button->geometry();
+        const QRect meter(b.right() + Scaled(3), b.top() + Scaled(2), Scaled(5),
+                          b.height() - Scaled(4));
+        painter.fillRect(meter, QColor(0xDD, 0xDF, 0xE3));
+        const bool muted = m_audio.IsMuted(device);
+        const int level = muted && device == StatusBarAudio::Mic ? 0 : m_audio.Level(device);
+        const int filled = meter.height() * level / 100;
+        painter.fillRect(QRect(meter.left(), meter.bottom() - filled + 1, meter.width(), filled),
+                         QColor(0x33, 0x85, 0xED));
+        const int phase = m_audio.Phase(device);
+        painter.setPen(QPen(QColor(0x33, 0x85, 0xED), std::max(1, Scaled(1))));
+        for (int arc = 0; arc < phase + 1 && !(muted && device == StatusBarAudio::Mic); ++arc) {
+            const int r = Scaled(3 + 3 * arc);
+            const QPoint c(meter.right() + Scaled(2), b.center().y());
+            painter.drawArc(QRect(c.x() - r, c.y() - r, 2 * r, 2 * r), -45 * 16, 90 * 16);
+        }
     }
 }
 
 void CDlgStatusBar::resizeEvent(QResizeEvent *event)
 {
     CRoomPanel::resizeEvent(event);
-    const int h = m_pMic->height();
-    m_pNet->setGeometry(Scaled(10), 0, Scaled(120), height());
-    m_pMic->move(Scaled(140), (height() - h) / 2);
-    if (m_pAvTest) {
-        m_pAvTest->FitWidthToText(Scaled(120));
-        m_pAvTest->move(m_pMic->geometry().right() + Scaled(10), (height() - h) / 2);
-    }
-    m_pRecord->FitWidthToText(Scaled(110));
-    m_pRecord->move(width() - m_pRecord->width() - Scaled(10), (height() - h) / 2);
+    Layout();
+    PlaceVolumePopup();
+}
+
+void CDlgStatusBar::moveEvent(QMoveEvent *event)
+{
+    CRoomPanel::moveEvent(event);
+    PlaceVolumePopup();
 }

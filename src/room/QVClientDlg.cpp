@@ -29,6 +29,9 @@
 #include "room/DlgFullDockX.h"
 #include "room/DlgHouselamp.h"
 #include "room/DlgReconnect.h"
+#include "room/DlgPopClap.h"
+#include "room/DlgPopMore.h"
+#include "room/DlgPopShare.h"
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
 #include "room/OwnUserSource.h"
@@ -201,6 +204,9 @@ void CQVClientDlg::InitWindows()
         },
         [this] { return IsLocalRecording(); });
     m_pStatusBar->SetCommandSink([this](UINT id) { PostMessage(WM_COMMAND, id); });
+    m_pStatusBar->SetController(m_pController);
+    m_pStatusBar->RefreshFloorButton();
+    m_pStatusBar->RefreshButtons();
     m_pStatusBar->show();
 
     m_pFullDock = std::make_unique<CDlgFullDockX>(nullptr);
@@ -245,6 +251,9 @@ void CQVClientDlg::ReleaseWindows()
     Release(m_pUserList);
     Release(m_pFloatVideo);
     Release(m_pStatusBar);
+    Release(m_pClap);
+    Release(m_pMore);
+    Release(m_pShare);
     Release(m_pConfSet);
     Release(m_pRollcall);
     Release(m_pDevice);

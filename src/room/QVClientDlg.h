@@ -40,6 +40,9 @@ class CDlgFrame;
 class CDlgFullDockX;
 class CDlgHouselamp;
 class CDlgMgrChatGroup;
+class CDlgPopClap;
+class CDlgPopMore;
+class CDlgPopShare;
 class CDlgReconnect;
 class CDlgScreenShareSet;
 class CDlgStatusBar;
@@ -185,6 +188,18 @@ public:
     CDlgControlBar *GetControlBar() const { return m_pControlBar.get(); }
     CDlgUserList *GetUserList() const { return m_pUserList.get(); }
     CDlgStatusBar *GetStatusBar() const { return m_pStatusBar.get(); }
+    // ---- Pop-up panels (QVClientDlgPopPanels.cpp), made on first use and shown with their
+    // top-left corner at the point: the sound-effect panel over the controller's sound effects,
+    // the more panel and the share panel.
+    CDlgPopClap *GetClapPanel();
+    void ShowClapPanel(const QPoint &globalTopLeft);
+    CDlgPopMore *GetMorePanel();
+    void ShowMorePanel(const QPoint &globalTopLeft);
+    CDlgPopShare *GetSharePanel();
+    void ShowSharePanel(const QPoint &globalTopLeft);
+    // A button of the more or share panel pressed.
+    void OnMoreButton(int id);
+    void OnShareButton(int id);
     CDlgFullDockX *GetFullDock() const { return m_pFullDock.get(); }
     CDlgExpand *GetExpand() const { return m_pExpand.get(); }
     CDlgFileList *GetFileList() const { return m_pFileList.get(); }
@@ -379,6 +394,9 @@ private:
     std::unique_ptr<CDlgUserList> m_pUserList;
     std::unique_ptr<CDlgVideo> m_pFloatVideo;
     std::unique_ptr<CDlgStatusBar> m_pStatusBar;
+    std::unique_ptr<CDlgPopClap> m_pClap;
+    std::unique_ptr<CDlgPopMore> m_pMore;
+    std::unique_ptr<CDlgPopShare> m_pShare;
     std::unique_ptr<CDlgConfSet> m_pConfSet;
     std::unique_ptr<CDlgConfRollcall> m_pRollcall;
     std::unique_ptr<CDlgMgrChatGroup> m_pChatGroup;

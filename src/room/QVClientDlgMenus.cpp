@@ -14,6 +14,7 @@
 #include "room/DlgControlBar.h"
 #include "room/DlgHouselamp.h"
 #include "room/DlgStatusBar.h"
+#include "ui/QvPngButton.h"
 #include "ui/BCMenu.h"
 #include "video/CycleSettings.h"
 #include "video/DlgCycleFilter.h"
@@ -106,6 +107,20 @@ void CQVClientDlg::OnCommand(UINT id)
     switch (id) {
     case CDlgControlBar::IdOwnUser:
         ShowOwnUserCard();
+        break;
+    case CDlgControlBar::IdSounds:
+    case CDlgControlBar::IdMore:
+    case CDlgControlBar::IdShare:
+        if (m_pControlBar) {
+            const QWidget *button = m_pControlBar->Button(CDlgControlBar::ControlId(id));
+            const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
+            if (id == CDlgControlBar::IdSounds)
+                ShowClapPanel(below);
+            else if (id == CDlgControlBar::IdMore)
+                ShowMorePanel(below);
+            else
+                ShowSharePanel(below);
+        }
         break;
     case IdApplyAdmin:
         OnApplyAdmin();

@@ -12,6 +12,7 @@ class IConfManagerOwner;
 class IRecordHandler;
 class ILayoutHost;
 class CVideoCycle;
+class CSoundEffects;
 
 // What the conference-room window asks of the room controller. The controller outlives each
 // room window and hands itself to the window it opens (CQVClientDlg::SetController); a window
@@ -78,6 +79,10 @@ public:
     virtual bool IsRemoteViewOpen() const = 0;
     virtual uint16_t GetSelfUserId() const = 0;
     virtual bool IsConfMode2() const = 0;
+    // The own kind is a chair kind (0 or 5).
+    virtual bool IsConfOpen() const = 0;
+    // The conference's mode byte, as the status bar's floor button shows it (0, 1, 2).
+    virtual uint8_t GetConfMode() const = 0;
     virtual bool IsMonitorMode() const = 0;
     virtual bool IsVideosPaused() const = 0;
     // The conference's byte of own capture channels (at most this many cameras record).
@@ -110,6 +115,12 @@ public:
     virtual void ApplyChairRight(const QString &password) = 0;
     virtual void GiveUpChairRight() = 0;
     virtual void AwardAllSpeakers() = 0;
+    // The status bar's speak request (confirmed and sent, or withdrawn) and its floor button
+    // (asks for the floor or gives it back).
+    virtual void RequestSpeak() = 0;
+    virtual void RequestFloor() = 0;
+    // The room's sound effects (null without a room).
+    virtual CSoundEffects *GetSoundEffects() = 0;
     // Starts (1) or stops (0) the conference (server) recording.
     virtual void SetServerRecord(uint32_t on) = 0;
     virtual bool IsServerRecording() const = 0;

@@ -5,6 +5,7 @@
 
 #include "app/CoreGlobals.h"
 #include "conference/ProcessModules.h"
+#include "chat/SoundEffects.h"
 #include "conference/RoomControlState.h"
 #include "conference/XConfManager.h"
 #include "controller/XMainFrame.h"
@@ -14,10 +15,16 @@
 #include "interfaces/SubCommandCodes.h"
 #include "login/DlgConfCallIn.h"
 #include "media/XMediaManager.h"
+#include "room/DlgControlBar.h"
+#include "room/DlgPopClap.h"
 #include "room/DlgUserList.h"
 #include "room/QVClientDlg.h"
+#include "ui/ButtonCheck.h"
+#include "ui/QvPngButton.h"
 #include "video/DlgVideo.h"
 #include "video/XLayoutManager.h"
+
+#include <QCoreApplication>
 
 #include <unistd.h>
 
@@ -199,6 +206,25 @@ QByteArray ClientDriver::Execute(const QString &line)
             return error;
         const QStringList lines = LoopbackService::Instance().Journal().filter(argument);
         answer = QStringLiteral("%1 %2").arg(lines.size()).arg(lines.value(0));
+    } else if (command == QLatin1String("effect-press")) {
+        // As the user does: the control bar's sounds button opens the panel, then the button.
+        const uint id = argument.toUInt(&ok);
+        CDlgControlBar *bar = room ? room->GetControlBar() : nullptr;
+        if (!ok || !bar)
+            return error;
+        bar->Button(CDlgControlBar::IdSounds)->click();
+        QCoreApplication::processEvents();
+        CDlgPopClap *panel = room->GetClapPanel();
+        CButtonCheck *button = panel && panel->isVisible() ? panel->Button(int(id)) : nullptr;
+        if (!button)
+            return error;
+        button->click();
+        answer = QStringLiteral("done");
+    } else if (command == QLatin1String("effect")) {
+        CSoundEffects *sounds = frame ? frame->GetSoundEffects() : nullptr;
+        if (!sounds)
+            return error;
+        answer = QString::number(int(sounds->Current()));
     } else {
         return error;
     }

@@ -29,6 +29,9 @@ class XMainFrame;
 //                          (OnScreenShare 0), as when the user starts sharing; done
 //   journal <text>         <lines of the loopback service's journal that contain the text>
 //                          <the first of them>
+//   effect-press <id>      opens the sound-effect panel from the control bar and presses the
+//                          button with that control id (1251 .. 1254)
+//   effect                 the effect the room plays now (0 none, 1 .. 4)
 // An unknown or malformed command answers "@error <line>".
 class ClientDriver : public QObject
 {

@@ -194,3 +194,22 @@ TEST_F(TwoClientsTest, AKilledClientLeavesTheConferenceAndTheServerServesOn)
     EXPECT_TRUE(SeesUser(m_b, again));
     EXPECT_TRUE(SeesUser(m_a, m_idB));
 }
+
+// A starts applause from the sound-effect panel: B plays it and ends it by itself after its
+// 8 s; A's own ends at the same time, and nothing comes back from B.
+TEST_F(TwoClientsTest, ApplauseFromThePanelPlaysAtTheOtherClientForEightSeconds)
+{
+    const auto playing = [](const QByteArray &e) { return e == "3"; };
+    const auto idle = [](const QByteArray &e) { return e == "0"; };
+    EXPECT_EQ(m_b.Ask("effect"), "0");
+    const auto pressed = std::chrono::steady_clock::now();
+    ASSERT_EQ(m_a.Ask("effect-press 1253"), "done");
+    EXPECT_EQ(m_a.Ask("effect"), "3");
+    ASSERT_TRUE(m_b.WaitFor("effect", playing, 5000));
+    ASSERT_TRUE(m_b.WaitFor("effect", idle, 12000));
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - pressed)
+                             .count();
+    EXPECT_GE(elapsed, 7500) << "B stopped the applause early";
+    EXPECT_TRUE(m_a.WaitFor("effect", idle, 2000));
+}

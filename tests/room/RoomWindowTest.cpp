@@ -354,7 +354,9 @@ TEST_F(RoomWindowTest, F2IsPushToTalk)
     EXPECT_EQ(m_controller.lastPayload, QByteArray::fromHex("00e803"));
 }
 
-TEST_F(RoomWindowTest, RecordButtonRecordsAndTheCloseStopsIt)
+// The room menu's recording command starts a local recording: the status bar shows its
+// recording panel; the close stops it.
+TEST_F(RoomWindowTest, RecordCommandRecordsAndTheCloseStopsIt)
 {
     QTemporaryDir dir;
     const QString oldPath = g_AppInfo.strRecordPath;
@@ -368,11 +370,13 @@ TEST_F(RoomWindowTest, RecordButtonRecordsAndTheCloseStopsIt)
         });
     });
     Open();
-    m_room->GetStatusBar()->RecordButton()->click();
+    EXPECT_FALSE(m_room->GetStatusBar()->RecordButton()->isVisibleTo(m_room->GetStatusBar()));
+    m_room->OnCommand(CQVClientDlg::IdOnlineRecord);
     if (!m_room->IsLocalRecording()) {
         g_AppInfo.strRecordPath = oldPath;
         GTEST_SKIP() << "recorder could not start here: " << qPrintable(m_boxes.join(";"));
     }
+    EXPECT_TRUE(m_room->GetStatusBar()->IsRecordPanelShown());
     EXPECT_TRUE(m_room->IsTimerRunning(CQVClientDlg::TimerRecordSlice));
     EXPECT_TRUE(m_room->IsTimerRunning(CQVClientDlg::TimerRecordDisk));
     EXPECT_TRUE(Called("SetChannelRecordHandler(0,1)"));

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -95,7 +96,8 @@ public:
 class Audio final : public IAudioEngine
 {
 public:
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> options;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> options;   // every write, in order
+    std::map<std::uint32_t, std::int32_t> values;                    // what reads answer
     int captureStarts = 0;
     std::uint8_t StartCapture(std::uint8_t index) override
     {
@@ -110,7 +112,14 @@ public:
         return 1;
     }
     void StopPlayback() override { Note(QStringLiteral("audio StopPlayback")); }
-    int GetOption(std::uint32_t, std::int32_t *) override { return 0; }
+    int GetOption(std::uint32_t option, std::int32_t *value) override
+    {
+        const auto it = values.find(option);
+        if (it == values.end() || !value)
+            return 0;
+        *value = it->second;
+        return 1;
+    }
     int SetOption(std::uint32_t option, const std::uint32_t *value) override
     {
         options.emplace_back(option, *value);

@@ -29,6 +29,8 @@ public:
     std::function<void()> onPoll;
     bool privileged = false;
     bool confMode2 = false;
+    bool confOpen = false;
+    uint8_t confMode = 0;
     bool monitorMode = false;
     bool videosPaused = false;
     bool remoteViewOpen = false;
@@ -99,6 +101,11 @@ public:
     bool IsRemoteViewOpen() const override { return remoteViewOpen; }
     uint16_t GetSelfUserId() const override { return selfUserId; }
     bool IsConfMode2() const override { return confMode2; }
+    bool IsConfOpen() const override { return confOpen; }
+    uint8_t GetConfMode() const override { return confMode; }
+    void RequestSpeak() override { calls << QStringLiteral("RequestSpeak"); }
+    void RequestFloor() override { calls << QStringLiteral("RequestFloor"); }
+    CSoundEffects *GetSoundEffects() override { return nullptr; }
     bool IsMonitorMode() const override { return monitorMode; }
     bool IsVideosPaused() const override { return videosPaused; }
     int GetConfCaptureChannels() const override { return captureChannels; }

@@ -1,0 +1,78 @@
+#include "room/DlgPopShare.h"
+
+#include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
+#include "ui/ButtonCheck.h"
+#include "ui/DlgPopSwitch.h"
+
+CDlgPopShare::CDlgPopShare(QWidget *parent)
+    : CPopButtonPanel(kTemplateId,
+                      {IdFileList, IdUpload, IdMedia, IdDesktop, IdWhiteboard, IdSwitch}, parent),
+      m_pSwitch(std::make_unique<CDlgPopSwitch>(this))
+{
+    m_pSwitch->SetOwner(this);
+    m_pSwitch->SetMode(3);
+    m_pSwitch->Create();
+    m_pSwitch->ShowPanel(SW_HIDE);
+    Refresh(false);
+}
+
+CDlgPopShare::~CDlgPopShare() = default;
+
+void CDlgPopShare::Refresh(bool presenter)
+{
+    m_bPresenter = presenter;
+    for (int id : {IdUpload, IdMedia, IdDesktop, IdWhiteboard, IdSwitch})
+        Button(id)->EnableWindow(presenter);
+    UpdateTexts();
+}
+
+void CDlgPopShare::UpdateTexts()
+{
+    Button(IdFileList)->SetWindowText(GetLangString(8142));
+    Button(IdUpload)->SetWindowText(GetLangString(3079));
+    Button(IdMedia)->SetWindowText(GetLangString(1408));
+    Button(IdDesktop)->SetWindowText(GetLangString(2902));
+    Button(IdWhiteboard)->SetWindowText(GetLangString(2905));
+    Button(IdSwitch)->SetWindowText(GetLangString(8145));
+    Redraw();
+}
+
+void CDlgPopShare::OnHover(int id, bool hovered)
+{
+    if (!hovered)
+        return;
+    if (id == IdSwitch && Button(IdSwitch)->isEnabled())
+        ShowSwitchPanel();
+    else
+        m_pSwitch->ShowPanel(SW_HIDE);
+}
+
+void CDlgPopShare::OnPress(int id)
+{
+    if (id == IdSwitch) {
+        ShowSwitchPanel();
+        return;
+    }
+    m_pSwitch->ShowPanel(SW_HIDE);
+    CPopButtonPanel::OnPress(id);
+}
+
+void CDlgPopShare::ShowSwitchPanel()
+{
+    const int items = int(m_pSwitch->Items().size());
+    if (items == 0)
+        return;
+    m_pSwitch->ComputeWidth();
+    m_pSwitch->setGeometry(geometry().right() + 1 + Scaled(2), y() + Scaled(200),
+                           int(m_pSwitch->GetPanelWidth()), Scaled((items - 1) * 38 + 45));
+    m_pSwitch->UpdateLayout();
+    m_pSwitch->ShowPanel(SW_SHOWNOACTIVATE);
+    m_pSwitch->Redraw(TRUE);
+}
+
+void CDlgPopShare::hideEvent(QHideEvent *event)
+{
+    CPopButtonPanel::hideEvent(event);
+    m_pSwitch->ShowPanel(SW_HIDE);
+}

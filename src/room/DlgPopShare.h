@@ -1,0 +1,44 @@
+#pragma once
+
+#include "room/PopButtonPanel.h"
+
+#include <memory>
+
+class CDlgPopSwitch;
+
+// The share panel: the shared file list, uploading a document, a media file, the desktop, the
+// whiteboard layout, and the document switch whose sub-panel opens beside the panel. Only the
+// file list is open to participants who do not present.
+class CDlgPopShare : public CPopButtonPanel
+{
+public:
+    static constexpr UINT kTemplateId = 191;
+    enum ControlId {
+        IdFileList = 1251,
+        IdUpload = 1252,
+        IdMedia = 1253,
+        IdDesktop = 1254,
+        IdWhiteboard = 1255,
+        IdSwitch = 1256,
+    };
+
+    explicit CDlgPopShare(QWidget *parent = nullptr);
+    ~CDlgPopShare() override;
+
+    // Enables the sharing buttons for the presenter (own role 2).
+    void Refresh(bool presenter);
+    void UpdateTexts();
+    // The document switch's sub-panel (the owner fills its items; empty: it never shows).
+    CDlgPopSwitch *SwitchPanel() const { return m_pSwitch.get(); }
+
+protected:
+    void OnHover(int id, bool hovered) override;
+    void OnPress(int id) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void ShowSwitchPanel();
+
+    std::unique_ptr<CDlgPopSwitch> m_pSwitch;
+    bool m_bPresenter = false;
+};
