@@ -13,7 +13,7 @@
 #include "login/DlgNetSet.h"
 #include "login/DlgSysSet.h"
 #include "login/DlgSysSetChild.h"
-#include "login/DlgWebMain.h"
+#include "web/DlgWebMain.h"
 #include "media/DlgTestAVideo.h"
 #include "room/DlgChairPws.h"
 #include "room/DlgControlBar.h"

@@ -4,8 +4,8 @@
 #include "LoopbackService.h"
 
 #include "app/CoreGlobals.h"
-#include "conference/ProcessModules.h"
 #include "chat/SoundEffects.h"
+#include "conference/ProcessModules.h"
 #include "conference/RoomControlState.h"
 #include "conference/XConfManager.h"
 #include "controller/XMainFrame.h"
