@@ -50,6 +50,8 @@ enum Type : uint16_t {
     DsImServer = 24,
     // The web manager's calls: u8 WebOp, then that call's fields.
     WebCall = 25,
+    // A chair makes a participant presenter or takes the role back: u16 user id, u8 on.
+    CsMakePresenter = 26,
     Control = 30,
     // Server → client: one entry of the session's command queue (u32 code, u32 value, bytes).
     Command = 40,

@@ -57,6 +57,8 @@ DepartmentItem DepartmentItem::FromRecord(const ST_DEPT_ITEM &record)
     item.key = record.id + 10;
     item.top = record.kind == 9;
     const QByteArray narrow(record.name, int(qstrnlen(record.name, sizeof(record.name))));
-    item.name = CTextConvert::GbkToWide(narrow);
+    item.name = CTextConvert::ToWide(narrow);
+    if (item.name.isNull())
+        item.name = CTextConvert::GbkToWide(narrow);
     return item;
 }

@@ -14,7 +14,6 @@
 #include "media/MediaCommandHandler.h"
 #include "media/XMediaManager.h"
 #include "platform/Profile.h"
-#include "room/DlgUserList.h"
 #include "room/QVClientDlg.h"
 #include "ui/DlgPopMsg.h"
 
@@ -83,8 +82,6 @@ bool XMainFrame::OpenRoom(uint32_t confId, const QString &confName)
     m_pRoom = std::make_unique<XMainFrameRoom>(*this, m_room);
     m_hNetTarget = m_room->GetSafeHwnd();
     m_room->SetController(this);
-    if (CDlgUserList *list = m_room->GetUserList())
-        list->SetHost(this);
     m_room->InitDialog();
     m_room->show();
     m_room->raise();

@@ -331,6 +331,14 @@ void CDlgUserList::RebuildTrees()
         tree->Rebuild();
 }
 
+void CDlgUserList::ClearUsers()
+{
+    for (CMyTreeCtrl *tree : {m_pMainTree, m_pSpeakersTree, m_pSearchTree})
+        tree->Model().Clear();
+    m_users.clear();
+    RebuildTrees();
+}
+
 void CDlgUserList::ResetSearch()
 {
     m_bSearchActive = false;
@@ -614,7 +622,8 @@ void CDlgUserList::Layout()
     m_pChatPage->setGeometry(1, S(36) + S(3 * 0.8), std::max(1, w - 1), std::max(1, h - S(38)));
 
     m_pSpeakersToggle->setGeometry(2, S(41) + S(6) - S(4) + 1, S(22), S(22));
-    m_pSpeakersLabel->setGeometry(S(15 * 0.8), S(41) - S(4) + S(9), S(100), S(20));
+    // Right of the toggle, which covers the label's own left edge.
+    m_pSpeakersLabel->setGeometry(S(28), S(41) - S(4) + S(9), S(100), S(20));
     const int speakersTop = S(41) + int((35 - 4 * s) * s);
     m_pSpeakersTree->setGeometry(S(25 * 0.8), speakersTop, std::max(1, w - S(25 * 0.8)), 144);
 

@@ -75,6 +75,8 @@ public:
     void UpdateChatRights(uint8_t rights) { m_nChatRights = rights; }
     uint8_t GetChatRights() const { return m_nChatRights; }
 
+    // Empties the trees before the whole list is loaded again; the id lists and maps stay.
+    void ClearUsers();
     // Empties everything and leaves the search before a new list is loaded.
     void ResetSearch();
     void SetFloating(uint32_t floating);

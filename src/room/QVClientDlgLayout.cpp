@@ -275,6 +275,7 @@ void CQVClientDlg::LoadUserList()
     // The list is filled whole, also again after a reconnect.
     m_orderedIds.Clear();
     m_pUserList->SetRedraw(false);
+    m_pUserList->ClearUsers();
     for (const ST_DEPT_ITEM &dept : m_pController->GetDepartments())
         m_pUserList->AddDepartment(DepartmentItem::FromRecord(dept));
     const std::vector<ST_USER_ITEM_DEPT> users = m_pController->GetUsers();
