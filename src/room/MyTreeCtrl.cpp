@@ -533,7 +533,7 @@ void CMyTreeCtrl::Click(const QPoint &pos)
         HidePanels();
         return;
     }
-    RowAction(node, node->isDepartment ? ZoneRow : ZoneAt(pos));
+    RowAction(node, node->isDepartment ? uint8_t(ZoneRow) : ZoneAt(pos));
 }
 
 void CMyTreeCtrl::TouchEnded(const QPoint &pos, qint64 heldMs)
