@@ -150,7 +150,17 @@ int CsManagerStandIn::Slot7(uint32_t value, const ST_DEPT_ITEM **items, int *cou
         *items = nullptr;
     if (count)
         *count = 0;
-    return m_session ? 0 : -1;
+    if (!m_session)
+        return -1;
+    // The departments come from the service in this process; a client of the loopback server
+    // gets none.
+    if (!m_link)
+        m_departments = Service().DepartmentRecords(m_session->confId);
+    if (items && count && !m_departments.empty()) {
+        *items = m_departments.data();
+        *count = int(m_departments.size());
+    }
+    return 0;
 }
 
 void CsManagerStandIn::SetSixFlags(uint8_t a, uint8_t b, uint8_t c, uint8_t d, uint8_t e,
@@ -163,7 +173,10 @@ void CsManagerStandIn::SetSixFlags(uint8_t a, uint8_t b, uint8_t c, uint8_t d, u
 int CsManagerStandIn::Slot11(uint16_t userId, uint8_t on)
 {
     Service().Record(QStringLiteral("CsSlot11 user=%1 on=%2").arg(userId).arg(on));
-    return 0;
+    if (!m_session)
+        return -1;
+    return m_link ? LoopbackRemote::CsMakePresenter(*m_link, userId, on)
+                  : Service().CsMakePresenter(*m_session, userId, on);
 }
 
 int CsManagerStandIn::Slot12(uint8_t apply)

@@ -86,6 +86,7 @@ private:
     ST_CONF_INFO m_info{};
     std::vector<ST_UPDATE_SERVER> m_updateServers;
     std::vector<ST_ROLLCALL_ITEM> m_rollCall;
+    std::vector<ST_DEPT_ITEM> m_departments;
     uint16_t m_detailSeconds = 0;
     uint8_t m_encoding = 1;
 };

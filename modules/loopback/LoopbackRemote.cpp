@@ -108,6 +108,14 @@ int CsAwardSpeak(LoopbackLink &link, uint16_t userId, uint8_t status)
     return Simple(link, LoopbackWire::CsAwardSpeak, w);
 }
 
+int CsMakePresenter(LoopbackLink &link, uint16_t userId, uint8_t on)
+{
+    Writer w;
+    w.U16(userId);
+    w.U8(on);
+    return Simple(link, LoopbackWire::CsMakePresenter, w);
+}
+
 int CsApplyChair(LoopbackLink &link, const QByteArray &chairPassword)
 {
     Writer w;

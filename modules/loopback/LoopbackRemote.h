@@ -33,6 +33,7 @@ int CsWriteConfData(LoopbackLink &link, uint16_t offset, uint16_t length, const 
 int CsApplyFloor(LoopbackLink &link, bool apply);
 int CsAwardSpeak(LoopbackLink &link, uint16_t userId, uint8_t status);
 int CsApplyChair(LoopbackLink &link, const QByteArray &chairPassword);
+int CsMakePresenter(LoopbackLink &link, uint16_t userId, uint8_t on);
 int CsUserRecords(LoopbackLink &link, std::vector<ST_USER_ITEM_DEPT> &users);
 int CsBroadcast(LoopbackLink &link, uint16_t mediaId, bool start);
 int DocLogin(LoopbackLink &link, uint32_t confId);

@@ -19,7 +19,9 @@
 //     "conferences": [ { "id", "name", "joinable", "password", "chairPassword",
 //                        "noChairPassword", "maxSpeakers", "maxUserCount",
 //                        "participants": [ { "id", "name", "channels", "kind",
-//                                            "streamValue", "present", "frameRate" } ],
+//                                            "streamValue", "present", "frameRate",
+//                                            "department" } ],
+//                        "departments": [ { "id", "parent", "name", "top" } ],
 //                        "script": [ step ], "loop": [ step ], "loopMs",
 //                        "webKind", "startTime", "endTime", "plan", "beginTime", "overTime",
 //                        "description", "memberWebIds": [ id ], "adminWebIds": [ id ] } ] }
@@ -157,6 +159,7 @@ bool LoopbackService::LoadScenarioJson(const QByteArray &json, QString *error)
             p.streamValue = uint32_t(po.value(QLatin1String("streamValue")).toDouble());
             p.present = po.value(QLatin1String("present")).toBool(true);
             p.frameRate = uint8_t(po.value(QLatin1String("frameRate")).toInt(p.frameRate));
+            p.department = uint32_t(po.value(QLatin1String("department")).toDouble());
             if (p.userId == 0 || p.userId % 8 != 0) {
                 if (error)
                     *error = QStringLiteral("participant id %1 is not a multiple of 8")
@@ -164,6 +167,15 @@ bool LoopbackService::LoadScenarioJson(const QByteArray &json, QString *error)
                 return false;
             }
             c.participants.push_back(p);
+        }
+        for (const QJsonValue &dv : o.value(QLatin1String("departments")).toArray()) {
+            const QJsonObject d = dv.toObject();
+            Department department;
+            department.id = uint32_t(d.value(QLatin1String("id")).toDouble());
+            department.parentId = uint32_t(d.value(QLatin1String("parent")).toDouble());
+            department.name = d.value(QLatin1String("name")).toString();
+            department.top = d.value(QLatin1String("top")).toBool(false);
+            c.departments.push_back(department);
         }
         c.script = ReadSteps(o.value(QLatin1String("script")));
         c.loop = ReadSteps(o.value(QLatin1String("loop")));

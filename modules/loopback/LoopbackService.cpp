@@ -692,6 +692,9 @@ ST_USER_ITEM_DEPT LoopbackService::MakeUserRecord(const Participant &participant
     std::memcpy(user.name, participant.name.utf16(), std::size_t(n) * sizeof(char16_t));
     user.kind = participant.kind;
     user.floorState = participant.floorState;
+    user.sortValue = participant.department;
+    // Every participant has a microphone: he can be given the floor.
+    user.request82 = 1;
     user.channels = participant.channels;
     user.openChannels = participant.channels;
     user.channelCount = ChannelCount(participant.channels);
@@ -998,6 +1001,24 @@ std::vector<ST_USER_ITEM_DEPT> LoopbackService::UserRecords(uint32_t confId) con
     return users;
 }
 
+std::vector<ST_DEPT_ITEM> LoopbackService::DepartmentRecords(uint32_t confId) const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<ST_DEPT_ITEM> records;
+    if (const ConfState *conf = FindConf(confId)) {
+        for (const Department &d : conf->def.departments) {
+            ST_DEPT_ITEM record{};
+            record.id = d.id;
+            record.parentId = d.parentId;
+            const QByteArray name = d.name.toUtf8().left(int(sizeof(record.name)) - 1);
+            std::memcpy(record.name, name.constData(), std::size_t(name.size()));
+            record.kind = d.top ? 9 : 0;
+            records.push_back(record);
+        }
+    }
+    return records;
+}
+
 int LoopbackService::CsSendData(const CsSession &session, uint16_t target, uint16_t code,
                                 const void *data, uint16_t length)
 {
@@ -1094,6 +1115,24 @@ int LoopbackService::CsAwardSpeak(const CsSession &session, uint16_t userId, uin
         std::lock_guard inner(m_mutex);
         PushToConf(confId, entry);
     });
+    return 0;
+}
+
+int LoopbackService::CsMakePresenter(const CsSession &session, uint16_t userId, uint8_t on)
+{
+    uint32_t confId = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (session.dropped)
+            return ConnectionFailed;
+        if (session.role != 2)
+            return WrongChairPassword;
+        if (!FindConf(session.confId))
+            return ConfNotFound;
+        m_journal << QStringLiteral("MakePresenter user=%1 on=%2").arg(userId).arg(on);
+        confId = session.confId;
+    }
+    SetPresenter(confId, userId, on ? 2 : 0, on ? 0 : 2);
     return 0;
 }
 

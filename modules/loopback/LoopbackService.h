@@ -181,6 +181,8 @@ public:
     void FillLoginInfo(const Loopback::CsSession &session, ST_CONF_LOGIN_INFO &record) const;
     void FillConfInfo(uint32_t confId, ST_CONF_INFO &info) const;
     std::vector<ST_USER_ITEM_DEPT> UserRecords(uint32_t confId) const;
+    // The conference's departments as the user tree lists them (narrow names in UTF-8).
+    std::vector<ST_DEPT_ITEM> DepartmentRecords(uint32_t confId) const;
     int CsSendData(const Loopback::CsSession &session, uint16_t target, uint16_t code,
                    const void *data, uint16_t length);
     int CsWriteConfData(const Loopback::CsSession &session, uint16_t offset, uint16_t length,
@@ -194,6 +196,8 @@ public:
     int CsBroadcastVideo(const Loopback::CsSession &session, uint16_t mediaId, bool start);
     // A client asks for a media id: granted with 0x351 open while GrantsMediaRequests.
     int CsMediaRequest(const Loopback::CsSession &session, uint16_t mediaId);
+    // The chair makes a participant presenter (on) or takes the role back.
+    int CsMakePresenter(const Loopback::CsSession &session, uint16_t userId, uint8_t on);
     void Record(const QString &line);
     // The quality value (higher is better, 1000 best) that the media stand-in reports for
     // every received stream; negative: its own good values. Reset goes back to those.

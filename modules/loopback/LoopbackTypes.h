@@ -49,6 +49,15 @@ struct Account
     uint32_t maxUserCount = 50;     // web account information
 };
 
+// A department of the conference's user tree.
+struct Department
+{
+    uint32_t id = 0;
+    uint32_t parentId = 0;
+    QString name;
+    bool top = false;               // a top entry (kind 9)
+};
+
 struct Participant
 {
     uint16_t userId = 0;            // a multiple of 8; media ids are userId + channel
@@ -58,6 +67,7 @@ struct Participant
     uint32_t streamValue = 0;
     uint8_t frameRate = 15;         // pictures per second of the test picture
     uint8_t floorState = 0;         // 0 none, 1 applying, 2 speaking
+    uint32_t department = 0;        // the department id the participant belongs to (0: none)
     bool present = true;            // in the conference before anyone logs in
     // Media source ids of the participant (userId + channel of each offered channel); the
     // media stand-in shows a moving test picture for each.
@@ -106,6 +116,7 @@ struct Conference
     uint8_t rotationIntervalUnits = 0;  // conference record byte 28: 5-second units (0: none)
     uint8_t rotationWindows = 0;        // conference record byte 27, bits 1..5
     std::vector<Participant> participants;
+    std::vector<Department> departments;
     // Run when the first client logs in: `script` once, then `loop` every `loopMs` (0: never)
     // while a client stays logged in.
     std::vector<ScriptStep> script;

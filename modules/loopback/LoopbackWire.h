@@ -63,6 +63,8 @@ enum Type : uint16_t {
     // connection's participant must be in it); the log-out has no fields.
     DocLogin = 31,
     DocLogout = 32,
+    // A chair makes a participant presenter or takes the role back: u16 user id, u8 on.
+    CsMakePresenter = 33,
     // Server → client: one entry of the session's command queue (u32 code, u32 value, bytes).
     Command = 40,
     // Both ways: one encoded media frame (see MediaHeader); the server relays it to the other

@@ -207,10 +207,9 @@ void CParticipantEvents::HandleLeadingStatus(uint16_t userId, uint8_t state, uin
 
 void CParticipantEvents::OnUserRightChanged(uint16_t userId, uint32_t value, uint8_t state)
 {
-    (void)value;
     const bool listener = CSenderRights::IsAdminState(state);
     m_rights.OnRightsChanged(userId, state);
-    m_ops.UserListSetState(userId, state);
+    m_ops.UserListSetRight(userId, value, state);
     m_ops.AddNoteText(UserLine(listener ? kTextRightListener : kTextRightSpeaker, userId,
                                kTextParticipant));
     if (userId == SelfId() && userId != 0) {

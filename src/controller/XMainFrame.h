@@ -17,6 +17,7 @@
 #include "media/MediaManagerHost.h"
 #include "platform/WinTypes.h"
 #include "room/IRoomMediaSource.h"
+#include "room/IUserTreeHost.h"
 #include "room/OwnUserSource.h"
 #include "room/QVClientDlg.h"
 #include "room/RoomController.h"
@@ -85,7 +86,8 @@ class XMainFrame : public IRoomController,
                    public IPopMsgRoom,
                    public IOwnUserSource,
                    public ILoginController,
-                   public IRoomMediaSource
+                   public IRoomMediaSource,
+                   public IUserTreeHost
 {
 public:
     // Loads the conference-server and the screen-sharing libraries.
@@ -243,6 +245,9 @@ public:
     uint8_t GetStateByte() const override { return ViewStateNow(); }
     uint8_t GetViewState() const override { return ViewStateNow(); }
     bool IsSelfPrivileged() const override;
+    // ---- The participant panel (XMainFrameUserTree.cpp)
+    bool IsMediaShown(uint16_t mediaId) const override;
+    void UserListSetRight(uint16_t userId, uint32_t value, uint8_t state) override;
     bool IsRemoteViewOpen() const override;
     bool IsMonitorMode() const override { return m_conference.State().monitorMode; }
     bool IsVideosPaused() const override { return m_bVideosHidden; }

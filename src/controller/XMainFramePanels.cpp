@@ -189,6 +189,8 @@ void XMainFrame::UserListSetPresenter(uint16_t userId, uint8_t state, uint8_t se
 void XMainFrame::RoomUserChannels(const ST_USER_ITEM_DEPT &user)
 {
     CDlgUserList *list = RoomUserList();
+    if (list)
+        list->UpdateUser(user);
     XMainFrameVideo *video = GetVideo();
     const CRoomControlState &state = m_conference.State();
     bool changed = false;

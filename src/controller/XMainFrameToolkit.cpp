@@ -6,10 +6,9 @@
 #include "login/IStartupWindow.h"
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
+#include "room/MyTreeCtrl.h"
 #include "room/QVClientDlg.h"
 #include "ui/DlgPopMsg.h"
-
-#include <QTreeWidget>
 
 // ---- IToolkitRoom ------------------------------------------------------------------------
 
@@ -32,8 +31,8 @@ bool XMainFrame::KeepsPopPanelOpen(const QWidget *owner) const
     CDlgUserList *list = m_room ? m_room->GetUserList() : nullptr;
     if (!list || !owner)
         return false;
-    return owner == list->Tree()
-        || (qobject_cast<const QTreeView *>(owner) && list->isAncestorOf(owner));
+    return owner == list->MainTree() || owner == list->SpeakersTree() ||
+           owner == list->SearchTree();
 }
 
 bool XMainFrame::AreTipsSuppressed() const

@@ -34,6 +34,7 @@
 #include "room/DlgPopShare.h"
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
+#include "room/IUserTreeHost.h"
 #include "room/OwnUserSource.h"
 #include "room/RoomMediaDialogs.h"
 #include "room/TransparentDlg.h"
@@ -184,6 +185,8 @@ void CQVClientDlg::InitWindows()
     m_pControlBar->show();
 
     m_pUserList = std::make_unique<CDlgUserList>(this);
+    if (auto *host = dynamic_cast<IUserTreeHost *>(m_pController))
+        m_pUserList->SetHost(host);
     m_pUserList->hide();
 
     if (!m_pFloatVideo) {

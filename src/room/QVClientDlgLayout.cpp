@@ -275,15 +275,16 @@ void CQVClientDlg::LoadUserList()
     // The list is filled whole, also again after a reconnect.
     m_orderedIds.Clear();
     m_pUserList->SetRedraw(false);
-    for (const ST_DEPT_ITEM &dept : m_pController->GetDepartments()) {
-        const QByteArray narrow(dept.name, int(qstrnlen(dept.name, sizeof(dept.name))));
-        const QString name = CTextConvert::GbkToWide(narrow);
-        m_pUserList->AddDeptUser(dept.id + 10, dept.parentId + 10, name, dept.kind == 9);
-    }
+    m_pUserList->ClearUsers();
+    for (const ST_DEPT_ITEM &dept : m_pController->GetDepartments())
+        m_pUserList->AddDepartment(DepartmentItem::FromRecord(dept));
     const std::vector<ST_USER_ITEM_DEPT> users = m_pController->GetUsers();
     m_pController->SetPresentUsers(users);
     for (const ST_USER_ITEM_DEPT &user : users) {
-        m_pUserList->AddUser(user);
+        // The panel takes the department key (value + 10), as a participant's entry brings it.
+        ST_USER_ITEM_DEPT keyed = user;
+        keyed.sortValue += 10;
+        m_pUserList->AddUser(keyed);
         const int channels = std::min<int>(user.channelCount, 8);
         for (int c = 0; c < channels; ++c) {
             if (user.channels & (1u << c))

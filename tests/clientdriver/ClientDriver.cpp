@@ -15,11 +15,14 @@
 #include "interfaces/SubCommandCodes.h"
 #include "login/DlgConfCallIn.h"
 #include "media/XMediaManager.h"
+#include "platform/WinTypes.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgPopClap.h"
 #include "room/DlgUserList.h"
+#include "room/MyTreeCtrl.h"
 #include "room/QVClientDlg.h"
 #include "ui/ButtonCheck.h"
+#include "ui/DlgPopSwitch.h"
 #include "ui/QvPngButton.h"
 #include "video/DlgVideo.h"
 #include "video/XLayoutManager.h"
@@ -156,6 +159,66 @@ QByteArray ClientDriver::Execute(const QString &line)
                          .arg(r.height());
         }
         answer = QStringLiteral("split=%1 %2").arg(layout.GetSplitMode()).arg(shown.join(u';'));
+    } else if (command == QLatin1String("panel-user")) {
+        const uint16_t userId = ParseId(argument, &ok);
+        CDlgUserList *list = room ? room->GetUserList() : nullptr;
+        if (!ok || !list)
+            return error;
+        int trees = 0;
+        for (CMyTreeCtrl *tree : {list->MainTree(), list->SpeakersTree(), list->SearchTree()})
+            trees += tree->Model().FindUser(userId) ? 1 : 0;
+        answer = QStringLiteral("speak=%1 presenter=%2 trees=%3")
+                     .arg(list->GetUserState(userId))
+                     .arg(list->GetPresenterState(userId))
+                     .arg(trees);
+    } else if (command == QLatin1String("panel-click") || command == QLatin1String("panel-menu")) {
+        // "<user id> <zone>": a click on a zone of the user's row in the main tree (2 broadcast,
+        // 3 floor, 4 presenter); "<user id> <command id>": his context panel, and its button.
+        const QStringList parts = argument.split(u' ');
+        CDlgUserList *list = room ? room->GetUserList() : nullptr;
+        bool okValue = false;
+        const uint16_t userId = parts.size() == 2 ? ParseId(parts[0], &ok) : 0;
+        const uint32_t value = parts.size() == 2 ? parts[1].toUInt(&okValue) : 0;
+        if (!ok || !okValue || !list)
+            return error;
+        CMyTreeCtrl *tree = list->MainTree();
+        tree->CreatePanels();
+        QPoint at(-1, -1);
+        const std::vector<CParticipantTree::Node *> rows = tree->Model().VisibleNodes();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (!rows[i]->isDepartment && rows[i]->user.userId == userId) {
+                const QRect row = tree->RowRect(int(i));
+                at = command == QLatin1String("panel-click")
+                         ? tree->ButtonRect(uint8_t(value), row).center()
+                         : QPoint(row.left() + 40, row.center().y());
+                break;
+            }
+        }
+        if (at.x() < 0) {
+            answer = QStringLiteral("no-row");
+        } else if (command == QLatin1String("panel-click")) {
+            tree->Click(at);
+            answer = QStringLiteral("done");
+        } else {
+            tree->OpenContextPanel(at);
+            CDlgPopSwitch *panel = tree->ContextPanel();
+            if (!panel || !panel->isVisible() || !panel->FindItem(value)) {
+                answer = QStringLiteral("no-item");
+            } else {
+                tree->RunCommand(value);
+                answer = QStringLiteral("done");
+            }
+        }
+    } else if (command == QLatin1String("panel-search")) {
+        CDlgUserList *list = room ? room->GetUserList() : nullptr;
+        if (!list || argument.isEmpty())
+            return error;
+        list->SetSearchText(argument);
+        list->RunSearch();
+        QStringList ids;
+        for (const auto &node : list->SearchTree()->Model().TopNodes())
+            ids << QString::number(node->user.userId);
+        answer = ids.join(u';');
     } else if (command == QLatin1String("grant")) {
         const uint16_t userId = ParseId(argument, &ok);
         if (!ok || !conf)

@@ -19,6 +19,15 @@ class XMainFrame;
 //   layout <command id>    runs a layout command of the room's menu, as the chair picks it
 //   windows                split=<mode> <media id>@<x>,<y>,<w>,<h>;... of the shown videos
 //   grant <user id>        gives the user the floor through the conference manager
+//   panel-user <user id>   speak=<state> presenter=<state> trees=<participant trees listing him>
+//   panel-click <user id> <zone>
+//                          clicks a button of the user's row in the participant panel (zone 2
+//                          broadcast, 3 floor, 4 presenter); "done", or "no-row"
+//   panel-menu <user id> <command id>
+//                          opens the user's context panel and runs its button of that command;
+//                          "done", or "no-row" / "no-item"
+//   panel-search <text>    searches the participant panel; the ids found, "<id>;<id>..."
+
 //   capture                own=<own capture's sending 0|1> speaking=<0|1>
 //   frame <media id>       the picture number read from the video window of that source, or -1
 //   invite <web id>        invites that account into the own conference through the IM library,

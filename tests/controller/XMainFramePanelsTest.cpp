@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   [](CQVClientDlg &r) { return PresenterOf(r, kAlice); }, 0},
         PanelCase{"listener state", [](Events &e) { e.OnUserRightChanged(kBob, 0, 5); },
-                  [](CQVClientDlg &r) { return StateOf(r, kBob); }, 5},
+                  [](CQVClientDlg &r) { return r.GetUserList()->GetUserKind(kBob); }, 5},
         PanelCase{"floor given", [](Events &e) { e.OnUserVideoChanged(kBob, 2, 0, 1); },
                   [](CQVClientDlg &r) { return StateOf(r, kBob); }, 2}),
     [](const ::testing::TestParamInfo<PanelCase> &info) {

@@ -178,6 +178,41 @@ TEST_F(TwoClientsTest, WhatOneClientDoesReachesTheOther)
                             [](const QByteArray &j) { return !j.startsWith("0 "); }, 5000));
 }
 
+// The chair acts on A from the participant panel, as a user clicks it; what A's panel shows
+// follows, and A's leaving takes him out of every tree of the chair's panel.
+TEST_F(TwoClientsTest, TheChairsParticipantPanelReachesTheOtherClient)
+{
+    ASSERT_TRUE(SeesUser(m_b, m_idA));
+    const QByteArray a = QByteArray::number(m_idA);
+    const auto shows = [](const char *wanted) {
+        return [wanted](const QByteArray &answer) { return answer.startsWith(wanted); };
+    };
+
+    // The floor button of A's row.
+    EXPECT_EQ(m_b.Ask("panel-click " + a + " 3"), "done");
+    EXPECT_TRUE(m_a.WaitFor("panel-user " + a, shows("speak=2"), 10000));
+    EXPECT_TRUE(m_b.WaitFor("panel-user " + a, shows("speak=2"), 10000));
+
+    // The context panel's presenter button.
+    EXPECT_EQ(m_b.Ask("panel-menu " + a + " 32809"), "done");
+    EXPECT_TRUE(m_a.WaitFor("panel-user " + a, shows("speak=2 presenter=2"), 10000));
+
+    // The search for A's name finds him.
+    const QByteArray users = m_b.Ask("users");
+    QByteArray name;
+    for (const QByteArray &entry : users.split(';')) {
+        if (entry.startsWith(a + ':'))
+            name = entry.mid(a.size() + 1);
+    }
+    ASSERT_FALSE(name.isEmpty()) << users.constData();
+    const QByteArray found = m_b.Ask("panel-search " + name.left(3));
+    EXPECT_TRUE(found.split(';').contains(a)) << found.constData();
+
+    // A leaves: he is in no tree of the chair's panel any more.
+    m_a.Kill();
+    EXPECT_TRUE(m_b.WaitFor("panel-user " + a, shows("speak=0 presenter=0 trees=0"), 20000));
+}
+
 TEST_F(TwoClientsTest, AKilledClientLeavesTheConferenceAndTheServerServesOn)
 {
     ASSERT_TRUE(SeesUser(m_b, m_idA));

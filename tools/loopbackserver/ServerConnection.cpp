@@ -218,6 +218,7 @@ bool ServerConnection::Handle(const Frame &frame)
     case LoopbackWire::CsApplyFloor:
     case LoopbackWire::CsAwardSpeak:
     case LoopbackWire::CsApplyChair:
+    case LoopbackWire::CsMakePresenter:
     case LoopbackWire::CsUserRecords:
     case LoopbackWire::DsConfList:
     case LoopbackWire::DsServerList:
@@ -397,6 +398,15 @@ bool ServerConnection::HandleRequest(const Frame &frame)
         if (!r.Done())
             return false;
         break;
+    case LoopbackWire::CsMakePresenter: {
+        const uint16_t userId = r.U16();
+        const uint8_t on = r.U8();
+        if (!r.Done() || on > 1)
+            return false;
+        if (sessionOrFail())
+            result = Service().CsMakePresenter(*m_session, userId, on);
+        break;
+    }
     case LoopbackWire::CsUserRecords: {
         if (!r.Done())
             return false;

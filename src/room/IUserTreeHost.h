@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class XConfManager;
+
+// What the participant panel and its trees need of the room controller: who the own user is,
+// whether he may act on others, the conference manager the actions go through, the program's
+// message box and what the video windows show. The room controller implements it; tests use
+// the shared fake. Every call is made on the UI thread.
+class IUserTreeHost
+{
+public:
+    // The chair role, or the own user of a chair kind (0 or 5).
+    virtual bool IsSelfPrivileged() const = 0;
+    virtual uint16_t GetSelfUserId() const = 0;
+    // Null outside a conference.
+    virtual XConfManager *GetConfManager() const = 0;
+    // The program's message box, run modally; IDOK or IDCANCEL.
+    virtual int ShowMessageBox(const QString &caption, const QString &text, unsigned kind) = 0;
+    // Whether a video window of the room shows the media id.
+    virtual bool IsMediaShown(uint16_t mediaId) const = 0;
+
+protected:
+    ~IUserTreeHost() = default;
+};

@@ -1,0 +1,772 @@
+#include "room/MyTreeCtrl.h"
+
+#include "conference/ConfParams.h"
+#include "conference/XConfManager.h"
+#include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
+#include "foundation/Log.h"
+#include "foundation/TextConvert.h"
+#include "room/IUserTreeHost.h"
+#include "ui/DlgPopSwitch.h"
+#include "ui/ToolkitMessages.h"
+#include "ui/ToolkitTheme.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTouchEvent>
+
+namespace {
+
+using Node = CParticipantTree::Node;
+
+// Skin images of the rows.
+constexpr unsigned kImgStatusChair = 856;
+constexpr unsigned kImgStatusOther = 858;
+constexpr unsigned kImgDeptCollapsed = 870;
+constexpr unsigned kImgDeptExpanded = 874;
+constexpr unsigned kImgCastOn = 846;
+constexpr unsigned kImgCastOnHover = 848;
+constexpr unsigned kImgCastOff = 902;
+constexpr unsigned kImgCastOffHover = 904;
+constexpr unsigned kImgCastManyOff = 1176;
+constexpr unsigned kImgCastManyOn = 1178;
+constexpr unsigned kImgFloorSpeaking = 882;
+constexpr unsigned kImgFloorSpeakingHover = 884;
+constexpr unsigned kImgFloorAsking = 898;
+constexpr unsigned kImgFloorAskingHover = 900;
+constexpr unsigned kImgFloorIdleRow = 894;
+constexpr unsigned kImgFloorIdleButton = 896;
+constexpr unsigned kImgPresenter = 1012;
+constexpr unsigned kImgPresenterHover = 1014;
+constexpr unsigned kImgQueue = 1016;
+constexpr unsigned kImgQueueHover = 1018;
+constexpr unsigned kImgPresenterIdleRow = 1020;
+constexpr unsigned kImgPresenterIdleButton = 1022;
+constexpr unsigned kDpiImages[] = {856, 858, 846, 848, 902, 904, 882, 884, 886, 888, 890, 892,
+                                   1012, 1014, 1016, 1018, 1020, 1022};
+constexpr unsigned kPlainImages[] = {1176, 1178, 870, 874, 894, 896, 898, 900};
+constexpr unsigned kImgPanel = 502;
+constexpr unsigned kImgTipPanel = 500;
+
+// Language texts.
+constexpr unsigned kTextMe = 2842;
+constexpr unsigned kTextPresenterOff = 2950;
+constexpr unsigned kTextPresenterOn = 1303;
+constexpr unsigned kTextFloorOff = 2785;
+constexpr unsigned kTextFloorOn = 1300;
+constexpr unsigned kTextBroadcastOn = 1315;
+constexpr unsigned kTextBroadcastOff = 2788;
+constexpr unsigned kTextAskToLeave = 1321;
+constexpr unsigned kTextAskToLeaveQuestion = 3151;
+constexpr unsigned kTextRemovedByChair = 1717;
+constexpr unsigned kTextBroadcastLimit = 2242;
+constexpr unsigned kTextNoVideo = 3148;
+constexpr unsigned kTextCaption = 1;
+constexpr unsigned kTextBroadcastChannel = 1330;
+
+// The state words of the speakers tree: normal, and on a hovered row of a privileged user.
+struct SpeakerWord
+{
+    unsigned normal;
+    unsigned hovered;
+    bool strong;
+};
+
+const SpeakerWord *WordFor(const ParticipantItem &user)
+{
+    static const SpeakerWord presenter{3133, 3136, true};
+    static const SpeakerWord queue{3142, 3139, false};
+    static const SpeakerWord speaking{3211, 3214, true};
+    static const SpeakerWord asking{3217, 3220, false};
+    if (user.presenter == 2)
+        return &presenter;
+    if (user.presenter == 1)
+        return &queue;
+    if (user.speak == 2)
+        return &speaking;
+    if (user.speak == 1)
+        return &asking;
+    return nullptr;
+}
+
+const QColor kNameColor(71, 86, 105);
+const QColor kGreyColor(201, 201, 201);
+const QColor kDeptColor(74, 74, 74);
+const QColor kHighlightColor(51, 133, 237);
+const QColor kRowColor(0xF3, 0xF3, 0xF3);
+const QColor kRowHoverColor(0xEE, 0xEE, 0xEE);
+
+int ScaledF(double px)
+{
+    return int(px * g_fExchangePW);
+}
+
+bool IsBroadcast(const ParticipantItem &user)
+{
+    for (int n = 0; n < user.channelCount && n < 8; ++n) {
+        if (user.broadcastBits & (1u << n))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CMyTreeCtrl::CMyTreeCtrl(CParticipantTree::Mode mode, QWidget *parent)
+    : CWndT<QAbstractScrollArea>(parent), m_model(mode)
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    setFont(ToolkitTheme::DefaultFont());
+    verticalScrollBar()->setSingleStep(Scaled(kRowHeight));
+}
+
+CMyTreeCtrl::~CMyTreeCtrl() = default;
+
+void CMyTreeCtrl::LoadSkinImages()
+{
+    CConfigManger &config = CConfigManger::Instance();
+    for (unsigned id : kDpiImages)
+        config.LoadPNGForDpi(id);
+    for (unsigned id : kPlainImages)
+        config.LoadPNG(id);
+    setEnabled(false);
+    SetTimer(kTimerPanels, 2000);
+}
+
+void CMyTreeCtrl::CreatePanels()
+{
+    KillTimer(kTimerPanels);
+    if (!m_pContextPanel) {
+        QWidget *panelParent = m_pPanelParent ? m_pPanelParent.data() : parentWidget();
+        auto make = [this](QWidget *parent, int mode, unsigned image) {
+            auto panel = std::make_unique<CDlgPopSwitch>(parent);
+            panel->SetMode(mode);
+            panel->SetBackgroundImage(image, false);
+            panel->Create();
+            panel->ShowPanel(SW_HIDE);
+            panel->SetOwner(this);
+            return panel;
+        };
+        m_pContextPanel = make(panelParent, 3, kImgPanel);
+        if (m_model.GetMode() != CParticipantTree::SpeakersTree)
+            m_pBroadcastPanel = make(panelParent, 2, kImgPanel);
+        m_pTipPanel = make(parentWidget(), 1, kImgTipPanel);
+        OnMessage(WM_COMMAND, [this](const Message &m) {
+            RunCommand(UINT(m.wParam & 0xFFFF));
+            return LRESULT(0);
+        });
+        OnMessage(WM_ITEM_REFRESH, [this](const Message &m) {
+            // Kind 2: a channel of the broadcast panel (button id = channel + 1).
+            if (m.wParam == 2 && m.lParam >= 1 && m.lParam <= 8)
+                RunCommand(UINT(CmdReceiveLast + m.lParam));
+            return LRESULT(0);
+        });
+    }
+    setEnabled(true);
+}
+
+void CMyTreeCtrl::OnTimer(UINT_PTR id)
+{
+    KillTimer(id);
+    if (id == kTimerPanels)
+        CreatePanels();
+    else if (id == kTimerBroadcastPanel)
+        ShowBroadcastPanel();
+    else if (id == kTimerTip && m_pTipPanel) {
+        m_pTipPanel->RemoveAllItems();
+        m_pTipPanel->AddItem(1, m_tipText);
+        PlacePanel(*m_pTipPanel, 1, ScaledF(CConfigManger::Instance().GetUiValue() == 1 ? 200 : 160));
+        ++m_nTipsShown;
+    }
+}
+
+void CMyTreeCtrl::Rebuild()
+{
+    m_pHover = nullptr;
+    const int rows = int(m_model.VisibleNodes().size());
+    const int rowHeight = Scaled(kRowHeight);
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, std::max(0, rows * rowHeight - viewport()->height()));
+    viewport()->update();
+}
+
+bool CMyTreeCtrl::FindUserByName(const QString &text)
+{
+    const std::vector<ParticipantItem> results = m_model.Search(text);
+    if (m_pCompanion) {
+        m_pCompanion->Model().SetResults(results);
+        m_pCompanion->Rebuild();
+    }
+    return !results.empty();
+}
+
+// ---- Geometry ---------------------------------------------------------------------------------
+
+QRect CMyTreeCtrl::RowRect(int row) const
+{
+    const int h = Scaled(kRowHeight);
+    return QRect(0, row * h - verticalScrollBar()->value(), viewport()->width(), h);
+}
+
+QRect CMyTreeCtrl::ButtonRect(uint8_t zone, const QRect &row) const
+{
+    const int right = row.right() + 1;
+    if (m_model.GetMode() == CParticipantTree::SpeakersTree) {
+        if (zone != ZoneBroadcast)
+            return QRect();
+        const int width = Scaled(CConfigManger::Instance().GetUiValue() == 1 ? 80 : 55);
+        return QRect(right - width, row.top(), width, row.height());
+    }
+    int from = 0;
+    switch (zone) {
+    case ZoneBroadcast: from = 27; break;
+    case ZoneFloor: from = 54; break;
+    case ZonePresenter: from = 83; break;
+    default: return QRect();
+    }
+    return QRect(right - Scaled(from), row.top(), Scaled(22), row.height());
+}
+
+Node *CMyTreeCtrl::NodeAt(const QPoint &pos, int *row) const
+{
+    const int h = Scaled(kRowHeight);
+    if (pos.y() < 0 || h <= 0)
+        return nullptr;
+    const int index = (pos.y() + verticalScrollBar()->value()) / h;
+    const std::vector<Node *> nodes = m_model.VisibleNodes();
+    if (index < 0 || index >= int(nodes.size()))
+        return nullptr;
+    if (row)
+        *row = index;
+    return nodes[size_t(index)];
+}
+
+uint8_t CMyTreeCtrl::ZoneAt(const QPoint &pos) const
+{
+    int row = 0;
+    if (!NodeAt(pos, &row))
+        return ZoneNone;
+    if (!Privileged())
+        return ZoneRow;
+    const QRect rect = RowRect(row);
+    for (uint8_t zone : {ZonePresenter, ZoneFloor, ZoneBroadcast}) {
+        if (ButtonRect(zone, rect).contains(pos))
+            return zone;
+    }
+    return ZoneRow;
+}
+
+int CMyTreeCtrl::Indent(const Node &node) const
+{
+    return (node.Depth() - 1) * Scaled(10);
+}
+
+// ---- Painting ---------------------------------------------------------------------------------
+
+const QImage *CMyTreeCtrl::Image(unsigned id) const
+{
+    CConfigManger &config = CConfigManger::Instance();
+    for (unsigned dpi : kDpiImages) {
+        if (dpi == id)
+            return config.LoadPNGForDpi(id);
+    }
+    return config.LoadPNG(id);
+}
+
+void CMyTreeCtrl::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), kRowColor);
+    painter.setFont(font());
+    const std::vector<Node *> nodes = m_model.VisibleNodes();
+    const int h = Scaled(kRowHeight);
+    if (h <= 0)
+        return;
+    const int first = verticalScrollBar()->value() / h;
+    const int count = viewport()->height() / h + 2;
+    for (int i = first; i < int(nodes.size()) && i < first + count; ++i) {
+        const QRect row = RowRect(i);
+        const Node &node = *nodes[size_t(i)];
+        if (node.isDepartment)
+            PaintDepartmentRow(painter, node, row);
+        else if (m_model.GetMode() == CParticipantTree::SpeakersTree)
+            PaintSpeakerRow(painter, node, row);
+        else
+            PaintUserRow(painter, node, row);
+    }
+}
+
+void CMyTreeCtrl::PaintRowStart(QPainter &painter, const Node &node, const QRect &row,
+                                int *textLeft)
+{
+    painter.fillRect(row, node.hoverZone ? kRowHoverColor : kRowColor);
+    const int x = row.left() + Indent(node) + ScaledF(6.4);
+    const unsigned icon = node.isDepartment ? (node.expanded ? kImgDeptExpanded : kImgDeptCollapsed)
+                          : node.user.IsPresent() ? kImgStatusChair
+                                                  : kImgStatusOther;
+    const QSize size = node.isDepartment ? QSize(Scaled(14), Scaled(16)) : QSize(Scaled(17), Scaled(18));
+    const QRect target(QPoint(x, row.top() + (row.height() - size.height()) / 2), size);
+    if (const QImage *image = Image(icon))
+        painter.drawImage(target, *image);
+    *textLeft = target.right() + 1 + ScaledF(6.4);
+}
+
+void CMyTreeCtrl::PaintDepartmentRow(QPainter &painter, const Node &node, const QRect &row)
+{
+    int left = 0;
+    PaintRowStart(painter, node, row, &left);
+    const QRect text(left, row.top(), row.right() - ScaledF(6.4) - left, row.height());
+    painter.setPen(m_model.GetMode() == CParticipantTree::SpeakersTree ? kHighlightColor : kDeptColor);
+    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(m_model.DepartmentText(&node), Qt::ElideRight,
+                                                      text.width()));
+}
+
+void CMyTreeCtrl::PaintUserRow(QPainter &painter, const Node &node, const QRect &row)
+{
+    int left = 0;
+    PaintRowStart(painter, node, row, &left);
+    const ParticipantItem &user = node.user;
+    const uint8_t zone = node.hoverZone;
+    const bool privileged = Privileged();
+    auto draw = [&](uint8_t buttonZone, unsigned image) {
+        if (image == 0)
+            return;
+        const QRect button = ButtonRect(buttonZone, row);
+        const QSize size(Scaled(22), Scaled(24));
+        const QRect target(QPoint(button.left(), row.top() + (row.height() - size.height()) / 2), size);
+        if (const QImage *img = Image(image))
+            painter.drawImage(target, *img);
+    };
+    // Presenter button.
+    unsigned image = 0;
+    if (user.presenter == 2)
+        image = zone == ZonePresenter ? kImgPresenterHover : kImgPresenter;
+    else if (user.presenter == 1)
+        image = zone == ZonePresenter ? kImgQueueHover : kImgQueue;
+    else if (zone == ZonePresenter)
+        image = kImgPresenterIdleButton;
+    else if (privileged && zone == ZoneRow)
+        image = kImgPresenterIdleRow;
+    draw(ZonePresenter, image);
+    // Floor button, for participants who can be given the floor.
+    if (user.audio) {
+        image = 0;
+        if (user.speak == 2)
+            image = zone == ZoneFloor ? kImgFloorSpeakingHover : kImgFloorSpeaking;
+        else if (user.speak == 1)
+            image = zone == ZoneFloor ? kImgFloorAskingHover : kImgFloorAsking;
+        else if (zone == ZoneFloor)
+            image = kImgFloorIdleButton;
+        else if (privileged && zone == ZoneRow)
+            image = kImgFloorIdleRow;
+        draw(ZoneFloor, image);
+    }
+    // Broadcast button, for participants with video.
+    if (user.channelCount && user.videoBits) {
+        const bool on = IsBroadcast(user);
+        if (user.channelCount < 2)
+            image = on ? (zone == ZoneBroadcast ? kImgCastOnHover : kImgCastOn)
+                       : (zone == ZoneBroadcast ? kImgCastOffHover : kImgCastOff);
+        else
+            image = on ? kImgCastManyOn : kImgCastManyOff;
+        draw(ZoneBroadcast, image);
+    }
+    QString name = user.name;
+    if (user.userId == SelfId())
+        name = QStringLiteral("%1 (%2)").arg(user.name, GetLangString(kTextMe));
+    const int right = ButtonRect(ZonePresenter, row).left() - Scaled(4);
+    const QRect text(left, row.top() + Scaled(5), std::max(0, right - left),
+                     row.height() - Scaled(15));
+    painter.setPen(kNameColor);
+    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(name, Qt::ElideRight, text.width()));
+}
+
+void CMyTreeCtrl::PaintSpeakerRow(QPainter &painter, const Node &node, const QRect &row)
+{
+    int left = 0;
+    PaintRowStart(painter, node, row, &left);
+    const ParticipantItem &user = node.user;
+    const QRect state = ButtonRect(ZoneBroadcast, row);
+    QString name = user.name;
+    if (user.userId == SelfId())
+        name = QStringLiteral("%1 (%2)").arg(user.name, GetLangString(kTextMe));
+    const QRect text(left, row.top(), std::max(0, state.left() - left), row.height());
+    painter.setPen(kNameColor);
+    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(name, Qt::ElideRight, text.width()));
+    const SpeakerWord *word = WordFor(user);
+    if (!word)
+        return;
+    const bool hovered = Privileged() && node.hoverZone != ZoneNone;
+    QColor color = word->strong ? kNameColor : kGreyColor;
+    if (hovered && node.hoverZone != ZoneRow)
+        color = kHighlightColor;
+    painter.setPen(color);
+    painter.drawText(state, Qt::AlignCenter | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(
+                         GetLangString(hovered ? word->hovered : word->normal), Qt::ElideRight,
+                         state.width()));
+}
+
+// ---- Pointer ----------------------------------------------------------------------------------
+
+void CMyTreeCtrl::SetHover(Node *node, uint8_t zone)
+{
+    if (node == m_pHover && (!node || node->hoverZone == zone))
+        return;
+    if (m_pHover) {
+        // The old row may have gone with a model change.
+        for (Node *visible : m_model.VisibleNodes()) {
+            if (visible == m_pHover) {
+                m_pHover->hoverZone = ZoneNone;
+                break;
+            }
+        }
+    }
+    m_pHover = node;
+    if (node)
+        node->hoverZone = zone;
+    viewport()->update();
+}
+
+void CMyTreeCtrl::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    Node *node = NodeAt(pos);
+    if (!node) {
+        SetHover(nullptr, ZoneNone);
+        return;
+    }
+    // Right of the first button nothing changes.
+    int row = 0;
+    NodeAt(pos, &row);
+    const QRect first = ButtonRect(ZoneBroadcast, RowRect(row));
+    if (pos.x() > first.right() && m_model.GetMode() != CParticipantTree::SpeakersTree)
+        return;
+    SetHover(node, ZoneAt(pos));
+}
+
+void CMyTreeCtrl::leaveEvent(QEvent *event)
+{
+    SetHover(nullptr, ZoneNone);
+    CWndT<QAbstractScrollArea>::leaveEvent(event);
+}
+
+void CMyTreeCtrl::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    m_cursor = event->globalPosition().toPoint();
+    if (event->button() == Qt::RightButton)
+        OpenContextPanel(pos);
+    else if (event->button() == Qt::LeftButton)
+        Click(pos);
+}
+
+bool CMyTreeCtrl::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+        m_touchDown.start();
+        event->accept();
+        return true;
+    case QEvent::TouchEnd: {
+        auto *touch = static_cast<QTouchEvent *>(event);
+        if (!touch->points().isEmpty()) {
+            const QPointF at = touch->points().first().position();
+            m_cursor = touch->points().first().globalPosition().toPoint();
+            TouchEnded(at.toPoint(), m_touchDown.isValid() ? m_touchDown.elapsed() : 0);
+        }
+        event->accept();
+        return true;
+    }
+    default:
+        return CWndT<QAbstractScrollArea>::viewportEvent(event);
+    }
+}
+
+void CMyTreeCtrl::resizeEvent(QResizeEvent *event)
+{
+    CWndT<QAbstractScrollArea>::resizeEvent(event);
+    Rebuild();
+}
+
+// ---- Actions ----------------------------------------------------------------------------------
+
+bool CMyTreeCtrl::Privileged() const
+{
+    return m_pHost && m_pHost->IsSelfPrivileged();
+}
+
+uint16_t CMyTreeCtrl::SelfId() const
+{
+    return m_pHost ? m_pHost->GetSelfUserId() : m_model.SelfUser();
+}
+
+const ParticipantItem *CMyTreeCtrl::Target() const
+{
+    return m_model.FindUserItem(m_targetId);
+}
+
+void CMyTreeCtrl::HidePanels()
+{
+    for (CDlgPopSwitch *panel : {m_pContextPanel.get(), m_pBroadcastPanel.get()}) {
+        if (panel)
+            panel->ShowPanel(SW_HIDE);
+    }
+}
+
+void CMyTreeCtrl::Click(const QPoint &pos)
+{
+    if (m_cursor.isNull())
+        m_cursor = viewport()->mapToGlobal(pos);
+    Node *node = NodeAt(pos);
+    if (!node) {
+        HidePanels();
+        return;
+    }
+    RowAction(node, node->isDepartment ? uint8_t(ZoneRow) : ZoneAt(pos));
+}
+
+void CMyTreeCtrl::TouchEnded(const QPoint &pos, qint64 heldMs)
+{
+    if (heldMs < kLongTouchMs)
+        Click(pos);
+    else
+        OpenContextPanel(pos);
+}
+
+void CMyTreeCtrl::RowAction(Node *node, uint8_t zone)
+{
+    if (!node || !m_pHost)
+        return;
+    if (node->isDepartment) {
+        node->expanded = !node->expanded;
+        Rebuild();
+        return;
+    }
+    const ParticipantItem &user = node->user;
+    m_targetId = user.userId;
+    const bool privileged = Privileged();
+    if (m_model.GetMode() == CParticipantTree::SpeakersTree) {
+        if (zone != ZoneBroadcast || !privileged)
+            return;
+        if (user.presenter == 1 || user.presenter == 2)
+            RunCommand(CmdPresenter);
+        else if (user.speak == 1 || user.speak == 2)
+            RunCommand(CmdFloor);
+        return;
+    }
+    if (!privileged && user.userId != SelfId())
+        return;
+    switch (zone) {
+    case ZoneBroadcast:
+        if (!privileged || user.channelCount == 0)
+            return;
+        if (user.channelCount == 1)
+            RunCommand(CmdBroadcastFirst);
+        else
+            SetTimer(kTimerBroadcastPanel, 100);
+        return;
+    case ZoneFloor:
+        if (privileged)
+            RunCommand(CmdFloor);
+        return;
+    case ZonePresenter:
+        RunCommand(CmdPresenter);
+        return;
+    default:
+        // The row itself: a participant without video gets the tip that he has none.
+        if (user.channelCount == 0 || user.videoBits == 0)
+            ShowTip(kTextNoVideo);
+        return;
+    }
+}
+
+void CMyTreeCtrl::PlacePanel(CDlgPopSwitch &panel, int rows, int width)
+{
+    const int height = Scaled((rows - 1) * 38 + 45);
+    QPoint at = m_cursor.isNull() ? viewport()->mapToGlobal(QPoint(viewport()->width(), 0)) : m_cursor;
+    const QScreen *screen = QGuiApplication::screenAt(at);
+    const int bottom = screen ? screen->geometry().bottom() : INT_MAX;
+    int top = at.y();
+    if (top + height >= bottom)
+        top -= height;
+    panel.SetPanelWidth(float(width));
+    panel.setGeometry(at.x() - width, top, width, height);
+    panel.UpdateLayout();
+    panel.ShowPanel(SW_SHOW);
+    panel.raise();
+    panel.Redraw(TRUE);
+}
+
+void CMyTreeCtrl::OpenContextPanel(const QPoint &pos)
+{
+    if (!Privileged() || !m_pHost)
+        return;
+    if (m_cursor.isNull())
+        m_cursor = viewport()->mapToGlobal(pos);
+    Node *node = NodeAt(pos);
+    if (!node || node->isDepartment || !m_pContextPanel)
+        return;
+    if (m_pBroadcastPanel && m_pBroadcastPanel->isVisible())
+        return;
+    // Every participant's row opens the panel: in this system the kinds 0 and 5 are the
+    // chair kinds, and the chair acts on the ordinary participants.
+    const ParticipantItem &user = node->user;
+    m_targetId = user.userId;
+    CDlgPopSwitch &panel = *m_pContextPanel;
+    panel.RemoveAllItems();
+    const bool shown = m_pHost->IsMediaShown(user.userId);
+    panel.AddItem(CmdPresenter,
+                  GetLangString(user.presenter == 2 ? kTextPresenterOff : kTextPresenterOn));
+    panel.AddItem(CmdFloor, GetLangString(user.speak == 2 ? kTextFloorOff : kTextFloorOn));
+    panel.AddItem(CmdBroadcastVideo, GetLangString(shown ? kTextBroadcastOff : kTextBroadcastOn));
+    panel.AddItem(CmdAskToLeave, GetLangString(kTextAskToLeave));
+    panel.EnableItem(CmdFloor, user.audio != 0);
+    panel.EnableItem(CmdBroadcastVideo, user.channelCount != 0 && user.videoBits != 0);
+    panel.EnableItem(CmdAskToLeave, user.userId != SelfId());
+    panel.SetLayoutCount(int(panel.Items().size()));
+    const int width = Scaled(CConfigManger::Instance().GetUiValue() == 1 ? 189 : 139);
+    PlacePanel(panel, int(panel.Items().size()), width);
+}
+
+int CMyTreeCtrl::ShowMessage(const QString &text)
+{
+    return m_pHost ? m_pHost->ShowMessageBox(GetLangString(kTextCaption), text, 0) : 0;
+}
+
+void CMyTreeCtrl::RunCommand(UINT id)
+{
+    const ParticipantItem *found = Target();
+    XConfManager *conf = m_pHost ? m_pHost->GetConfManager() : nullptr;
+    if (!found || !conf)
+        return;
+    const ParticipantItem user = *found;
+    const bool own = user.userId == SelfId();
+    // Every command acts on others only for a privileged own user; his own presenter role
+    // he may give back himself.
+    if (!Privileged() && !(id == CmdPresenter && own && user.presenter == 2))
+        return;
+    switch (id) {
+    case CmdFloor: FloorCommand(user); break;
+    case CmdPresenter: PresenterCommand(user); break;
+    case CmdTempAdmin: conf->CallCsSlot30(user.userId, user.kind != 5 ? 1 : 0); break;
+    case CmdAskToLeave: AskToLeave(user); break;
+    case CmdScreenControl: {
+        const bool on = !m_model.HasScreenControl(user.userId);
+        conf->SendConfCommandTo(user.userId, on ? 1 : 0);
+        m_model.SetScreenControl(user.userId, on);
+        return;
+    }
+    case CmdLeaveQueue: conf->CallCsSlot11(user.userId, 0); return;
+    case CmdBroadcastVideo: {
+        Node *node = m_model.FindUser(user.userId);
+        RowAction(node, ZoneBroadcast);
+        break;
+    }
+    case CmdDeviceSettings:
+    case CmdViewVideo:
+        // The preview of a participant's video and his device settings are opened from the
+        // room's video windows; the tree has no window for them.
+        QV_LOG_INFO("tree command %u for %u left to the video windows", id, user.userId);
+        break;
+    default:
+        if (id >= CmdBroadcastFirst && id <= CmdBroadcastLast)
+            BroadcastCommand(user, int(id - CmdBroadcastFirst));
+        else if (id >= CmdReceiveFirst && id <= CmdReceiveLast)
+            ReceiveCommand(user, int(id - CmdReceiveFirst));
+        break;
+    }
+    HidePanels();
+}
+
+void CMyTreeCtrl::FloorCommand(const ParticipantItem &user)
+{
+    // The conference manager refuses a grant at the speaker limit and shows the limit.
+    const uint8_t state = user.speak == 2 ? 0 : 2;
+    m_pHost->GetConfManager()->AwardSpeek(user.userId, state);
+}
+
+void CMyTreeCtrl::PresenterCommand(const ParticipantItem &user)
+{
+    XConfManager *conf = m_pHost->GetConfManager();
+    if (user.userId == SelfId() && user.presenter == 2)
+        conf->CallCsSlot9or10();
+    else
+        conf->CallCsSlot11(user.userId, user.presenter != 2 ? 1 : 0);
+}
+
+void CMyTreeCtrl::BroadcastCommand(const ParticipantItem &user, int channel)
+{
+    const uint8_t bit = uint8_t(1u << channel);
+    if (!(user.videoBits & bit))
+        return;
+    const bool on = user.broadcastBits & bit;
+    const int limit = g_ConfParams.maxBroadcastVideos;
+    if (!on && limit > 0 && m_model.CountFlaggedChannels() >= limit) {
+        ShowMessage(GetLangString(kTextBroadcastLimit).replace(QLatin1String("%d"),
+                                                               QString::number(limit)));
+        return;
+    }
+    m_pHost->GetConfManager()->CallCsSlot22(uint16_t(user.userId + channel), on ? 0 : 1);
+}
+
+void CMyTreeCtrl::ReceiveCommand(const ParticipantItem &user, int channel)
+{
+    if (user.userId == SelfId() || !(user.videoBits & (1u << channel)))
+        return;
+    const bool received = user.receiveBits & (1u << channel);
+    m_pHost->GetConfManager()->IsValidMediaId(uint16_t(user.userId + channel), received ? 0 : 1);
+}
+
+void CMyTreeCtrl::AskToLeave(const ParticipantItem &user)
+{
+    if (user.userId == SelfId())
+        return;
+    const int answer = m_pHost->ShowMessageBox(GetLangString(kTextAskToLeave),
+                                               GetLangString(kTextAskToLeaveQuestion), 1);
+    if (answer != IDOK)
+        return;
+    const QByteArray text = CTextConvert::ToMultiByte(GetLangString(kTextRemovedByChair));
+    m_pHost->GetConfManager()->CallCsSlot19(user.userId, 5, text.constData());
+}
+
+void CMyTreeCtrl::ShowBroadcastPanel()
+{
+    const ParticipantItem *user = Target();
+    if (!user || !m_pBroadcastPanel || user->channelCount < 2)
+        return;
+    CDlgPopSwitch &panel = *m_pBroadcastPanel;
+    panel.RemoveAllItems();
+    const int channels = std::min<int>(user->channelCount, 8);
+    for (int i = 0; i < channels; ++i) {
+        const bool on = user->broadcastBits & (1u << i);
+        const QString text = on ? QStringLiteral("%1%2").arg(GetLangString(kTextBroadcastOff)).arg(i + 1)
+                                : GetLangString(kTextBroadcastChannel + 3 * unsigned(i));
+        panel.AddItem(UINT(i + 1), text);
+        panel.EnableItem(UINT(i + 1), (user->videoBits >> i) & 1);
+    }
+    panel.SetLayoutCount(channels);
+    PlacePanel(panel, channels,
+               Scaled(CConfigManger::Instance().GetUiValue() == 1 ? 169 : 139));
+}
+
+void CMyTreeCtrl::ShowTip(unsigned textId)
+{
+    // One tip per participant every five seconds.
+    if (m_lastTip.isValid() && m_lastTipUser == m_targetId && m_lastTip.elapsed() < kTipRepeatMs)
+        return;
+    m_lastTipUser = m_targetId;
+    m_lastTip.start();
+    m_tipText = GetLangString(textId);
+    SetTimer(kTimerTip, 100);
+}

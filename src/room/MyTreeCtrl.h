@@ -1,0 +1,147 @@
+#pragma once
+
+#include "conference/ParticipantTree.h"
+#include "platform/WndCore.h"
+
+#include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include <memory>
+
+class CDlgPopSwitch;
+class IUserTreeHost;
+class QImage;
+
+// One of the participant panel's trees on screen: the rows of a CParticipantTree painted from
+// the skin (status icon, name, and for a privileged own user three state buttons: presenter,
+// floor, broadcast), the hover zones of those buttons, the click, the long touch and the chair's
+// context panel, and the commands that end in the conference manager.
+class CMyTreeCtrl : public CWndT<QAbstractScrollArea>
+{
+public:
+    // Commands of the context panel and the row buttons.
+    enum Command : UINT {
+        CmdDeviceSettings = 32807,
+        CmdFloor = 32808,
+        CmdPresenter = 32809,
+        CmdTempAdmin = 32810,
+        CmdReceiveFirst = 32811,
+        CmdReceiveLast = 32818,
+        CmdBroadcastFirst = 32819,
+        CmdBroadcastLast = 32826,
+        CmdRemoteAssist = 32827,
+        CmdAskToLeave = 32828,
+        CmdScreenControl = 32830,
+        CmdLeaveQueue = 32861,
+        CmdViewVideo = 32865,
+        CmdBroadcastVideo = 32867,
+    };
+    // Hover zones of a row: the row, and the buttons from the right.
+    enum Zone : uint8_t { ZoneNone = 0, ZoneRow = 1, ZoneBroadcast = 2, ZoneFloor = 3,
+                          ZonePresenter = 4 };
+    static constexpr UINT_PTR kTimerBroadcastPanel = 104;
+    static constexpr UINT_PTR kTimerTip = 107;
+    static constexpr UINT_PTR kTimerPanels = 2010;
+    static constexpr int kRowHeight = 36;
+    static constexpr qint64 kLongTouchMs = 1000;
+    static constexpr qint64 kTipRepeatMs = 5000;
+
+    CMyTreeCtrl(CParticipantTree::Mode mode, QWidget *parent);
+    ~CMyTreeCtrl() override;
+
+    CParticipantTree &Model() { return m_model; }
+    const CParticipantTree &Model() const { return m_model; }
+    void SetHost(IUserTreeHost *host) { m_pHost = host; }
+    // The tree the search results go to (set on the main tree).
+    void SetCompanion(CMyTreeCtrl *companion) { m_pCompanion = companion; }
+    // The participant list window, parent of the context and broadcast panels.
+    void SetPanelParent(QWidget *parent) { m_pPanelParent = parent; }
+
+    // Loads the skin images, disables the tree and starts timer 2010, which makes the pop-up
+    // panels and enables the tree.
+    void LoadSkinImages();
+    // The panels at once (what timer 2010 does).
+    void CreatePanels();
+
+    // After the model changed: scroll range and repaint.
+    void Rebuild();
+    // Runs the search on this tree's model and puts the results into the companion tree;
+    // true when anything matched.
+    bool FindUserByName(const QString &text);
+
+    // ---- Geometry (viewport coordinates)
+    QRect RowRect(int row) const;
+    // The button rectangle of a zone (2..4) in a row rectangle; empty for other zones.
+    QRect ButtonRect(uint8_t zone, const QRect &row) const;
+    // The node and zone under a point; null outside every row.
+    CParticipantTree::Node *NodeAt(const QPoint &pos, int *row = nullptr) const;
+    uint8_t ZoneAt(const QPoint &pos) const;
+
+    // ---- Actions
+    // The click at a viewport point: the row's action with the zone under the point, or outside
+    // every row the panels hidden.
+    void Click(const QPoint &pos);
+    // A finger lifted after heldMs: a click when shorter than a second, else the context panel.
+    void TouchEnded(const QPoint &pos, qint64 heldMs);
+    // The chair's context panel for the row at the viewport point.
+    void OpenContextPanel(const QPoint &pos);
+    void RunCommand(UINT id);
+    uint16_t TargetUser() const { return m_targetId; }
+    void SetTargetUser(uint16_t userId) { m_targetId = userId; }
+    CDlgPopSwitch *ContextPanel() const { return m_pContextPanel.get(); }
+    CDlgPopSwitch *BroadcastPanel() const { return m_pBroadcastPanel.get(); }
+    CDlgPopSwitch *TipPanel() const { return m_pTipPanel.get(); }
+    void HidePanels();
+    // Tips shown since creation (a tip for the same user within 5 s is not shown again).
+    int TipsShown() const { return m_nTipsShown; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void OnTimer(UINT_PTR id) override;
+
+private:
+    void PaintUserRow(QPainter &painter, const CParticipantTree::Node &node, const QRect &row);
+    void PaintSpeakerRow(QPainter &painter, const CParticipantTree::Node &node, const QRect &row);
+    void PaintDepartmentRow(QPainter &painter, const CParticipantTree::Node &node,
+                            const QRect &row);
+    void PaintRowStart(QPainter &painter, const CParticipantTree::Node &node, const QRect &row,
+                       int *textLeft);
+    const QImage *Image(unsigned id) const;
+    int Indent(const CParticipantTree::Node &node) const;
+    void SetHover(CParticipantTree::Node *node, uint8_t zone);
+    void RowAction(CParticipantTree::Node *node, uint8_t zone);
+    bool Privileged() const;
+    uint16_t SelfId() const;
+    const ParticipantItem *Target() const;
+    void FloorCommand(const ParticipantItem &user);
+    void PresenterCommand(const ParticipantItem &user);
+    void BroadcastCommand(const ParticipantItem &user, int channel);
+    void ReceiveCommand(const ParticipantItem &user, int channel);
+    void AskToLeave(const ParticipantItem &user);
+    void ShowBroadcastPanel();
+    void ShowTip(unsigned textId);
+    void PlacePanel(CDlgPopSwitch &panel, int rows, int width);
+    int ShowMessage(const QString &text);
+
+    CParticipantTree m_model;
+    IUserTreeHost *m_pHost = nullptr;
+    CMyTreeCtrl *m_pCompanion = nullptr;
+    QPointer<QWidget> m_pPanelParent;
+    std::unique_ptr<CDlgPopSwitch> m_pContextPanel;
+    std::unique_ptr<CDlgPopSwitch> m_pBroadcastPanel;
+    std::unique_ptr<CDlgPopSwitch> m_pTipPanel;
+    CParticipantTree::Node *m_pHover = nullptr;
+    uint16_t m_targetId = 0;
+    QPoint m_cursor;
+    QString m_tipText;
+    QElapsedTimer m_touchDown;
+    uint16_t m_lastTipUser = 0;
+    QElapsedTimer m_lastTip;
+    int m_nTipsShown = 0;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/WinTypes.h"
+#include "room/IUserTreeHost.h"
+
+#include <QStringList>
+
+#include <set>
+
+// The participant panel's controller for tests without a conference: the own user, his
+// privilege and the media ids the video windows show are set by the test; message boxes are
+// written down and answered with boxAnswer. Without a conference manager every command of the
+// panel sends nothing.
+class FakeUserTreeHost final : public IUserTreeHost
+{
+public:
+    bool privileged = false;
+    uint16_t self = 0;
+    XConfManager *conf = nullptr;
+    std::set<uint16_t> shown;
+    QStringList boxes;
+    int boxAnswer = IDCANCEL;
+
+    bool IsSelfPrivileged() const override { return privileged; }
+    uint16_t GetSelfUserId() const override { return self; }
+    XConfManager *GetConfManager() const override { return conf; }
+    int ShowMessageBox(const QString &caption, const QString &text, unsigned kind) override
+    {
+        (void)caption, (void)kind;
+        boxes << text;
+        return boxAnswer;
+    }
+    bool IsMediaShown(uint16_t mediaId) const override { return shown.count(mediaId) != 0; }
+};
