@@ -12,7 +12,6 @@
 #include "login/DlgLogin.h"
 #include "login/DlgLoginInput.h"
 #include "login/LoginFormCheck.h"
-#include "web/DlgWebMain.h"
 #include "room/DlgChairPws.h"
 #include "room/QVClientDlg.h"
 #include "support/StartupOnLoopback.h"
@@ -20,6 +19,10 @@
 #include "ui/EditXP.h"
 #include "ui/QvPngButton.h"
 #include "ui/TransparentStatic.h"
+#include "web/DlgWebConfList.h"
+#include "web/DlgWebConflistChild.h"
+#include "web/DlgWebMain.h"
+#include "web/WebConfControl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -191,8 +194,17 @@ protected:
                     CDlgWebMain *web = Handler()->WebMainDialog();
                     if (!web->isVisible() || !NoBoxShown())
                         return false;
-                    QTimer::singleShot(0, web, [web, confId] { web->JoinConference(confId); });
-                    return true;
+                    // As the user does: the join button of that conference's card.
+                    CDlgWebConflistChild *cards = web->ListPage()->Child();
+                    for (int i = 0; i < cards->CardCount(); ++i) {
+                        CWebConfControl *card = cards->Card(i);
+                        if (!card || card->ConfId() != confId)
+                            continue;
+                        QAbstractButton *join = card->Button(CWebConfControl::JoinButton);
+                        QTimer::singleShot(0, join, [join] { join->click(); });
+                        return true;
+                    }
+                    return false;
                 }};
     }
 
