@@ -236,6 +236,7 @@ void CDlgStatusBar::UpdateStatusLabel()
     else if (m_pController && m_pController->GetInterjectionByte() == 1)
         text = m_pController->GetDisplayMode() == 0 ? 2911 : 2914;
     m_pStatus->SetWindowText(GetLangString(text));
+    Layout();
 }
 
 void CDlgStatusBar::UpdateSpeakRequestButton()
@@ -637,6 +638,10 @@ void CDlgStatusBar::Layout()
     if (!m_pRecordPanel->isHidden())
         place(m_pRecordPanel, 0);
     m_pStatus->setGeometry(x, 0, std::max(0, right - x), height());
+    // A narrow room leaves the label no room for its text: it gives way rather than show a cut.
+    m_pStatus->setVisible(QFontMetrics(m_pStatus->font()).horizontalAdvance(
+                              m_pStatus->GetWindowText())
+                          <= m_pStatus->width());
 }
 
 void CDlgStatusBar::PaintBackground(QPainter &painter)

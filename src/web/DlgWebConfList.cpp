@@ -33,7 +33,7 @@ CDlgWebConfList::CDlgWebConfList(QWidget *parent)
     m_noConfImage->setGeometry(Scaled(322), Scaled(177), Scaled(55), Scaled(60));
     m_noConfImage->SetImage(CConfigManger::Instance().LoadPNG(224));
     m_noConfImage->SetBackColor(0xFFFFFF);
-    m_noConfText->setGeometry(Scaled(315), Scaled(257), Scaled(90), Scaled(20));
+    m_noConfText->setGeometry(Scaled(270), Scaled(257), Scaled(180), Scaled(20));
     m_noConfText->SetAlignCenter();
     m_noConfText->SetTextColor(0x9B9B9B);
     m_child->setGeometry(1, Scaled(40), Scaled(700) - 1, Scaled(468 - 40));
@@ -108,7 +108,7 @@ void CDlgWebConfList::LoadRecords()
     m_webPage->setVisible(m_host && ShellOpen::IsWebAddress(m_host->WebPageAddress()));
     m_records = m_host ? m_host->WebLists().ConfList() : std::vector<ST_WEB_CONF_INFO>{};
     QV_LOG_DEBUG("CDlgWebConfList InitConfData count:%d", int(m_records.size()));
-    m_noConfText->setGeometry(Scaled(315), Scaled(257), Scaled(90), Scaled(20));
+    m_noConfText->setGeometry(Scaled(270), Scaled(257), Scaled(180), Scaled(20));
     ShowConfs();
 }
 

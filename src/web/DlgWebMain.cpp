@@ -90,7 +90,6 @@ CQvPngButton *CDlgWebMain::Tab(int id) const
 
 void CDlgWebMain::OnInitDialog()
 {
-    setWindowTitle(GetLangString(1));
     setFixedSize(Scaled(760), Scaled(500));
     CenterWindow(*this);
     m_bDrag = true;
@@ -101,7 +100,6 @@ void CDlgWebMain::OnInitDialog()
     m_title->SetAlignLeft();
     m_title->m_nVAlign = 1;
     m_title->SetTextColor(0xFFFFFF);
-    m_title->SetWindowText(GetLangString(1));
     m_title->setGeometry(Scaled(39), Scaled(3), Scaled(276), Scaled(26));
     for (CQvPngButton *button : {m_minimise, m_close}) {
         button->SetExpandOnMove(false);
@@ -117,13 +115,10 @@ void CDlgWebMain::OnInitDialog()
     QObject::connect(m_close, &QAbstractButton::clicked, this, [this] { OnClose(); });
     QObject::connect(m_minimise, &QAbstractButton::clicked, this, [this] { showMinimized(); });
     const int tabY[] = {52, 126, 432};
-    const unsigned tabText[] = {2251, 5312, 5315};
     for (int i = 0; i < 3; ++i) {
         CQvPngButton *tab = m_tabs[i];
         tab->SetExpandOnMove(false);
         tab->SetShowText(true);
-        tab->SetTipText(GetLangString(tabText[i]));
-        tab->SetWindowText(GetLangString(tabText[i]));
         tab->SetTextColors(0xBBBBBB, 0xFFFFFF, 0xFFFFFF, 0x777777);
         tab->m_clrBackground = RGB(64, 64, 70);
         tab->MoveWindow(Scaled(1), Scaled(tabY[i]), Scaled(58), Scaled(42));
@@ -136,10 +131,11 @@ void CDlgWebMain::OnInitDialog()
     m_list->show();
 
     m_trayMenu = std::make_unique<QMenu>();
-    QObject::connect(m_trayMenu->addAction(GetLangString(5018)), &QAction::triggered, this,
+    QObject::connect(m_trayMenu->addAction(QString()), &QAction::triggered, this,
                      [this] { OnCommand(IdOpenPanel); });
-    QObject::connect(m_trayMenu->addAction(GetLangString(1036)), &QAction::triggered, this,
+    QObject::connect(m_trayMenu->addAction(QString()), &QAction::triggered, this,
                      [this] { OnCommand(IdExit); });
+    UpdateTexts();
     m_tray = std::make_unique<QSystemTrayIcon>(windowIcon());
     m_tray->setContextMenu(m_trayMenu.get());
     QObject::connect(m_tray.get(), &QSystemTrayIcon::activated, this,
@@ -269,6 +265,28 @@ void CDlgWebMain::OpenMainPanel()
     show();
     raise();
     activateWindow();
+}
+
+void CDlgWebMain::UpdateTexts()
+{
+    setWindowTitle(GetLangString(1));
+    m_title->SetWindowText(GetLangString(1));
+    const unsigned tabText[] = {2251, 5312, 5315};
+    for (int i = 0; i < 3; ++i) {
+        m_tabs[i]->SetTipText(GetLangString(tabText[i]));
+        m_tabs[i]->SetWindowText(GetLangString(tabText[i]));
+    }
+    if (m_trayMenu && m_trayMenu->actions().size() == 2) {
+        m_trayMenu->actions().at(0)->setText(GetLangString(5018));
+        m_trayMenu->actions().at(1)->setText(GetLangString(1036));
+    }
+}
+
+void CDlgWebMain::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && m_trayMenu)
+        UpdateTexts();
+    CDlgCommon::changeEvent(event);
 }
 
 int CDlgWebMain::JoinConference(uint32_t confId)

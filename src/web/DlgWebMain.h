@@ -58,12 +58,15 @@ public:
 
 protected:
     void OnInitDialog() override;
+    void changeEvent(QEvent *event) override;
     void OnTimer(UINT_PTR id) override;
     void showEvent(QShowEvent *event) override;
     void PaintBackground(QPainter &painter) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The title, the tabs and the tray menu in the program's language.
+    void UpdateTexts();
     void SetImState(int state, bool add);
     void OnExit();
     void OpenMainPanel();
