@@ -235,24 +235,10 @@ TEST(MediaOpsEndpoints, IdsAndIndicesRoundTrip)
 
 // ---- In a room of the loopback service --------------------------------------------------
 
-class MediaRoomTest : public ::testing::Test
+// The loopback controller's fixture (its own media manager, the shipped scenario).
+class MediaRoomTest : public XMainFrameLoopbackTest
 {
 protected:
-    void SetUp() override
-    {
-        m_frame = MakeLoopbackController();
-        ASSERT_TRUE(m_frame);
-        m_frame->SetMediaManager(&m_media);
-        g_pdlgMain = m_frame.get();
-    }
-    void TearDown() override
-    {
-        if (m_frame)
-            m_frame->CloseRoom(false);
-        m_frame.reset();
-        g_pdlgMain = nullptr;
-        Service().Reset();
-    }
 
     // Logs in and opens the room; the media channels log in with the room's work.
     void Enter(const QString &name, const QString &password, uint8_t role)
@@ -275,8 +261,6 @@ protected:
         return n;
     }
 
-    XMediaManager m_media;
-    std::unique_ptr<XMainFrame> m_frame;
     QStringList m_boxes;
 };
 

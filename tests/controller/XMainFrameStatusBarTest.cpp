@@ -36,25 +36,11 @@
 
 namespace {
 
-class StatusBarRoomTest : public ::testing::Test
+// The loopback controller's fixture (its own media manager, the shipped scenario).
+class StatusBarRoomTest : public XMainFrameLoopbackTest
 {
 protected:
     static void SetUpTestSuite() { CConfigManger::Instance().LoadLanguage(); }
-    void SetUp() override
-    {
-        m_frame = MakeLoopbackController();
-        ASSERT_TRUE(m_frame);
-        m_frame->SetMediaManager(&m_media);
-        g_pdlgMain = m_frame.get();
-    }
-    void TearDown() override
-    {
-        if (m_frame)
-            m_frame->CloseRoom(false);
-        m_frame.reset();
-        g_pdlgMain = nullptr;
-        Service().Reset();
-    }
 
     // Logs in, opens the room and waits until the media connection gave the bar its engine.
     void Enter()
@@ -89,8 +75,6 @@ protected:
         return false;
     }
 
-    XMediaManager m_media;
-    std::unique_ptr<XMainFrame> m_frame;
     CQVClientDlg *m_room = nullptr;
     CDlgStatusBar *m_bar = nullptr;
     IAudioEngine *m_engine = nullptr;
