@@ -186,20 +186,27 @@ void CDlgWebConfList::JoinFromCard(int index)
         card->ShowJoinButton(false);
         return;
     }
+    // A message box or the room may replace this page's cards while they run: the card is
+    // looked up again by its conference afterwards.
+    const auto restoreJoinButton = [this, confId] {
+        for (int i = 0; i < m_child->CardCount(); ++i) {
+            CWebConfControl *again = m_child->Card(i);
+            if (again && again->ConfId() == confId)
+                again->ShowJoinButton(false);
+        }
+    };
     if (record->joinable == 0) {
         m_showMessage(GetLangString(1), GetLangString(1696));
-        card->ShowJoinButton(false);
+        restoreJoinButton();
         return;
     }
-    // The room may replace this page's cards; the card is looked up again afterwards.
     if (m_tray)
         m_tray(false);
     const int result = m_host->EnterConfRoom();
     if (result == -1) {
         if (m_tray)
             m_tray(true);
-        if (CWebConfControl *again = m_child->Card(index))
-            again->ShowJoinButton(false);
+        restoreJoinButton();
     }
 }
 

@@ -196,6 +196,27 @@ TEST_F(WebWindowsTest, JoiningFromACard)
               GetLangString(3091));
 }
 
+// The list refreshes while the refusal's message box is open: the cards are rebuilt under it,
+// and the join button that comes back is the new card's.
+TEST_F(WebWindowsTest, CardsRebuiltUnderTheRefusalBox)
+{
+    m_web.SetConfs({WebConf(1, 0, "Alpha"), WebConf(2, 0, "Beta")});
+    m_host.AddDsConf(1, true);
+    m_host.AddDsConf(2, false);
+    StartLists();
+    CDlgWebConfList page;
+    page.SetHandler(&m_host);
+    page.SetMessageSink([&](const QString &, const QString &) { page.ShowConfs(); });
+    page.show();
+    page.Reload();
+    ASSERT_EQ(page.Child()->CardCount(), 2);
+
+    page.Child()->OnCommand(20);  // Beta: not joinable
+    ASSERT_EQ(page.Child()->CardCount(), 2);
+    EXPECT_EQ(page.Child()->Card(1)->Button(CWebConfControl::JoinButton)->GetWindowText(),
+              GetLangString(3091));
+}
+
 TEST_F(WebWindowsTest, CardPageScrollsScreenshot)
 {
     m_web.SetConfs(ManyConfs(8));
