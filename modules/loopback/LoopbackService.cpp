@@ -975,7 +975,7 @@ void LoopbackService::FillConfInfo(uint32_t confId, ST_CONF_INFO &info) const
     info.maxFrameHeight = 1080;
     info.maxOpenDocs = 10;
     info.maxWbPages = 20;
-    info.flags22 = 0x80;
+    info.flags22 = 0x89; // rights bit 0, remote assistance allowed (bits 0 and 3)
     info.flags23 = 0x03;
     info.flags25 = 0x01;
     if (const ConfState *conf = FindConf(confId)) {

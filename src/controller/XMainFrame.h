@@ -247,6 +247,9 @@ public:
     bool IsSelfPrivileged() const override;
     // ---- The participant panel (XMainFrameUserTree.cpp)
     bool IsMediaShown(uint16_t mediaId) const override;
+    void ShowDeviceSettings(uint16_t userId) override;
+    AssistEntry GetAssistEntry(uint16_t userId) const override;
+    bool RemoteAssist(uint16_t userId) override;
     void UserListSetRight(uint16_t userId, uint32_t value, uint8_t state) override;
     bool IsRemoteViewOpen() const override;
     bool IsMonitorMode() const override { return m_conference.State().monitorMode; }

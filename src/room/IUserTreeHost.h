@@ -22,6 +22,21 @@ public:
     virtual int ShowMessageBox(const QString &caption, const QString &text, unsigned kind) = 0;
     // Whether a video window of the room shows the media id.
     virtual bool IsMediaShown(uint16_t mediaId) const = 0;
+    // Opens the device settings of a participant (the own devices for the own user).
+    virtual void ShowDeviceSettings(uint16_t userId) = 0;
+    // Remote assistance with a participant as the chair's context panel offers it: running
+    // (this client controls a screen or waits for an answer: the entry ends it) and enabled
+    // (the conference allows it and the state lets it reach this participant).
+    struct AssistEntry
+    {
+        bool running = false;
+        bool enabled = false;
+    };
+    virtual AssistEntry GetAssistEntry(uint16_t userId) const = 0;
+    // Asks the participant for control of his screen, or ends the control or withdraws the
+    // pending request, as the remote-control state stands; false (and the user told why)
+    // when nothing can be done now.
+    virtual bool RemoteAssist(uint16_t userId) = 0;
 
 protected:
     ~IUserTreeHost() = default;

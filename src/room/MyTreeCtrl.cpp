@@ -60,6 +60,9 @@ constexpr unsigned kTextFloorOn = 1300;
 constexpr unsigned kTextBroadcastOn = 1315;
 constexpr unsigned kTextBroadcastOff = 2788;
 constexpr unsigned kTextAskToLeave = 1321;
+constexpr unsigned kTextDeviceSettings = 1297;
+constexpr unsigned kTextAssist = 1309;
+constexpr unsigned kTextAssistEnd = 2422;
 constexpr unsigned kTextAskToLeaveQuestion = 3151;
 constexpr unsigned kTextRemovedByChair = 1717;
 constexpr unsigned kTextBroadcastLimit = 2242;
@@ -630,6 +633,10 @@ void CMyTreeCtrl::OpenContextPanel(const QPoint &pos)
                   GetLangString(user.presenter == 2 ? kTextPresenterOff : kTextPresenterOn));
     panel.AddItem(CmdFloor, GetLangString(user.speak == 2 ? kTextFloorOff : kTextFloorOn));
     panel.AddItem(CmdBroadcastVideo, GetLangString(shown ? kTextBroadcastOff : kTextBroadcastOn));
+    panel.AddItem(CmdDeviceSettings, GetLangString(kTextDeviceSettings));
+    const IUserTreeHost::AssistEntry assist = m_pHost->GetAssistEntry(user.userId);
+    panel.AddItem(CmdRemoteAssist, GetLangString(assist.running ? kTextAssistEnd : kTextAssist));
+    panel.EnableItem(CmdRemoteAssist, assist.enabled);
     panel.AddItem(CmdAskToLeave, GetLangString(kTextAskToLeave));
     panel.EnableItem(CmdFloor, user.audio != 0);
     panel.EnableItem(CmdBroadcastVideo, user.channelCount != 0 && user.videoBits != 0);
@@ -674,9 +681,14 @@ void CMyTreeCtrl::RunCommand(UINT id)
         break;
     }
     case CmdDeviceSettings:
+        m_pHost->ShowDeviceSettings(user.userId);
+        break;
+    case CmdRemoteAssist:
+        m_pHost->RemoteAssist(user.userId);
+        break;
     case CmdViewVideo:
-        // The preview of a participant's video and his device settings are opened from the
-        // room's video windows; the tree has no window for them.
+        // The preview of a participant's video is opened from the room's video windows; the
+        // tree has no window for it.
         QV_LOG_INFO("tree command %u for %u left to the video windows", id, user.userId);
         break;
     default:

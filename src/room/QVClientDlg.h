@@ -199,6 +199,8 @@ public:
     void ShowSharePanel(const QPoint &globalTopLeft);
     // A button of the more or share panel pressed.
     void OnMoreButton(int id);
+    // A command of the more panel's meeting-management panel (32772 ... 32783).
+    void OnMeetingCommand(UINT id);
     void OnShareButton(int id);
     CDlgFullDockX *GetFullDock() const { return m_pFullDock.get(); }
     CDlgExpand *GetExpand() const { return m_pExpand.get(); }

@@ -3,7 +3,9 @@
 
 #include "docshare/DlgFileList.h"
 #include "login/DlgSysSet.h"
+#include "foundation/Log.h"
 #include "room/DlgPopClap.h"
+#include "room/DlgPopMeetMng.h"
 #include "room/DlgPopMore.h"
 #include "room/DlgPopShare.h"
 #include "ui/BCMenu.h"
@@ -34,6 +36,7 @@ CDlgPopMore *CQVClientDlg::GetMorePanel()
     if (!m_pMore) {
         m_pMore = std::make_unique<CDlgPopMore>(this);
         m_pMore->SetCommandSink([this](int id) { OnMoreButton(id); });
+        m_pMore->SetMeetingCommandSink([this](UINT id) { OnMeetingCommand(id); });
         m_pMore->Create();
         m_pMore->ShowWindow(SW_HIDE);
     }
@@ -71,11 +74,6 @@ void CQVClientDlg::ShowSharePanel(const QPoint &globalTopLeft)
 void CQVClientDlg::OnMoreButton(int id)
 {
     switch (id) {
-    case CDlgPopMore::IdMeeting:
-        // The chair's meeting management is the administration menu, beside the panel.
-        if (m_pMore)
-            PopupMenu(144, m_pMore->geometry().topRight());
-        break;
     case CDlgPopMore::IdRecord:
         PostMessage(WM_COMMAND, IdOnlineRecord, 0);
         break;
@@ -87,6 +85,24 @@ void CQVClientDlg::OnMoreButton(int id)
         break;
     default:
         break;
+    }
+}
+
+void CQVClientDlg::OnMeetingCommand(UINT id)
+{
+    if (m_pMore)
+        m_pMore->ShowWindow(SW_HIDE);
+    // The administration commands are the chair's: the rights are tested again now, they may
+    // have gone since the panel was drawn.
+    const bool chair = m_pController && m_pController->IsConfOpen();
+    if (id != IdApplyAdmin && id != IdGiveUpAdmin && !chair) {
+        QV_LOG_WARN("meeting command %u refused: not the chair", id);
+        return;
+    }
+    OnCommand(id);
+    if (id == IdGiveUpAdmin) {
+        activateWindow();
+        setFocus();
     }
 }
 

@@ -91,7 +91,7 @@ TEST_F(XConfManagerTest, FirstParticipantWritesTheDefaults)
     Service().WaitIdle();
     const auto data = Service().ConfData(kEmptyConf);
     ASSERT_TRUE(data);
-    // flags22 0x80, flags23 0x03, flags25 0x01 in the loopback's information record.
+    // flags22 0x89, flags23 0x03, flags25 0x01 in the loopback's information record.
     EXPECT_EQ(data->switch270, 1);
     EXPECT_EQ(data->switch272, 1);
     EXPECT_EQ(data->rights271, 3);

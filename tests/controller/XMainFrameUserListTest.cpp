@@ -5,6 +5,8 @@
 
 #include "common/TestSupport.h"
 #include "foundation/DisplayScale.h"
+#include "interfaces/SubCommandCodes.h"
+#include "media/DlgDevice.h"
 #include "room/DlgUserList.h"
 #include "room/MyTreeCtrl.h"
 #include "ui/ButtonCheck.h"
@@ -18,6 +20,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QApplication>
+#include <QCoreApplication>
 
 namespace {
 
@@ -216,6 +219,75 @@ TEST_F(UserListTest, ChairsContextPanelMakesAPresenterAndALongTouchOpensIt)
     // Now it offers to take the role back.
     m_tree->TouchEnded(PointOf(kBob, CMyTreeCtrl::ZoneRow), 1000);
     EXPECT_EQ(m_tree->ContextPanel()->Items().front()->text(), GetLangString(2950));
+}
+
+// The context panel's device settings ask the participant for his devices in the room's device
+// dialog; its remote assistance asks him for control of his screen and, pressed again,
+// withdraws the request. While it is pending, it cannot reach anybody else.
+TEST_F(UserListTest, ChairsContextPanelOpensDeviceSettingsAndAsksForRemoteAssistance)
+{
+    Enter("chair", "chair123", 2);
+    auto open = [&](uint16_t userId) {
+        m_tree->ContextPanel()->ShowPanel(SW_HIDE);
+        m_tree->TouchEnded(PointOf(userId, CMyTreeCtrl::ZoneRow), 1000);
+        EXPECT_TRUE(m_tree->ContextPanel()->isVisible());
+    };
+    auto item = [&](UINT id) -> CButtonCheck * {
+        for (CButtonCheck *button : m_tree->ContextPanel()->Items()) {
+            if (button->GetState() == id)
+                return button;
+        }
+        return nullptr;
+    };
+    auto press = [&](UINT id) {
+        m_tree->ContextPanel()->PostMessage(WM_POPBUTTON_CLICK, CDlgPopSwitch::kItemCtrlId, id);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+
+    open(kBob);
+    ASSERT_NE(item(CMyTreeCtrl::CmdDeviceSettings), nullptr);
+    EXPECT_EQ(item(CMyTreeCtrl::CmdDeviceSettings)->text(), GetLangString(1297));
+    press(CMyTreeCtrl::CmdDeviceSettings);
+    CDlgDevice *device = m_room->GetDeviceDialog();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return device->isVisible(); }, 3000));
+    EXPECT_TRUE(device->IsRemote());
+    EXPECT_EQ(device->GetTargetId(), kBob);
+    const auto asked = Sent(SUBCOMMAND_GETDEVPARAM);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().target, kBob);
+    device->hide();
+
+    open(kBob);
+    CButtonCheck *assist = item(CMyTreeCtrl::CmdRemoteAssist);
+    ASSERT_NE(assist, nullptr);
+    EXPECT_EQ(assist->text(), GetLangString(1309));
+    EXPECT_TRUE(assist->isEnabled()) << "the loopback's conferences allow remote assistance";
+    press(CMyTreeCtrl::CmdRemoteAssist);
+    EXPECT_TRUE(m_frame->Conference().State().controlRequestPending);
+    auto requests = Sent(SUBCOMMAND_REQUESTCONTROL);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests.back().target, kBob);
+    EXPECT_EQ(requests.back().data, QByteArray(1, '\x01'));
+
+    // Pending: the entry ends it for Bob and is greyed for Alice.
+    open(kAlice);
+    EXPECT_EQ(item(CMyTreeCtrl::CmdRemoteAssist)->text(), GetLangString(2422));
+    EXPECT_FALSE(item(CMyTreeCtrl::CmdRemoteAssist)->isEnabled());
+    open(kBob);
+    EXPECT_EQ(item(CMyTreeCtrl::CmdRemoteAssist)->text(), GetLangString(2422));
+    ASSERT_TRUE(item(CMyTreeCtrl::CmdRemoteAssist)->isEnabled());
+    press(CMyTreeCtrl::CmdRemoteAssist);
+    EXPECT_FALSE(m_frame->Conference().State().controlRequestPending);
+    requests = Sent(SUBCOMMAND_REQUESTCONTROL);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests.back().data, QByteArray(1, '\x02')) << "the request withdrawn";
+
+    // The own row never offers it, and a command that reaches the controller anyway says why.
+    m_boxes.clear();
+    EXPECT_FALSE(m_frame->RemoteAssist(m_frame->GetSelfUserId()));
+    EXPECT_EQ(m_boxes, QStringList{GetLangString(2470)});
+    EXPECT_EQ(Sent(SUBCOMMAND_REQUESTCONTROL).size(), 2u);
 }
 
 TEST_F(UserListTest, ScreenshotOfTheRoomShowsDepartmentsCountsIconsAndSpeakers)

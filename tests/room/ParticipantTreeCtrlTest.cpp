@@ -260,12 +260,17 @@ TEST_F(TreeCtrlTest, ContextPanelOffersTheChairsCommandsWithTextsByState)
         return out;
     };
     m_host.shown = {16};
+    // Ann: the controller assists her now; the own user: assistance is not for him.
     const int ann = m_tree->Model().VisibleNodes()[0]->user.userId == 16 ? 0 : 1;
+    m_host.assist = {true, true};
     EXPECT_EQ(texts(ann), (QStringList{GetLangString(2950), GetLangString(2785),
-                                       GetLangString(2788), GetLangString(1321)}));
+                                       GetLangString(2788), GetLangString(1297),
+                                       GetLangString(2422), GetLangString(1321)}));
     m_tree->ContextPanel()->ShowPanel(SW_HIDE);
+    m_host.assist = {false, false};
     EXPECT_EQ(texts(1 - ann), (QStringList{GetLangString(1303), GetLangString(1300),
-                                           GetLangString(1315),
+                                           GetLangString(1315), GetLangString(1297),
+                                           GetLangString(1309) + " (off)",
                                            GetLangString(1321) + " (off)"}));
     // Not privileged: no panel.
     m_tree->ContextPanel()->ShowPanel(SW_HIDE);

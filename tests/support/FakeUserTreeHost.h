@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <set>
+#include <vector>
 
 // The participant panel's controller for tests without a conference: the own user, his
 // privilege and the media ids the video windows show are set by the test; message boxes are
@@ -20,6 +21,9 @@ public:
     std::set<uint16_t> shown;
     QStringList boxes;
     int boxAnswer = IDCANCEL;
+    AssistEntry assist;
+    std::vector<uint16_t> deviceSettings;
+    std::vector<uint16_t> assisted;
 
     bool IsSelfPrivileged() const override { return privileged; }
     uint16_t GetSelfUserId() const override { return self; }
@@ -31,4 +35,11 @@ public:
         return boxAnswer;
     }
     bool IsMediaShown(uint16_t mediaId) const override { return shown.count(mediaId) != 0; }
+    void ShowDeviceSettings(uint16_t userId) override { deviceSettings.push_back(userId); }
+    AssistEntry GetAssistEntry(uint16_t) const override { return assist; }
+    bool RemoteAssist(uint16_t userId) override
+    {
+        assisted.push_back(userId);
+        return assist.enabled;
+    }
 };
