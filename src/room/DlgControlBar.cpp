@@ -4,6 +4,7 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/TextConvert.h"
+#include "room/DlgConfLayout.h"
 #include "platform/Colorref.h"
 #include "ui/ControlNotify.h"
 #include "ui/DlgPopSwitch.h"
@@ -37,6 +38,9 @@ constexpr unsigned NotForChair = 9715;
 constexpr unsigned HotLinePrompt = 9718;
 constexpr unsigned Hint = 9721;
 } // namespace Text
+
+// The room's command that switches the main display.
+constexpr UINT kMainDisplayCommand = 32785;
 
 uint32_t SteadyTick()
 {
@@ -211,7 +215,7 @@ void CDlgControlBar::OnTimer(UINT_PTR id)
         break;
     case kPopupTimer:
         KillTimer(kPopupTimer);
-        CreateMorePanel();
+        CreatePopups();
         break;
     default:
         CRoomPanel::OnTimer(id);
@@ -220,8 +224,13 @@ void CDlgControlBar::OnTimer(UINT_PTR id)
 
 // ---- The more panel ---------------------------------------------------------------------
 
-void CDlgControlBar::CreateMorePanel()
+void CDlgControlBar::CreatePopups()
 {
+    if (!m_pChooser) {
+        m_pChooser = std::make_unique<CDlgConfLayout>(this);
+        m_pChooser->SetCommandSink([this](int id) { OnChooserChoice(id); });
+        m_pChooser->hide();
+    }
     if (m_pMorePanel)
         return;
     m_pMorePanel = std::make_unique<CDlgPopSwitch>(this);
@@ -250,7 +259,7 @@ void CDlgControlBar::FillMorePanel()
 
 void CDlgControlBar::ShowMorePanel()
 {
-    CreateMorePanel();
+    CreatePopups();
     if (m_pMorePanel->isVisible()) {
         m_pMorePanel->hide();
         return;
@@ -281,10 +290,36 @@ void CDlgControlBar::OnLayoutButton()
         Notice(Text::ChairOnlyLayout);
         return;
     }
-    if (m_menuRequest)
-        m_menuRequest(Menu::Layout, m_pLayout->mapToGlobal(
-                                        QPoint(m_pLayout->width() / 2 - Scaled(109) / 2,
-                                               m_pLayout->height() + Scaled(4))));
+    CreatePopups();
+    if (m_pChooser->isVisible()) {
+        m_pChooser->hide();
+        return;
+    }
+    const int w = Scaled(LanguageIndex() == 1 ? 130 : 109);
+    const QPoint centre = m_pLayout->mapToGlobal(
+        QPoint(m_pLayout->width() / 2, m_pLayout->height() + Scaled(4)));
+    if (!m_pChooser->IsCreated())
+        m_pChooser->Create();
+    m_pChooser->setGeometry(centre.x() - Scaled(109) / 2, centre.y(), w, Scaled(165));
+    m_pChooser->SetMode(m_nFullScreenMode, m_layoutSource ? m_layoutSource() : 0);
+    m_pChooser->ShowWindow(SW_SHOW);
+    m_pChooser->raise();
+}
+
+void CDlgControlBar::OnChooserChoice(int id)
+{
+    switch (id) {
+    case CDlgConfLayout::IdMode1:
+    case CDlgConfLayout::IdMode2:
+        if (m_floatMode)
+            m_floatMode(id == CDlgConfLayout::IdMode1 ? 1 : 2);
+        break;
+    case CDlgConfLayout::IdMainDisplay:
+        Send(kMainDisplayCommand);
+        break;
+    default:
+        Send(UINT(id));
+    }
 }
 
 void CDlgControlBar::OnViewLock()

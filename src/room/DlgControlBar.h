@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class CDlgConfLayout;
 class CDlgPopSwitch;
 class CQvPngButton;
 class CTransparentStatic;
@@ -50,14 +51,11 @@ public:
         // The command the full-screen button sends to the room.
         IdFullScreen = 1282,
     };
-    enum class Menu { Layout };
-
     explicit CDlgControlBar(QWidget *parent);
     ~CDlgControlBar() override;
 
-    // The room pops its layout chooser up and receives the bar's commands: the full-screen
-    // command (1282), the settings, the own-user card and the more panel's items.
-    void SetMenuRequest(std::function<void(Menu, QPoint)> request) { m_menuRequest = std::move(request); }
+    // The room receives the bar's commands: the full-screen command (1282), the settings, the
+    // own-user card, the more panel's items and the layout chooser's layout commands.
     void SetCommandSink(std::function<void(UINT)> sink) { m_commandSink = std::move(sink); }
     // What the own user's role and the conference allow (the more panel, the layout and
     // view-lock checks); without a source the user is an ordinary participant.
@@ -66,6 +64,9 @@ public:
     void SetNoticeBox(std::function<void(const QString &, const QString &)> box) { m_noticeBox = std::move(box); }
     // The monotonic tick in ms (tests put their clock in).
     void SetTickSource(std::function<uint32_t()> tick);
+    // The layout chooser's floating display modes 1 and 2, and the room's layout number.
+    void SetFloatModeRequest(std::function<void(int)> request) { m_floatMode = std::move(request); }
+    void SetLayoutSource(std::function<uint8_t()> source) { m_layoutSource = std::move(source); }
     // The conference kind (3 and 4 show the title without the id).
     void SetConfKind(uint8_t kind) { m_nConfKind = kind; }
 
@@ -83,6 +84,7 @@ public:
     void StopMeetingClock();
     // The own user's name on the own-user button (cut to eight characters); empty hides it.
     void SetOwnUserName(const QString &name);
+    // The room's floating display mode (1 or 2; other values: the video layouts).
     void SetFullScreenMode(uint8_t mode) { m_nFullScreenMode = mode; }
     uint8_t GetFullScreenMode() const { return m_nFullScreenMode; }
     void LayoutRight();
@@ -110,6 +112,8 @@ public:
     // The more panel (null until 2 s after the bar was made, or ShowMorePanel made it).
     CDlgPopSwitch *MorePanel() const { return m_pMorePanel.get(); }
     void ShowMorePanel();
+    // The layout chooser (null until 2 s after the bar was made, or the chair opened it).
+    CDlgConfLayout *LayoutChooser() const { return m_pChooser.get(); }
 
 protected:
     void PaintBackground(QPainter &painter) override;
@@ -122,7 +126,8 @@ protected:
 private:
     void LayoutLeft();
     void LayoutTitleRow();
-    void CreateMorePanel();
+    void CreatePopups();
+    void OnChooserChoice(int id);
     void FillMorePanel();
     void OnLayoutButton();
     void OnViewLock();
@@ -134,7 +139,8 @@ private:
     void Send(UINT id);
     uint32_t Now() const { return m_tick(); }
 
-    std::function<void(Menu, QPoint)> m_menuRequest;
+    std::function<void(int)> m_floatMode;
+    std::function<uint8_t()> m_layoutSource;
     std::function<void(UINT)> m_commandSink;
     std::function<ControlBarItems::RoleState()> m_roleSource;
     std::function<void(const QString &, const QString &)> m_noticeBox;
@@ -156,6 +162,8 @@ private:
     CQvPngButton *m_pMore;
     CQvPngButton *m_pShare;
     std::unique_ptr<CDlgPopSwitch> m_pMorePanel;
+    std::unique_ptr<CDlgConfLayout> m_pChooser;
+
     CMeetingClock m_clock;
     uint8_t m_nFullScreenMode = 0;
     uint8_t m_nConfKind = 0;

@@ -178,8 +178,8 @@ void CQVClientDlg::InitWindows()
     if (m_pController)
         m_pControlBar->SetConfKind(m_pController->GetConfKind());
     m_pControlBar->SetRoomTitle(m_strConfName, m_confId);
-    m_pControlBar->SetMenuRequest(
-        [this](CDlgControlBar::Menu, QPoint pos) { PopupMenu(188, pos); });
+    m_pControlBar->SetFloatModeRequest([this](int mode) { SetFloatMode(mode); });
+    m_pControlBar->SetLayoutSource([this] { return CurrentRecord().winmode; });
     m_pControlBar->SetCommandSink([this](UINT id) { PostMessage(WM_COMMAND, id); });
     m_pControlBar->SetRoleSource([this] {
         ControlBarItems::RoleState role;

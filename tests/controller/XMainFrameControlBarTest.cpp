@@ -6,7 +6,10 @@
 
 #include "common/TestSupport.h"
 #include "foundation/DisplayScale.h"
+#include "interfaces/SubCommandCodes.h"
+#include "room/DlgConfLayout.h"
 #include "room/DlgControlBar.h"
+#include "room/DlgLayout.h"
 #include "room/QVClientDlg.h"
 #include "ui/ButtonCheck.h"
 #include "ui/DlgPopSwitch.h"
@@ -154,19 +157,34 @@ TEST_F(ControlBarRoomTest, LayoutButtonIsTheChairs)
     EXPECT_EQ(lock->GetWindowText(), GetLangString(9706));
 }
 
-TEST_F(ControlBarRoomTest, ChairGetsTheLayoutChooserAndNoViewLock)
+// The chair picks a split layout in the chooser: the room shows it, and one layout goes to the
+// others; both panels are hidden afterwards.
+TEST_F(ControlBarRoomTest, ChairChoosesALayoutForEverybody)
 {
     Enter("chair", "chair123", 2);
-    bool popped = false;
-    QTimer::singleShot(200, [&] {
-        if (QWidget *popup = QApplication::activePopupWidget()) {
-            popped = true;
-            popup->close();
-        }
-    });
+    m_room->resize(1280, 800);
+    m_room->show();
+    QApplication::processEvents();
+    const size_t before = Sent(SUBCOMMAND_SYNCWNDLAYOUT).size();
     m_bar->Button(CDlgControlBar::IdLayout)->click();
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return popped; }, 3000));
     EXPECT_TRUE(m_boxes.isEmpty());
+    CDlgConfLayout *chooser = m_bar->LayoutChooser();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(chooser->isVisible());
+    chooser->Press(CDlgConfLayout::IdSplit);
+    CDlgLayout *split = chooser->SplitPanel();
+    ASSERT_TRUE(split->isVisible());
+    split->Press(1319); // four windows
+    EXPECT_FALSE(chooser->isVisible());
+    EXPECT_FALSE(split->isVisible());
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_room->CurrentRecord().winmode == 3; }, 3000));
+    EXPECT_EQ(Sent(SUBCOMMAND_SYNCWNDLAYOUT).size(), before + 1);
+
+    // The picture with the chooser open under the layout button.
+    m_bar->Button(CDlgControlBar::IdLayout)->click();
+    ASSERT_TRUE(chooser->isVisible());
+    const QImage panel = Picture::Shot(*chooser, QStringLiteral("layout-chooser.png"));
+    EXPECT_TRUE(Picture::ShowsDetail(panel, chooser->Button(CDlgConfLayout::IdSplit)->geometry()));
     m_bar->UpdateButtons();
     EXPECT_FALSE(m_bar->Button(CDlgControlBar::IdViewLock)->isEnabled());
 }

@@ -4,9 +4,12 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "room/ControlBarItems.h"
+#include "room/DlgConfLayout.h"
+#include "room/DlgLayout.h"
 #include "room/DlgControlBar.h"
 #include "room/MeetingClock.h"
 #include "support/PictureCheck.h"
+#include "ui/ButtonCheck.h"
 #include "ui/QvPngButton.h"
 
 #include <QApplication>
@@ -214,10 +217,8 @@ TEST_P(ControlBarWidget, ButtonsSitWhereTheBarPutsThem)
 
 TEST_P(ControlBarWidget, LayoutAndViewLockByRole)
 {
-    int chooser = 0;
-    m_bar->SetMenuRequest([&](CDlgControlBar::Menu, QPoint) { ++chooser; });
     m_bar->Button(CDlgControlBar::IdLayout)->click();
-    EXPECT_EQ(chooser, 0);
+    EXPECT_EQ(m_bar->LayoutChooser() ? m_bar->LayoutChooser()->isVisible() : false, false);
     ASSERT_EQ(m_notices.size(), 1);
     EXPECT_EQ(m_notices.front(), GetLangString(9712));
 
@@ -232,10 +233,20 @@ TEST_P(ControlBarWidget, LayoutAndViewLockByRole)
     EXPECT_EQ(lock->GetCheck(), 0);
     EXPECT_EQ(lock->GetWindowText(), GetLangString(9706));
 
+    // The chair gets the chooser centred under the button, a second press hides it.
     m_role.chair = true;
     m_bar->Button(CDlgControlBar::IdLayout)->click();
-    EXPECT_EQ(chooser, 1);
-    m_notices.clear();
+    CDlgConfLayout *chooser = m_bar->LayoutChooser();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->isVisible());
+    const QRect button = m_bar->Button(CDlgControlBar::IdLayout)->geometry()
+                             .translated(m_bar->mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(chooser->geometry(), QRect(button.center().x() + 1 - Scaled(109) / 2,
+                                         button.bottom() + 1 + Scaled(4), Scaled(109),
+                                         Scaled(165)));
+    m_bar->Button(CDlgControlBar::IdLayout)->click();
+    EXPECT_FALSE(chooser->isVisible());
+    EXPECT_EQ(m_notices.size(), 1);
     m_bar->UpdateButtons();
     EXPECT_FALSE(lock->isEnabled()) << "the view lock is not the chair's";
 }
@@ -269,5 +280,83 @@ TEST_P(ControlBarWidget, TheFullScreenButtonAsksTheRoomAndKeysAreSwallowed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ControlBarWidget, ::testing::Values(1.0, 2.0));
+
+// ---- The layout chooser and its split-layout panel ------------------------------------------
+
+int CheckedCount(const CPopButtonPanel &panel)
+{
+    int n = 0;
+    for (CButtonCheck *b : panel.Buttons())
+        n += b->GetCheck() != 0;
+    return n;
+}
+
+void Hover(CPopButtonPanel &panel, int id)
+{
+    CButtonCheck *button = panel.Button(id);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(button, &enter);
+    QApplication::processEvents();
+}
+
+TEST(LayoutChooser, EveryLayoutNumberHasItsRow)
+{
+    const std::pair<uint8_t, int> cases[] = {{8, 1316}, {1, 1318}, {2, 1315}, {3, 1319},
+                                             {4, 1320}, {5, 1321}, {6, 1316}, {7, 1316},
+                                             {200, 1316}};
+    for (const auto &[layout, control] : cases)
+        EXPECT_EQ(CDlgLayout::ControlForLayout(layout), control) << int(layout);
+}
+
+// A choice hands over exactly one command and leaves both panels hidden with nothing checked;
+// reopened, the split panel checks the current layout again, and in the floating modes none.
+TEST(LayoutChooser, AChoiceIsOneCommandAndHidesBothPanels)
+{
+    CDlgConfLayout chooser(nullptr);
+    std::vector<int> told;
+    chooser.SetCommandSink([&](int id) { told.push_back(id); });
+    chooser.Create();
+    chooser.setGeometry(100, 100, Scaled(109), Scaled(165));
+    chooser.SetMode(0, 3);
+    chooser.ShowWindow(SW_SHOW);
+    EXPECT_EQ(chooser.Button(CDlgConfLayout::IdSplit)->GetCheck(), 1);
+    chooser.Press(CDlgConfLayout::IdSplit);
+    CDlgLayout *split = chooser.SplitPanel();
+    ASSERT_TRUE(split->isVisible());
+    EXPECT_EQ(split->geometry().left(), chooser.geometry().right() + 1 + Scaled(2));
+    EXPECT_EQ(split->Button(1319)->GetCheck(), 1) << "layout 3";
+    EXPECT_EQ(CheckedCount(*split), 1);
+    EXPECT_TRUE(told.empty()) << "opening the split panel is no choice";
+
+    split->Press(1320);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.front(), 32858);
+    EXPECT_FALSE(split->isVisible());
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_EQ(CheckedCount(*split), 0);
+
+    chooser.SetMode(0, 4);
+    chooser.ShowWindow(SW_SHOW);
+    chooser.ShowSplitPanel();
+    EXPECT_EQ(split->Button(1320)->GetCheck(), 1);
+
+    chooser.SetMode(2, 4);
+    chooser.ShowSplitPanel();
+    EXPECT_EQ(CheckedCount(*split), 0) << "floating mode 2";
+    EXPECT_EQ(chooser.Button(CDlgConfLayout::IdMode2)->GetCheck(), 1);
+    EXPECT_EQ(chooser.Button(CDlgConfLayout::IdSplit)->GetCheck(), 0);
+
+    // The pointer over another row closes the split panel; over the split row opens it.
+    Hover(chooser, CDlgConfLayout::IdMode1);
+    EXPECT_FALSE(split->isVisible());
+    Hover(chooser, CDlgConfLayout::IdSplit);
+    EXPECT_TRUE(split->isVisible());
+
+    chooser.Press(CDlgConfLayout::IdMode1);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told.back(), int(CDlgConfLayout::IdMode1));
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_FALSE(split->isVisible());
+}
 
 } // namespace
