@@ -16,6 +16,7 @@
 #include "ui/QvPngButton.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QTimer>
@@ -187,6 +188,22 @@ TEST_F(ControlBarRoomTest, ChairChoosesALayoutForEverybody)
     EXPECT_TRUE(Picture::ShowsDetail(panel, chooser->Button(CDlgConfLayout::IdSplit)->geometry()));
     m_bar->UpdateButtons();
     EXPECT_FALSE(m_bar->Button(CDlgControlBar::IdViewLock)->isEnabled());
+}
+
+// A participant enters full screen with the bar's button and leaves it with Escape (the room
+// test covers one who is not privileged; the loopback service gives every user a chair kind).
+TEST_F(ControlBarRoomTest, ParticipantLeavesFullScreenWithEscape)
+{
+    Enter("user", "user123", 0);
+    m_room->resize(1280, 800);
+    m_room->show();
+    QApplication::processEvents();
+    m_bar->Button(CDlgControlBar::IdFullScreenButton)->click();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->IsFullScreen(); }, 3000));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(m_room, &esc);
+    EXPECT_FALSE(m_room->IsFullScreen());
+    EXPECT_TRUE(m_bar->isVisible());
 }
 
 // The room at 1920x1080 with its control bar: dark title band with the title, light row with
