@@ -395,6 +395,8 @@ void CDlgControlBar::RefreshAll()
     m_pShare->SetWindowText(GetLangString(Text::Share));
     SetLockText();
     FillMorePanel();
+    if (m_pChooser)
+        m_pChooser->UpdateTexts();
     UpdateButtons();
     LayoutRight();
 }
