@@ -179,6 +179,7 @@ void CDlgControlBar::UpdateMeetingTime(int count)
         return;
     }
     const QString text = m_clock.CountText();
+    m_bCountShown = true;
     const bool relayout = text.size() != m_pTime->GetWindowText().size();
     m_pTime->SetWindowText(text);
     if (relayout)
@@ -211,6 +212,7 @@ void CDlgControlBar::OnTimer(UINT_PTR id)
         KillTimer(kCountTimer);
         m_clock.SetLanguage(LanguageIndex());
         m_pTime->SetWindowText(m_clock.CountText());
+        m_bCountShown = true;
         LayoutTitleRow();
         break;
     case kPopupTimer:
@@ -390,6 +392,11 @@ void CDlgControlBar::RefreshAll()
     m_pFull->SetWindowText(GetLangString(Text::FullScreen));
     m_pFull->setToolTip(GetLangString(Text::FullScreen));
     m_pHint->SetWindowText(GetLangString(Text::Hint));
+    // The count and time in the language's form.
+    m_clock.SetLanguage(LanguageIndex());
+    if (m_bCountShown)
+        m_pTime->SetWindowText(m_clock.CountText());
+    LayoutLeft();
     m_pSounds->SetWindowText(GetLangString(Text::Sounds));
     m_pMore->SetWindowText(GetLangString(Text::More));
     m_pShare->SetWindowText(GetLangString(Text::Share));
@@ -411,18 +418,17 @@ void CDlgControlBar::LayoutLeft()
         m_pOwnUser->setGeometry(x, Scaled(36), m_pOwnUser->width(), Scaled(28));
         x += m_pOwnUser->width() + Scaled(10);
     }
-    m_pHint->setGeometry(x, Scaled(42), Scaled(150), Scaled(26));
+    m_pHint->setGeometry(x, Scaled(42), std::max(Scaled(150), m_pHint->GetTextWidth() + Scaled(4)),
+                         Scaled(26));
 }
 
 void CDlgControlBar::LayoutTitleRow()
 {
-    const QFontMetrics title(TitleLabel()->font());
-    const QFontMetrics time(m_pTime->font());
-    const int tw = title.horizontalAdvance(TitleLabel()->GetWindowText()) + Scaled(8);
+    // Widths follow the texts in the labels' own fonts.
+    const int tw = TitleLabel()->GetTextWidth() + Scaled(8);
     TitleLabel()->setGeometry(Scaled(40), Scaled(2), tw, Scaled(26));
     m_pTime->setGeometry(TitleLabel()->x() + tw - Scaled(4), Scaled(2),
-                         time.horizontalAdvance(m_pTime->GetWindowText()) + Scaled(8),
-                         Scaled(26));
+                         m_pTime->GetTextWidth() + Scaled(8), Scaled(26));
 }
 
 void CDlgControlBar::LayoutRight()

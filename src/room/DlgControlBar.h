@@ -170,6 +170,7 @@ private:
     bool m_bAutoPageTurn = false;
     bool m_bMediaPlay = false;
     bool m_bViewLock = false;
+    bool m_bCountShown = false; // the time label shows the count form
     int m_nDocViews = 0;
     QString m_strConfName; // the title is made again in the current language
     uint32_t m_nConfId = 0;
