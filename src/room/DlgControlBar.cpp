@@ -68,6 +68,8 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
     m_pTime = new CTransparentStatic(this);
     m_pTime->SetTextColor(RGB(255, 255, 255));
     m_pTime->SetWindowText(QStringLiteral("-00:00"));
+    m_pTime->SetAlignLeft();
+    m_pTime->m_nVAlign = TitleLabel()->m_nVAlign;
     m_pHint = new CTransparentStatic(this);
     m_pHint->SetTextColor(RGB(0x66, 0x66, 0x66));
     m_pNotice = new CTransparentStatic(this);
@@ -456,6 +458,8 @@ void CDlgControlBar::LayoutRight()
         b->setGeometry(x, Scaled(36), b->width(), Scaled(28));
         x -= Scaled(8);
     }
+    // The hint gives way to the buttons in a narrow window.
+    m_pHint->setVisible(m_pHint->geometry().right() < x);
     // The bulletin strip over the middle third of the title row.
     m_pNotice->setGeometry(w / 3, Scaled(4), w / 3, Scaled(22));
 }
