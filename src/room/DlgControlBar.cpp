@@ -1,127 +1,477 @@
 #include "room/DlgControlBar.h"
 
+#include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/TextConvert.h"
+#include "room/DlgConfLayout.h"
 #include "platform/Colorref.h"
 #include "ui/ControlNotify.h"
+#include "ui/DlgPopSwitch.h"
 #include "ui/QvPngButton.h"
 #include "ui/TransparentStatic.h"
 
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
 #include <algorithm>
+
+namespace {
+
+namespace Text {
+constexpr unsigned AppTitle = 1;
+constexpr unsigned More = 2953;
+constexpr unsigned Layout = 7903;
+constexpr unsigned FullScreen = 7906;
+constexpr unsigned Settings = 7400;
+constexpr unsigned HotLine = 7469;
+constexpr unsigned Sounds = 8130;
+constexpr unsigned Share = 8148;
+constexpr unsigned LockOff = 9706;
+constexpr unsigned LockOn = 9709;
+constexpr unsigned ChairOnlyLayout = 9712;
+constexpr unsigned NotForChair = 9715;
+constexpr unsigned HotLinePrompt = 9718;
+constexpr unsigned Hint = 9721;
+} // namespace Text
+
+// The room's command that switches the main display.
+constexpr UINT kMainDisplayCommand = 32785;
+
+uint32_t SteadyTick()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return uint32_t(clock.elapsed());
+}
+
+int LanguageIndex()
+{
+    return CConfigManger::Instance().GetUiValue();
+}
+
+} // namespace
 
 CDlgControlBar::CDlgControlBar(QWidget *parent)
     : CRoomPanel(kTemplateId, 1, Kind::Docked, parent)
+    , m_tick(SteadyTick)
+    , m_clock(SteadyTick())
 {
+    TitleLabel()->SetTextColor(RGB(255, 255, 255));
+    m_pTime = new CTransparentStatic(this);
+    m_pTime->SetTextColor(RGB(255, 255, 255));
+    m_pTime->SetWindowText(QStringLiteral("-00:00"));
+    m_pTime->SetAlignLeft();
+    m_pTime->m_nVAlign = TitleLabel()->m_nVAlign;
+    m_pHint = new CTransparentStatic(this);
+    m_pHint->SetTextColor(RGB(0x66, 0x66, 0x66));
     m_pNotice = new CTransparentStatic(this);
-    m_pNotice->SetTextColor(RGB(200, 80, 0));
+    m_pNotice->SetTextColor(RGB(0xF1, 0x8A, 0x39));
     m_pNotice->hide();
-    m_pAdmin = AddTextButton(QString(), IdAdminMenu);
-    m_pLayout = AddTextButton(QString(), IdLayoutMenu);
-    m_pFull = AddTextButton(QString(), IdFullScreen);
+    m_pClose = AddTextButton(QStringLiteral("×"), IdClose);
+    m_pMaximize = AddTextButton(QStringLiteral("□"), IdMaximize);
+    m_pMinimize = AddTextButton(QStringLiteral("—"), IdMinimize);
     m_pSettings = AddTextButton(QString(), IdSettings);
+    m_pHotLine = AddTextButton(QString(), IdHotLine);
+    m_pMoreButton = AddTextButton(QString(), IdMorePanel);
+    m_pViewLock = AddTextButton(QString(), IdViewLock);
+    m_pLayout = AddTextButton(QString(), IdLayout);
+    m_pFull = AddTextButton(QString(), IdFullScreenButton);
     m_pSounds = AddTextButton(QString(), IdSounds);
     m_pMore = AddTextButton(QString(), IdMore);
     m_pShare = AddTextButton(QString(), IdShare);
     m_pOwnUser = AddTextButton(QString(), IdOwnUser);
-    m_pOwnUser->resize(Scaled(120), m_pOwnUser->height());
     m_pOwnUser->hide();
-    QObject::connect(m_pAdmin, &QAbstractButton::clicked, this, [this] {
-        if (m_menuRequest)
-            m_menuRequest(Menu::Admin, m_pAdmin->mapToGlobal(QPoint(0, m_pAdmin->height())));
-    });
-    QObject::connect(m_pLayout, &QAbstractButton::clicked, this, [this] {
-        if (m_menuRequest)
-            m_menuRequest(Menu::Layout, m_pLayout->mapToGlobal(QPoint(0, m_pLayout->height())));
-    });
-    QObject::connect(m_pFull, &QAbstractButton::clicked, this, [this] {
-        if (m_commandSink)
-            m_commandSink(IdFullScreen);
-    });
+    for (CQvPngButton *b : {m_pClose, m_pMaximize, m_pMinimize, m_pSettings, m_pHotLine})
+        b->SetTextColors(RGB(255, 255, 255), RGB(0xF1, 0x8A, 0x39), RGB(255, 255, 255),
+                         RGB(0x8C, 0x8C, 0x8C));
+    for (CQvPngButton *b : {m_pMoreButton, m_pViewLock, m_pLayout, m_pFull})
+        b->SetTextColors(RGB(0x22, 0x22, 0x22), RGB(0x22, 0x22, 0x22), RGB(0x22, 0x22, 0x22),
+                         RGB(0x8C, 0x8C, 0x8C));
+
+    QObject::connect(m_pClose, &QAbstractButton::clicked, this, [this] { window()->close(); });
+    QObject::connect(m_pMinimize, &QAbstractButton::clicked, this,
+                     [this] { window()->showMinimized(); });
+    QObject::connect(m_pMaximize, &QAbstractButton::clicked, this, [this] { OnMaximize(); });
+    QObject::connect(m_pHotLine, &QAbstractButton::clicked, this, [this] { OnHotLine(); });
+    QObject::connect(m_pMoreButton, &QAbstractButton::clicked, this, [this] { ShowMorePanel(); });
+    QObject::connect(m_pViewLock, &QAbstractButton::clicked, this, [this] { OnViewLock(); });
+    QObject::connect(m_pLayout, &QAbstractButton::clicked, this, [this] { OnLayoutButton(); });
+    QObject::connect(m_pFull, &QAbstractButton::clicked, this, [this] { Send(IdFullScreen); });
     for (CQvPngButton *button : {m_pOwnUser, m_pSettings, m_pSounds, m_pMore, m_pShare}) {
         const UINT id = UINT(GetDlgCtrlID(button));
-        QObject::connect(button, &QAbstractButton::clicked, this, [this, id] {
-            if (m_commandSink)
-                m_commandSink(id);
-        });
+        QObject::connect(button, &QAbstractButton::clicked, this, [this, id] { Send(id); });
     }
     RefreshAll();
+    SetTimer(kPopupTimer, kPopupDelayMs);
+}
+
+CDlgControlBar::~CDlgControlBar() = default;
+
+void CDlgControlBar::SetTickSource(std::function<uint32_t()> tick)
+{
+    m_tick = std::move(tick);
+    m_clock = CMeetingClock(Now());
+    m_clock.SetLanguage(LanguageIndex());
+}
+
+void CDlgControlBar::Send(UINT id)
+{
+    if (m_commandSink)
+        m_commandSink(id);
+}
+
+ControlBarItems::RoleState CDlgControlBar::Role() const
+{
+    return m_roleSource ? m_roleSource() : ControlBarItems::RoleState{};
+}
+
+void CDlgControlBar::Notice(unsigned textId, unsigned captionId)
+{
+    if (m_noticeBox)
+        m_noticeBox(GetLangString(captionId), GetLangString(textId));
 }
 
 void CDlgControlBar::SetOwnUserName(const QString &name)
 {
     m_pOwnUser->SetWindowText(TruncateWithEllipsis(name, 8));
+    m_pOwnUser->FitWidthToText(Scaled(60));
     m_pOwnUser->setVisible(!name.isEmpty());
     LayoutLeft();
-}
-
-void CDlgControlBar::LayoutLeft()
-{
-    int x = Scaled(10);
-    if (m_pOwnUser->isVisibleTo(this)) {
-        m_pOwnUser->move(Scaled(8), (height() - m_pOwnUser->height()) / 2);
-        x = m_pOwnUser->x() + m_pOwnUser->width() + Scaled(10);
-    }
-    TitleLabel()->setGeometry(x, 0, width() / 3, height());
 }
 
 void CDlgControlBar::SetRoomTitle(const QString &confName, uint32_t confId)
 {
     m_strConfName = confName;
     m_nConfId = confId;
-    m_strRoomTitle = QStringLiteral("%1-%2(ID:%3)").arg(GetLangString(1), confName).arg(confId);
-    ShowTitleText();
+    if (m_nConfKind == 3 || m_nConfKind == 4)
+        m_strRoomTitle = QStringLiteral("%1-%2 ").arg(GetLangString(Text::AppTitle), confName);
+    else
+        m_strRoomTitle = QStringLiteral("%1-%2(ID:%3)")
+                             .arg(GetLangString(Text::AppTitle), confName)
+                             .arg(confId);
+    TitleLabel()->SetWindowText(m_strRoomTitle);
+    LayoutTitleRow();
 }
 
 void CDlgControlBar::ShowRoomTitle(uint32_t value)
 {
     m_bTitleShown = value != 0;
     TitleLabel()->setVisible(m_bTitleShown);
+    m_pTime->setVisible(m_bTitleShown);
+}
+
+QString CDlgControlBar::TimeText() const
+{
+    return m_pTime->GetWindowText();
 }
 
 void CDlgControlBar::UpdateMeetingTime(int count)
 {
-    m_nCount = count;
-    ShowTitleText();
+    m_clock.SetLanguage(LanguageIndex());
+    if (!m_clock.CountChanged(count, Now())) {
+        SetTimer(kCountTimer, CMeetingClock::kDeferredMs);
+        return;
+    }
+    const QString text = m_clock.CountText();
+    m_bCountShown = true;
+    const bool relayout = text.size() != m_pTime->GetWindowText().size();
+    m_pTime->SetWindowText(text);
+    if (relayout)
+        LayoutTitleRow();
 }
 
-void CDlgControlBar::ShowTitleText()
+void CDlgControlBar::StartMeetingClock()
 {
-    if (m_strRoomTitle.isEmpty())
+    m_clock.Start(Now());
+    SetTimer(kClockTimer, CMeetingClock::kMinuteMs);
+}
+
+void CDlgControlBar::StopMeetingClock()
+{
+    KillTimer(kClockTimer);
+    m_clock.Stop();
+}
+
+void CDlgControlBar::OnTimer(UINT_PTR id)
+{
+    switch (id) {
+    case kClockTimer:
+        m_clock.SetLanguage(LanguageIndex());
+        if (m_clock.MinuteTick(Now())) {
+            m_pTime->SetWindowText(m_clock.MinuteText());
+            LayoutTitleRow();
+        }
+        break;
+    case kCountTimer:
+        KillTimer(kCountTimer);
+        m_clock.SetLanguage(LanguageIndex());
+        m_pTime->SetWindowText(m_clock.CountText());
+        m_bCountShown = true;
+        LayoutTitleRow();
+        break;
+    case kPopupTimer:
+        KillTimer(kPopupTimer);
+        CreatePopups();
+        break;
+    default:
+        CRoomPanel::OnTimer(id);
+    }
+}
+
+// ---- The more panel ---------------------------------------------------------------------
+
+void CDlgControlBar::CreatePopups()
+{
+    if (!m_pChooser) {
+        m_pChooser = std::make_unique<CDlgConfLayout>(this);
+        m_pChooser->SetCommandSink([this](int id) { OnChooserChoice(id); });
+        m_pChooser->hide();
+    }
+    if (m_pMorePanel)
         return;
-    TitleLabel()->SetWindowText(m_nCount < 0 ? m_strRoomTitle
-                                             : QStringLiteral("%1 (%2)").arg(m_strRoomTitle)
-                                                   .arg(m_nCount));
+    m_pMorePanel = std::make_unique<CDlgPopSwitch>(this);
+    m_pMorePanel->SetMode(3);
+    m_pMorePanel->SetOwner(this);
+    // Mode 3 posts the chosen item as WM_COMMAND to the owner; the room carries the items.
+    OnMessage(WM_COMMAND, [this](const Message &m) {
+        Send(UINT(m.wParam & 0xFFFF));
+        return LRESULT(0);
+    });
+    m_pMorePanel->hide();
+    FillMorePanel();
+}
+
+void CDlgControlBar::FillMorePanel()
+{
+    if (!m_pMorePanel)
+        return;
+    m_pMorePanel->RemoveAllItems();
+    for (const ControlBarItems::Item &item : ControlBarItems::Items(Role())) {
+        m_pMorePanel->AddItem(item.id, GetLangString(item.textId));
+        m_pMorePanel->EnableItem(item.id, item.enabled);
+    }
+    m_pMorePanel->UpdateLayout();
+}
+
+void CDlgControlBar::ShowMorePanel()
+{
+    CreatePopups();
+    if (m_pMorePanel->isVisible()) {
+        m_pMorePanel->hide();
+        return;
+    }
+    FillMorePanel();
+    const int count = int(ControlBarItems::Items(Role()).size());
+    const int h = Scaled(ControlBarItems::PanelHeight(count));
+    const int w = Scaled(LanguageIndex() == 1 ? 160 : 139);
+    const QPoint below = m_pMoreButton->mapToGlobal(QPoint(m_pMoreButton->width(),
+                                                           m_pMoreButton->height()));
+    const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 1920, 1080);
+    int top = below.y();
+    if (top + h >= screen.height())
+        top -= h;
+    int left = below.x() - w;
+    if (left < 1)
+        left += w;
+    m_pMorePanel->setGeometry(left, top, w, h);
+    m_pMorePanel->show();
+    m_pMorePanel->raise();
+}
+
+// ---- Buttons ----------------------------------------------------------------------------
+
+void CDlgControlBar::OnLayoutButton()
+{
+    if (!Role().chair) {
+        Notice(Text::ChairOnlyLayout);
+        return;
+    }
+    CreatePopups();
+    if (m_pChooser->isVisible()) {
+        m_pChooser->hide();
+        return;
+    }
+    const int w = Scaled(LanguageIndex() == 1 ? 130 : 109);
+    const QPoint centre = m_pLayout->mapToGlobal(
+        QPoint(m_pLayout->width() / 2, m_pLayout->height() + Scaled(4)));
+    if (!m_pChooser->IsCreated())
+        m_pChooser->Create();
+    m_pChooser->setGeometry(centre.x() - Scaled(109) / 2, centre.y(), w, Scaled(165));
+    m_pChooser->SetMode(m_nFullScreenMode, m_layoutSource ? m_layoutSource() : 0);
+    m_pChooser->ShowWindow(SW_SHOW);
+    m_pChooser->raise();
+}
+
+void CDlgControlBar::OnChooserChoice(int id)
+{
+    switch (id) {
+    case CDlgConfLayout::IdMode1:
+    case CDlgConfLayout::IdMode2:
+        if (m_floatMode)
+            m_floatMode(id == CDlgConfLayout::IdMode1 ? 1 : 2);
+        break;
+    case CDlgConfLayout::IdMainDisplay:
+        Send(kMainDisplayCommand);
+        break;
+    default:
+        Send(UINT(id));
+    }
+}
+
+void CDlgControlBar::OnViewLock()
+{
+    if (Role().chair) {
+        Notice(Text::NotForChair);
+        return;
+    }
+    m_bViewLock = !m_bViewLock;
+    SetLockText();
+    Send(IdViewLock);
+}
+
+void CDlgControlBar::SetLockText()
+{
+    // A checked button means the view lock is on.
+    m_pViewLock->SetWindowText(GetLangString(m_bViewLock ? Text::LockOn : Text::LockOff));
+    m_pViewLock->SetCheck(m_bViewLock ? 1 : 0);
+}
+
+void CDlgControlBar::OnHotLine()
+{
+    if (m_noticeBox)
+        m_noticeBox(GetLangString(Text::HotLine),
+                    QStringLiteral("%1:\r\n%2").arg(GetLangString(Text::HotLinePrompt),
+                                                    g_AppInfo.strHotLine));
+}
+
+void CDlgControlBar::OnMaximize()
+{
+    QWidget *room = window();
+    if (!room->isMaximized()) {
+        room->showMaximized();
+        m_pMaximize->SetCheck(0);
+    } else {
+        room->showNormal();
+        m_pMaximize->SetCheck(1);
+    }
+}
+
+void CDlgControlBar::UpdateButtons()
+{
+    const ControlBarItems::RoleState role = Role();
+    if (role.chair && role.chairKind) {
+        m_bViewLock = false;
+        SetLockText();
+    }
+    m_pViewLock->setEnabled(!role.chair);
+    if (m_pMorePanel) {
+        for (const ControlBarItems::Item &item : ControlBarItems::Items(role))
+            m_pMorePanel->EnableItem(item.id, item.enabled);
+    }
+    update();
 }
 
 void CDlgControlBar::RefreshAll()
 {
     UpdateTexts();
+    TitleLabel()->SetTextColor(RGB(255, 255, 255));
     if (!m_strRoomTitle.isEmpty())
         SetRoomTitle(m_strConfName, m_nConfId);
-    m_pAdmin->SetWindowText(GetLangString(7900));
-    m_pLayout->SetWindowText(GetLangString(7903));
-    m_pFull->SetWindowText(GetLangString(7906));
-    m_pSettings->SetWindowText(GetLangString(7400));
-    m_pSounds->SetWindowText(GetLangString(8130));
-    m_pMore->SetWindowText(GetLangString(2953));
-    m_pShare->SetWindowText(GetLangString(8148));
-    for (CQvPngButton *b : {m_pSettings, m_pFull, m_pLayout, m_pAdmin, m_pSounds, m_pMore, m_pShare})
-        b->FitWidthToText(Scaled(84));
+    m_pSettings->SetWindowText(QStringLiteral("⚙"));
+    m_pSettings->setToolTip(GetLangString(Text::Settings));
+    m_pClose->setToolTip(GetLangString(1036));
+    m_pHotLine->SetWindowText(GetLangString(Text::HotLine));
+    m_pMoreButton->SetWindowText(GetLangString(Text::More));
+    m_pLayout->SetWindowText(GetLangString(Text::Layout));
+    m_pFull->SetWindowText(GetLangString(Text::FullScreen));
+    m_pFull->setToolTip(GetLangString(Text::FullScreen));
+    m_pHint->SetWindowText(GetLangString(Text::Hint));
+    // The count and time in the language's form.
+    m_clock.SetLanguage(LanguageIndex());
+    if (m_bCountShown)
+        m_pTime->SetWindowText(m_clock.CountText());
+    LayoutLeft();
+    m_pSounds->SetWindowText(GetLangString(Text::Sounds));
+    m_pMore->SetWindowText(GetLangString(Text::More));
+    m_pShare->SetWindowText(GetLangString(Text::Share));
+    SetLockText();
+    FillMorePanel();
+    if (m_pChooser)
+        m_pChooser->UpdateTexts();
+    UpdateButtons();
     LayoutRight();
+}
+
+// ---- Layout and painting ----------------------------------------------------------------
+
+void CDlgControlBar::LayoutLeft()
+{
+    LayoutTitleRow();
+    int x = Scaled(15);
+    if (m_pOwnUser->isVisibleTo(this)) {
+        m_pOwnUser->setGeometry(x, Scaled(36), m_pOwnUser->width(), Scaled(28));
+        x += m_pOwnUser->width() + Scaled(10);
+    }
+    m_pHint->setGeometry(x, Scaled(42), std::max(Scaled(150), m_pHint->GetTextWidth() + Scaled(4)),
+                         Scaled(26));
+}
+
+void CDlgControlBar::LayoutTitleRow()
+{
+    // Widths follow the texts in the labels' own fonts.
+    const int tw = TitleLabel()->GetTextWidth() + Scaled(8);
+    TitleLabel()->setGeometry(Scaled(40), Scaled(2), tw, Scaled(26));
+    m_pTime->setGeometry(TitleLabel()->x() + tw - Scaled(4), Scaled(2),
+                         m_pTime->GetTextWidth() + Scaled(8), Scaled(26));
 }
 
 void CDlgControlBar::LayoutRight()
 {
-    const int gap = Scaled(8);
-    int x = width() - gap;
-    for (CQvPngButton *b : {m_pSettings, m_pFull, m_pLayout, m_pAdmin, m_pSounds, m_pShare,
-                             m_pMore}) {
+    const int w = width();
+    const int bw = Scaled(40), bh = Scaled(30);
+    m_pClose->setGeometry(w - bw, 0, bw, bh);
+    m_pMaximize->setGeometry(w - 2 * bw, 0, bw, bh);
+    m_pMinimize->setGeometry(w - 3 * bw, 0, bw, bh);
+    m_pSettings->setGeometry(w - 4 * bw, 0, bw, bh);
+    m_pHotLine->setGeometry(w - 4 * bw - Scaled(90), 0, Scaled(90), bh);
+    const int rw = Scaled(100), rh = Scaled(38), ry = Scaled(31), step = Scaled(106);
+    m_pMoreButton->setGeometry(w - rw, ry, rw, rh);
+    m_pViewLock->setGeometry(w - rw - step, ry, rw, rh);
+    m_pLayout->setGeometry(w - rw - 2 * step, ry, rw, rh);
+    // The full-screen button sits left of the divider of the participant panel's column.
+    m_pFull->FitWidthToText(Scaled(15));
+    m_pFull->setGeometry(w - Scaled(320) - m_pFull->width() - Scaled(20), Scaled(36),
+                         m_pFull->width(), Scaled(28));
+    // The temporary panel buttons, left of the full-screen button.
+    int x = m_pFull->x() - Scaled(8);
+    for (CQvPngButton *b : {m_pShare, m_pMore, m_pSounds}) {
+        b->FitWidthToText(Scaled(60));
         x -= b->width();
-        b->move(x, (height() - b->height()) / 2);
-        x -= gap;
+        b->setGeometry(x, Scaled(36), b->width(), Scaled(28));
+        x -= Scaled(8);
     }
-    m_pNotice->setGeometry(width() / 3, 0, std::max(0, x - width() / 3), height());
+    // The hint gives way to the buttons in a narrow window.
+    m_pHint->setVisible(m_pHint->geometry().right() < x);
+    // The bulletin strip over the middle third of the title row.
+    m_pNotice->setGeometry(w / 3, Scaled(4), w / 3, Scaled(22));
+}
+
+void CDlgControlBar::PaintBackground(QPainter &painter)
+{
+    const int band = Scaled(30);
+    painter.fillRect(QRect(0, 0, width(), band + 1), QColor(0x33, 0x33, 0x33));
+    painter.fillRect(QRect(0, band + 1, width(), height() - band - 1), QColor(0xDD, 0xDD, 0xDD));
+    painter.setPen(QColor(0x99, 0x99, 0x99));
+    const int x = width() - Scaled(320);
+    painter.drawLine(x, Scaled(43), x, Scaled(57));
 }
 
 void CDlgControlBar::SendToolbarCmd(const QString &, int value)
@@ -154,11 +504,17 @@ QString CDlgControlBar::NoticeText() const
 CQvPngButton *CDlgControlBar::Button(ControlId id) const
 {
     switch (id) {
-    case IdAdminMenu: return m_pAdmin;
-    case IdLayoutMenu: return m_pLayout;
+    case IdFullScreenButton:
     case IdFullScreen: return m_pFull;
-    case IdOwnUser: return m_pOwnUser;
+    case IdMorePanel: return m_pMoreButton;
+    case IdClose: return m_pClose;
+    case IdMinimize: return m_pMinimize;
+    case IdMaximize: return m_pMaximize;
     case IdSettings: return m_pSettings;
+    case IdViewLock: return m_pViewLock;
+    case IdHotLine: return m_pHotLine;
+    case IdLayout: return m_pLayout;
+    case IdOwnUser: return m_pOwnUser;
     case IdSounds: return m_pSounds;
     case IdMore: return m_pMore;
     case IdShare: return m_pShare;
@@ -171,4 +527,32 @@ void CDlgControlBar::resizeEvent(QResizeEvent *event)
     CRoomPanel::resizeEvent(event);
     LayoutLeft();
     LayoutRight();
+}
+
+void CDlgControlBar::mousePressEvent(QMouseEvent *event)
+{
+    QWidget *room = window();
+    if (event->button() == Qt::LeftButton && event->position().y() < kDragRowHeight
+        && !room->isMaximized() && room->windowHandle())
+        room->windowHandle()->startSystemMove();
+    CRoomPanel::mousePressEvent(event);
+}
+
+void CDlgControlBar::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && event->position().y() < kDragRowHeight)
+        OnMaximize();
+    else
+        CRoomPanel::mouseDoubleClickEvent(event);
+}
+
+void CDlgControlBar::keyPressEvent(QKeyEvent *event)
+{
+    // Esc, Enter and Space are eaten for every room panel (the panel's key swallowing); with
+    // Ctrl held only Scroll Lock goes on.
+    if ((event->modifiers() & Qt::ControlModifier) && event->key() != Qt::Key_ScrollLock) {
+        event->accept();
+        return;
+    }
+    CRoomPanel::keyPressEvent(event);
 }

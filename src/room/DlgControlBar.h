@@ -1,58 +1,97 @@
 #pragma once
 
+#include "room/ControlBarItems.h"
+#include "room/MeetingClock.h"
 #include "ui/RoomPanel.h"
 
 #include <QPoint>
 
 #include <functional>
+#include <memory>
 
+class CDlgConfLayout;
+class CDlgPopSwitch;
 class CQvPngButton;
 class CTransparentStatic;
 
-// The room's title and control bar across the top: the conference title, the buttons that pop
-// up the room's menus, the full-screen button and the notice line that shows the bulletin.
-// The tool strip (automatic page turn, media-play button) is kept as its state values.
+// The room's title and control bar across the top: the conference title with the participant
+// count and the meeting clock, the window buttons (minimise, maximise/restore, close), the
+// system settings and the hot line, and the room buttons (layout, view lock, more, full
+// screen). The bar is the drag handle of the room window: a press in its title row moves the
+// window, a double click there maximises or restores it. The tool strip (automatic page turn,
+// media-play button) is kept as its state values.
 class CDlgControlBar : public CRoomPanel
 {
 public:
     static constexpr UINT kTemplateId = 134;
-    // IdOwnUser: the own user's name; a click opens the own-user card (a command to the room).
-    // IdSettings: opens the system settings (a command to the room).
+    static constexpr UINT_PTR kClockTimer = 1;
+    static constexpr UINT_PTR kCountTimer = 2;
+    static constexpr UINT_PTR kPopupTimer = 2010;
+    static constexpr UINT kPopupDelayMs = 2000;
+    // The title row, unscaled: presses below it do not drag.
+    static constexpr int kDragRowHeight = 31;
+
     enum ControlId {
-        IdAdminMenu = 1201,
-        IdLayoutMenu = 1202,
+        IdFullScreenButton = 1034,
+        IdMorePanel = 1035,
+        IdClose = 1036,
+        IdMinimize = 1039,
+        IdMaximize = 1040,
+        IdSettings = 1041,
+        IdViewLock = 1051,
+        IdHotLine = 1251,
+        IdLayout = 1305,
+        // IdOwnUser: the own user's name; a click opens the own-user card (a command to the room).
         IdOwnUser = 1203,
-        // Opens the room's sound-effect panel (a command to the room).
+        // The room's sound-effect, more and share panels (commands to the room), here until
+        // the full-screen bar and the chat window carry them.
         IdSounds = 1204,
-        // Open the room's more and share panels (commands to the room).
         IdMore = 1205,
         IdShare = 1206,
-        IdSettings = 1041,
+        // The command the full-screen button sends to the room.
         IdFullScreen = 1282,
     };
-    // Which of the room's menus a button asks for.
-    enum class Menu { Admin, Layout };
-
     explicit CDlgControlBar(QWidget *parent);
+    ~CDlgControlBar() override;
 
-    // The room pops its menus up and receives the full-screen command (1282).
-    void SetMenuRequest(std::function<void(Menu, QPoint)> request) { m_menuRequest = std::move(request); }
+    // The room receives the bar's commands: the full-screen command (1282), the settings, the
+    // own-user card, the more panel's items and the layout chooser's layout commands.
     void SetCommandSink(std::function<void(UINT)> sink) { m_commandSink = std::move(sink); }
+    // What the own user's role and the conference allow (the more panel, the layout and
+    // view-lock checks); without a source the user is an ordinary participant.
+    void SetRoleSource(std::function<ControlBarItems::RoleState()> source) { m_roleSource = std::move(source); }
+    // The room's message box: (caption, text).
+    void SetNoticeBox(std::function<void(const QString &, const QString &)> box) { m_noticeBox = std::move(box); }
+    // The monotonic tick in ms (tests put their clock in).
+    void SetTickSource(std::function<uint32_t()> tick);
+    // The layout chooser's floating display modes 1 and 2, and the room's layout number.
+    void SetFloatModeRequest(std::function<void(int)> request) { m_floatMode = std::move(request); }
+    void SetLayoutSource(std::function<uint8_t()> source) { m_layoutSource = std::move(source); }
+    // The conference kind (3 and 4 show the title without the id).
+    void SetConfKind(uint8_t kind) { m_nConfKind = kind; }
 
     void SetRoomTitle(const QString &confName, uint32_t confId);
+    QString RoomTitle() const { return m_strRoomTitle; }
     // Shows the title (value not 0) or hides it (0).
     void ShowRoomTitle(uint32_t value);
     bool IsRoomTitleShown() const { return m_bTitleShown; }
-    // Shows the participant count beside the title.
+    // The participant count: written at once, or 900 ms later when the previous count is less
+    // than a second old.
     void UpdateMeetingTime(int count);
-    int GetParticipantCount() const { return m_nCount; }
+    int GetParticipantCount() const { return m_clock.Count(); }
+    QString TimeText() const;
+    void StartMeetingClock();
+    void StopMeetingClock();
     // The own user's name on the own-user button (cut to eight characters); empty hides it.
     void SetOwnUserName(const QString &name);
+    // The room's floating display mode (1 or 2; other values: the video layouts).
     void SetFullScreenMode(uint8_t mode) { m_nFullScreenMode = mode; }
     uint8_t GetFullScreenMode() const { return m_nFullScreenMode; }
     void LayoutRight();
-    void UpdateButtons() { update(); }
+    // The view-lock button and the more panel's items by role.
+    void UpdateButtons();
     void RefreshAll();
+    bool IsViewLocked() const { return m_bViewLock; }
 
     // Tool strip.
     void SendToolbarCmd(const QString &text, int value);
@@ -64,38 +103,77 @@ public:
     void CloseAllDocViews() { m_nDocViews = 0; }
     int DocViewCount() const { return m_nDocViews; }
 
-    // The notice line (bulletin); empty hides it.
+    // The bulletin strip; empty hides it.
     void ShowNotice(const QString &text);
     bool IsNoticeVisible() const;
     QString NoticeText() const;
 
     CQvPngButton *Button(ControlId id) const;
+    // The more panel (null until 2 s after the bar was made, or ShowMorePanel made it).
+    CDlgPopSwitch *MorePanel() const { return m_pMorePanel.get(); }
+    void ShowMorePanel();
+    // The layout chooser (null until 2 s after the bar was made, or the chair opened it).
+    CDlgConfLayout *LayoutChooser() const { return m_pChooser.get(); }
 
 protected:
-    void LayoutLeft();
+    void PaintBackground(QPainter &painter) override;
+    void OnTimer(UINT_PTR id) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    std::function<void(Menu, QPoint)> m_menuRequest;
+    void LayoutLeft();
+    void LayoutTitleRow();
+    void CreatePopups();
+    void OnChooserChoice(int id);
+    void FillMorePanel();
+    void OnLayoutButton();
+    void OnViewLock();
+    void OnHotLine();
+    void OnMaximize();
+    void SetLockText();
+    ControlBarItems::RoleState Role() const;
+    void Notice(unsigned textId, unsigned captionId = 1);
+    void Send(UINT id);
+    uint32_t Now() const { return m_tick(); }
+
+    std::function<void(int)> m_floatMode;
+    std::function<uint8_t()> m_layoutSource;
     std::function<void(UINT)> m_commandSink;
+    std::function<ControlBarItems::RoleState()> m_roleSource;
+    std::function<void(const QString &, const QString &)> m_noticeBox;
+    std::function<uint32_t()> m_tick;
+    CTransparentStatic *m_pTime;
+    CTransparentStatic *m_pHint;
     CTransparentStatic *m_pNotice;
-    CQvPngButton *m_pAdmin;
+    CQvPngButton *m_pClose;
+    CQvPngButton *m_pMaximize;
+    CQvPngButton *m_pMinimize;
+    CQvPngButton *m_pSettings;
+    CQvPngButton *m_pHotLine;
+    CQvPngButton *m_pMoreButton;
+    CQvPngButton *m_pViewLock;
     CQvPngButton *m_pLayout;
     CQvPngButton *m_pFull;
     CQvPngButton *m_pOwnUser;
-    CQvPngButton *m_pSettings;
     CQvPngButton *m_pSounds;
     CQvPngButton *m_pMore;
     CQvPngButton *m_pShare;
+    std::unique_ptr<CDlgPopSwitch> m_pMorePanel;
+    std::unique_ptr<CDlgConfLayout> m_pChooser;
+
+    CMeetingClock m_clock;
     uint8_t m_nFullScreenMode = 0;
+    uint8_t m_nConfKind = 0;
     bool m_bAutoPageTurn = false;
     bool m_bMediaPlay = false;
+    bool m_bViewLock = false;
+    bool m_bCountShown = false; // the time label shows the count form
     int m_nDocViews = 0;
     QString m_strConfName; // the title is made again in the current language
     uint32_t m_nConfId = 0;
     QString m_strRoomTitle;
     bool m_bTitleShown = true;
-    int m_nCount = -1;
-
-    void ShowTitleText();
 };

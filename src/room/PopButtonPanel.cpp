@@ -113,7 +113,7 @@ void CPopButtonPanel::DrawChildControls(BOOL redrawAll)
         painter.fillRect(rect.adjusted(-2, -2, 2, 2), Qt::white);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.setPen(!button->isEnabled()      ? m_clrDisabled
-                       : button->GetSubState()   ? m_clrHover
+                       : button->GetSubState() || button->GetCheck() ? m_clrHover
                                                  : m_clrNormal);
         painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, button->text());
         button->SetDirty(false);

@@ -175,11 +175,27 @@ void CQVClientDlg::InitWindows()
     m_layoutManager.Create(this);
 
     m_pControlBar = std::make_unique<CDlgControlBar>(this);
+    if (m_pController)
+        m_pControlBar->SetConfKind(m_pController->GetConfKind());
     m_pControlBar->SetRoomTitle(m_strConfName, m_confId);
-    m_pControlBar->SetMenuRequest([this](CDlgControlBar::Menu menu, QPoint pos) {
-        PopupMenu(menu == CDlgControlBar::Menu::Admin ? 144 : 188, pos);
-    });
+    m_pControlBar->SetFloatModeRequest([this](int mode) { SetFloatMode(mode); });
+    m_pControlBar->SetLayoutSource([this] { return CurrentRecord().winmode; });
     m_pControlBar->SetCommandSink([this](UINT id) { PostMessage(WM_COMMAND, id); });
+    m_pControlBar->SetRoleSource([this] {
+        ControlBarItems::RoleState role;
+        if (IRoomController *ctl = m_pController) {
+            role.chairKind = ctl->IsConfOpen();
+            role.chair = ctl->IsConfMode2();
+            role.serverRecord = ctl->GetOnlineRecordSetting() != 0;
+            role.confStarted = true;
+            role.recording = IsLocalRecording() || ctl->IsServerRecording();
+        }
+        return role;
+    });
+    m_pControlBar->SetNoticeBox([this](const QString &caption, const QString &text) {
+        ShowMessageBox(caption, text, 0, 0, this);
+    });
+    m_pControlBar->StartMeetingClock();
     if (auto *source = dynamic_cast<IOwnUserSource *>(m_pController))
         m_pControlBar->SetOwnUserName(source->GetOwnUserCardValues().displayName);
     m_pControlBar->show();

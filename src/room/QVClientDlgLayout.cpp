@@ -129,7 +129,7 @@ void CQVClientDlg::SetFullScreen(uint32_t on)
 
 void CQVClientDlg::ExitFullScreen()
 {
-    if (m_pController && m_pController->IsSelfPrivileged() && m_nFullVideo != 0) {
+    if (m_nFullVideo != 0) {
         FullVideo(0, 0);
         return;
     }
@@ -466,7 +466,8 @@ void CQVClientDlg::changeEvent(QEvent *event)
 bool CQVClientDlg::PreTranslateKey(RoomKeyFilter::KeyMessage message, uint32_t vk, bool ctrlHeld)
 {
     const RoomKeyFilter::Decision d = RoomKeyFilter::Filter(message, vk, ctrlHeld);
-    if (d.escape && m_pController && m_pController->IsSelfPrivileged()) {
+    // Every participant leaves full screen with Escape.
+    if (d.escape) {
         if (m_nFullVideo != 0)
             FullVideo(0, 0);
         else if (m_bFullScreen)

@@ -108,6 +108,11 @@ void CQVClientDlg::OnCommand(UINT id)
     case CDlgControlBar::IdOwnUser:
         ShowOwnUserCard();
         break;
+    case CDlgControlBar::IdViewLock:
+        // Locking the view shows the one-window layout; unlocking keeps what is shown.
+        if (m_pControlBar && m_pControlBar->IsViewLocked())
+            ApplyLayoutCommand(4);
+        break;
     case CDlgControlBar::IdSounds:
     case CDlgControlBar::IdMore:
     case CDlgControlBar::IdShare:

@@ -352,12 +352,11 @@ LRESULT CQVClientDlg::OnKeyboardHook(WPARAM event, LPARAM key)
         return 0;
     }
     if (key == VkEscape) {
-        if (ctl && ctl->IsSelfPrivileged()) {
-            if (m_nFullVideo != 0)
-                FullVideo(0, 0);
-            else if (m_bFullScreen)
-                ExitFullScreen();
-        }
+        // Every participant leaves full screen with Escape.
+        if (m_nFullVideo != 0)
+            FullVideo(0, 0);
+        else if (m_bFullScreen)
+            ExitFullScreen();
     } else if (key == VkF2) {
         if (ctl && ctl->GetInterjectionByte() == 1 && m_pStatusBar
             && m_pStatusBar->GetMicState() != 0)

@@ -224,10 +224,9 @@ TEST_F(EnglishRoom, SpeaksEnglish)
     }
     EXPECT_TRUE(labels.contains(QStringLiteral("Video Conference-Open conference(ID:10001)")))
         << qPrintable(labels.join(u'|'));
-    EXPECT_EQ(bar->Button(CDlgControlBar::IdAdminMenu)->text(), QStringLiteral("Manage"));
-    EXPECT_EQ(bar->Button(CDlgControlBar::IdSettings)->text(), QStringLiteral("System settings"));
-    EXPECT_EQ(bar->Button(CDlgControlBar::IdSettings)->ShownText(),
-              QStringLiteral("System settings"));
+    EXPECT_EQ(bar->Button(CDlgControlBar::IdMorePanel)->text(), QStringLiteral("More"));
+    EXPECT_EQ(bar->Button(CDlgControlBar::IdSettings)->toolTip(), QStringLiteral("System settings"));
+    EXPECT_EQ(bar->Button(CDlgControlBar::IdHotLine)->ShownText(), QStringLiteral("Hot line"));
 
     // The menus: the pop-ups' titles and items come from the language table.
     const std::unique_ptr<BCMenu> manage = m_room->BuildMenu(144);
@@ -241,7 +240,7 @@ TEST_F(EnglishRoom, SpeaksEnglish)
     ASSERT_FALSE(shot.isNull());
     shot.save(TestSupport::OutputDir() + QStringLiteral("/room-english.png"));
     // The bar's buttons stand on their accent plates, with white captions on them.
-    const QRect settings = bar->Button(CDlgControlBar::IdSettings)->geometry().translated(
+    const QRect settings = bar->Button(CDlgControlBar::IdHotLine)->geometry().translated(
         bar->mapTo(m_room, QPoint(0, 0)));
     int white = 0;
     int accent = 0;

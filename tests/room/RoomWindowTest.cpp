@@ -327,11 +327,9 @@ TEST_F(RoomWindowTest, LayoutItemsAndFullScreenRelayTheRoom)
     EXPECT_TRUE(m_room->IsFullScreen());
     EXPECT_EQ(m_room->PanelSizes(), RoomLayout::PanelSizes{});
     EXPECT_EQ(m_room->CurrentRecord().panelsHidden, 1u);
-    // Escape from someone who is not privileged changes nothing.
+    // Escape leaves full screen for everybody, privileged or not.
+    ASSERT_FALSE(m_controller.privileged);
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(m_room.get(), &esc);
-    EXPECT_TRUE(m_room->IsFullScreen());
-    m_controller.privileged = true;
     QApplication::sendEvent(m_room.get(), &esc);
     EXPECT_FALSE(m_room->IsFullScreen());
     EXPECT_EQ(m_room->PanelSizes(), RoomLayout::NormalPanelSizes());

@@ -1,0 +1,229 @@
+// The room's control bar in a room open on the loopback service's open conference: its title,
+// the participant count, the more panel's items by role, the layout button's chair check and
+// the view lock, through the real controller.
+#include "support/LoopbackRoomFixture.h"
+#include "support/PictureCheck.h"
+
+#include "common/TestSupport.h"
+#include "foundation/DisplayScale.h"
+#include "interfaces/SubCommandCodes.h"
+#include "room/DlgConfLayout.h"
+#include "room/DlgControlBar.h"
+#include "room/DlgLayout.h"
+#include "room/QVClientDlg.h"
+#include "ui/ButtonCheck.h"
+#include "ui/DlgPopSwitch.h"
+#include "ui/QvPngButton.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTimer>
+
+namespace {
+
+// A left click as the mouse gives it (the panel's buttons act on the press).
+void Press(QWidget *w)
+{
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    }
+}
+
+class ControlBarRoomTest : public XMainFrameLoopbackTest
+{
+protected:
+    void Enter(const char *name, const char *password, uint8_t role)
+    {
+        ASSERT_EQ(LogIn(QString::fromUtf8(name), QString::fromUtf8(password), role), 0);
+        ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
+        m_room = m_frame->GetRoomWindow();
+        ASSERT_NE(m_room, nullptr);
+        m_room->SetMessageBox(
+            [this](const QString &, const QString &text, unsigned, unsigned, QWidget *, bool) {
+                m_boxes << text;
+                return IDOK;
+            });
+        m_bar = m_room->GetControlBar();
+        ASSERT_NE(m_bar, nullptr);
+    }
+
+    CQVClientDlg *m_room = nullptr;
+    CDlgControlBar *m_bar = nullptr;
+    QStringList m_boxes;
+};
+
+TEST_F(ControlBarRoomTest, TitleAndParticipantCount)
+{
+    Enter("user", "user123", 0);
+    EXPECT_EQ(m_bar->RoomTitle(),
+              QStringLiteral("%1-Open conference(ID:%2)").arg(GetLangString(1)).arg(kOpenConf));
+    // The conference's participant count reaches the time label (at once or 900 ms later).
+    const QRegularExpression form(QStringLiteral("^\\((\\d+)人 00:00\\)$"));
+    EXPECT_TRUE(TestSupport::WaitFor(
+        [&] {
+            const QRegularExpressionMatch m = form.match(m_bar->TimeText());
+            return m.hasMatch() && m.captured(1).toInt() == m_bar->GetParticipantCount()
+                && m_bar->GetParticipantCount() > 0;
+        },
+        3000))
+        << qPrintable(m_bar->TimeText());
+}
+
+// The more panel lists the conference's commands in the order and with the enabling that the
+// own user's kind and role give (the loopback service gives every user kind 0, a chair kind).
+// A choice reaches the room: "become administrator" asks for the chair's password.
+TEST_F(ControlBarRoomTest, MorePanelItemsByRole)
+{
+    struct Case
+    {
+        const char *name;
+        const char *password;
+        uint8_t role;
+        bool chair;
+    };
+    for (const Case c : {Case{"user", "user123", 0, false}, Case{"chair", "chair123", 2, true}}) {
+        SCOPED_TRACE(c.name);
+        if (m_room) {
+            m_frame->CloseRoom(false);
+            Service().Reset();
+            m_frame = MakeLoopbackController();
+            ASSERT_TRUE(m_frame);
+            m_frame->SetMediaManager(&m_media);
+            g_pdlgMain = m_frame.get();
+        }
+        Enter(c.name, c.password, c.role);
+        ASSERT_EQ(m_frame->IsConfMode2(), c.chair);
+        ControlBarItems::RoleState role;
+        role.chairKind = m_frame->IsConfOpen();
+        role.chair = c.chair;
+        role.serverRecord = m_frame->GetOnlineRecordSetting() != 0;
+        role.confStarted = true;
+        const std::vector<ControlBarItems::Item> expected = ControlBarItems::Items(role);
+
+        m_bar->Button(CDlgControlBar::IdMorePanel)->click();
+        CDlgPopSwitch *panel = m_bar->MorePanel();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->isVisible());
+        const std::vector<CButtonCheck *> items = panel->Items();
+        ASSERT_EQ(items.size(), expected.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(panel->FindItem(expected[i].id), items[i]) << i;
+            EXPECT_EQ(items[i]->text(), GetLangString(expected[i].textId)) << i;
+            EXPECT_EQ(items[i]->isEnabled(), expected[i].enabled) << i;
+        }
+        EXPECT_EQ(panel->height(), Scaled(ControlBarItems::PanelHeight(int(items.size()))));
+        const QRect more = Picture::RectIn(m_bar->Button(CDlgControlBar::IdMorePanel), m_bar)
+                               .translated(m_bar->mapToGlobal(QPoint(0, 0)));
+        EXPECT_EQ(panel->geometry().right(), more.right());
+
+        // Item 32772 or 32774 comes first; for a chair kind the chair's rights are given up.
+        const UINT first = expected.front().id;
+        if (first == CQVClientDlg::IdApplyAdmin) {
+            int asked = 0;
+            m_room->SetChairPrompt([&](QString &) {
+                ++asked;
+                return IDCANCEL;
+            });
+            Press(items.front());
+            EXPECT_TRUE(TestSupport::WaitFor([&] { return asked == 1; }, 3000));
+        } else {
+            Press(items[5]); // stop all speakers, enabled for both
+        }
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return !panel->isVisible(); }, 3000));
+    }
+}
+
+TEST_F(ControlBarRoomTest, LayoutButtonIsTheChairs)
+{
+    Enter("user", "user123", 0);
+    m_bar->Button(CDlgControlBar::IdLayout)->click();
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes.front(), GetLangString(9712));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    // The view lock shows the one-window layout and toggles once per click.
+    CQvPngButton *lock = m_bar->Button(CDlgControlBar::IdViewLock);
+    m_room->CurrentRecord().winmode = 6;
+    lock->click();
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_room->CurrentRecord().winmode == 4; }, 3000));
+    EXPECT_EQ(lock->GetCheck(), 1);
+    lock->click();
+    EXPECT_EQ(lock->GetCheck(), 0);
+    EXPECT_EQ(lock->GetWindowText(), GetLangString(9706));
+}
+
+// The chair picks a split layout in the chooser: the room shows it, and one layout goes to the
+// others; both panels are hidden afterwards.
+TEST_F(ControlBarRoomTest, ChairChoosesALayoutForEverybody)
+{
+    Enter("chair", "chair123", 2);
+    m_room->resize(1280, 800);
+    m_room->show();
+    QApplication::processEvents();
+    const size_t before = Sent(SUBCOMMAND_SYNCWNDLAYOUT).size();
+    m_bar->Button(CDlgControlBar::IdLayout)->click();
+    EXPECT_TRUE(m_boxes.isEmpty());
+    CDlgConfLayout *chooser = m_bar->LayoutChooser();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_TRUE(chooser->isVisible());
+    chooser->Press(CDlgConfLayout::IdSplit);
+    CDlgLayout *split = chooser->SplitPanel();
+    ASSERT_TRUE(split->isVisible());
+    split->Press(1319); // four windows
+    EXPECT_FALSE(chooser->isVisible());
+    EXPECT_FALSE(split->isVisible());
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_room->CurrentRecord().winmode == 3; }, 3000));
+    EXPECT_EQ(Sent(SUBCOMMAND_SYNCWNDLAYOUT).size(), before + 1);
+
+    // The picture with the chooser open under the layout button.
+    m_bar->Button(CDlgControlBar::IdLayout)->click();
+    ASSERT_TRUE(chooser->isVisible());
+    const QImage panel = Picture::Shot(*chooser, QStringLiteral("layout-chooser.png"));
+    EXPECT_TRUE(Picture::ShowsDetail(panel, chooser->Button(CDlgConfLayout::IdSplit)->geometry()));
+    m_bar->UpdateButtons();
+    EXPECT_FALSE(m_bar->Button(CDlgControlBar::IdViewLock)->isEnabled());
+}
+
+// A participant enters full screen with the bar's button and leaves it with Escape (the room
+// test covers one who is not privileged; the loopback service gives every user a chair kind).
+TEST_F(ControlBarRoomTest, ParticipantLeavesFullScreenWithEscape)
+{
+    Enter("user", "user123", 0);
+    m_room->resize(1280, 800);
+    m_room->show();
+    QApplication::processEvents();
+    m_bar->Button(CDlgControlBar::IdFullScreenButton)->click();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->IsFullScreen(); }, 3000));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(m_room, &esc);
+    EXPECT_FALSE(m_room->IsFullScreen());
+    EXPECT_TRUE(m_bar->isVisible());
+}
+
+// The room at 1920x1080 with its control bar: dark title band with the title, light row with
+// the room buttons.
+TEST_F(ControlBarRoomTest, RoomScreenshotShowsTheBar)
+{
+    Enter("user", "user123", 0);
+    m_room->resize(1920, 1080);
+    m_room->show();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_bar->width() == 1920; }, 3000))
+        << m_bar->width();
+    const QImage shot = Picture::Shot(*m_room, QStringLiteral("room-control-bar.png"));
+    const QRect bar = Picture::RectIn(m_bar, m_room);
+    ASSERT_EQ(bar.width(), 1920);
+    ASSERT_EQ(bar.height(), Scaled(70));
+    EXPECT_EQ(shot.pixelColor(bar.left() + 5, bar.top() + 5), QColor(0x33, 0x33, 0x33));
+    EXPECT_EQ(shot.pixelColor(bar.left() + 5, bar.top() + Scaled(60)), QColor(0xDD, 0xDD, 0xDD));
+    const QRect close = Picture::RectIn(m_bar->Button(CDlgControlBar::IdClose), m_room);
+    EXPECT_EQ(close.right(), bar.right());
+    EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(m_bar->Button(CDlgControlBar::IdLayout), m_room)));
+}
+
+} // namespace
