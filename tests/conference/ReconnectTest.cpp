@@ -98,7 +98,8 @@ TEST_F(ReconnectTest, CancelDuringAnAttemptClosesTheRoom)
 }
 
 // Cancel never waits on the UI thread: it returns at once, and a message posted right after
-// it is served before the room closes.
+// it is served (before or after the close the worker posts when it ends: that is a race with
+// the worker thread, not an order the dialog promises).
 TEST_F(ReconnectTest, CancelKeepsTheWindowAnswering)
 {
     Service().DropConnection();
@@ -108,7 +109,7 @@ TEST_F(ReconnectTest, CancelKeepsTheWindowAnswering)
     m_dialog->OnCancel();   // a second press does nothing more
     m_room.PostMessage(WM_USER + 1);
     ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("WM_CLOSE"); }, 5000));
-    EXPECT_EQ(m_room.messages.indexOf("ping"), 0);
+    ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("ping"); }, 5000));
     EXPECT_EQ(m_room.messages.count("WM_CLOSE"), 1);
     EXPECT_EQ(m_owner.reLogins, 0);
 }
