@@ -13,7 +13,7 @@
 #include "ui/QvPngButton.h"
 #include "ui/ZNGdiBtn.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
@@ -67,14 +67,18 @@ CDlgChat::CDlgChat(QWidget *parent, CChatTimeLine::Clock clock)
     m_pInput->setAcceptRichText(false);
     m_pInput->setFrameShape(QFrame::NoFrame);
     m_pInput->setStyleSheet(QStringLiteral("QTextEdit { background: #F3F3F3; }"));
-    m_pInput->installEventFilter(this);
+    // Before the panels' own key filters, as the innermost window sees its keys first.
+    qApp->installEventFilter(this);
     m_pSystem = std::make_unique<CDlgSystemChat>(this);
     m_pSystem->hide();
     InitTargetList();
     Layout();
 }
 
-CDlgChat::~CDlgChat() = default;
+CDlgChat::~CDlgChat()
+{
+    qApp->removeEventFilter(this);
+}
 
 void CDlgChat::SetHost(IChatHost *host)
 {
@@ -262,7 +266,15 @@ bool CDlgChat::IsCursorInside() const
 
 bool CDlgChat::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_pInput && event->type() == QEvent::KeyPress) {
+    const bool inInput = watched == m_pInput || watched == m_pInput->viewport();
+    if (inInput && event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+    }
+    if (inInput && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape)
             return true;
