@@ -337,8 +337,9 @@ void CDlgChatShow::PaintMessage(QPainter &painter, const Entry &entry, const QRe
                                    entry.height - headerRow);
     }
     PaintBubble(painter, entry.own ? m_ownBubble : m_otherBubble, bubble, entry.own);
-    const QRect text = entry.own ? bubble.adjusted(S(8), 0, -S(15), 0)
-                                 : bubble.adjusted(S(15), 0, -S(8), 0);
+    // Padding below the 23 s + 5 px that measuring added, so a measured line stays one line.
+    const QRect text = entry.own ? bubble.adjusted(S(8), 0, -S(12), 0)
+                                 : bubble.adjusted(S(12), 0, -S(8), 0);
     painter.setFont(font());
     painter.setPen(kDarkGrey);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere, entry.text);

@@ -11,6 +11,7 @@
 #include "common/TestSupport.h"
 #include "foundation/TextConvert.h"
 #include "interfaces/SubCommandCodes.h"
+#include "foundation/DisplayScale.h"
 #include "ui/ComboBoxXP.h"
 #include "ui/DlgPopMsg.h"
 #include "ui/TransparentStatic.h"
@@ -171,4 +172,63 @@ TEST_F(ChatRoomTest, RoomNotesShowInTheSystemPane)
         EXPECT_TRUE(text.contains(note)) << note.toStdString();
     EXPECT_LT(text.indexOf(QStringLiteral("first note")), text.indexOf(QStringLiteral("second note")));
     EXPECT_TRUE(text.contains(GetLangString(9727) + QStringLiteral(": (")));
+}
+
+// The room with the chat page open: lines of two senders on the left under their names, the
+// own line on the right, and the system pane with the room's notes of the participants who
+// joined and of the floor.
+TEST_F(ChatRoomTest, ScreenshotOfTheChatPageAndTheSystemPane)
+{
+    m_room->resize(1280, 720);
+    m_room->show();
+    m_list->show();
+    m_list->ShowPage(CDlgUserList::ChatPage);
+    Service().SendChat(kOpenConf, kAlice, 0, QStringLiteral("Good morning from Alice"));
+    Service().SendChat(kOpenConf, kBob, 0, QStringLiteral("Bob here, can you hear me?"));
+    ASSERT_TRUE(TestSupport::WaitFor([&] {
+        return Received(QStringLiteral("Good morning from Alice"))
+            && Received(QStringLiteral("Bob here, can you hear me?"));
+    }, 8000));
+    m_chat->Input()->setPlainText(QStringLiteral("Yes, loud and clear."));
+    m_chat->SendChatMsg();
+    Service().SendChat(kOpenConf, kAlice, 0, QStringLiteral("Good."));
+    // The floor goes to Bob: the room notes it.
+    Service().GrantFloor(kOpenConf, kBob);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Received(QStringLiteral("Good.")); }, 8000));
+    TestSupport::WaitFor([] { return false; }, 300);
+
+    CDlgChatShow *history = m_chat->History();
+    const QImage picture = Picture::Shot(*m_list, QStringLiteral("chat-page.png"));
+    const QRect inList = Picture::RectIn(history->viewport(), m_list);
+    const auto &entries = history->Entries();
+    ASSERT_GE(entries.size(), 5u);
+    for (int i = 0; i < int(entries.size()); ++i) {
+        const QRect entry = history->EntryRect(i).translated(inList.topLeft()).intersected(inList);
+        if (entry.isEmpty())
+            continue;
+        const CDlgChatShow::Entry &e = entries[size_t(i)];
+        EXPECT_TRUE(Picture::ShowsDetail(picture, entry, 3)) << i;
+        if (e.notice)
+            continue;
+        // The bubble lies on the left for others' lines and on the right for the own one; its
+        // other side stays background.
+        const int bubbleTop = entry.top() + Scaled(36) + 2;
+        const QRect left(entry.left() + 2, bubbleTop, 4, entry.bottom() - bubbleTop - 2);
+        const QRect right(entry.right() - 5, bubbleTop, 4, entry.bottom() - bubbleTop - 2);
+        const QColor background(0xF3, 0xF3, 0xF3);
+        EXPECT_TRUE(Picture::MostlyColour(picture, e.own ? left : right, background, 0.9)) << i;
+        EXPECT_FALSE(Picture::MostlyColour(picture, e.own ? right : left, background, 0.9)) << i;
+    }
+
+    CDlgSystemChat *pane = m_chat->SystemPane();
+    m_chat->ShowSystemPane();
+    const QString notes = pane->PlainText();
+    EXPECT_TRUE(notes.contains(QStringLiteral("Alice")));
+    EXPECT_TRUE(notes.contains(QStringLiteral("Bob")));
+    const QImage panePicture = Picture::Shot(*pane, QStringLiteral("chat-system-pane.png"));
+    const QRect text = Picture::RectIn(pane->TextBox()->viewport(), pane);
+    // Notice texts in blue, headers in dark grey, on white.
+    EXPECT_TRUE(Picture::HasColour(panePicture, text, QColor(0, 0, 255), 60));
+    EXPECT_TRUE(Picture::HasColour(panePicture, text, QColor(0x32, 0x32, 0x32), 30));
+    EXPECT_TRUE(Picture::MostlyColour(panePicture, text, Qt::white, 0.5));
 }
