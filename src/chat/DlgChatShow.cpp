@@ -38,8 +38,11 @@ CDlgChatShow::CDlgChatShow(QWidget *parent) : QAbstractScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
-    m_ownBubble = LoadSkinBitmap(kImgOwnBubble);
-    m_otherBubble = LoadSkinBitmap(kImgOtherBubble);
+    CConfigManger &config = CConfigManger::Instance();
+    if (const QImage *own = config.LoadPNGForDpi(kImgOwnBubble))
+        m_ownBubble = *own;
+    if (const QImage *other = config.LoadPNGForDpi(kImgOtherBubble))
+        m_otherBubble = *other;
 }
 
 void CDlgChatShow::SetHeaderWords(const QString &privateWord, const QString &joinWord,

@@ -449,6 +449,12 @@ CDlgToolBox *CQVClientDlg::GetToolBox()
     return m_pToolBox.get();
 }
 
+void CQVClientDlg::ShowSystemNotices()
+{
+    if (m_pUserList)
+        m_pUserList->Chat()->ShowSystemPane();
+}
+
 void CQVClientDlg::AddNoteText(const QString &text)
 {
     m_notes << text;

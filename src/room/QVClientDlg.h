@@ -232,6 +232,7 @@ public:
     // ISysSetRoom: the settings page's buttons.
     void ShowAudioVideoTest() override { ShowTestDialog(); }
     void ShowDeviceSettings() override;
+    void ShowSystemNotices() override;
 
     // ---- Timers and messages (QVClientDlgTimers.cpp)
     void BeginReconnect();

@@ -12,11 +12,14 @@
 #include "foundation/TextConvert.h"
 #include "interfaces/SubCommandCodes.h"
 #include "foundation/DisplayScale.h"
+#include "login/DlgSysSet.h"
+#include "login/DlgSysSetChild.h"
 #include "ui/ComboBoxXP.h"
 #include "ui/DlgPopMsg.h"
 #include "ui/TransparentStatic.h"
 #include "ui/QVTabButtonGDI.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTextEdit>
@@ -231,4 +234,17 @@ TEST_F(ChatRoomTest, ScreenshotOfTheChatPageAndTheSystemPane)
     EXPECT_TRUE(Picture::HasColour(panePicture, text, QColor(0, 0, 255), 60));
     EXPECT_TRUE(Picture::HasColour(panePicture, text, QColor(0x32, 0x32, 0x32), 30));
     EXPECT_TRUE(Picture::MostlyColour(panePicture, text, Qt::white, 0.5));
+}
+
+// The settings page's system-notices button shows the chat's system pane.
+TEST_F(ChatRoomTest, SettingsButtonShowsTheSystemPane)
+{
+    CDlgSysSetChild *page = m_room->GetSysSetDialog()->Page();
+    ASSERT_NE(page, nullptr);
+    auto *notices = qobject_cast<QAbstractButton *>(page->Control(CDlgSysSetChild::IdNotices));
+    ASSERT_NE(notices, nullptr);
+    EXPECT_FALSE(m_chat->SystemPane()->isVisible());
+    notices->click();
+    EXPECT_TRUE(m_chat->SystemPane()->isVisible());
+    m_chat->SystemPane()->hide();
 }

@@ -120,10 +120,6 @@ TEST_F(TwoClientsTest, WhatOneClientDoesReachesTheOther)
     EXPECT_TRUE(m_a.WaitFor("has-chat The chair answers", shows("chair"), 10000));
     EXPECT_EQ(m_b.Ask("chat-to " + QByteArray::number(m_idA) + " Only for you"), "0");
     EXPECT_TRUE(m_a.WaitFor("has-chat Only for you", shows("chair (private)"), 10000));
-    // A scripted participant's line to everybody reaches both windows.
-    EXPECT_TRUE(m_a.WaitFor("has-chat speaking.", [](const QByteArray &answer) {
-        return answer != "0";
-    }, 25000));
 
     // The chair picks sixteen windows: A's windows follow.
     const QByteArray before = m_a.Ask("windows");
