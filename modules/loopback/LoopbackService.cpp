@@ -350,10 +350,19 @@ void LoopbackService::RunStep(uint32_t confId, const ScriptStep &step)
             QByteArray data = step.data;
             uint16_t code = step.code;
             if (a == QLatin1String("chat")) {
+                // A chat line in the servers' text mode, as clients send it: UTF-16LE with two
+                // zero code units in mode 2, else UTF-8 with one zero byte.
                 code = 0x101;
                 data = QByteArray(4, '\0');
-                data.append(reinterpret_cast<const char *>(step.text.utf16()),
-                            step.text.size() * 2);
+                const int mode = m_servers.empty() ? 1 : m_servers.front().textEncoding;
+                if (mode == 2) {
+                    data.append(reinterpret_cast<const char *>(step.text.utf16()),
+                                step.text.size() * 2);
+                    data.append(4, '\0');
+                } else {
+                    data.append(step.text.toUtf8());
+                    data.append('\0');
+                }
             }
             if (data.size() > 0xFFFF)
                 data.truncate(0xFFFF);
@@ -1046,8 +1055,10 @@ int LoopbackService::CsSendData(const CsSession &session, uint16_t target, uint1
     const uint16_t from = session.userId;
     Post(0, [this, confId, from, target, entry] {
         std::lock_guard inner(m_mutex);
+        // Target 0 is everybody, 1 the chair group (the clients logged in as the chair, kind 0).
         for (const auto &s : SessionsOf(confId)) {
-            if (s->userId != from && (target == 0 || s->userId == target))
+            const bool chair = target == 1 && SessionParticipant(*s).kind == 0;
+            if (s->userId != from && (target == 0 || s->userId == target || chair))
                 s->queue->Push(entry);
         }
     });

@@ -17,6 +17,7 @@
 #include "media/MediaManagerHost.h"
 #include "platform/WinTypes.h"
 #include "room/IRoomMediaSource.h"
+#include "chat/IChatHost.h"
 #include "room/IUserTreeHost.h"
 #include "room/OwnUserSource.h"
 #include "room/QVClientDlg.h"
@@ -87,7 +88,8 @@ class XMainFrame : public IRoomController,
                    public IOwnUserSource,
                    public ILoginController,
                    public IRoomMediaSource,
-                   public IUserTreeHost
+                   public IUserTreeHost,
+                   public IChatHost
 {
 public:
     // Loads the conference-server and the screen-sharing libraries.
@@ -337,6 +339,11 @@ public:
     bool ScreenAcceptPeer(uint16_t peer) override;
     void RefreshChatRights() override;
     void RefreshChatGroupDialog() override;
+
+    // ---- IChatHost (XMainFrameChat.cpp) --------------------------------------------------------
+    bool GetSelfRecord(ST_USER_ITEM_DEPT &self) const override;
+    bool GetUserRecord(uint16_t userId, ST_USER_ITEM_DEPT &user) const override;
+    ChatSwitches GetChatSwitches() const override;
     bool IsOwnMicOpen() const override;
     void ClearOwnDataFlag() override;
 

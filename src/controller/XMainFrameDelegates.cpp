@@ -136,29 +136,6 @@ void XMainFrame::ApplySyncLayout(const uint8_t *data, uint16_t length)
         video->Sync().HoldPendingSync(data, length);
 }
 
-void XMainFrame::DeliverChat(uint16_t to, uint16_t from, const uint8_t *data, uint16_t length)
-{
-    if (!data || length < 4)
-        return;
-    const int chars = (length - 4) / 2;
-    QString text;
-    text.reserve(chars);
-    for (int i = 0; i < chars; ++i) {
-        const uint8_t *at = data + 4 + 2 * i;
-        const char16_t c = char16_t(at[0] | (at[1] << 8));
-        if (c == 0)
-            break;
-        text.append(QChar(c));
-    }
-    QString name;
-    if (m_pConfManager)
-        m_pConfManager->GetUserName(uint16_t(from & 0xFFF8), name);
-    if (name.isEmpty())
-        name = QString::number(from);
-    QV_LOG_DEBUG("chat from %u to %u", unsigned(from), unsigned(to));
-    AddNoteText(QStringLiteral("%1: %2").arg(name, text));
-}
-
 // ---- Operations of the room and its panels -----------------------------------------------
 
 namespace {

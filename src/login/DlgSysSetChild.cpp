@@ -465,6 +465,9 @@ void CDlgSysSetChild::OnDevices()
 
 void CDlgSysSetChild::OnNotices()
 {
-    // The chat's system-notice window is not part of the room yet.
-    QV_LOG_INFO("system notices: no notice window in this room");
+    if (!m_pRoom) {
+        QV_LOG_INFO("system notices: no room open");
+        return;
+    }
+    m_pRoom->ShowSystemNotices();
 }

@@ -6,7 +6,7 @@
 
 // What the system settings change in the open room at once: the captions over the video
 // windows, the room's title (after a language switch) and the conference the feedback names;
-// and the room's media dialogs that the settings page opens.
+// and the room's media dialogs and the chat's system notices that the settings page opens.
 class ISysSetRoom
 {
 public:
@@ -20,4 +20,6 @@ public:
     virtual void ShowAudioVideoTest() = 0;
     // Shows the room's device settings for the own user.
     virtual void ShowDeviceSettings() = 0;
+    // Shows the chat's system-notice window centred and in front.
+    virtual void ShowSystemNotices() = 0;
 };

@@ -1,5 +1,6 @@
 #include "room/DlgUserList.h"
 
+#include "chat/DlgChat.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
@@ -99,6 +100,8 @@ CDlgUserList::CDlgUserList(QWidget *parent) : CRoomPanel(kTemplateId, 0, Kind::D
 
     m_pChatPage = new QWidget(this);
     m_pChatPage->hide();
+    m_pChat = new CDlgChat(m_pChatPage);
+    m_pChat->SetNotify([this] { NotifyChat(); });
 
     OnMessage(CDlgFindCase::WM_FIND_CASE, &CDlgUserList::OnFindCase);
     SetTimer(kTimerFindBox, 2000);
@@ -148,6 +151,7 @@ bool CDlgUserList::AddUser(const ST_USER_ITEM_DEPT &record)
             tree->Model().SetSelfUser(self);
     }
     m_users[user.userId] = user.DepartmentKey();
+    m_pChat->AddTargetUser(record);
     CParticipantTree &model = m_pMainTree->Model();
     if (user.speak == 2 || user.HasExtraSpeakerFlag())
         model.AddSpeakerId(user.userId);
@@ -173,6 +177,7 @@ void CDlgUserList::OnUserLeave(uint16_t userId)
 {
     if (!m_users.erase(userId))
         return;
+    m_pChat->RemoveTargetUser(userId);
     for (CMyTreeCtrl *tree : {m_pMainTree, m_pSpeakersTree, m_pSearchTree}) {
         tree->Model().RemoveUser(userId);
         tree->Rebuild();
@@ -180,6 +185,12 @@ void CDlgUserList::OnUserLeave(uint16_t userId)
     if (m_selected == userId)
         m_selected = 0;
     UpdateCount();
+}
+
+void CDlgUserList::UpdateChatRights(uint8_t rights)
+{
+    m_nChatRights = rights;
+    m_pChat->UpdateChatRights();
 }
 
 void CDlgUserList::UpdateUser(const ST_USER_ITEM_DEPT &user)
@@ -591,6 +602,7 @@ void CDlgUserList::UpdateTexts()
         return;
     m_pUsersTab->SetText(GetLangString(kTextUsersTab));
     m_pChatTab->SetText(GetLangString(kTextChatTab));
+    m_pChat->InitTargetList();
     m_pSpeakersLabel->SetText(GetLangString(kTextSpeakers));
     m_pSearchEdit->setPlaceholderText(GetLangString(kTextSearch));
     m_pSearchToggle->SetTipText(GetLangString(kTextSearch));
@@ -620,6 +632,7 @@ void CDlgUserList::Layout()
     m_pChatTab->setGeometry(S(8 * 0.8) + p, 0, S(61), S(36));
     m_pUsersTab->setGeometry(w - S(7 * 0.8) - p - S(61), 0, S(61), S(36));
     m_pChatPage->setGeometry(1, S(36) + S(3 * 0.8), std::max(1, w - 1), std::max(1, h - S(38)));
+    m_pChat->setGeometry(m_pChatPage->rect());
 
     m_pSpeakersToggle->setGeometry(2, S(41) + S(6) - S(4) + 1, S(22), S(22));
     // Right of the toggle, which covers the label's own left edge.

@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 
+class CDlgChat;
 class CDlgFindCase;
 class CMyTreeCtrl;
 class CQVTabButtonGDI;
@@ -71,8 +72,9 @@ public:
     void UnmarkUser(uint16_t userId);
     void ClearTree();
     bool IsAssistPartner(uint16_t userId) const;
-    // The embedded chat's rights (byte 271 of the shared conference data).
-    void UpdateChatRights(uint8_t rights) { m_nChatRights = rights; }
+    // The embedded chat's rights (byte 271 of the shared conference data): the chat rebuilds
+    // its target list.
+    void UpdateChatRights(uint8_t rights);
     uint8_t GetChatRights() const { return m_nChatRights; }
 
     // Empties the trees before the whole list is loaded again; the id lists and maps stay.
@@ -120,6 +122,7 @@ public:
     CQVTabButtonGDI *ChatTab() const { return m_pChatTab; }
     CQVTabButtonGDI *UsersTab() const { return m_pUsersTab; }
     QWidget *ChatPageWidget() const { return m_pChatPage; }
+    CDlgChat *Chat() const { return m_pChat; }
     QString TitleText() const;
 
     void UpdateTexts() override;
@@ -153,6 +156,7 @@ private:
     CZNGdiBtnImage *m_pSearchClear = nullptr;
     CQvPngButton *m_pSearchToggle = nullptr;
     QWidget *m_pChatPage = nullptr;
+    CDlgChat *m_pChat = nullptr;
     std::unique_ptr<CDlgFindCase> m_pFindBox;
     // The listed participants and their departments' keys.
     std::map<uint16_t, uint32_t> m_users;

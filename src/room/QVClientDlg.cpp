@@ -1,6 +1,9 @@
 #include "room/QVClientDlg.h"
 
+#include "chat/DlgChat.h"
 #include "chat/DlgMgrChatGroup.h"
+#include "chat/DlgSystemChat.h"
+#include "chat/IChatHost.h"
 #include "docshare/DlgFileList.h"
 #include "docshare/DlgFileLocalUpInfo.h"
 #include "docshare/DlgFrame.h"
@@ -203,6 +206,14 @@ void CQVClientDlg::InitWindows()
     m_pUserList = std::make_unique<CDlgUserList>(this);
     if (auto *host = dynamic_cast<IUserTreeHost *>(m_pController))
         m_pUserList->SetHost(host);
+    CDlgChat *chat = m_pUserList->Chat();
+    if (auto *host = dynamic_cast<IChatHost *>(m_pController))
+        chat->SetHost(host);
+    chat->SetApplause([this](const QRect &button) {
+        ShowClapPanel(QPoint(button.center().x() - Scaled(142) / 2, button.top() - Scaled(171)));
+    });
+    for (const QString &note : std::as_const(m_notes))
+        chat->AddSystemNotice(note);
     m_pUserList->hide();
 
     if (!m_pFloatVideo) {
@@ -452,6 +463,21 @@ CDlgToolBox *CQVClientDlg::GetToolBox()
         m_pToolBox->hide();
     }
     return m_pToolBox.get();
+}
+
+void CQVClientDlg::ShowSystemNotices()
+{
+    if (m_pUserList)
+        m_pUserList->Chat()->ShowSystemPane();
+}
+
+void CQVClientDlg::AddNoteText(const QString &text)
+{
+    m_notes << text;
+    if (m_notes.size() > CDlgSystemChat::kMaxNotes)
+        m_notes.removeFirst();
+    if (m_pUserList)
+        m_pUserList->Chat()->AddSystemNotice(text);
 }
 
 CDlgMgrChatGroup *CQVClientDlg::GetChatGroupDialog()

@@ -216,9 +216,9 @@ public:
     CDlgVideo *GetFloatingVideo() const { return m_pFloatVideo.get(); }
     XLayoutManager &GetLayoutManager() { return m_layoutManager; }
     CMsgTipsOwner &GetTipsOwner() { return m_tips; }
-    // The room's note history: system lines in the order they came, kept while the room is
-    // open (the system-message pane of the chat will show them).
-    void AddNoteText(const QString &text) { m_notes << text; }
+    // The room's note history: system lines in the order they came, the latest ones kept while
+    // the room is open; the chat's system-message pane shows them.
+    void AddNoteText(const QString &text);
     const QStringList &NoteLines() const { return m_notes; }
 
     // ---- The own-user card (QVClientDlgOwnCard.cpp)
@@ -234,6 +234,7 @@ public:
     // ISysSetRoom: the settings page's buttons.
     void ShowAudioVideoTest() override { ShowTestDialog(); }
     void ShowDeviceSettings() override;
+    void ShowSystemNotices() override;
 
     // ---- Timers and messages (QVClientDlgTimers.cpp)
     void BeginReconnect();

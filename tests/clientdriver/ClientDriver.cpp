@@ -4,6 +4,8 @@
 #include "LoopbackService.h"
 
 #include "app/CoreGlobals.h"
+#include "chat/DlgChat.h"
+#include "chat/DlgChatShow.h"
 #include "chat/SoundEffects.h"
 #include "conference/ProcessModules.h"
 #include "conference/RoomControlState.h"
@@ -22,12 +24,14 @@
 #include "room/MyTreeCtrl.h"
 #include "room/QVClientDlg.h"
 #include "ui/ButtonCheck.h"
+#include "ui/ComboBoxXP.h"
 #include "ui/DlgPopSwitch.h"
 #include "ui/QvPngButton.h"
 #include "video/DlgVideo.h"
 #include "video/XLayoutManager.h"
 
 #include <QCoreApplication>
+#include <QTextEdit>
 
 #include <unistd.h>
 
@@ -116,17 +120,38 @@ QByteArray ClientDriver::Execute(const QString &line)
             }
         }
         answer = users.join(u';');
-    } else if (command == QLatin1String("chat")) {
-        if (!frame || argument.isEmpty())
-            return error;
-        // The chat record: a u32 style word, then the text as UTF-16LE with its terminator.
-        QByteArray record(4, '\0');
-        for (const QChar c : argument.left(1000) + QChar(0)) {
-            record.append(char(c.unicode() & 0xFF));
-            record.append(char(c.unicode() >> 8));
+    } else if (command == QLatin1String("chat") || command == QLatin1String("chat-to")) {
+        CDlgChat *chat = room && room->GetUserList() ? room->GetUserList()->Chat() : nullptr;
+        QString text = argument;
+        if (command == QLatin1String("chat-to")) {
+            const qsizetype gap = argument.indexOf(u' ');
+            const uint16_t target = ParseId(argument.left(gap), &ok);
+            if (!ok || gap < 0 || !chat)
+                return error;
+            if (chat->FindTarget(target) < 0)
+                return "@" + command.toUtf8() + " -1";
+            chat->SelectTarget(target);
+            text = argument.mid(gap + 1);
+        } else if (chat && chat->Targets()->count() > 0) {
+            chat->Targets()->setCurrentIndex(0);
         }
-        answer = QString::number(
-            frame->SendConfCommand(0, SUBCOMMAND_CHAT, record.constData(), uint16_t(record.size())));
+        if (!chat || text.isEmpty())
+            return error;
+        const size_t before = chat->History()->Entries().size();
+        chat->Input()->setPlainText(text);
+        chat->SendChatMsg();
+        answer = chat->History()->Entries().size() > before ? QStringLiteral("0")
+                                                            : QStringLiteral("-1");
+    } else if (command == QLatin1String("has-chat")) {
+        const CDlgChat *chat =
+            room && room->GetUserList() ? room->GetUserList()->Chat() : nullptr;
+        if (!chat || argument.isEmpty())
+            return error;
+        answer = QStringLiteral("0");
+        for (const CDlgChatShow::Entry &entry : chat->History()->Entries()) {
+            if (!entry.own && !entry.notice && entry.text.contains(argument))
+                answer = entry.header + (entry.privateToMe ? QStringLiteral(" (private)") : QString());
+        }
     } else if (command == QLatin1String("has-note")) {
         if (!frame || argument.isEmpty())
             return error;

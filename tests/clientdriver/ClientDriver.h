@@ -14,7 +14,12 @@ class XMainFrame;
 // on standard output, "@<command> <answer>". Commands:
 //   state                  room=<0|1> ready=<0|1> self=<own user id>
 //   users                  the participants in the room's participant panel, "<id>:<name>;..."
-//   chat <text>            sends a chat line to everyone (sub-command 0x101); the send's result
+//   chat <text>            types the line into the chat window and sends it to the target the
+//                          window offers first (everyone, or the chairs); 0 when it went out
+//   chat-to <user id> <text>
+//                          the same, to that participant privately; -1 when he is no target
+//   has-chat <text>        <sender header> when the chat history shows a received line with
+//                          the text (a private one to the own user ends in " (private)"), else 0
 //   has-note <text>        1 when a note line of the room contains the text, else 0
 //   layout <command id>    runs a layout command of the room's menu, as the chair picks it
 //   windows                split=<mode> <media id>@<x>,<y>,<w>,<h>;... of the shown videos

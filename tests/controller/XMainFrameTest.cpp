@@ -1,6 +1,8 @@
 #include "LoopbackService.h"
 
 #include "app/CoreGlobals.h"
+#include "chat/DlgChat.h"
+#include "chat/DlgChatShow.h"
 #include "common/TestSupport.h"
 #include "conference/NarrowField.h"
 #include "conference/XConfManager.h"
@@ -152,15 +154,15 @@ TEST_F(XMainFrameLoopbackTest, RoomWorksThroughTheControllerAcrossAConnectionDro
     // Timer 1 of the room window logged in to the servers through the controller.
     ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->Conference().State().receiversAdded; }, 8000));
     // Alice's chat line: the conference manager's drain, the conference side's dispatch, the
-    // controller's chat delivery.
+    // controller's chat delivery to the chat window.
+    ASSERT_NE(room->GetUserList(), nullptr);
     ASSERT_TRUE(TestSupport::WaitFor([&] {
-        return std::any_of(m_frame->NoteLines().begin(), m_frame->NoteLines().end(),
-                           [](const QString &line) {
-                               return line.startsWith(QLatin1String("Alice: "));
-                           });
+        const auto &entries = room->GetUserList()->Chat()->History()->Entries();
+        return std::any_of(entries.begin(), entries.end(), [](const CDlgChatShow::Entry &entry) {
+            return entry.header == QLatin1String("Alice");
+        });
     }, 8000));
     // The participants entered the room's user list through the conference side.
-    ASSERT_NE(room->GetUserList(), nullptr);
     EXPECT_TRUE(room->GetUserList()->TreeHasUser(1000));
 
     Service().DropConnection();

@@ -106,12 +106,20 @@ TEST_F(TwoClientsTest, WhatOneClientDoesReachesTheOther)
     EXPECT_TRUE(SeesUser(m_a, m_idB));
     EXPECT_TRUE(SeesUser(m_b, m_idA));
 
-    // A chat line each way.
-    const auto hasNote = [](const QByteArray &answer) { return answer == "1"; };
+    // A chat line each way, shown in the other's chat window under the sender's name in the
+    // conference: A may only address the chairs, the chair everybody; then the chair writes to
+    // A privately.
+    const auto shows = [](const char *header) {
+        return [header](const QByteArray &answer) { return answer == header; };
+    };
     EXPECT_EQ(m_a.Ask("chat Good morning from A"), "0");
-    EXPECT_TRUE(m_b.WaitFor("has-note Good morning from A", hasNote, 10000));
+    QByteArray seen;
+    EXPECT_TRUE(m_b.WaitFor("has-chat Good morning from A", shows("user"), 10000, &seen))
+        << seen.constData();
     EXPECT_EQ(m_b.Ask("chat The chair answers"), "0");
-    EXPECT_TRUE(m_a.WaitFor("has-note The chair answers", hasNote, 10000));
+    EXPECT_TRUE(m_a.WaitFor("has-chat The chair answers", shows("chair"), 10000));
+    EXPECT_EQ(m_b.Ask("chat-to " + QByteArray::number(m_idA) + " Only for you"), "0");
+    EXPECT_TRUE(m_a.WaitFor("has-chat Only for you", shows("chair (private)"), 10000));
 
     // The chair picks sixteen windows: A's windows follow.
     const QByteArray before = m_a.Ask("windows");

@@ -150,9 +150,9 @@ TEST_F(CsManagerStandInTest, DefaultScenarioRoad)
         EXPECT_EQ(+transmit.header.subCommand, 0x101);
         EXPECT_EQ(+transmit.header.toUser, 0);
         ASSERT_GE(transmit.length, 4);
-        const QString text = QString::fromUtf16(
-            reinterpret_cast<const char16_t *>(transmit.data + 4), (transmit.length - 4) / 2);
-        EXPECT_EQ(text, QStringLiteral("Hello everybody."));
+        // The scenario's servers speak UTF-8 (text mode 1): the text with one zero byte.
+        const QByteArray text(reinterpret_cast<const char *>(transmit.data + 4), transmit.length - 4);
+        EXPECT_EQ(text, QByteArray("Hello everybody.", 17));
     }
 
     IConfUserManager *users = m_cs->GetUserManager();

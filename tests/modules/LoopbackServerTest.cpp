@@ -412,8 +412,9 @@ TEST_F(LoopbackServerClientsTest, TwoClientsSeeEachOtherRelayAndLeave)
     ASSERT_TRUE(control);
     EXPECT_EQ(control->SessionCount(kConf), 2);
     EXPECT_EQ(control->SendChat(kConf, 1000, 0, QStringLiteral("scripted")), 0);
+    // The scenario's servers speak UTF-8 (text mode 1): the line comes with one zero byte.
     QByteArray scripted(4, '\0');
-    scripted.append(reinterpret_cast<const char *>(u"scripted"), 16);
+    scripted.append("scripted", 9);
     EXPECT_TRUE(DrainUntil(a->GetCommandQueue(), seenA, [&](const auto &seen) {
         return HasTransmit(seen, 1000, 0x101, scripted);
     }));

@@ -1,0 +1,329 @@
+#include "chat/DlgChat.h"
+
+#include "chat/ChatPayload.h"
+#include "chat/DlgChatShow.h"
+#include "chat/DlgSystemChat.h"
+#include "chat/IChatHost.h"
+#include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
+#include "foundation/Log.h"
+#include "foundation/TextConvert.h"
+#include "interfaces/SubCommandCodes.h"
+#include "ui/ComboBoxXP.h"
+#include "ui/QvPngButton.h"
+#include "ui/ZNGdiBtn.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTextEdit>
+
+namespace {
+
+constexpr unsigned kTextSend = 9800;
+constexpr unsigned kTextTooLong = 9803;
+constexpr unsigned kTextPrivate = 9806;
+constexpr unsigned kTextJoin = 9809;
+constexpr unsigned kTextChairGroup = 9812;
+constexpr unsigned kTextEverybody = 9815;
+constexpr unsigned kTextUndelivered = 9818;
+constexpr unsigned kTextYou = 9821;
+constexpr unsigned kTextApplause = 7806;
+constexpr unsigned kTextCaption = 1;
+
+constexpr unsigned kImgApplause = 146;
+constexpr unsigned kImgApplauseHover = 230;
+
+const QColor kBackground(0xF3, 0xF3, 0xF3);
+
+int S(double px)
+{
+    return int(px * g_fExchangePW);
+}
+
+} // namespace
+
+CDlgChat::CDlgChat(QWidget *parent, CChatTimeLine::Clock clock)
+    : CWndT<QWidget>(parent), m_timeLine(std::move(clock))
+{
+    m_pHistory = new CDlgChatShow(this);
+    m_pHistory->SetNameClick([this](uint16_t id) { SelectTarget(id); });
+    m_pTargets = new CComboBoxXP(this, IdTargets);
+    m_pApplause = new CQvPngButton(this, IdApplause);
+    m_pApplause->LoadImages(kImgApplause, kImgApplause, kImgApplauseHover);
+    m_pApplause->setEnabled(false);
+    QObject::connect(m_pApplause, &QAbstractButton::clicked, this, [this] {
+        if (m_applause)
+            m_applause(QRect(m_pApplause->mapToGlobal(QPoint(0, 0)), m_pApplause->size()));
+    });
+    m_pSend = new CZNGdiBtn(this, IdSend);
+    m_pSend->SetBackColorRef(false, 0);
+    m_pSend->SetHoverBackColor(true, 0xFFEADC);
+    m_pSend->SetBorderColorRef(true, 0xFFFFFF);
+    m_pSend->SetNormalTextColor(0xF18A39);
+    QObject::connect(m_pSend, &QAbstractButton::clicked, this, [this] { SendChatMsg(); });
+    m_pInput = new QTextEdit(this);
+    m_pInput->setAcceptRichText(false);
+    m_pInput->setFrameShape(QFrame::NoFrame);
+    m_pInput->setStyleSheet(QStringLiteral("QTextEdit { background: #F3F3F3; }"));
+    // Before the panels' own key filters, as the innermost window sees its keys first.
+    qApp->installEventFilter(this);
+    m_pSystem = std::make_unique<CDlgSystemChat>(this);
+    m_pSystem->hide();
+    InitTargetList();
+    Layout();
+}
+
+CDlgChat::~CDlgChat()
+{
+    qApp->removeEventFilter(this);
+}
+
+void CDlgChat::SetHost(IChatHost *host)
+{
+    m_pHost = host;
+    UpdateChatRights();
+}
+
+ChatTargets::Labels CDlgChat::Labels() const
+{
+    return {GetLangString(kTextEverybody), GetLangString(kTextChairGroup)};
+}
+
+// ---- Targets -------------------------------------------------------------------------------
+
+void CDlgChat::InitTargetList()
+{
+    m_pSend->SetText(GetLangString(kTextSend));
+    m_pApplause->SetTipText(GetLangString(kTextApplause));
+    m_pHistory->SetHeaderWords(GetLangString(kTextPrivate), GetLangString(kTextJoin),
+                               GetLangString(kTextYou));
+    m_pSystem->SetTitle();
+    UpdateChatRights();
+}
+
+void CDlgChat::UpdateChatRights()
+{
+    ST_USER_ITEM_DEPT self{};
+    if (!m_pHost || !m_pHost->GetSelfRecord(self)) {
+        m_pApplause->setEnabled(false);
+        return;
+    }
+    const ChatSwitches switches = m_pHost->GetChatSwitches();
+    m_pApplause->setEnabled(switches.confApplause && m_pHost->IsConfOpen());
+    const ChatTargets::List list =
+        ChatTargets::Build(self, m_pHost->IsConfMode2(), switches, m_pHost->GetUsers(), Labels());
+    m_pTargets->clear();
+    for (const ChatTargets::Target &target : list.entries)
+        m_pTargets->addItem(target.label, int(target.id));
+    m_pTargets->setCurrentIndex(list.selected);
+}
+
+void CDlgChat::AddTargetUser(const ST_USER_ITEM_DEPT &user)
+{
+    ST_USER_ITEM_DEPT self{};
+    if (!m_pHost || !m_pHost->GetSelfRecord(self))
+        return;
+    // The first participants arrive before the list was ever built: build it whole.
+    if (m_pTargets->count() == 0) {
+        UpdateChatRights();
+        return;
+    }
+    if (user.userId == self.userId)
+        return;
+    if (!(m_pHost->GetChatSwitches().rights & 1) || FindTarget(user.userId) >= 0)
+        return;
+    m_pTargets->addItem(ChatTargets::DisplayName(user), int(user.userId));
+}
+
+void CDlgChat::RemoveTargetUser(uint16_t userId)
+{
+    const int index = FindTarget(userId);
+    if (index < 0)
+        return;
+    if (m_pTargets->currentIndex() == index)
+        m_pTargets->setCurrentIndex(0);
+    m_pTargets->removeItem(index);
+}
+
+int CDlgChat::FindTarget(uint16_t userId) const
+{
+    return m_pTargets->findData(int(userId));
+}
+
+void CDlgChat::SelectTarget(uint16_t userId)
+{
+    const int index = FindTarget(userId);
+    if (index < 0)
+        return;
+    m_pTargets->setCurrentIndex(index);
+    m_pInput->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Notices -------------------------------------------------------------------------------
+
+void CDlgChat::AddNoticeLine(const QString &text)
+{
+    const QString time = m_timeLine.Take();
+    if (!time.isNull())
+        m_pHistory->AddChatMsg(time);
+    m_pHistory->AddChatMsg(text);
+    if (m_notify)
+        m_notify();
+}
+
+void CDlgChat::AddSystemNotice(const QString &text)
+{
+    m_pSystem->AddMessage(text);
+}
+
+void CDlgChat::ShowSystemPane()
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        m_pSystem->move(screen->availableGeometry().center() -
+                        QPoint(m_pSystem->width() / 2, m_pSystem->height() / 2));
+    m_pSystem->show();
+    m_pSystem->raise();
+}
+
+void CDlgChat::ResetHistoryIfTall()
+{
+    if (m_pHistory->GetHeight() > CDlgChatShow::kResetHeight)
+        m_pHistory->Reset();
+}
+
+// ---- Sending and receiving -------------------------------------------------------------------
+
+void CDlgChat::SendChatMsg()
+{
+    const QString typed = m_pInput->toPlainText();
+    if (typed.isEmpty())
+        return;
+    if (!ChatPayload::FitsLength(typed)) {
+        if (m_pHost)
+            m_pHost->ShowMessageBox(GetLangString(kTextCaption), GetLangString(kTextTooLong), 0);
+        return;
+    }
+    // The input box gives line breaks as LF; a pasted CR LF pair or a lone break alike
+    // travel as one blank.
+    QString text = ChatPayload::JoinLines(typed);
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const int index = m_pTargets->currentIndex();
+    ST_USER_ITEM_DEPT self{};
+    if (index < 0 || !m_pHost || !m_pHost->GetSelfRecord(self))
+        return;
+    const uint16_t target = uint16_t(m_pTargets->itemData(index).toInt());
+    const QString label = m_pTargets->itemText(index);
+    const QByteArray payload = ChatPayload::Build(text, CTextConvert::TextModeValue(), m_nStyle);
+    m_pHost->SendConfCommand(target, SUBCOMMAND_CHAT, payload.constData(), uint16_t(payload.size()));
+    const QString header = target == ChatTargets::kEverybody
+                               ? ChatTargets::DisplayName(self)
+                               : QStringLiteral("%1 %2 %3").arg(GetLangString(kTextPrivate),
+                                                                GetLangString(kTextJoin), label);
+    ResetHistoryIfTall();
+    m_pHistory->AddChatEntry(text, header, true, 0, false);
+    m_pInput->clear();
+    m_pInput->setFocus(Qt::OtherFocusReason);
+}
+
+void CDlgChat::OnRecvChatMsg(uint16_t to, uint16_t from, const uint8_t *data, uint16_t length)
+{
+    ST_USER_ITEM_DEPT self{};
+    if (!m_pHost || !m_pHost->GetSelfRecord(self))
+        return;
+    ST_USER_ITEM_DEPT sender{};
+    const bool known = m_pHost->GetUserRecord(from, sender);
+    std::vector<ChatTargets::Target> entries;
+    for (int i = 0; i < m_pTargets->count(); ++i)
+        entries.push_back({m_pTargets->itemText(i), uint16_t(m_pTargets->itemData(i).toInt())});
+    const ChatTargets::Match match =
+        ChatTargets::MatchReceived(to, from, self, known ? &sender : nullptr, entries, Labels());
+    const QString text = ChatPayload::Read(data, length, CTextConvert::TextModeValue());
+    if (!match.deliver || text.isNull()) {
+        AddSystemNotice(GetLangString(kTextUndelivered));
+        return;
+    }
+    QV_LOG_DEBUG("收到聊天消息 发送id:%d-%s 接收id:%d-%s 内容:%s", int(from),
+                 CTextConvert::ToMultiByte(match.senderLabel).constData(), int(to),
+                 CTextConvert::ToMultiByte(match.targetLabel).constData(),
+                 CTextConvert::ToMultiByte(text).constData());
+    const QString time = m_timeLine.Take();
+    if (!time.isNull())
+        m_pHistory->AddChatMsg(time);
+    ResetHistoryIfTall();
+    m_pHistory->AddChatEntry(text, match.senderLabel, false, from, to == self.userId);
+    if (m_notify)
+        m_notify();
+}
+
+bool CDlgChat::IsCursorInside() const
+{
+    return m_pInput->rect().contains(m_pInput->mapFromGlobal(QCursor::pos()));
+}
+
+// ---- Keys, timer, layout -------------------------------------------------------------------
+
+bool CDlgChat::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool inInput = watched == m_pInput || watched == m_pInput->viewport();
+    if (inInput && event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+    }
+    if (inInput && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape)
+            return true;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (!m_pInput->toPlainText().isEmpty())
+                SetTimer(kTimerSend, 100);
+            return true;
+        }
+    }
+    return CWndT<QWidget>::eventFilter(watched, event);
+}
+
+void CDlgChat::OnTimer(UINT_PTR id)
+{
+    if (id != kTimerSend)
+        return;
+    KillTimer(kTimerSend);
+    SendChatMsg();
+}
+
+void CDlgChat::Layout()
+{
+    const int w = width();
+    const int h = height();
+    const int input = h * 20 / 100;
+    const int row = S(40);
+    m_pInput->setGeometry(0, h - input, w, std::max(1, input));
+    const int rowTop = h - input - row;
+    m_pTargets->setGeometry(S(6), rowTop + (row - S(28)) / 2, std::min(S(200), std::max(1, w - S(100))),
+                            S(28));
+    m_pSend->setGeometry(w - S(6) - S(50), rowTop + (row - S(26)) / 2, S(50), S(26));
+    m_pApplause->setGeometry(w - S(12) - S(50) - S(30), rowTop + (row - S(26)) / 2, S(30), S(26));
+    m_pHistory->setGeometry(0, 0, w, std::max(1, rowTop));
+}
+
+void CDlgChat::resizeEvent(QResizeEvent *event)
+{
+    CWndT<QWidget>::resizeEvent(event);
+    Layout();
+}
+
+void CDlgChat::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kBackground);
+    const int input = height() * 20 / 100;
+    const int rowTop = height() - input - S(40);
+    painter.setPen(QColor(0xE8, 0xE8, 0xE8));
+    painter.drawLine(0, rowTop, width(), rowTop);
+    painter.setPen(QColor(0xDD, 0xDD, 0xDD));
+    painter.drawLine(0, height() - input - 1, width(), height() - input - 1);
+}

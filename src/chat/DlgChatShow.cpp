@@ -1,0 +1,392 @@
+#include "chat/DlgChatShow.h"
+
+#include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
+#include "foundation/Log.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+constexpr unsigned kImgOwnBubble = 148;
+constexpr unsigned kImgOtherBubble = 150;
+const QColor kBackground(0xF3, 0xF3, 0xF3);
+const QColor kDarkGrey(74, 74, 74);
+const QColor kBlue(0, 0, 255);
+
+double Sc()
+{
+    return g_fExchangePW;
+}
+
+int S(double px)
+{
+    return int(px * Sc());
+}
+
+} // namespace
+
+CDlgChatShow::CDlgChatShow(QWidget *parent) : QAbstractScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::ClickFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    CConfigManger &config = CConfigManger::Instance();
+    if (const QImage *own = config.LoadPNGForDpi(kImgOwnBubble))
+        m_ownBubble = *own;
+    if (const QImage *other = config.LoadPNGForDpi(kImgOtherBubble))
+        m_otherBubble = *other;
+}
+
+void CDlgChatShow::SetHeaderWords(const QString &privateWord, const QString &joinWord,
+                                  const QString &you)
+{
+    m_strPrivate = privateWord;
+    m_strJoin = joinWord;
+    m_strYou = you;
+    viewport()->update();
+}
+
+int CDlgChatShow::EntryWidth()
+{
+    return int(320 * Sc() - 2 * (30 * Sc() * 0.8) - 2 - 24);
+}
+
+QString CDlgChatShow::ShortenName(const QString &name)
+{
+    if (name.size() <= 15)
+        return name;
+    return name.left(10) + QStringLiteral("...") + name.right(5);
+}
+
+std::pair<int, int> CDlgChatShow::MeasureNotice(int textWidth, int width)
+{
+    const int available = int(width - 10 - 23 * Sc());
+    if (textWidth <= available)
+        return {S(36), int(textWidth + 23 * Sc() + 5)};
+    const int lines = available > 0 ? textWidth / available + 1 : 1;
+    return {S(36) + (lines - 1) * S(18), available};
+}
+
+std::pair<int, int> CDlgChatShow::MeasureMessage(int textWidth, int width)
+{
+    const int available = int(width - 60 * Sc() - 23 * Sc());
+    if (textWidth <= available)
+        return {2 * S(36), int(textWidth + 23 * Sc() + 5)};
+    const int lines = available > 0 ? textWidth / available + 1 : 1;
+    return {S(36) + S(36) + (lines - 1) * S(18), available};
+}
+
+QFont CDlgChatShow::NoticeFont() const
+{
+    QFont notice = font();
+    notice.setPixelSize(std::max(1, S(11)));
+    return notice;
+}
+
+void CDlgChatShow::AddChatEntry(const QString &text, const QString &header, bool own,
+                                uint16_t senderId, bool privateToMe)
+{
+    Entry entry;
+    entry.text = text;
+    entry.header = header;
+    entry.own = own;
+    entry.senderId = own ? 0 : senderId;
+    entry.privateToMe = privateToMe;
+    const auto [height, bubble] = MeasureMessage(fontMetrics().horizontalAdvance(text), EntryWidth());
+    entry.height = height;
+    entry.bubbleWidth = bubble;
+    Append(std::move(entry));
+}
+
+void CDlgChatShow::AddChatMsg(const QString &text)
+{
+    Entry entry;
+    entry.text = text;
+    entry.notice = true;
+    const QFontMetrics metrics(NoticeFont());
+    const auto [height, bubble] = MeasureNotice(metrics.horizontalAdvance(text), EntryWidth());
+    entry.height = height;
+    entry.bubbleWidth = bubble;
+    Append(std::move(entry));
+    QV_LOG_DEBUG("CDlgChatShow::AddChatMsg m_dwHeight:%d left:%d right:%d top:%d bottom:%d",
+                 m_nHeight, 0, EntryWidth(), m_nTop, m_nTop + m_nHeight);
+}
+
+void CDlgChatShow::Append(Entry entry)
+{
+    // Follow the new entry only while the newest entries are shown.
+    const int view = viewport()->height();
+    const bool atBottom = m_nHeight <= view || m_nTop <= view - m_nHeight;
+    m_tops.push_back(m_nHeight);
+    m_nHeight += entry.height;
+    m_entries.push_back(std::move(entry));
+    if (atBottom && m_nHeight > view)
+        m_nTop = view - m_nHeight;
+    UpdateScrollBar();
+    viewport()->update();
+}
+
+void CDlgChatShow::Reset()
+{
+    m_entries.clear();
+    m_tops.clear();
+    m_nHeight = 0;
+    m_nTop = 0;
+    UpdateScrollBar();
+    viewport()->update();
+}
+
+void CDlgChatShow::SetTop(int top)
+{
+    const int view = viewport()->height();
+    if (m_nHeight <= view)
+        top = 0;
+    else
+        top = std::clamp(top, view - m_nHeight, 0);
+    if (top == m_nTop)
+        return;
+    m_nTop = top;
+    UpdateScrollBar();
+    viewport()->update();
+}
+
+void CDlgChatShow::ScrollStep(bool up)
+{
+    if (m_nHeight <= viewport()->height())
+        return;
+    SetTop(m_nTop + (up ? S(36) : -S(36)));
+}
+
+void CDlgChatShow::UpdateScrollBar()
+{
+    QScrollBar *bar = verticalScrollBar();
+    const int view = viewport()->height();
+    m_bSettingBar = true;
+    if (m_nHeight <= view) {
+        m_nTop = 0;
+        bar->setRange(0, 0);
+        bar->setPageStep(std::max(1, view));
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    } else {
+        bar->setRange(0, m_nHeight - view);
+        bar->setPageStep(view);
+        bar->setSingleStep(S(36));
+        bar->setValue(-m_nTop);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    m_bSettingBar = false;
+}
+
+void CDlgChatShow::scrollContentsBy(int, int)
+{
+    if (!m_bSettingBar)
+        SetTop(-verticalScrollBar()->value());
+}
+
+void CDlgChatShow::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    const int view = viewport()->height();
+    // Keep the newest entries at the bottom when the history is taller than the view.
+    m_nTop = m_nHeight > view ? std::clamp(m_nTop, view - m_nHeight, 0) : 0;
+    UpdateScrollBar();
+}
+
+void CDlgChatShow::wheelEvent(QWheelEvent *event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta != 0)
+        ScrollStep(delta > 0);
+    event->accept();
+}
+
+void CDlgChatShow::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        event->accept();
+        return;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+QRect CDlgChatShow::EntryRect(int index) const
+{
+    if (index < 0 || index >= int(m_entries.size()))
+        return {};
+    return QRect(0, m_nTop + m_tops[size_t(index)], EntryWidth(), m_entries[size_t(index)].height);
+}
+
+QRect CDlgChatShow::NameRect(int index) const
+{
+    const QRect rect = EntryRect(index);
+    if (rect.isEmpty())
+        return {};
+    const Entry &entry = m_entries[size_t(index)];
+    if (entry.notice || entry.own)
+        return {};
+    const int width = fontMetrics().horizontalAdvance(ShortenName(entry.header)) + 5 +
+                      (entry.privateToMe ? 0 : 20);
+    return QRect(rect.left(), rect.top() + S(36) - S(20), width, S(20));
+}
+
+void CDlgChatShow::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    for (int i = 0; i < int(m_entries.size()); ++i) {
+        if (NameRect(i).contains(event->position().toPoint())) {
+            if (m_onNameClick)
+                m_onNameClick(m_entries[size_t(i)].senderId);
+            break;
+        }
+    }
+    event->accept();
+}
+
+// ---- Painting ------------------------------------------------------------------------------
+
+void CDlgChatShow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), kBackground);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRect visible = viewport()->rect();
+    for (int i = 0; i < int(m_entries.size()); ++i) {
+        const QRect rect = EntryRect(i);
+        if (!rect.intersects(visible))
+            continue;
+        const Entry &entry = m_entries[size_t(i)];
+        if (entry.text.isEmpty())
+            continue;
+        if (entry.notice)
+            PaintNotice(painter, entry, rect);
+        else
+            PaintMessage(painter, entry, rect);
+    }
+}
+
+void CDlgChatShow::PaintBubble(QPainter &painter, const QImage &image, const QRect &bubble,
+                               bool tailRight) const
+{
+    if (image.isNull() || bubble.width() < 2 || bubble.height() < 2) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tailRight ? QColor(0xB8, 0xE0, 0xFF) : Qt::white);
+        painter.drawRoundedRect(bubble, 4, 4);
+        return;
+    }
+    // Nine slices: corners 10 px high, 5 px wide on the plain side and 20 px on the tail side;
+    // edges and centre stretched.
+    const int iw = image.width();
+    const int ih = image.height();
+    const int lw = tailRight ? 5 : 20;
+    const int rw = tailRight ? 20 : 5;
+    const int ch = std::min(10, ih / 2);
+    const int dl = std::min(lw, bubble.width() / 2);
+    const int dr = std::min(rw, bubble.width() - dl);
+    const int dh = std::min(ch, bubble.height() / 2);
+    const int xs[4] = {0, lw, iw - rw, iw};
+    const int ys[4] = {0, ch, ih - ch, ih};
+    const int xd[4] = {bubble.left(), bubble.left() + dl, bubble.right() + 1 - dr, bubble.right() + 1};
+    const int yd[4] = {bubble.top(), bubble.top() + dh, bubble.bottom() + 1 - dh, bubble.bottom() + 1};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const QRect target(QPoint(xd[col], yd[row]), QPoint(xd[col + 1] - 1, yd[row + 1] - 1));
+            const QRect source(QPoint(xs[col], ys[row]), QPoint(xs[col + 1] - 1, ys[row + 1] - 1));
+            if (target.isValid() && source.isValid())
+                painter.drawImage(target, image, source);
+        }
+    }
+}
+
+void CDlgChatShow::PaintNotice(QPainter &painter, const Entry &entry, const QRect &rect) const
+{
+    const int left = rect.left() + (rect.width() - entry.bubbleWidth) / 2;
+    const QRect pill(left, rect.top() + S(9), entry.bubbleWidth, rect.height() - S(18));
+    PaintBubble(painter, m_otherBubble, pill, false);
+    painter.setFont(NoticeFont());
+    painter.setPen(kDarkGrey);
+    const QRect text(pill.left() + S(14), pill.top(), std::max(1, rect.right() - S(23) - pill.left() - S(14)),
+                     pill.height());
+    painter.drawText(text.intersected(pill.adjusted(0, 0, -2, 0)),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, entry.text);
+}
+
+void CDlgChatShow::PaintMessage(QPainter &painter, const Entry &entry, const QRect &rect) const
+{
+    PaintHeader(painter, entry, rect);
+    const int headerRow = S(36);
+    QRect bubble;
+    if (entry.height == 2 * S(36)) {
+        bubble = entry.own ? QRect(rect.right() + 1 - entry.bubbleWidth, rect.top() + headerRow,
+                                   entry.bubbleWidth, entry.height - headerRow)
+                           : QRect(rect.left(), rect.top() + headerRow, entry.bubbleWidth,
+                                   entry.height - headerRow);
+    } else {
+        bubble = entry.own ? QRect(rect.left() + S(60), rect.top() + headerRow,
+                                   rect.width() - S(60), entry.height - headerRow)
+                           : QRect(rect.left(), rect.top() + headerRow, rect.width() - S(60),
+                                   entry.height - headerRow);
+    }
+    PaintBubble(painter, entry.own ? m_ownBubble : m_otherBubble, bubble, entry.own);
+    // Padding below the 23 s + 5 px that measuring added, so a measured line stays one line.
+    const QRect text = entry.own ? bubble.adjusted(S(8), 0, -S(12), 0)
+                                 : bubble.adjusted(S(12), 0, -S(8), 0);
+    painter.setFont(font());
+    painter.setPen(kDarkGrey);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere, entry.text);
+}
+
+void CDlgChatShow::PaintHeader(QPainter &painter, const Entry &entry, const QRect &rect) const
+{
+    painter.setFont(font());
+    const QFontMetrics metrics(font());
+    const QRect row(rect.left(), rect.top() + S(36) - S(20), rect.width(), S(20));
+    if (entry.own) {
+        const QString lead = m_strPrivate + QLatin1Char(' ') + m_strJoin + QLatin1Char(' ');
+        if (!m_strPrivate.isEmpty() && entry.header.startsWith(lead)) {
+            // Private: "<private> <to> <target>", drawn from the right.
+            const QString target = ShortenName(entry.header.mid(lead.size()));
+            int right = row.right();
+            const auto run = [&](const QString &text, const QColor &color) {
+                const int w = metrics.horizontalAdvance(text);
+                painter.setPen(color);
+                painter.drawText(QRect(right - w + 1, row.top(), w, row.height()),
+                                 Qt::AlignLeft | Qt::AlignVCenter, text);
+                right -= w;
+            };
+            run(target, Qt::black);
+            run(QLatin1Char(' ') + m_strJoin + QLatin1Char(' '), kBlue);
+            run(m_strPrivate, Qt::black);
+            return;
+        }
+        painter.setPen(Qt::black);
+        painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, ShortenName(entry.header));
+        return;
+    }
+    const QString name = ShortenName(entry.header);
+    painter.setPen(kDarkGrey);
+    painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, name);
+    if (entry.privateToMe) {
+        int left = row.left() + metrics.horizontalAdvance(name) + 5;
+        const QString join = m_strJoin + QLatin1Char(' ');
+        painter.setPen(kBlue);
+        painter.drawText(QRect(left, row.top(), row.width(), row.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, join);
+        left += metrics.horizontalAdvance(join);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(left, row.top(), row.width(), row.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, m_strYou);
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The chat history: one painted list of entries stacked top to bottom, a message bubble under
+// its sender's header or a centred notice pill (time lines and notices). Each entry is measured
+// once when it is added; the list scrolls in steps of 36 px and follows new entries while it is
+// shown at its bottom. Texts are drawn as plain text, never as markup.
+class CDlgChatShow : public QAbstractScrollArea
+{
+public:
+    // The history is started afresh before an entry when it has grown beyond this height.
+    static constexpr int kResetHeight = 20000;
+
+    struct Entry
+    {
+        QString text;
+        QString header;
+        bool own = false;
+        bool privateToMe = false;
+        bool notice = false;
+        uint16_t senderId = 0;
+        int height = 0;
+        int bubbleWidth = 0;
+    };
+
+    explicit CDlgChatShow(QWidget *parent = nullptr);
+
+    // The words of a private header ("<private> <to> <target>") and of a line to the own user.
+    void SetHeaderWords(const QString &privateWord, const QString &joinWord, const QString &you);
+    // A click on a received entry's sender name.
+    void SetNameClick(std::function<void(uint16_t)> onClick) { m_onNameClick = std::move(onClick); }
+
+    void AddChatEntry(const QString &text, const QString &header, bool own, uint16_t senderId,
+                      bool privateToMe);
+    void AddChatMsg(const QString &text);
+    // The total height of the entries.
+    int GetHeight() const { return m_nHeight; }
+    // Drops every entry (the history grew too tall).
+    void Reset();
+    void ScrollStep(bool up);
+    // The canvas's top against the view (0 or negative).
+    int CanvasTop() const { return m_nTop; }
+    const std::vector<Entry> &Entries() const { return m_entries; }
+    // The rectangle of an entry in view coordinates.
+    QRect EntryRect(int index) const;
+    // Where a received entry's sender name lies, in view coordinates (empty for others).
+    QRect NameRect(int index) const;
+
+    // The width every entry is laid out in.
+    static int EntryWidth();
+    // A name longer than 15 characters: its first 10, "..." and its last 5.
+    static QString ShortenName(const QString &name);
+    // Entry height and bubble width of a notice or a message of the given single-line text width.
+    static std::pair<int, int> MeasureNotice(int textWidth, int width);
+    static std::pair<int, int> MeasureMessage(int textWidth, int width);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void Append(Entry entry);
+    void UpdateScrollBar();
+    void SetTop(int top);
+    void PaintNotice(QPainter &painter, const Entry &entry, const QRect &rect) const;
+    void PaintMessage(QPainter &painter, const Entry &entry, const QRect &rect) const;
+    void PaintHeader(QPainter &painter, const Entry &entry, const QRect &rect) const;
+    void PaintBubble(QPainter &painter, const QImage &image, const QRect &bubble, bool tailRight) const;
+    QFont NoticeFont() const;
+
+    std::vector<Entry> m_entries;
+    std::vector<int> m_tops;
+    int m_nHeight = 0;
+    int m_nTop = 0;
+    bool m_bSettingBar = false;
+    QString m_strPrivate;
+    QString m_strJoin;
+    QString m_strYou;
+    QImage m_ownBubble;
+    QImage m_otherBubble;
+    std::function<void(uint16_t)> m_onNameClick;
+};

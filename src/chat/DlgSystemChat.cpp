@@ -1,0 +1,72 @@
+#include "chat/DlgSystemChat.h"
+
+#include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
+#include "ui/QvPngButton.h"
+#include "ui/ToolkitTheme.h"
+#include "ui/TransparentStatic.h"
+
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTime>
+
+namespace {
+constexpr unsigned kTextTitle = 9824;
+constexpr unsigned kTextLabel = 9827;
+const QColor kHeaderColor(0x32, 0x32, 0x32);
+const QColor kTextColor(0x00, 0x00, 0xFF);
+} // namespace
+
+CDlgSystemChat::CDlgSystemChat(QWidget *parent)
+    : CRoomPanel(kTemplateId, int(kTextTitle), Kind::Popup, parent)
+{
+    m_pClose = new CQvPngButton(this, IdClose);
+    m_pClose->m_nFallbackGlyph = CQvPngButton::GlyphClose;
+    m_pClose->SetImages(CConfigManger::Instance().LoadPNGForDpi(1038));
+    QObject::connect(m_pClose, &QAbstractButton::clicked, this, [this] { hide(); });
+    m_pText = new QTextEdit(this);
+    m_pText->setReadOnly(true);
+    m_pText->setAcceptRichText(false);
+    m_pText->setFrameShape(QFrame::NoFrame);
+    m_pText->document()->setMaximumBlockCount(2 * kMaxNotes);
+    m_pText->setStyleSheet(QStringLiteral("QTextEdit { background: white; }"));
+    setGeometry(Scaled(100), Scaled(100), Scaled(300), Scaled(400));
+}
+
+void CDlgSystemChat::AddMessage(const QString &text)
+{
+    const QString header = QStringLiteral("%1: (%2)")
+                               .arg(GetLangString(kTextLabel),
+                                    QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+    QTextCursor cursor(m_pText->document());
+    cursor.movePosition(QTextCursor::End);
+    const auto line = [&cursor](const QString &part, const QColor &color) {
+        QTextCharFormat format;
+        format.setForeground(color);
+        format.setBackground(Qt::white);
+        format.setFontWeight(QFont::Normal);
+        format.setFontUnderline(false);
+        if (!cursor.atStart())
+            cursor.insertBlock();
+        // Inserted as text: a notice never becomes markup or a link.
+        cursor.insertText(part, format);
+    };
+    line(header, kHeaderColor);
+    line(text, kTextColor);
+    m_pText->verticalScrollBar()->setValue(m_pText->verticalScrollBar()->maximum());
+}
+
+QString CDlgSystemChat::PlainText() const
+{
+    return m_pText->toPlainText();
+}
+
+void CDlgSystemChat::resizeEvent(QResizeEvent *event)
+{
+    CRoomPanel::resizeEvent(event);
+    TitleLabel()->setGeometry(Scaled(10), Scaled(5), Scaled(220), Scaled(20));
+    m_pClose->setGeometry(Scaled(270), Scaled(7), Scaled(16), Scaled(16));
+    const int top = ToolkitTheme::TitleHeight();
+    m_pText->setGeometry(1, top, std::max(1, width() - 2), std::max(1, height() - top - 1));
+}

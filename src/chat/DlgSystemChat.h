@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ui/RoomPanel.h"
+
+class CQvPngButton;
+class QTextEdit;
+
+// The chat's pop-up of system notices: each notice under a header with the pane's label and the
+// local time ("label: (HH:mm:ss)"), newest at the bottom. The notices are plain text; the pane
+// keeps the latest kMaxNotes notices. Closing hides it.
+class CDlgSystemChat : public CRoomPanel
+{
+public:
+    static constexpr UINT kTemplateId = 207;
+    static constexpr int kMaxNotes = 1000;
+    enum : int { IdClose = 1036 };
+
+    explicit CDlgSystemChat(QWidget *parent);
+
+    void AddMessage(const QString &text);
+    void SetTitle() { UpdateTexts(); }
+    // The notices' text, headers included, one line each.
+    QString PlainText() const;
+    QTextEdit *TextBox() const { return m_pText; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    CQvPngButton *m_pClose = nullptr;
+    QTextEdit *m_pText = nullptr;
+};

@@ -1,0 +1,121 @@
+#include "chat/ChatTimeLine.h"
+#include "chat/DlgChatShow.h"
+
+#include "foundation/DisplayScale.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A time line is due after 3 whole minutes: the first always, then not at 2:59, again at 3:00.
+TEST(ChatTimeLine, DueEveryThreeMinutes)
+{
+    int64_t now = 1'700'000'000;
+    CChatTimeLine line([&now] { return now; });
+    EXPECT_FALSE(line.Take().isNull());
+    now += 179;
+    EXPECT_TRUE(line.Take().isNull());
+    now += 1;
+    const QString text = line.Take();
+    ASSERT_FALSE(text.isNull());
+    EXPECT_TRUE(text.startsWith(QLatin1Char(' ')) && text.endsWith(QLatin1Char(' ')));
+    EXPECT_EQ(text.size(), 21); // " yyyy-MM-dd HH:mm:ss "
+    EXPECT_TRUE(line.Take().isNull());
+}
+
+TEST(ChatHistory, LongNamesAreShortened)
+{
+    EXPECT_EQ(CDlgChatShow::ShortenName(QStringLiteral("abcdefghijklmno")),
+              QStringLiteral("abcdefghijklmno"));
+    EXPECT_EQ(CDlgChatShow::ShortenName(QStringLiteral("abcdefghijklmnop")),
+              QStringLiteral("abcdefghij...lmnop"));
+}
+
+// A text exactly as wide as the room stays on one line; one pixel more takes two.
+TEST(ChatHistory, MeasuringLines)
+{
+    const double s = g_fExchangePW;
+    const int width = CDlgChatShow::EntryWidth();
+    const int available = int(width - 60 * s - 23 * s);
+    EXPECT_EQ(CDlgChatShow::MeasureMessage(available, width).first, 2 * Scaled(36));
+    EXPECT_EQ(CDlgChatShow::MeasureMessage(available + 1, width).first, 2 * Scaled(36) + Scaled(18));
+    EXPECT_EQ(CDlgChatShow::MeasureMessage(10, width).second, int(10 + 23 * s + 5));
+    const int noticeRoom = int(width - 10 - 23 * s);
+    EXPECT_EQ(CDlgChatShow::MeasureNotice(noticeRoom, width).first, Scaled(36));
+    EXPECT_EQ(CDlgChatShow::MeasureNotice(2 * noticeRoom + 1, width),
+              std::make_pair(Scaled(36) + 2 * Scaled(18), noticeRoom));
+}
+
+class ChatHistoryView : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_view.resize(CDlgChatShow::EntryWidth() + 20, 200);
+        m_view.show();
+    }
+    void Wheel(int delta)
+    {
+        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_view.viewport(), &wheel);
+    }
+    CDlgChatShow m_view;
+};
+
+TEST_F(ChatHistoryView, ShortHistoryHasNoScrollBarAndIgnoresTheWheel)
+{
+    m_view.AddChatMsg(QStringLiteral("notice"));
+    m_view.AddChatEntry(QStringLiteral("hello"), QStringLiteral("Ann"), false, 24, false);
+    EXPECT_EQ(m_view.GetHeight(), Scaled(36) + 2 * Scaled(36));
+    EXPECT_FALSE(m_view.verticalScrollBar()->isVisible());
+    Wheel(120);
+    EXPECT_EQ(m_view.CanvasTop(), 0);
+}
+
+// New entries scroll into view while the newest are shown; after scrolling up they do not
+// move the view; wheel steps are clamped at both ends.
+TEST_F(ChatHistoryView, FollowsTheBottomOnlyWhileThere)
+{
+    for (int i = 0; i < 6; ++i)
+        m_view.AddChatEntry(QStringLiteral("line %1").arg(i), QStringLiteral("me"), true, 0, false);
+    const int view = m_view.viewport()->height();
+    EXPECT_TRUE(m_view.verticalScrollBar()->isVisible());
+    EXPECT_EQ(m_view.CanvasTop(), view - m_view.GetHeight());
+    Wheel(120);
+    const int scrolled = m_view.CanvasTop();
+    EXPECT_EQ(scrolled, view - m_view.GetHeight() + Scaled(36));
+    m_view.AddChatEntry(QStringLiteral("later"), QStringLiteral("me"), true, 0, false);
+    EXPECT_EQ(m_view.CanvasTop(), scrolled);
+    for (int i = 0; i < 50; ++i)
+        Wheel(120);
+    EXPECT_EQ(m_view.CanvasTop(), 0);
+    for (int i = 0; i < 50; ++i)
+        Wheel(-120);
+    EXPECT_EQ(m_view.CanvasTop(), view - m_view.GetHeight());
+    m_view.AddChatEntry(QStringLiteral("newest"), QStringLiteral("me"), true, 0, false);
+    EXPECT_EQ(m_view.CanvasTop(), view - m_view.GetHeight());
+    m_view.Reset();
+    EXPECT_EQ(m_view.GetHeight(), 0);
+    EXPECT_TRUE(m_view.Entries().empty());
+}
+
+TEST_F(ChatHistoryView, SenderNameClickSelects)
+{
+    uint16_t clicked = 0;
+    m_view.SetNameClick([&clicked](uint16_t id) { clicked = id; });
+    m_view.AddChatEntry(QStringLiteral("mine"), QStringLiteral("me"), true, 0, false);
+    m_view.AddChatEntry(QStringLiteral("hello"), QStringLiteral("Ann"), false, 24, false);
+    EXPECT_TRUE(m_view.NameRect(0).isEmpty());
+    const QPoint at = m_view.NameRect(1).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, m_view.viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_view.viewport(), &press);
+    EXPECT_EQ(clicked, 24);
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+// The chat through the real controller on the loopback service: the panel's chat page, lines
+// that arrive from others and go out to them, the undelivered notice and the room's notes in
+// the system-message pane.
+#include "support/LoopbackRoomFixture.h"
+#include "support/PictureCheck.h"
+
+#include "chat/ChatPayload.h"
+#include "chat/DlgChat.h"
+#include "chat/DlgChatShow.h"
+#include "chat/DlgSystemChat.h"
+#include "common/TestSupport.h"
+#include "foundation/TextConvert.h"
+#include "interfaces/SubCommandCodes.h"
+#include "foundation/DisplayScale.h"
+#include "login/DlgSysSet.h"
+#include "login/DlgSysSetChild.h"
+#include "ui/ComboBoxXP.h"
+#include "ui/DlgPopMsg.h"
+#include "ui/TransparentStatic.h"
+#include "ui/QVTabButtonGDI.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+constexpr uint16_t kAlice = 1000;
+constexpr uint16_t kBob = 1008;
+
+class ChatRoomTest : public XMainFrameRoomTest
+{
+protected:
+    void SetUp() override
+    {
+        XMainFrameRoomTest::SetUp();
+        ASSERT_TRUE(TestSupport::WaitFor(
+            [&] { return m_list->TreeHasUser(kAlice) && m_list->TreeHasUser(kBob); }, 8000));
+        m_chat = m_list->Chat();
+        ASSERT_NE(m_chat, nullptr);
+    }
+
+    // Received lines (not own, not notices) that hold the text.
+    const CDlgChatShow::Entry *Received(const QString &text) const
+    {
+        for (const CDlgChatShow::Entry &entry : m_chat->History()->Entries()) {
+            if (!entry.own && !entry.notice && entry.text == text)
+                return &entry;
+        }
+        return nullptr;
+    }
+
+    CDlgChat *m_chat = nullptr;
+};
+
+} // namespace
+
+// The scenario lets the plain user write to everybody and privately: his list holds everybody
+// (selected), the chairs and the others, never himself; who leaves leaves the list.
+TEST_F(ChatRoomTest, TargetListFollowsTheRights)
+{
+    const CComboBoxXP *targets = m_chat->Targets();
+    ASSERT_GE(targets->count(), 4);
+    EXPECT_EQ(targets->currentIndex(), 0);
+    EXPECT_EQ(m_chat->FindTarget(0), 0);
+    EXPECT_EQ(m_chat->FindTarget(1), 1);
+    EXPECT_EQ(targets->itemText(0), GetLangString(9815));
+    EXPECT_GE(m_chat->FindTarget(kAlice), 2);
+    EXPECT_EQ(m_chat->FindTarget(m_self), -1);
+    Service().Leave(kOpenConf, kBob);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_chat->FindTarget(kBob) < 0; }, 8000));
+    EXPECT_GE(m_chat->FindTarget(kAlice), 2);
+}
+
+// A scripted participant's line to everybody shows under his name, preceded by a time line,
+// and lights the chat tab while the participants page is shown; his private line is marked as
+// one to the own user. A line from an id that is not in the conference, and a payload without
+// text, are not shown: the system pane says so.
+TEST_F(ChatRoomTest, ReceivedLinesShowOrAreReported)
+{
+    m_list->ShowPage(CDlgUserList::UsersPage);
+    Service().SendChat(kOpenConf, kAlice, 0, QStringLiteral("Good morning, room"));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Received(QStringLiteral("Good morning, room")); },
+                                     8000));
+    const CDlgChatShow::Entry *entry = Received(QStringLiteral("Good morning, room"));
+    EXPECT_EQ(entry->header, QStringLiteral("Alice"));
+    EXPECT_EQ(entry->senderId, kAlice);
+    EXPECT_FALSE(entry->privateToMe);
+    EXPECT_TRUE(m_chat->History()->Entries().front().notice);
+    EXPECT_GT(m_list->GetChatUnread(), 0);
+    EXPECT_NE(m_list->ChatTab()->GetNotice(), 0u);
+    m_list->ShowPage(CDlgUserList::ChatPage);
+    EXPECT_EQ(m_list->GetChatUnread(), 0);
+
+    Service().SendChat(kOpenConf, kAlice, m_self, QStringLiteral("psst"));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Received(QStringLiteral("psst")); }, 8000));
+    EXPECT_TRUE(Received(QStringLiteral("psst"))->privateToMe);
+
+    // Each undelivered line adds one notice (its header and its text) to the system pane.
+    const QString undelivered = GetLangString(9818);
+    const auto notices = [this] { return m_chat->SystemPane()->PlainText().split(u'\n'); };
+    const qsizetype lines = notices().size();
+    Service().SendChat(kOpenConf, 4000, m_self, QStringLiteral("from nowhere"));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return notices().size() == lines + 2; }, 8000));
+    EXPECT_EQ(notices().last(), undelivered);
+    EXPECT_EQ(Received(QStringLiteral("from nowhere")), nullptr);
+    Service().SendSubCommand(kOpenConf, kAlice, 0, SUBCOMMAND_CHAT, QByteArray(4, '\0'));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return notices().size() == lines + 4; }, 8000));
+    EXPECT_EQ(notices().last(), undelivered);
+}
+
+// Typing a line and pressing Enter sends it to the selected target in the conference's text
+// mode and shows it at once as the own line; an empty box sends nothing; a line of 999
+// characters is refused and stays in the box.
+TEST_F(ChatRoomTest, EnterSendsTheTypedLine)
+{
+    m_list->ShowPage(CDlgUserList::ChatPage);
+    QTextEdit *input = m_chat->Input();
+    const auto enter = [input] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(input, &press);
+    };
+    const size_t before = Sent(SUBCOMMAND_CHAT).size();
+    enter();
+    // The send timer (100 ms) would have fired by now.
+    EXPECT_FALSE(TestSupport::WaitFor([&] { return Sent(SUBCOMMAND_CHAT).size() > before; }, 300));
+    EXPECT_EQ(Sent(SUBCOMMAND_CHAT).size(), before);
+    EXPECT_TRUE(input->toPlainText().isEmpty());
+
+    input->setPlainText(QStringLiteral("first\r\nsecond"));
+    enter();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Sent(SUBCOMMAND_CHAT).size() > before; }, 3000));
+    const auto sent = Sent(SUBCOMMAND_CHAT).back();
+    const uint16_t target = uint16_t(m_chat->Targets()->itemData(0).toInt());
+    EXPECT_EQ(sent.target, target);
+    EXPECT_EQ(sent.data, ChatPayload::Build(QStringLiteral("first second"),
+                                            CTextConvert::TextModeValue()));
+    EXPECT_TRUE(input->toPlainText().isEmpty());
+    const CDlgChatShow::Entry &own = m_chat->History()->Entries().back();
+    EXPECT_TRUE(own.own);
+    EXPECT_EQ(own.text, QStringLiteral("first second"));
+
+    // 999 characters: the program's message box, nothing sent.
+    const size_t count = Sent(SUBCOMMAND_CHAT).size();
+    input->setPlainText(QString(999, QLatin1Char('x')));
+    QString boxText;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *box = dynamic_cast<CDlgPopMsg *>(w);
+            if (box && box->isVisible() && boxText.isEmpty()) {
+                boxText = box->MessageLabel()->GetWindowText();
+                box->OnCancel();
+            }
+        }
+    });
+    poll.start(20);
+    m_chat->SendChatMsg();
+    poll.stop();
+    EXPECT_EQ(boxText, GetLangString(9803));
+    EXPECT_EQ(Sent(SUBCOMMAND_CHAT).size(), count);
+    EXPECT_EQ(input->toPlainText().size(), 999);
+}
+
+// The notes the room kept before and after the chat existed show in the system pane in order,
+// each under its time header.
+TEST_F(ChatRoomTest, RoomNotesShowInTheSystemPane)
+{
+    m_frame->AddNoteText(QStringLiteral("first note"));
+    m_frame->AddNoteText(QStringLiteral("second note"));
+    const QString text = m_chat->SystemPane()->PlainText();
+    for (const QString &note : m_frame->NoteLines())
+        EXPECT_TRUE(text.contains(note)) << note.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("first note")), text.indexOf(QStringLiteral("second note")));
+    EXPECT_TRUE(text.contains(GetLangString(9827) + QStringLiteral(": (")));
+}
+
+// The room with the chat page open: lines of two senders on the left under their names, the
+// own line on the right, and the system pane with the room's notes of the participants who
+// joined and of the floor.
+TEST_F(ChatRoomTest, ScreenshotOfTheChatPageAndTheSystemPane)
+{
+    m_room->resize(1280, 720);
+    m_room->show();
+    m_list->show();
+    m_list->ShowPage(CDlgUserList::ChatPage);
+    Service().SendChat(kOpenConf, kAlice, 0, QStringLiteral("Good morning from Alice"));
+    Service().SendChat(kOpenConf, kBob, 0, QStringLiteral("Bob here, can you hear me?"));
+    ASSERT_TRUE(TestSupport::WaitFor([&] {
+        return Received(QStringLiteral("Good morning from Alice"))
+            && Received(QStringLiteral("Bob here, can you hear me?"));
+    }, 8000));
+    m_chat->Input()->setPlainText(QStringLiteral("Yes, loud and clear."));
+    m_chat->SendChatMsg();
+    Service().SendChat(kOpenConf, kAlice, 0, QStringLiteral("Good."));
+    // The floor goes to Bob: the room notes it.
+    Service().GrantFloor(kOpenConf, kBob);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Received(QStringLiteral("Good.")); }, 8000));
+    TestSupport::WaitFor([] { return false; }, 300);
+
+    CDlgChatShow *history = m_chat->History();
+    const QImage picture = Picture::Shot(*m_list, QStringLiteral("chat-page.png"));
+    const QRect inList = Picture::RectIn(history->viewport(), m_list);
+    const auto &entries = history->Entries();
+    ASSERT_GE(entries.size(), 5u);
+    for (int i = 0; i < int(entries.size()); ++i) {
+        const QRect entry = history->EntryRect(i).translated(inList.topLeft()).intersected(inList);
+        if (entry.isEmpty())
+            continue;
+        const CDlgChatShow::Entry &e = entries[size_t(i)];
+        EXPECT_TRUE(Picture::ShowsDetail(picture, entry, 3)) << i;
+        if (e.notice)
+            continue;
+        // The bubble lies on the left for others' lines and on the right for the own one; its
+        // other side stays background.
+        const int bubbleTop = entry.top() + Scaled(36) + 2;
+        const QRect left(entry.left() + 2, bubbleTop, 4, entry.bottom() - bubbleTop - 2);
+        const QRect right(entry.right() - 5, bubbleTop, 4, entry.bottom() - bubbleTop - 2);
+        const QColor background(0xF3, 0xF3, 0xF3);
+        EXPECT_TRUE(Picture::MostlyColour(picture, e.own ? left : right, background, 0.9)) << i;
+        EXPECT_FALSE(Picture::MostlyColour(picture, e.own ? right : left, background, 0.9)) << i;
+    }
+
+    CDlgSystemChat *pane = m_chat->SystemPane();
+    m_chat->ShowSystemPane();
+    const QString notes = pane->PlainText();
+    EXPECT_TRUE(notes.contains(QStringLiteral("Alice")));
+    EXPECT_TRUE(notes.contains(QStringLiteral("Bob")));
+    const QImage panePicture = Picture::Shot(*pane, QStringLiteral("chat-system-pane.png"));
+    const QRect text = Picture::RectIn(pane->TextBox()->viewport(), pane);
+    // Notice texts in blue, headers in dark grey, on white.
+    EXPECT_TRUE(Picture::HasColour(panePicture, text, QColor(0, 0, 255), 60));
+    EXPECT_TRUE(Picture::HasColour(panePicture, text, QColor(0x32, 0x32, 0x32), 30));
+    EXPECT_TRUE(Picture::MostlyColour(panePicture, text, Qt::white, 0.5));
+}
+
+// The settings page's system-notices button shows the chat's system pane.
+TEST_F(ChatRoomTest, SettingsButtonShowsTheSystemPane)
+{
+    CDlgSysSetChild *page = m_room->GetSysSetDialog()->Page();
+    ASSERT_NE(page, nullptr);
+    auto *notices = qobject_cast<QAbstractButton *>(page->Control(CDlgSysSetChild::IdNotices));
+    ASSERT_NE(notices, nullptr);
+    EXPECT_FALSE(m_chat->SystemPane()->isVisible());
+    notices->click();
+    EXPECT_TRUE(m_chat->SystemPane()->isVisible());
+    m_chat->SystemPane()->hide();
+}
