@@ -98,17 +98,18 @@ TEST_F(ChatRoomTest, ReceivedLinesShowOrAreReported)
     ASSERT_TRUE(TestSupport::WaitFor([&] { return Received(QStringLiteral("psst")); }, 8000));
     EXPECT_TRUE(Received(QStringLiteral("psst"))->privateToMe);
 
-    // Each undelivered line adds one notice (its header and its text) to the system pane.
+    // Each undelivered line adds one notice to the system pane (the room's own notes may come
+    // in between: the count of undelivered notices is what tells).
     const QString undelivered = GetLangString(9818);
-    const auto notices = [this] { return m_chat->SystemPane()->PlainText().split(u'\n'); };
-    const qsizetype lines = notices().size();
+    const auto undeliveredCount = [&] {
+        return m_chat->SystemPane()->PlainText().split(u'\n').count(undelivered);
+    };
+    const qsizetype before = undeliveredCount();
     Service().SendChat(kOpenConf, 4000, m_self, QStringLiteral("from nowhere"));
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return notices().size() == lines + 2; }, 8000));
-    EXPECT_EQ(notices().last(), undelivered);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return undeliveredCount() == before + 1; }, 8000));
     EXPECT_EQ(Received(QStringLiteral("from nowhere")), nullptr);
     Service().SendSubCommand(kOpenConf, kAlice, 0, SUBCOMMAND_CHAT, QByteArray(4, '\0'));
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return notices().size() == lines + 4; }, 8000));
-    EXPECT_EQ(notices().last(), undelivered);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return undeliveredCount() == before + 2; }, 8000));
 }
 
 // Typing a line and pressing Enter sends it to the selected target in the conference's text
