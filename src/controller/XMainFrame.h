@@ -247,6 +247,8 @@ public:
     bool IsSelfPrivileged() const override;
     // ---- The participant panel (XMainFrameUserTree.cpp)
     bool IsMediaShown(uint16_t mediaId) const override;
+    QWidget *GetPreviewWindow() const override;
+    uint16_t GetPreviewMediaId() const override;
     void ShowDeviceSettings(uint16_t userId) override;
     AssistEntry GetAssistEntry(uint16_t userId) const override;
     bool RemoteAssist(uint16_t userId) override;

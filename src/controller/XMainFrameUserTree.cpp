@@ -5,6 +5,7 @@
 #include "controller/XMainFrameVideo.h"
 #include "foundation/ConfigManger.h"
 #include "room/DlgUserList.h"
+#include "video/DlgVideo.h"
 #include "video/XLayoutManager.h"
 
 namespace {
@@ -23,6 +24,18 @@ bool XMainFrame::IsMediaShown(uint16_t mediaId) const
 {
     XMainFrameVideo *video = GetVideo();
     return video && video->Layout().IndexOfMediaId(0, mediaId) >= 0;
+}
+
+QWidget *XMainFrame::GetPreviewWindow() const
+{
+    XMainFrameVideo *video = GetVideo();
+    return video ? video->PreviewWindow() : nullptr;
+}
+
+uint16_t XMainFrame::GetPreviewMediaId() const
+{
+    XMainFrameVideo *video = GetVideo();
+    return video ? video->PreviewMediaId() : 0;
 }
 
 void XMainFrame::UserListSetRight(uint16_t userId, uint32_t value, uint8_t state)

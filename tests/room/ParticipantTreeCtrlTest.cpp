@@ -85,6 +85,7 @@ protected:
     {
         m_scale = std::make_unique<ScaleGuard>(scale);
         m_tree = std::make_unique<CMyTreeCtrl>(CParticipantTree::MainTree, nullptr);
+        m_host.preview = &m_preview;
         m_tree->SetHost(&m_host);
         m_tree->resize(Scaled(320), Scaled(36) * 4);
         m_tree->show();
@@ -117,6 +118,7 @@ protected:
         return expected;
     }
 
+    QWidget m_preview;   // the controller's preview window the row click needs
     FakeUserTreeHost m_host;
     std::unique_ptr<ScaleGuard> m_scale;
     std::unique_ptr<CMyTreeCtrl> m_tree;
@@ -277,6 +279,34 @@ TEST_F(TreeCtrlTest, ContextPanelOffersTheChairsCommandsWithTextsByState)
     m_host.privileged = false;
     m_tree->OpenContextPanel(m_tree->RowRect(0).center());
     EXPECT_FALSE(m_tree->ContextPanel()->isVisible());
+}
+
+TEST_F(TreeCtrlTest, ARowWithSeveralChannelsOffersThoseNotBroadcastForThePreview)
+{
+    m_host.privileged = true;
+    MakeTree(1.0);
+    ParticipantItem user = User(16, "Ann");
+    user.channelCount = 3;
+    user.videoBits = 0x07;
+    m_tree->Model().AddUser(user, nullptr);
+    m_tree->Model().SetBroadcast(17, true);
+    m_tree->Rebuild();
+    const QPoint at(Scaled(60), m_tree->RowRect(0).center().y());
+    m_tree->Click(at);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tree->VideoPanel()->isVisible(); }, 2000));
+    QStringList texts;
+    for (CButtonCheck *button : m_tree->VideoPanel()->Items())
+        texts << button->text();
+    EXPECT_EQ(texts, (QStringList{GetLangString(3154) + "1", GetLangString(3154) + "3"}));
+
+    // Every channel broadcast: no panel, the tip that they are shown already.
+    m_tree->HidePanels();
+    m_tree->Model().SetBroadcast(16, true);
+    m_tree->Model().SetBroadcast(18, true);
+    m_tree->Click(at);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tree->TipsShown() == 1; }, 2000));
+    EXPECT_FALSE(m_tree->VideoPanel()->isVisible());
+    EXPECT_EQ(m_tree->TipPanel()->Items().front()->text(), GetLangString(3118));
 }
 
 TEST_F(TreeCtrlTest, ATipForTheSameParticipantShowsOnceInFiveSeconds)

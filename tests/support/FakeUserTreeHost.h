@@ -24,6 +24,8 @@ public:
     AssistEntry assist;
     std::vector<uint16_t> deviceSettings;
     std::vector<uint16_t> assisted;
+    QWidget *preview = nullptr;
+    uint16_t previewId = 0;
 
     bool IsSelfPrivileged() const override { return privileged; }
     uint16_t GetSelfUserId() const override { return self; }
@@ -35,6 +37,8 @@ public:
         return boxAnswer;
     }
     bool IsMediaShown(uint16_t mediaId) const override { return shown.count(mediaId) != 0; }
+    QWidget *GetPreviewWindow() const override { return preview; }
+    uint16_t GetPreviewMediaId() const override { return previewId; }
     void ShowDeviceSettings(uint16_t userId) override { deviceSettings.push_back(userId); }
     AssistEntry GetAssistEntry(uint16_t) const override { return assist; }
     bool RemoteAssist(uint16_t userId) override
