@@ -64,6 +64,7 @@ bool XMainFrame::UserListAdd(ST_USER_ITEM_DEPT &user)
 
 void XMainFrame::UserListRemove(uint16_t userId)
 {
+    m_requests.erase(userId);
     if (CDlgUserList *list = m_room ? m_room->GetUserList() : nullptr)
         list->OnUserLeave(userId);
 }

@@ -38,6 +38,18 @@ uint16_t XMainFrame::GetPreviewMediaId() const
     return video ? video->PreviewMediaId() : 0;
 }
 
+uint8_t XMainFrame::GetRequestEntry(uint16_t userId) const
+{
+    const auto it = m_requests.find(userId);
+    return it == m_requests.end() ? 0 : it->second;
+}
+
+void XMainFrame::SetRequestEntry(uint16_t userId, uint8_t value)
+{
+    if (userId != 0)
+        m_requests[userId] = value;
+}
+
 void XMainFrame::UserListSetRight(uint16_t userId, uint32_t value, uint8_t state)
 {
     if (CDlgUserList *list = RoomUserList())

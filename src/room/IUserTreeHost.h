@@ -28,6 +28,10 @@ public:
     virtual QWidget *GetPreviewWindow() const = 0;
     // The media id the preview window shows; 0 when it shows nothing.
     virtual uint16_t GetPreviewMediaId() const = 0;
+    // The participant's entry in the controller's request map (0 when he has none): 1 an open
+    // presenter request, 2 an open speak request, 3 a presenter request granted.
+    virtual uint8_t GetRequestEntry(uint16_t userId) const = 0;
+    virtual void SetRequestEntry(uint16_t userId, uint8_t value) = 0;
     // Opens the device settings of a participant (the own devices for the own user).
     virtual void ShowDeviceSettings(uint16_t userId) = 0;
     // Remote assistance with a participant as the chair's context panel offers it: running

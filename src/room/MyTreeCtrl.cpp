@@ -70,6 +70,9 @@ constexpr unsigned kTextNoVideo = 3148;
 constexpr unsigned kTextChannelNoVideo = 3145;
 constexpr unsigned kTextAlreadyShown = 3118;
 constexpr unsigned kTextVideoChannel = 3154;
+constexpr unsigned kTextPresenterRequest = 5420;
+constexpr unsigned kTextSpeakRequest = 5423;
+constexpr unsigned kTextGrantPresenterQuestion = 5426;
 constexpr unsigned kTextCaption = 1;
 constexpr unsigned kTextBroadcastChannel = 1330;
 
@@ -750,6 +753,11 @@ void CMyTreeCtrl::OpenContextPanel(const QPoint &pos)
     panel.AddItem(CmdFloor, GetLangString(user.speak == 2 ? kTextFloorOff : kTextFloorOn));
     panel.AddItem(CmdBroadcastVideo, GetLangString(shown ? kTextBroadcastOff : kTextBroadcastOn));
     panel.AddItem(CmdDeviceSettings, GetLangString(kTextDeviceSettings));
+    const uint8_t request = m_pHost->GetRequestEntry(user.userId);
+    if (request == 1)
+        panel.AddItem(CmdPresenterRequest, GetLangString(kTextPresenterRequest));
+    else if (request == 2)
+        panel.AddItem(CmdSpeakRequest, GetLangString(kTextSpeakRequest));
     const IUserTreeHost::AssistEntry assist = m_pHost->GetAssistEntry(user.userId);
     panel.AddItem(CmdRemoteAssist, GetLangString(assist.running ? kTextAssistEnd : kTextAssist));
     panel.EnableItem(CmdRemoteAssist, assist.enabled);
@@ -798,6 +806,17 @@ void CMyTreeCtrl::RunCommand(UINT id)
     }
     case CmdDeviceSettings:
         m_pHost->ShowDeviceSettings(user.userId);
+        break;
+    case CmdPresenterRequest:
+        if (m_pHost->ShowMessageBox(GetLangString(kTextPresenterRequest),
+                                    GetLangString(kTextGrantPresenterQuestion), 1) != IDOK)
+            break;
+        m_pHost->SetRequestEntry(user.userId, 3);
+        if (user.presenter != 2)
+            conf->CallCsSlot11(user.userId, 1);
+        break;
+    case CmdSpeakRequest:
+        m_pHost->SetRequestEntry(user.userId, 1);
         break;
     case CmdRemoteAssist:
         m_pHost->RemoteAssist(user.userId);

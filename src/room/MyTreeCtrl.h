@@ -36,6 +36,8 @@ public:
         CmdLeaveQueue = 32861,
         CmdViewVideo = 32865,
         CmdBroadcastVideo = 32867,
+        CmdPresenterRequest = 32873,
+        CmdSpeakRequest = 32874,
     };
     // Hover zones of a row: the row, and the buttons from the right.
     enum Zone : uint8_t { ZoneNone = 0, ZoneRow = 1, ZoneBroadcast = 2, ZoneFloor = 3,

@@ -223,6 +223,53 @@ TEST_F(UserListTest, ChairsContextPanelMakesAPresenterAndALongTouchOpensIt)
     EXPECT_EQ(m_tree->ContextPanel()->Items().front()->text(), GetLangString(2950));
 }
 
+// The controller's request map adds its entry to the chair's context panel: a presenter request
+// is granted after the question (the participant becomes presenter), a speak request is taken.
+TEST_F(UserListTest, ChairsContextPanelOffersARequestEntryAndActsOnIt)
+{
+    Enter("chair", "chair123", 2);
+    auto texts = [&] {
+        m_tree->OpenContextPanel(PointOf(kBob, CMyTreeCtrl::ZoneRow));
+        QStringList list;
+        for (CButtonCheck *button : m_tree->ContextPanel()->Items())
+            list << button->text();
+        return list;
+    };
+    EXPECT_FALSE(texts().contains(GetLangString(5420)));
+    EXPECT_FALSE(texts().contains(GetLangString(5423)));
+
+    m_frame->SetRequestEntry(kBob, 2);
+    QStringList list = texts();
+    ASSERT_GE(list.size(), 5);
+    EXPECT_EQ(list[4], GetLangString(5423)) << "after the device settings";
+    m_tree->RunCommand(CMyTreeCtrl::CmdSpeakRequest);
+    EXPECT_EQ(m_frame->GetRequestEntry(kBob), 1);
+    list = texts();
+    EXPECT_EQ(list[4], GetLangString(5420));
+    EXPECT_FALSE(list.contains(GetLangString(5423)));
+
+    // Cancelled: nothing changes. Confirmed: the entry is 3 and Bob becomes presenter.
+    m_tree->RunCommand(CMyTreeCtrl::CmdPresenterRequest);
+    EXPECT_EQ(m_boxes.last(), GetLangString(5426));
+    EXPECT_EQ(m_frame->GetRequestEntry(kBob), 1);
+    m_room->SetMessageBox([this](const QString &, const QString &text, unsigned, unsigned,
+                                 QWidget *, bool) {
+        m_boxes << text;
+        return IDOK;
+    });
+    m_tree->RunCommand(CMyTreeCtrl::CmdPresenterRequest);
+    EXPECT_EQ(m_frame->GetRequestEntry(kBob), 3);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->GetPresenterState(kBob) == 2; }, 8000));
+    EXPECT_TRUE(Journaled(QStringLiteral("MakePresenter user=1008 on=1")));
+    list = texts();
+    EXPECT_FALSE(list.contains(GetLangString(5420)) || list.contains(GetLangString(5423)));
+
+    // Bob leaves: his entry goes with him.
+    Service().Leave(kOpenConf, kBob);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_list->TreeHasUser(kBob); }, 8000));
+    EXPECT_EQ(m_frame->GetRequestEntry(kBob), 0);
+}
+
 // The context panel's device settings ask the participant for his devices in the room's device
 // dialog; its remote assistance asks him for control of his screen and, pressed again,
 // withdraws the request. While it is pending, it cannot reach anybody else.
