@@ -174,11 +174,12 @@ void CMyTreeCtrl::CreatePanels()
         });
         OnMessage(WM_ITEM_REFRESH, [this](const Message &m) {
             // Kind 2: a channel of the broadcast panel (button id = channel + 1). Kind 1 comes
-            // from the video panel (a channel to preview) and from the tip panel (nothing).
+            // from the video panel (a channel to preview) and from the tip panel (nothing); the
+            // panel has hidden itself by now, so the choice it offered is remembered.
             if (m.wParam == 2 && m.lParam >= 1 && m.lParam <= 8) {
                 RunCommand(UINT(CmdReceiveLast + m.lParam));
-            } else if (m.wParam == 1 && m.lParam >= 1 && m.lParam <= 8 && m_pVideoPanel
-                       && m_pVideoPanel->isVisible()) {
+            } else if (m.wParam == 1 && m.lParam >= 1 && m.lParam <= 8 && m_bChoosingChannel) {
+                m_bChoosingChannel = false;
                 LocateUser(uint16_t(m_targetId + m.lParam - 1));
                 PlacePreview();
             }
@@ -625,23 +626,25 @@ void CMyTreeCtrl::PreviewVideo(const ParticipantItem &user)
 void CMyTreeCtrl::LocateUser(uint16_t mediaId)
 {
     HidePanels();
-    XConfManager *conf = m_pHost ? m_pHost->GetConfManager() : nullptr;
     const Node *node = m_model.FindUser(uint16_t(mediaId & 0xFFF8));
-    if (!conf || !node || mediaId == 0)
+    if (!m_pHost || !node || mediaId == 0)
         return;
+    // Outside a conference there is nothing to start or end, but the tips still answer.
+    XConfManager *conf = m_pHost->GetConfManager();
     const uint16_t shown = m_pHost->GetPreviewMediaId();
     if (shown == mediaId) {
-        conf->SetUserRight(mediaId, 0, nullptr);
+        if (conf)
+            conf->SetUserRight(mediaId, 0, nullptr);
         return;
     }
-    if (shown != 0)
+    if (shown != 0 && conf)
         conf->SetUserRight(shown, 0, nullptr);
     const uint8_t videoBits = node->user.videoBits;
     if (!(videoBits & (1u << (mediaId & 7))))
         ShowTip(videoBits == 0 ? kTextNoVideo : kTextChannelNoVideo);
     else if (m_pHost->IsMediaShown(mediaId))
         ShowTip(kTextAlreadyShown);
-    else
+    else if (conf)
         conf->SetUserRight(mediaId, 1, nullptr);
 }
 
@@ -665,6 +668,7 @@ void CMyTreeCtrl::ShowVideoPanel()
         return;
     }
     panel.SetLayoutCount(count);
+    m_bChoosingChannel = true;
     const int width = Scaled(CConfigManger::Instance().GetUiValue() == 1 ? 169 : 139);
     // Beside the context panel while it is open, else at the cursor.
     if (m_pContextPanel && m_pContextPanel->isVisible()) {
@@ -915,6 +919,7 @@ void CMyTreeCtrl::ShowTip(unsigned textId)
         return;
     m_lastTipUser = m_targetId;
     m_lastTip.start();
+    m_bChoosingChannel = false;
     m_tipText = GetLangString(textId);
     SetTimer(kTimerTip, 100);
 }

@@ -156,4 +156,5 @@ private:
     uint16_t m_lastTipUser = 0;
     QElapsedTimer m_lastTip;
     int m_nTipsShown = 0;
+    bool m_bChoosingChannel = false;   // the video panel offered channels to preview
 };

@@ -12,6 +12,7 @@
 #include "ui/ButtonCheck.h"
 #include "ui/DlgPopSwitch.h"
 #include "ui/QVTabButtonGDI.h"
+#include "ui/ToolkitMessages.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -298,13 +299,24 @@ TEST_F(TreeCtrlTest, ARowWithSeveralChannelsOffersThoseNotBroadcastForThePreview
     for (CButtonCheck *button : m_tree->VideoPanel()->Items())
         texts << button->text();
     EXPECT_EQ(texts, (QStringList{GetLangString(3154) + "1", GetLangString(3154) + "3"}));
+    // Channel 3 is in a video window already: choosing it in the panel gives that tip.
+    m_host.shown = {18};
+    m_tree->VideoPanel()->PostMessage(WM_POPBUTTON_CLICK, CDlgPopSwitch::kItemCtrlId, 3);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tree->TipsShown() == 1; }, 2000));
+    EXPECT_FALSE(m_tree->VideoPanel()->isVisible());
+    EXPECT_EQ(m_tree->TipPanel()->Items().front()->text(), GetLangString(3118));
 
     // Every channel broadcast: no panel, the tip that they are shown already.
-    m_tree->HidePanels();
-    m_tree->Model().SetBroadcast(16, true);
-    m_tree->Model().SetBroadcast(18, true);
-    m_tree->Click(at);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tree->TipsShown() == 1; }, 2000));
+    ParticipantItem bob = User(24, "Bob");
+    bob.channelCount = 2;
+    bob.videoBits = 0x03;
+    m_tree->Model().AddUser(bob, nullptr);
+    m_tree->Model().SetBroadcast(24, true);
+    m_tree->Model().SetBroadcast(25, true);
+    m_tree->Rebuild();
+    m_tree->Click(QPoint(Scaled(60), m_tree->RowRect(1).center().y()));
+    ASSERT_EQ(m_tree->TargetUser(), 24);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tree->TipsShown() == 2; }, 2000));
     EXPECT_FALSE(m_tree->VideoPanel()->isVisible());
     EXPECT_EQ(m_tree->TipPanel()->Items().front()->text(), GetLangString(3118));
 }
