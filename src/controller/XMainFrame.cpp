@@ -231,6 +231,8 @@ int XMainFrame::SendConfCommand(uint16_t target, uint16_t code, const void *data
 
 void XMainFrame::CloseUserVideo(uint16_t mediaId)
 {
-    if (XMainFrameVideo *video = GetVideo())
+    if (XMainFrameVideo *video = GetVideo()) {
+        video->ClosePreview(mediaId);
         video->Sync().CloseVideoWndByMediaId(mediaId);
+    }
 }

@@ -35,6 +35,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -249,6 +250,10 @@ public:
     bool IsSelfPrivileged() const override;
     // ---- The participant panel (XMainFrameUserTree.cpp)
     bool IsMediaShown(uint16_t mediaId) const override;
+    QWidget *GetPreviewWindow() const override;
+    uint8_t GetRequestEntry(uint16_t userId) const override;
+    void SetRequestEntry(uint16_t userId, uint8_t value) override;
+    uint16_t GetPreviewMediaId() const override;
     void ShowDeviceSettings(uint16_t userId) override;
     AssistEntry GetAssistEntry(uint16_t userId) const override;
     bool RemoteAssist(uint16_t userId) override;
@@ -290,6 +295,7 @@ public:
     CVideoCycleCore *ActiveRotation() const;
     uint8_t ViewStateNow() const;
     bool m_bVideosHidden = false;
+    std::map<uint16_t, uint8_t> m_requests;   // the participant panel's request entries
     uint32_t m_nSecondConnection = 0;
     void InitRotation();
     std::unique_ptr<XMainFrameRotation> m_pRotationHost;

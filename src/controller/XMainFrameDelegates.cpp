@@ -20,16 +20,20 @@
 
 // ---- ICsHandler: the video slots --------------------------------------------------------
 
-void XMainFrame::OpenSourceInWindow(uint16_t mediaId, uint8_t, uint32_t value, void *)
+void XMainFrame::OpenSourceInWindow(uint16_t mediaId, uint8_t, uint32_t value, void *window)
 {
     XMainFrameVideo *video = GetVideo();
     if (!video)
         return;
+    // The conference manager names no window but the participant panel's preview (null).
+    if (window && window != video->PreviewWindow()) {
+        QV_LOG_WARN("a source for an unknown window: %u", unsigned(mediaId));
+        return;
+    }
     if (value)
-        video->Sync().UpdateVideoWnd(mediaId);
+        video->OpenPreview(mediaId, value);
     else
-        video->Sync().CloseVideoWndByMediaId(mediaId);
-    video->Layout().Relayout(false);
+        video->ClosePreview(mediaId);
 }
 
 // ---- IRoomControllerOps ----------------------------------------------------------------
@@ -60,6 +64,7 @@ bool XMainFrame::UserListAdd(ST_USER_ITEM_DEPT &user)
 
 void XMainFrame::UserListRemove(uint16_t userId)
 {
+    m_requests.erase(userId);
     if (CDlgUserList *list = m_room ? m_room->GetUserList() : nullptr)
         list->OnUserLeave(userId);
 }

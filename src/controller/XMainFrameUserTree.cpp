@@ -5,6 +5,7 @@
 #include "controller/XMainFrameVideo.h"
 #include "foundation/ConfigManger.h"
 #include "room/DlgUserList.h"
+#include "video/DlgVideo.h"
 #include "video/XLayoutManager.h"
 
 namespace {
@@ -23,6 +24,30 @@ bool XMainFrame::IsMediaShown(uint16_t mediaId) const
 {
     XMainFrameVideo *video = GetVideo();
     return video && video->Layout().IndexOfMediaId(0, mediaId) >= 0;
+}
+
+QWidget *XMainFrame::GetPreviewWindow() const
+{
+    XMainFrameVideo *video = GetVideo();
+    return video ? video->PreviewWindow() : nullptr;
+}
+
+uint16_t XMainFrame::GetPreviewMediaId() const
+{
+    XMainFrameVideo *video = GetVideo();
+    return video ? video->PreviewMediaId() : 0;
+}
+
+uint8_t XMainFrame::GetRequestEntry(uint16_t userId) const
+{
+    const auto it = m_requests.find(userId);
+    return it == m_requests.end() ? 0 : it->second;
+}
+
+void XMainFrame::SetRequestEntry(uint16_t userId, uint8_t value)
+{
+    if (userId != 0)
+        m_requests[userId] = value;
 }
 
 void XMainFrame::UserListSetRight(uint16_t userId, uint32_t value, uint8_t state)

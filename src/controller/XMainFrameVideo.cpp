@@ -1,4 +1,5 @@
 #include "controller/XMainFrameVideo.h"
+#include "video/DlgVideo.h"
 
 #include "conference/XConfManager.h"
 #include "controller/XMainFrame.h"
@@ -25,6 +26,7 @@ XMainFrameVideo::XMainFrameVideo(XMainFrame &frame, XLayoutManager *roomLayout)
 
 XMainFrameVideo::~XMainFrameVideo()
 {
+    ClosePreview(PreviewMediaId());
     m_sync.reset();
     m_layout->SetMediaPlayHost(nullptr);
     if (m_ownLayout)
@@ -360,9 +362,10 @@ uint16_t XMainFrameVideo::RoomValue2() const
     return m_frame.m_wRoomValue2;
 }
 
-void XMainFrameVideo::CloseUserVideo(uint16_t)
+void XMainFrameVideo::CloseUserVideo(uint16_t mediaId)
 {
-    // The user list and the device panel of this room have no preview windows to free.
+    // The device panel has no preview window of its own; the participant panel's is freed.
+    ClosePreview(mediaId);
 }
 
 void XMainFrameVideo::DeferMedia(uint16_t mediaId, bool start)

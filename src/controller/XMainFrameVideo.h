@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class CDlgVideo;
 class XMainFrame;
 class QWidget;
 
@@ -32,6 +33,15 @@ public:
     void SetArea(const QRect &area);
     XLayoutManager &Layout() { return *m_layout; }
     XLayoutSync &Sync() { return *m_sync; }
+
+    // ---- The participant panel's preview window (XMainFrameVideoPreview.cpp): one video
+    // window of its own, a pop-up that the panel places beside itself.
+    CDlgVideo *PreviewWindow();
+    uint16_t PreviewMediaId() const;
+    // Renders a participant's media id into the preview window (ending what it showed).
+    void OpenPreview(uint16_t mediaId, uint32_t streamValue);
+    // Ends the preview when it shows the media id, and hides the window.
+    void ClosePreview(uint16_t mediaId);
 
     // ILayoutHost
     bool IsConfOpen() const override;
@@ -129,6 +139,7 @@ private:
     std::unique_ptr<XLayoutManager> m_ownLayout;   // only without a room window's video area
     XLayoutManager *m_layout;
     std::unique_ptr<XLayoutSync> m_sync;
+    std::unique_ptr<CDlgVideo> m_preview;
     QPoint m_dragStart;
     int m_nPositionCounter = 0;
 };

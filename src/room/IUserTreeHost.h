@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class QWidget;
 class XConfManager;
 
 // What the participant panel and its trees need of the room controller: who the own user is,
@@ -22,6 +23,15 @@ public:
     virtual int ShowMessageBox(const QString &caption, const QString &text, unsigned kind) = 0;
     // Whether a video window of the room shows the media id.
     virtual bool IsMediaShown(uint16_t mediaId) const = 0;
+    // The controller's preview window, which shows one participant's video beside the panel
+    // (the conference manager's SetUserRight starts and ends it); null when there is none.
+    virtual QWidget *GetPreviewWindow() const = 0;
+    // The media id the preview window shows; 0 when it shows nothing.
+    virtual uint16_t GetPreviewMediaId() const = 0;
+    // The participant's entry in the controller's request map (0 when he has none): 1 an open
+    // presenter request, 2 an open speak request, 3 a presenter request granted.
+    virtual uint8_t GetRequestEntry(uint16_t userId) const = 0;
+    virtual void SetRequestEntry(uint16_t userId, uint8_t value) = 0;
     // Opens the device settings of a participant (the own devices for the own user).
     virtual void ShowDeviceSettings(uint16_t userId) = 0;
     // Remote assistance with a participant as the chair's context panel offers it: running

@@ -67,6 +67,12 @@ constexpr unsigned kTextAskToLeaveQuestion = 3151;
 constexpr unsigned kTextRemovedByChair = 1717;
 constexpr unsigned kTextBroadcastLimit = 2242;
 constexpr unsigned kTextNoVideo = 3148;
+constexpr unsigned kTextChannelNoVideo = 3145;
+constexpr unsigned kTextAlreadyShown = 3118;
+constexpr unsigned kTextVideoChannel = 3154;
+constexpr unsigned kTextPresenterRequest = 5420;
+constexpr unsigned kTextSpeakRequest = 5423;
+constexpr unsigned kTextGrantPresenterQuestion = 5426;
 constexpr unsigned kTextCaption = 1;
 constexpr unsigned kTextBroadcastChannel = 1330;
 
@@ -160,15 +166,23 @@ void CMyTreeCtrl::CreatePanels()
         m_pContextPanel = make(panelParent, 3, kImgPanel);
         if (m_model.GetMode() != CParticipantTree::SpeakersTree)
             m_pBroadcastPanel = make(panelParent, 2, kImgPanel);
+        m_pVideoPanel = make(panelParent, 1, kImgPanel);
         m_pTipPanel = make(parentWidget(), 1, kImgTipPanel);
         OnMessage(WM_COMMAND, [this](const Message &m) {
             RunCommand(UINT(m.wParam & 0xFFFF));
             return LRESULT(0);
         });
         OnMessage(WM_ITEM_REFRESH, [this](const Message &m) {
-            // Kind 2: a channel of the broadcast panel (button id = channel + 1).
-            if (m.wParam == 2 && m.lParam >= 1 && m.lParam <= 8)
+            // Kind 2: a channel of the broadcast panel (button id = channel + 1). Kind 1 comes
+            // from the video panel (a channel to preview) and from the tip panel (nothing); the
+            // panel has hidden itself by now, so the choice it offered is remembered.
+            if (m.wParam == 2 && m.lParam >= 1 && m.lParam <= 8) {
                 RunCommand(UINT(CmdReceiveLast + m.lParam));
+            } else if (m.wParam == 1 && m.lParam >= 1 && m.lParam <= 8 && m_bChoosingChannel) {
+                m_bChoosingChannel = false;
+                LocateUser(uint16_t(m_targetId + m.lParam - 1));
+                PlacePreview();
+            }
             return LRESULT(0);
         });
     }
@@ -182,6 +196,8 @@ void CMyTreeCtrl::OnTimer(UINT_PTR id)
         CreatePanels();
     else if (id == kTimerBroadcastPanel)
         ShowBroadcastPanel();
+    else if (id == kTimerVideoPanel)
+        ShowVideoPanel();
     else if (id == kTimerTip && m_pTipPanel) {
         m_pTipPanel->RemoveAllItems();
         m_pTipPanel->AddItem(1, m_tipText);
@@ -521,7 +537,8 @@ const ParticipantItem *CMyTreeCtrl::Target() const
 
 void CMyTreeCtrl::HidePanels()
 {
-    for (CDlgPopSwitch *panel : {m_pContextPanel.get(), m_pBroadcastPanel.get()}) {
+    for (CDlgPopSwitch *panel :
+         {m_pContextPanel.get(), m_pBroadcastPanel.get(), m_pVideoPanel.get()}) {
         if (panel)
             panel->ShowPanel(SW_HIDE);
     }
@@ -587,11 +604,117 @@ void CMyTreeCtrl::RowAction(Node *node, uint8_t zone)
         RunCommand(CmdPresenter);
         return;
     default:
-        // The row itself: a participant without video gets the tip that he has none.
-        if (user.channelCount == 0 || user.videoBits == 0)
-            ShowTip(kTextNoVideo);
+        PreviewVideo(user);
         return;
     }
+}
+
+void CMyTreeCtrl::PreviewVideo(const ParticipantItem &user)
+{
+    if (!m_pHost->GetPreviewWindow())
+        return;
+    if (user.channelCount == 0) {
+        ShowTip(kTextNoVideo);
+    } else if (user.channelCount == 1) {
+        LocateUser(user.userId);
+        PlacePreview();
+    } else {
+        SetTimer(kTimerVideoPanel, 100);
+    }
+}
+
+void CMyTreeCtrl::LocateUser(uint16_t mediaId)
+{
+    HidePanels();
+    const Node *node = m_model.FindUser(uint16_t(mediaId & 0xFFF8));
+    if (!m_pHost || !node || mediaId == 0)
+        return;
+    // Outside a conference there is nothing to start or end, but the tips still answer.
+    XConfManager *conf = m_pHost->GetConfManager();
+    const uint16_t shown = m_pHost->GetPreviewMediaId();
+    if (shown == mediaId) {
+        if (conf)
+            conf->SetUserRight(mediaId, 0, nullptr);
+        return;
+    }
+    if (shown != 0 && conf)
+        conf->SetUserRight(shown, 0, nullptr);
+    const uint8_t videoBits = node->user.videoBits;
+    if (!(videoBits & (1u << (mediaId & 7))))
+        ShowTip(videoBits == 0 ? kTextNoVideo : kTextChannelNoVideo);
+    else if (m_pHost->IsMediaShown(mediaId))
+        ShowTip(kTextAlreadyShown);
+    else if (conf)
+        conf->SetUserRight(mediaId, 1, nullptr);
+}
+
+void CMyTreeCtrl::ShowVideoPanel()
+{
+    const ParticipantItem *user = Target();
+    if (!user || !m_pVideoPanel)
+        return;
+    CDlgPopSwitch &panel = *m_pVideoPanel;
+    panel.RemoveAllItems();
+    const int channels = std::min<int>(user->channelCount, 8);
+    int count = 0;
+    for (int i = 0; i < channels; ++i) {
+        if (user->broadcastBits & (1u << i))
+            continue;
+        panel.AddItem(UINT(i + 1), GetLangString(kTextVideoChannel) + QString::number(i + 1));
+        ++count;
+    }
+    if (count == 0) {
+        ShowTip(kTextAlreadyShown);
+        return;
+    }
+    panel.SetLayoutCount(count);
+    m_bChoosingChannel = true;
+    const int width = Scaled(CConfigManger::Instance().GetUiValue() == 1 ? 169 : 139);
+    // Beside the context panel while it is open, else at the cursor.
+    if (m_pContextPanel && m_pContextPanel->isVisible()) {
+        const QRect context = m_pContextPanel->geometry();
+        panel.SetPanelWidth(float(width));
+        panel.setGeometry(context.right() + 1, context.top(), width,
+                          Scaled((count - 1) * 38 + 45));
+        panel.UpdateLayout();
+        panel.ShowPanel(SW_SHOW);
+        panel.raise();
+        return;
+    }
+    PlacePanel(panel, count, width);
+}
+
+void CMyTreeCtrl::PlacePreview()
+{
+    QWidget *preview = m_pHost ? m_pHost->GetPreviewWindow() : nullptr;
+    if (!preview || m_pHost->GetPreviewMediaId() == 0)
+        return;
+    const std::vector<Node *> rows = m_model.VisibleNodes();
+    QRect row;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i]->isDepartment && rows[i]->user.userId == m_targetId) {
+            row = RowRect(int(i));
+            break;
+        }
+    }
+    if (row.isNull())
+        return;
+    const QRect global(viewport()->mapToGlobal(row.topLeft()), row.size());
+    const int width = Scaled(250);
+    const int height = Scaled(150);
+    int left = global.left() + (global.width() - width) / 2;
+    int top = global.bottom() + 1;
+    const QScreen *screen = QGuiApplication::screenAt(global.center());
+    if (screen && top + height >= screen->geometry().bottom())
+        top -= global.width() * 3 / 4;
+    // Docked in the room, the list leaves no room beside the rows: the preview goes to its left.
+    QWidget *list = m_pPanelParent ? m_pPanelParent.data() : nullptr;
+    if (list && !list->isWindow())
+        left = list->mapToGlobal(QPoint(0, 0)).x() - width;
+    preview->setGeometry(left, top, width, height);
+    preview->show();
+    preview->raise();
+    preview->update();
 }
 
 void CMyTreeCtrl::PlacePanel(CDlgPopSwitch &panel, int rows, int width)
@@ -634,6 +757,11 @@ void CMyTreeCtrl::OpenContextPanel(const QPoint &pos)
     panel.AddItem(CmdFloor, GetLangString(user.speak == 2 ? kTextFloorOff : kTextFloorOn));
     panel.AddItem(CmdBroadcastVideo, GetLangString(shown ? kTextBroadcastOff : kTextBroadcastOn));
     panel.AddItem(CmdDeviceSettings, GetLangString(kTextDeviceSettings));
+    const uint8_t request = m_pHost->GetRequestEntry(user.userId);
+    if (request == 1)
+        panel.AddItem(CmdPresenterRequest, GetLangString(kTextPresenterRequest));
+    else if (request == 2)
+        panel.AddItem(CmdSpeakRequest, GetLangString(kTextSpeakRequest));
     const IUserTreeHost::AssistEntry assist = m_pHost->GetAssistEntry(user.userId);
     panel.AddItem(CmdRemoteAssist, GetLangString(assist.running ? kTextAssistEnd : kTextAssist));
     panel.EnableItem(CmdRemoteAssist, assist.enabled);
@@ -683,14 +811,26 @@ void CMyTreeCtrl::RunCommand(UINT id)
     case CmdDeviceSettings:
         m_pHost->ShowDeviceSettings(user.userId);
         break;
+    case CmdPresenterRequest:
+        if (m_pHost->ShowMessageBox(GetLangString(kTextPresenterRequest),
+                                    GetLangString(kTextGrantPresenterQuestion), 1) != IDOK)
+            break;
+        m_pHost->SetRequestEntry(user.userId, 3);
+        if (user.presenter != 2)
+            conf->CallCsSlot11(user.userId, 1);
+        break;
+    case CmdSpeakRequest:
+        m_pHost->SetRequestEntry(user.userId, 1);
+        break;
     case CmdRemoteAssist:
         m_pHost->RemoteAssist(user.userId);
         break;
-    case CmdViewVideo:
-        // The preview of a participant's video is opened from the room's video windows; the
-        // tree has no window for it.
-        QV_LOG_INFO("tree command %u for %u left to the video windows", id, user.userId);
-        break;
+    case CmdViewVideo: {
+        RowAction(m_model.FindUser(user.userId), ZoneRow);
+        if (m_pBroadcastPanel)
+            m_pBroadcastPanel->ShowPanel(SW_HIDE);
+        return;
+    }
     default:
         if (id >= CmdBroadcastFirst && id <= CmdBroadcastLast)
             BroadcastCommand(user, int(id - CmdBroadcastFirst));
@@ -779,6 +919,7 @@ void CMyTreeCtrl::ShowTip(unsigned textId)
         return;
     m_lastTipUser = m_targetId;
     m_lastTip.start();
+    m_bChoosingChannel = false;
     m_tipText = GetLangString(textId);
     SetTimer(kTimerTip, 100);
 }

@@ -36,11 +36,14 @@ public:
         CmdLeaveQueue = 32861,
         CmdViewVideo = 32865,
         CmdBroadcastVideo = 32867,
+        CmdPresenterRequest = 32873,
+        CmdSpeakRequest = 32874,
     };
     // Hover zones of a row: the row, and the buttons from the right.
     enum Zone : uint8_t { ZoneNone = 0, ZoneRow = 1, ZoneBroadcast = 2, ZoneFloor = 3,
                           ZonePresenter = 4 };
     static constexpr UINT_PTR kTimerBroadcastPanel = 104;
+    static constexpr UINT_PTR kTimerVideoPanel = 105;
     static constexpr UINT_PTR kTimerTip = 107;
     static constexpr UINT_PTR kTimerPanels = 2010;
     static constexpr int kRowHeight = 36;
@@ -92,6 +95,10 @@ public:
     CDlgPopSwitch *ContextPanel() const { return m_pContextPanel.get(); }
     CDlgPopSwitch *BroadcastPanel() const { return m_pBroadcastPanel.get(); }
     CDlgPopSwitch *TipPanel() const { return m_pTipPanel.get(); }
+    CDlgPopSwitch *VideoPanel() const { return m_pVideoPanel.get(); }
+    // Starts the preview of a media id in the controller's preview window, or ends it when the
+    // window already shows it; a media id that cannot be shown there gets a tip instead.
+    void LocateUser(uint16_t mediaId);
     void HidePanels();
     // Tips shown since creation (a tip for the same user within 5 s is not shown again).
     int TipsShown() const { return m_nTipsShown; }
@@ -125,6 +132,10 @@ private:
     void ReceiveCommand(const ParticipantItem &user, int channel);
     void AskToLeave(const ParticipantItem &user);
     void ShowBroadcastPanel();
+    void PreviewVideo(const ParticipantItem &user);
+    void ShowVideoPanel();
+    // Puts the preview window under the target's row, or left of the docked participant list.
+    void PlacePreview();
     void ShowTip(unsigned textId);
     void PlacePanel(CDlgPopSwitch &panel, int rows, int width);
     int ShowMessage(const QString &text);
@@ -136,6 +147,7 @@ private:
     std::unique_ptr<CDlgPopSwitch> m_pContextPanel;
     std::unique_ptr<CDlgPopSwitch> m_pBroadcastPanel;
     std::unique_ptr<CDlgPopSwitch> m_pTipPanel;
+    std::unique_ptr<CDlgPopSwitch> m_pVideoPanel;
     CParticipantTree::Node *m_pHover = nullptr;
     uint16_t m_targetId = 0;
     QPoint m_cursor;
@@ -144,4 +156,5 @@ private:
     uint16_t m_lastTipUser = 0;
     QElapsedTimer m_lastTip;
     int m_nTipsShown = 0;
+    bool m_bChoosingChannel = false;   // the video panel offered channels to preview
 };

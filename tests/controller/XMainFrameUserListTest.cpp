@@ -4,6 +4,7 @@
 #include "support/LoopbackRoomFixture.h"
 
 #include "common/TestSupport.h"
+#include "controller/XMainFrameVideo.h"
 #include "foundation/DisplayScale.h"
 #include "interfaces/SubCommandCodes.h"
 #include "media/DlgDevice.h"
@@ -14,6 +15,7 @@
 #include "ui/DlgPopSwitch.h"
 #include "ui/ToolkitMessages.h"
 #include "ui/TransparentStatic.h"
+#include "video/DlgVideo.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -221,6 +223,53 @@ TEST_F(UserListTest, ChairsContextPanelMakesAPresenterAndALongTouchOpensIt)
     EXPECT_EQ(m_tree->ContextPanel()->Items().front()->text(), GetLangString(2950));
 }
 
+// The controller's request map adds its entry to the chair's context panel: a presenter request
+// is granted after the question (the participant becomes presenter), a speak request is taken.
+TEST_F(UserListTest, ChairsContextPanelOffersARequestEntryAndActsOnIt)
+{
+    Enter("chair", "chair123", 2);
+    auto texts = [&] {
+        m_tree->OpenContextPanel(PointOf(kBob, CMyTreeCtrl::ZoneRow));
+        QStringList list;
+        for (CButtonCheck *button : m_tree->ContextPanel()->Items())
+            list << button->text();
+        return list;
+    };
+    EXPECT_FALSE(texts().contains(GetLangString(5420)));
+    EXPECT_FALSE(texts().contains(GetLangString(5423)));
+
+    m_frame->SetRequestEntry(kBob, 2);
+    QStringList list = texts();
+    ASSERT_GE(list.size(), 5);
+    EXPECT_EQ(list[4], GetLangString(5423)) << "after the device settings";
+    m_tree->RunCommand(CMyTreeCtrl::CmdSpeakRequest);
+    EXPECT_EQ(m_frame->GetRequestEntry(kBob), 1);
+    list = texts();
+    EXPECT_EQ(list[4], GetLangString(5420));
+    EXPECT_FALSE(list.contains(GetLangString(5423)));
+
+    // Cancelled: nothing changes. Confirmed: the entry is 3 and Bob becomes presenter.
+    m_tree->RunCommand(CMyTreeCtrl::CmdPresenterRequest);
+    EXPECT_EQ(m_boxes.last(), GetLangString(5426));
+    EXPECT_EQ(m_frame->GetRequestEntry(kBob), 1);
+    m_room->SetMessageBox([this](const QString &, const QString &text, unsigned, unsigned,
+                                 QWidget *, bool) {
+        m_boxes << text;
+        return IDOK;
+    });
+    m_tree->RunCommand(CMyTreeCtrl::CmdPresenterRequest);
+    EXPECT_EQ(m_frame->GetRequestEntry(kBob), 3);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->GetPresenterState(kBob) == 2; }, 8000));
+    EXPECT_TRUE(Journaled(QStringLiteral("MakePresenter user=1008 on=1")));
+    list = texts();
+    EXPECT_FALSE(list.contains(GetLangString(5420)) || list.contains(GetLangString(5423)));
+
+    // Bob leaves: his entry goes with him.
+    Service().Leave(kOpenConf, kBob);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_list->TreeHasUser(kBob); }, 8000));
+    EXPECT_EQ(m_frame->GetRequestEntry(kBob), 0);
+}
+
 // The context panel's device settings ask the participant for his devices in the room's device
 // dialog; its remote assistance asks him for control of his screen and, pressed again,
 // withdraws the request. While it is pending, it cannot reach anybody else.
@@ -288,6 +337,66 @@ TEST_F(UserListTest, ChairsContextPanelOpensDeviceSettingsAndAsksForRemoteAssist
     EXPECT_FALSE(m_frame->RemoteAssist(m_frame->GetSelfUserId()));
     EXPECT_EQ(m_boxes, QStringList{GetLangString(2470)});
     EXPECT_EQ(Sent(SUBCOMMAND_REQUESTCONTROL).size(), 2u);
+}
+
+TEST_F(UserListTest, ChairsRowClickPreviewsAParticipantsVideoBesideThePanel)
+{
+    Enter("chair", "chair123", 2);
+    XMainFrameVideo *video = m_frame->GetVideo();
+    ASSERT_NE(video, nullptr);
+    m_room->resize(1280, 760);
+    m_list->show();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->isVisible() && m_list->width() > 100; }, 3000));
+    // Alice in no video window of the room, Bob in one.
+    video->Sync().CloseVideoWndByMediaId(kAlice);
+    video->Sync().UpdateVideoWnd(kBob);
+    ASSERT_TRUE(m_frame->IsMediaShown(kBob));
+    ASSERT_FALSE(m_frame->IsMediaShown(kAlice));
+
+    m_tree->Click(PointOf(kAlice, CMyTreeCtrl::ZoneRow));
+    EXPECT_EQ(m_frame->GetPreviewMediaId(), kAlice);
+    EXPECT_FALSE(m_frame->IsMediaShown(kAlice)) << "the room's video area is left alone";
+    auto *preview = dynamic_cast<CDlgVideo *>(m_frame->GetPreviewWindow());
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->isVisible());
+    EXPECT_TRUE(preview->isWindow());
+    EXPECT_EQ(preview->size(), QSize(Scaled(250), Scaled(150)));
+    // The list is docked in the room: the preview's right edge meets its left edge.
+    ASSERT_FALSE(m_list->isWindow());
+    EXPECT_EQ(preview->geometry().right() + 1, m_list->mapToGlobal(QPoint(0, 0)).x());
+
+    // Her moving picture arrives and changes.
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return preview->FrameCount() >= 2; }, 8000));
+    const QImage first = preview->grab().toImage();
+    const int frames = preview->FrameCount();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return preview->FrameCount() >= frames + 3; }, 8000));
+    const QImage second = preview->grab().toImage();
+    ASSERT_TRUE(second.save(TestSupport::OutputDir() + "/participant-preview.png"));
+    EXPECT_NE(first, second);
+    int coloured = 0;
+    for (int y = 0; y < second.height(); y += 8)
+        for (int x = 0; x < second.width(); x += 8)
+            coloured += second.pixelColor(x, y) != second.pixelColor(0, 0) ? 1 : 0;
+    EXPECT_GT(coloured, 20) << "a picture, not a plain window";
+
+    // A second click ends the preview and hides the window.
+    m_tree->Click(PointOf(kAlice, CMyTreeCtrl::ZoneRow));
+    EXPECT_EQ(m_frame->GetPreviewMediaId(), 0);
+    EXPECT_FALSE(preview->isVisible());
+
+    // Bob is in a video window already: the tip says so and nothing is previewed.
+    m_tree->Click(PointOf(kBob, CMyTreeCtrl::ZoneRow));
+    EXPECT_EQ(m_frame->GetPreviewMediaId(), 0);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tree->TipPanel()->isVisible(); }, 2000));
+    ASSERT_EQ(m_tree->TipPanel()->Items().size(), 1u);
+    EXPECT_EQ(m_tree->TipPanel()->Items().front()->text(), GetLangString(3118));
+
+    // A preview that the room then shows in a video window is released from the preview.
+    m_tree->Click(PointOf(kAlice, CMyTreeCtrl::ZoneRow));
+    ASSERT_EQ(m_frame->GetPreviewMediaId(), kAlice);
+    m_frame->CloseUserVideo(kAlice);
+    EXPECT_EQ(m_frame->GetPreviewMediaId(), 0);
+    EXPECT_FALSE(preview->isVisible());
 }
 
 TEST_F(UserListTest, ScreenshotOfTheRoomShowsDepartmentsCountsIconsAndSpeakers)

@@ -12,6 +12,7 @@
 #include "ui/ButtonCheck.h"
 #include "ui/DlgPopSwitch.h"
 #include "ui/QVTabButtonGDI.h"
+#include "ui/ToolkitMessages.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -85,6 +86,7 @@ protected:
     {
         m_scale = std::make_unique<ScaleGuard>(scale);
         m_tree = std::make_unique<CMyTreeCtrl>(CParticipantTree::MainTree, nullptr);
+        m_host.preview = &m_preview;
         m_tree->SetHost(&m_host);
         m_tree->resize(Scaled(320), Scaled(36) * 4);
         m_tree->show();
@@ -117,6 +119,7 @@ protected:
         return expected;
     }
 
+    QWidget m_preview;   // the controller's preview window the row click needs
     FakeUserTreeHost m_host;
     std::unique_ptr<ScaleGuard> m_scale;
     std::unique_ptr<CMyTreeCtrl> m_tree;
@@ -277,6 +280,45 @@ TEST_F(TreeCtrlTest, ContextPanelOffersTheChairsCommandsWithTextsByState)
     m_host.privileged = false;
     m_tree->OpenContextPanel(m_tree->RowRect(0).center());
     EXPECT_FALSE(m_tree->ContextPanel()->isVisible());
+}
+
+TEST_F(TreeCtrlTest, ARowWithSeveralChannelsOffersThoseNotBroadcastForThePreview)
+{
+    m_host.privileged = true;
+    MakeTree(1.0);
+    ParticipantItem user = User(16, "Ann");
+    user.channelCount = 3;
+    user.videoBits = 0x07;
+    m_tree->Model().AddUser(user, nullptr);
+    m_tree->Model().SetBroadcast(17, true);
+    m_tree->Rebuild();
+    const QPoint at(Scaled(60), m_tree->RowRect(0).center().y());
+    m_tree->Click(at);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tree->VideoPanel()->isVisible(); }, 2000));
+    QStringList texts;
+    for (CButtonCheck *button : m_tree->VideoPanel()->Items())
+        texts << button->text();
+    EXPECT_EQ(texts, (QStringList{GetLangString(3154) + "1", GetLangString(3154) + "3"}));
+    // Channel 3 is in a video window already: choosing it in the panel gives that tip.
+    m_host.shown = {18};
+    m_tree->VideoPanel()->PostMessage(WM_POPBUTTON_CLICK, CDlgPopSwitch::kItemCtrlId, 3);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tree->TipsShown() == 1; }, 2000));
+    EXPECT_FALSE(m_tree->VideoPanel()->isVisible());
+    EXPECT_EQ(m_tree->TipPanel()->Items().front()->text(), GetLangString(3118));
+
+    // Every channel broadcast: no panel, the tip that they are shown already.
+    ParticipantItem bob = User(24, "Bob");
+    bob.channelCount = 2;
+    bob.videoBits = 0x03;
+    m_tree->Model().AddUser(bob, nullptr);
+    m_tree->Model().SetBroadcast(24, true);
+    m_tree->Model().SetBroadcast(25, true);
+    m_tree->Rebuild();
+    m_tree->Click(QPoint(Scaled(60), m_tree->RowRect(1).center().y()));
+    ASSERT_EQ(m_tree->TargetUser(), 24);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tree->TipsShown() == 2; }, 2000));
+    EXPECT_FALSE(m_tree->VideoPanel()->isVisible());
+    EXPECT_EQ(m_tree->TipPanel()->Items().front()->text(), GetLangString(3118));
 }
 
 TEST_F(TreeCtrlTest, ATipForTheSameParticipantShowsOnceInFiveSeconds)

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
     AssistEntry assist;
     std::vector<uint16_t> deviceSettings;
     std::vector<uint16_t> assisted;
+    std::map<uint16_t, uint8_t> requests;
+    QWidget *preview = nullptr;
+    uint16_t previewId = 0;
 
     bool IsSelfPrivileged() const override { return privileged; }
     uint16_t GetSelfUserId() const override { return self; }
@@ -35,6 +39,14 @@ public:
         return boxAnswer;
     }
     bool IsMediaShown(uint16_t mediaId) const override { return shown.count(mediaId) != 0; }
+    uint8_t GetRequestEntry(uint16_t userId) const override
+    {
+        const auto it = requests.find(userId);
+        return it == requests.end() ? 0 : it->second;
+    }
+    void SetRequestEntry(uint16_t userId, uint8_t value) override { requests[userId] = value; }
+    QWidget *GetPreviewWindow() const override { return preview; }
+    uint16_t GetPreviewMediaId() const override { return previewId; }
     void ShowDeviceSettings(uint16_t userId) override { deviceSettings.push_back(userId); }
     AssistEntry GetAssistEntry(uint16_t) const override { return assist; }
     bool RemoteAssist(uint16_t userId) override
