@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <memory>
 #include <vector>
 
@@ -77,11 +80,22 @@ protected:
     }
     void TearDown() override
     {
+        // What the room posted (a command of a pop-up panel, a deferred step) runs now, while
+        // the controller and the test's hooks still live, not in the next test.
+        DrainPostedEvents();
         if (m_frame)
             m_frame->CloseRoom(false);
         m_frame.reset();
         g_pdlgMain = nullptr;
         Service().Reset();
+        DrainPostedEvents();
+    }
+
+    static void DrainPostedEvents()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
     }
 
     int LogIn(const QString &name, const QString &password, uint8_t role)
