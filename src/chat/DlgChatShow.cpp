@@ -3,6 +3,7 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
+#include "ui/DlgCommon.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -210,16 +211,11 @@ void CDlgChatShow::wheelEvent(QWheelEvent *event)
 
 void CDlgChatShow::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
+    if (CDlgCommon::IsSwallowedKey(event->key())) {
         event->accept();
         return;
-    default:
-        QAbstractScrollArea::keyPressEvent(event);
     }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 QRect CDlgChatShow::EntryRect(int index) const

@@ -6,6 +6,7 @@
 #include "login/ConfListSearch.h"
 #include "login/LoginTexts.h"
 #include "platform/Colorref.h"
+#include "ui/DlgCommon.h"
 #include "ui/QvPngButton.h"
 
 #include <QKeyEvent>
@@ -223,16 +224,11 @@ void CDlgConfListChild::wheelEvent(QWheelEvent *event)
 
 void CDlgConfListChild::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
+    if (CDlgCommon::IsSwallowedKey(event->key())) {
         event->accept();
         return;
-    default:
-        QWidget::keyPressEvent(event);
     }
+    QWidget::keyPressEvent(event);
 }
 
 void CDlgConfListChild::mousePressEvent(QMouseEvent *event)

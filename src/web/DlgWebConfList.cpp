@@ -5,6 +5,7 @@
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
 #include "platform/Colorref.h"
+#include "ui/DlgCommon.h"
 #include "ui/DlgPopMsg.h"
 #include "ui/QvPngButton.h"
 #include "ui/ShellOpen.h"
@@ -219,8 +220,7 @@ void CDlgWebConfList::paintEvent(QPaintEvent *)
 
 void CDlgWebConfList::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return
-        || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    if (CDlgCommon::IsSwallowedKey(event->key())) {
         event->accept();
         return;
     }

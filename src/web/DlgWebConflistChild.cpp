@@ -2,6 +2,7 @@
 
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
+#include "ui/DlgCommon.h"
 #include "ui/QvPngButton.h"
 
 #include <QKeyEvent>
@@ -147,16 +148,11 @@ void CDlgWebConflistChild::resizeEvent(QResizeEvent *event)
 
 void CDlgWebConflistChild::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
+    if (CDlgCommon::IsSwallowedKey(event->key())) {
         event->accept();
         return;
-    default:
-        CWndT<QScrollArea>::keyPressEvent(event);
     }
+    CWndT<QScrollArea>::keyPressEvent(event);
 }
 
 void CDlgWebConflistChild::mousePressEvent(QMouseEvent *event)
