@@ -85,9 +85,10 @@ int CsManagerStandIn::GetConfRecord(ST_CONF_LOGIN_INFO *record)
 {
     if (!record || !m_session)
         return -1;
-    if (m_link)
+    if (m_link) {
+        std::lock_guard lock(m_loginInfoMutex);
         *record = m_loginInfo;
-    else
+    } else
         Service().FillLoginInfo(*m_session, *record);
     return 0;
 }
@@ -282,19 +283,34 @@ int CsManagerStandIn::ReadUserData(const char *, const char *, uint32_t confId,
 {
     if (!items || !count)
         return -1;
+    *items = nullptr;
+    *count = 0;
+    if (!m_session)
+        return -1;
+    // The user name and password are the session's own: the service knows them already.
     m_rollCall.clear();
-    for (const ST_USER_ITEM_DEPT &user : Service().UserRecords(confId)) {
-        ST_ROLLCALL_ITEM item{};
-        item.memberId = user.userId;
-        std::memcpy(item.name, user.name, sizeof(item.name));
-        std::memcpy(item.displayName, user.name, sizeof(item.displayName));
-        item.kind = user.kind;
-        item.present = 1;
-        m_rollCall.push_back(item);
-    }
+    if (!m_link)
+        m_rollCall = Service().RollCall(confId);
+    else if (LoopbackRemote::CsRollCall(*m_link, m_rollCall) != 0)
+        return -1;
     *items = m_rollCall.empty() ? nullptr : m_rollCall.data();
     *count = int(m_rollCall.size());
     return 0;
+}
+
+int CsManagerStandIn::Slot18(uint32_t value)
+{
+    if (!m_session)
+        return -1;
+    return m_link ? LoopbackRemote::CsSetLock(*m_link, value)
+                  : Service().CsSetLock(*m_session, value);
+}
+
+int CsManagerStandIn::Slot24(uint8_t on)
+{
+    if (!m_session)
+        return -1;
+    return m_link ? LoopbackRemote::CsSetMode(*m_link, on) : Service().CsSetMode(*m_session, on);
 }
 
 int CsManagerStandIn::Slot30(uint16_t userId, uint8_t on)
@@ -321,6 +337,18 @@ int CsManagerStandIn::LoginThroughServer(uint32_t confId, const char *userName,
     handlers.media = [](const LoopbackWire::MediaHeader &header, const QByteArray &data) {
         Service().Media().Deliver(header, data);
     };
+    // The record as it stands comes before a command that asks the client to read it again.
+    handlers.event = [this](uint16_t type, const QByteArray &payload) {
+        if (type != LoopbackWire::ConfRecord)
+            return false;
+        LoopbackWire::Reader r(payload);
+        ST_CONF_LOGIN_INFO record{};
+        if (!r.Packed(record) || !r.Done())
+            return false;
+        std::lock_guard lock(m_loginInfoMutex);
+        m_loginInfo = record;
+        return true;
+    };
     handlers.closed = [weakSession] {
         if (const auto s = weakSession.lock()) {
             s->dropped = true;
@@ -342,7 +370,10 @@ int CsManagerStandIn::LoginThroughServer(uint32_t confId, const char *userName,
     session->userId = userId;
     session->name = name;
     session->role = role;
-    m_loginInfo = loginInfo;
+    {
+        std::lock_guard lock(m_loginInfoMutex);
+        m_loginInfo = loginInfo;
+    }
     Service().Media().Attach(userId, m_link);
     m_session = session;
     return 0;

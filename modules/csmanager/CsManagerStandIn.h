@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // The conference-server library's stand-in: logs in to a conference of the loopback service
@@ -44,13 +45,13 @@ public:
     int Slot16() override { return Note("Slot16"); }
     int Slot17(const char *name, const char *digest1, const char *digest2,
                const char *digest3) override;
-    int Slot18(uint32_t value) override { return Note("Slot18"); }
+    int Slot18(uint32_t value) override;
     int Slot19(uint16_t userId, uint16_t value, const char *text) override;
     uint16_t Slot20() override { return m_detailSeconds; }
     int Slot21(uint16_t mediaId) override;
     int Slot22(uint16_t mediaId, uint8_t on) override;
     int Slot23() override { return Note("Slot23"); }
-    int Slot24(uint8_t on) override { return Note("Slot24"); }
+    int Slot24(uint8_t on) override;
     int SendData(uint16_t target, uint16_t code, const void *data, uint16_t length) override;
     int AccessConfData(uint16_t offset, uint16_t length, const void *data,
                        uint8_t flag) override;
@@ -77,6 +78,8 @@ private:
     // Set while this object talks to a loopback server (null: the in-process service).
     std::shared_ptr<LoopbackLink> m_link;
     ST_CONF_LOGIN_INFO m_loginInfo{};
+    // The server sends the record again from the link's thread.
+    mutable std::mutex m_loginInfoMutex;
 
     std::shared_ptr<Loopback::CsSession> m_session;
     // Queues of earlier log-ins stay alive as long as this object: a client may still hold one.

@@ -24,6 +24,13 @@ LoopbackControl::Action LoopbackControl::Make(const char *name, uint32_t confId,
 
 int LoopbackControl::Run(const Action &action)
 {
+    QByteArray answer;
+    const int result = Run(action, answer);
+    return answer.isEmpty() ? result : kFailed;
+}
+
+int LoopbackControl::Run(const Action &action, QByteArray &answer)
+{
     Writer w;
     w.Text(action.name);
     w.U32(action.confId);
@@ -37,8 +44,8 @@ int LoopbackControl::Run(const Action &action)
     w.Bytes(action.data);
     w.I32(action.delayMs);
     int32_t result = 0;
-    QByteArray answer;
-    if (!m_link->Call(Control, w.Data(), result, answer) || !answer.isEmpty())
+    answer.clear();
+    if (!m_link->Call(Control, w.Data(), result, answer))
         return kFailed;
     return result;
 }
@@ -179,4 +186,38 @@ int LoopbackControl::SendImLoginFailed(int32_t errorId, int delayMs)
 int LoopbackControl::SessionCount(uint32_t confId)
 {
     return Run(Make("sessionCount", confId));
+}
+
+int LoopbackControl::LastSentCommand(uint32_t confId, uint16_t code, QByteArray &data,
+                                     uint16_t *target)
+{
+    QByteArray answer;
+    const int result = Run(Make("lastSent", confId, 0, 0, code), answer);
+    data.clear();
+    if (result != 0)
+        return result;
+    Reader r(answer);
+    const uint16_t to = r.U16();
+    const QByteArray bytes = r.Bytes(0xFFFF);
+    if (!r.Done())
+        return kFailed;
+    data = bytes;
+    if (target)
+        *target = to;
+    return 0;
+}
+
+int LoopbackControl::ConfData(uint32_t confId, QByteArray &data)
+{
+    QByteArray answer;
+    const int result = Run(Make("confDataRead", confId), answer);
+    data.clear();
+    if (result != 0)
+        return result;
+    Reader r(answer);
+    const QByteArray bytes = r.Bytes(0xFFFF);
+    if (!r.Done())
+        return kFailed;
+    data = bytes;
+    return 0;
 }

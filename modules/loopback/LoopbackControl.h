@@ -45,6 +45,11 @@ public:
     int SendImLoginFailed(int32_t errorId, int delayMs = 0);
     // Clients logged in to the conference (simulated participants not counted).
     int SessionCount(uint32_t confId);
+    // The bytes of the last command with this code that a client of the conference sent
+    // (ICsManager::SendData) and its target; -1 when none was sent.
+    int LastSentCommand(uint32_t confId, uint16_t code, QByteArray &data, uint16_t *target = nullptr);
+    // The conference's shared data as the server holds it; -1 for an unknown conference.
+    int ConfData(uint32_t confId, QByteArray &data);
 
 private:
     struct Action
@@ -68,6 +73,7 @@ private:
     static Action Make(const char *name, uint32_t confId = 0, uint16_t user = 0,
                        uint16_t toUser = 0, uint16_t code = 0);
     int Run(const Action &action);
+    int Run(const Action &action, QByteArray &answer);
 
     std::unique_ptr<LoopbackLink> m_link;
 };

@@ -249,4 +249,31 @@ int ImRefuse(LoopbackLink &link, const ST_CONF_INVITE &invite)
     return Simple(link, LoopbackWire::ImRefuse, w);
 }
 
+
+int CsSetLock(LoopbackLink &link, uint32_t value)
+{
+    Writer w;
+    w.U32(value);
+    return Simple(link, LoopbackWire::CsSetLock, w);
+}
+
+int CsSetMode(LoopbackLink &link, uint8_t mode)
+{
+    Writer w;
+    w.U8(mode);
+    return Simple(link, LoopbackWire::CsSetMode, w);
+}
+
+int CsRollCall(LoopbackLink &link, std::vector<ST_ROLLCALL_ITEM> &items)
+{
+    int32_t result = 0;
+    QByteArray answer;
+    if (!link.Call(LoopbackWire::CsRollCall, {}, result, answer))
+        return Loopback::ConnectionFailed;
+    Reader r(answer);
+    if (!ReadRecords(r, items) || !r.Done())
+        return Loopback::ConnectionFailed;
+    return result;
+}
+
 } // namespace LoopbackRemote

@@ -971,6 +971,8 @@ void LoopbackService::FillLoginInfo(const CsSession &session, ST_CONF_LOGIN_INFO
     if (const ConfState *conf = FindConf(session.confId)) {
         SetNarrowUtf8(record.confName, conf->def.name);
         record.roomData = conf->roomData;
+        record.docToolsFlag = conf->mode;
+        record.byte70 = conf->lock;
     }
 }
 
@@ -1349,4 +1351,78 @@ bool LoopbackService::WebSetMembers(uint32_t confId, const std::vector<uint32_t>
         return false;
     (admins ? conf->def.adminWebIds : conf->def.memberWebIds) = ids;
     return true;
+}
+
+// ---- The chair's conference switches and the roll call -------------------------------------
+
+namespace {
+
+bool MaySetSwitches(const Participant &self, uint8_t role)
+{
+    return role == 2 || self.kind == 0 || self.kind == 5;
+}
+
+} // namespace
+
+int LoopbackService::CsSetLock(const CsSession &session, uint32_t value)
+{
+    std::lock_guard lock(m_mutex);
+    ConfState *conf = FindConf(session.confId);
+    if (!conf || session.dropped)
+        return ConnectionFailed;
+    if (!MaySetSwitches(SessionParticipant(session), session.role))
+        return -1;
+    conf->lock = value ? 1 : 0;
+    m_journal << QStringLiteral("SetLock from=%1 value=%2").arg(session.userId).arg(value);
+    const uint32_t confId = session.confId;
+    Post(0, [this, confId] {
+        std::lock_guard inner(m_mutex);
+        PushToConf(confId, CsCommandEntry{CsCommand::ConfDataRefresh, 0, {}});
+    });
+    return 0;
+}
+
+int LoopbackService::CsSetMode(const CsSession &session, uint8_t mode)
+{
+    std::lock_guard lock(m_mutex);
+    ConfState *conf = FindConf(session.confId);
+    if (!conf || session.dropped)
+        return ConnectionFailed;
+    if (!MaySetSwitches(SessionParticipant(session), session.role))
+        return -1;
+    conf->mode = mode ? 1 : 0;
+    m_journal << QStringLiteral("SetMode from=%1 mode=%2").arg(session.userId).arg(mode);
+    const uint32_t confId = session.confId;
+    const uint32_t value = conf->mode;
+    Post(0, [this, confId, value] {
+        std::lock_guard inner(m_mutex);
+        PushToConf(confId, CsCommandEntry{CsCommand::DocToolsFlag, value, {}});
+    });
+    return 0;
+}
+
+std::vector<ST_ROLLCALL_ITEM> LoopbackService::RollCall(uint32_t confId)
+{
+    const std::vector<ST_USER_ITEM_DEPT> present = UserRecords(confId);
+    std::lock_guard lock(m_mutex);
+    std::vector<ST_ROLLCALL_ITEM> items;
+    ConfState *conf = FindConf(confId);
+    if (!conf)
+        return items;
+    for (const ST_USER_ITEM_DEPT &user : present)
+        conf->members[uint16_t(user.userId)] = user;
+    for (const auto &[userId, user] : conf->members) {
+        ST_ROLLCALL_ITEM item{};
+        item.memberId = user.secondId;
+        std::memcpy(item.name, user.name, sizeof(item.name));
+        std::memcpy(item.displayName, user.name, sizeof(item.displayName));
+        item.kind = user.kind;
+        item.present = std::any_of(present.begin(), present.end(),
+                                   [&](const ST_USER_ITEM_DEPT &u) { return u.userId == userId; })
+            ? 1
+            : 0;
+        items.push_back(item);
+    }
+    m_journal << QStringLiteral("RollCall conf=%1 members=%2").arg(confId).arg(items.size());
+    return items;
 }

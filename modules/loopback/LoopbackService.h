@@ -198,6 +198,14 @@ public:
     int CsMediaRequest(const Loopback::CsSession &session, uint16_t mediaId);
     // The chair makes a participant presenter (on) or takes the role back.
     int CsMakePresenter(const Loopback::CsSession &session, uint16_t userId, uint8_t on);
+    // The chair locks or unlocks the conference (log-in record byte 70) and switches its mode
+    // (byte 69); every client hears it (0x557 to read the record again, 0x558 with the mode).
+    // -1 for a client without the chair role.
+    int CsSetLock(const Loopback::CsSession &session, uint32_t value);
+    int CsSetMode(const Loopback::CsSession &session, uint8_t mode);
+    // Every member the conference has had while a roll call was taken or now, present when
+    // in the conference now.
+    std::vector<ST_ROLLCALL_ITEM> RollCall(uint32_t confId);
     void Record(const QString &line);
     // The quality value (higher is better, 1000 best) that the media stand-in reports for
     // every received stream; negative: its own good values. Reset goes back to those.
@@ -240,6 +248,9 @@ private:
         Loopback::Conference def;
         ST_CONF_ROOM_DATA roomData{};
         uint64_t scriptGeneration = 0;
+        uint8_t lock = 0;
+        uint8_t mode = 0;
+        std::map<uint16_t, ST_USER_ITEM_DEPT> members;
     };
 
     void Post(int delayMs, std::function<void()> task);

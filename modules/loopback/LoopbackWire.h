@@ -72,6 +72,14 @@ enum Type : uint16_t {
     Media = 41,
     // Server → client: an IM event for the connection's IM log-in (u8 ImEventKind, fields).
     ImEvent = 42,
+    // Server → client: the session's log-in record as it stands now (packed
+    // ST_CONF_LOGIN_INFO), sent before a command that tells the client to read it again.
+    ConfRecord = 43,
+    // Conference switches: u32 lock value (slot 18); u8 conference mode (slot 24).
+    CsSetLock = 44,
+    CsSetMode = 45,
+    // The roll call: no fields → ST_ROLLCALL_ITEM records of the session's conference.
+    CsRollCall = 46,
 };
 
 enum WebOp : uint8_t {

@@ -82,6 +82,7 @@ bool XMainFrame::OpenRoom(uint32_t confId, const QString &confName)
     m_pRoom = std::make_unique<XMainFrameRoom>(*this, m_room);
     m_hNetTarget = m_room->GetSafeHwnd();
     m_room->SetController(this);
+    m_room->SetChairDialogHost(this);
     m_room->InitDialog();
     m_room->show();
     m_room->raise();

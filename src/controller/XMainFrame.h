@@ -19,6 +19,7 @@
 #include "room/IRoomMediaSource.h"
 #include "chat/IChatHost.h"
 #include "room/IUserTreeHost.h"
+#include "room/ChairDialogHost.h"
 #include "room/OwnUserSource.h"
 #include "room/QVClientDlg.h"
 #include "room/RoomController.h"
@@ -90,7 +91,8 @@ class XMainFrame : public IRoomController,
                    public ILoginController,
                    public IRoomMediaSource,
                    public IUserTreeHost,
-                   public IChatHost
+                   public IChatHost,
+                   public IChairDialogHost
 {
 public:
     // Loads the conference-server and the screen-sharing libraries.
@@ -221,6 +223,10 @@ public:
     XConfManager *ConfManager() const override { return m_pConfManager.get(); }
     void ShowTip(const QString &text) override { ShowMsgTip(text); }
     int ShowMessageBox(const QString &caption, const QString &text, unsigned kind) override;
+
+    // ---- The chair's dialogs (XMainFrameChairDialogs.cpp) --------------------------------------
+    bool HasParticipantNamed(const QString &name) const override;
+    RollCallLogin GetRollCallLogin() const override;
     void PostRoomClose() override;
     void RelayoutPanels(bool) override { RelayoutPanels(); }
     bool HasUserList() const override;

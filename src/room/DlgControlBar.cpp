@@ -1,5 +1,7 @@
 #include "room/DlgControlBar.h"
 
+#include "room/DlgBullBoardStand.h"
+
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
@@ -462,6 +464,8 @@ void CDlgControlBar::LayoutRight()
     m_pHint->setVisible(m_pHint->geometry().right() < x);
     // The bulletin strip over the middle third of the title row.
     m_pNotice->setGeometry(w / 3, Scaled(4), w / 3, Scaled(22));
+    if (m_pBulletin)
+        m_pBulletin->setGeometry(m_pNotice->geometry());
 }
 
 void CDlgControlBar::PaintBackground(QPainter &painter)
@@ -555,4 +559,15 @@ void CDlgControlBar::keyPressEvent(QKeyEvent *event)
         return;
     }
     CRoomPanel::keyPressEvent(event);
+}
+
+CDlgBullBoardStand *CDlgControlBar::BulletinStrip()
+{
+    if (!m_pBulletin) {
+        m_pBulletin = std::make_unique<CDlgBullBoardStand>(this);
+        m_pBulletin->setGeometry(m_pNotice->geometry());
+        m_pBulletin->Create();
+        m_pBulletin->hide();
+    }
+    return m_pBulletin.get();
 }

@@ -11,6 +11,7 @@
 
 class CDlgConfLayout;
 class CDlgPopSwitch;
+class CDlgBullBoardStand;
 class CQvPngButton;
 class CTransparentStatic;
 
@@ -107,6 +108,8 @@ public:
     void ShowNotice(const QString &text);
     bool IsNoticeVisible() const;
     QString NoticeText() const;
+    // The bulletin strip over the title row, made on first use.
+    CDlgBullBoardStand *BulletinStrip();
 
     CQvPngButton *Button(ControlId id) const;
     // The more panel (null until 2 s after the bar was made, or ShowMorePanel made it).
@@ -176,4 +179,5 @@ private:
     uint32_t m_nConfId = 0;
     QString m_strRoomTitle;
     bool m_bTitleShown = true;
+    std::unique_ptr<CDlgBullBoardStand> m_pBulletin;
 };

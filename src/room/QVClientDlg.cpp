@@ -441,6 +441,8 @@ CDlgHouselamp *CQVClientDlg::GetHouselampDialog()
 {
     if (!m_pHouselamp) {
         m_pHouselamp = std::make_unique<CDlgHouselamp>(this);
+        m_pHouselamp->SetHost(m_pChairHost);
+        m_pHouselamp->SetNoticeSink([this](const QString &text) { ShowNoticeWindow(text); });
         m_pHouselamp->ShowAndFocus(SW_HIDE);
     }
     return m_pHouselamp.get();

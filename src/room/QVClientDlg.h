@@ -25,6 +25,7 @@
 
 class BCMenu;
 class CDlgCallH323;
+class IChairDialogHost;
 class CDlgCycleFilter;
 class CDlgCycleSet;
 class CDlgChairPws;
@@ -152,6 +153,8 @@ public:
     const QString &GetConfName() const { return m_strConfName; }
     void SetController(IRoomController *controller) { m_pController = controller; }
     IRoomController *GetController() const { return m_pController; }
+    // What the chair's dialogs (settings, roll call, H.323, marquee) ask of the controller.
+    void SetChairDialogHost(IChairDialogHost *host) { m_pChairHost = host; }
     // The controller leaves a closed room: its windows are released, the video layout goes
     // back to the room's own stand-in host and nothing still queued reaches the controller.
     void DetachController();
@@ -382,6 +385,7 @@ private:
     uint32_t m_confId;
     QString m_strConfName;
     IRoomController *m_pController = nullptr;
+    IChairDialogHost *m_pChairHost = nullptr;
     IRoomController::CarryOver m_noCarryOver; // kept while there is no controller
     std::function<void()> m_onLeave;
     MessageBoxFn m_messageBox;

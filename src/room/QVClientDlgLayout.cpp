@@ -10,6 +10,7 @@
 #include "foundation/Log.h"
 #include "foundation/TextConvert.h"
 #include "login/DlgRoomWeb.h"
+#include "room/DlgBullBoardStand.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgExpand.h"
 #include "room/DlgFullDockX.h"
@@ -391,8 +392,18 @@ bool CQVClientDlg::UserTreeHasUser(uint16_t userId) const
 
 void CQVClientDlg::ShowNoticeWindow(const QString &bulletin)
 {
-    if (m_pControlBar)
-        m_pControlBar->ShowNotice(bulletin);
+    CDlgBullBoardStand *strip = m_pControlBar ? m_pControlBar->BulletinStrip() : nullptr;
+    if (!strip)
+        return;
+    if (bulletin.isEmpty()) {
+        strip->hide();
+        return;
+    }
+    if (!strip->isVisible()) {
+        strip->setAttribute(Qt::WA_ShowWithoutActivating);
+        strip->show();
+    }
+    strip->SetNotice(bulletin);
 }
 
 void CQVClientDlg::UpdateDocLayout()

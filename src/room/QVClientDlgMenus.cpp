@@ -136,16 +136,19 @@ void CQVClientDlg::OnCommand(UINT id)
         break;
     case IdBulletin:
         GetHouselampDialog()->ShowAndFocus(SW_SHOW);
-        m_pHouselamp->ShowCentered();
         break;
     case IdConferenceSettings:
-        if (!m_pConfSet)
+        if (!m_pConfSet) {
             m_pConfSet = std::make_unique<CDlgConfSet>(this);
+            m_pConfSet->SetHost(m_pChairHost);
+        }
         m_pConfSet->ShowDlg();
         break;
     case IdRollCall:
-        if (!m_pRollcall)
+        if (!m_pRollcall) {
             m_pRollcall = std::make_unique<CDlgConfRollcall>(this);
+            m_pRollcall->SetHost(m_pChairHost);
+        }
         m_pRollcall->ShowCentered();
         break;
     case IdDissolve:
@@ -155,8 +158,10 @@ void CQVClientDlg::OnCommand(UINT id)
         OnOnlineRecord();
         break;
     case IdH323Call:
-        if (!m_pCallH323)
+        if (!m_pCallH323) {
             m_pCallH323 = std::make_unique<CDlgCallH323>(this);
+            m_pCallH323->SetHost(m_pChairHost);
+        }
         m_pCallH323->ShowDlg();
         break;
     case IdChatGroups:

@@ -313,7 +313,7 @@ QByteArray ClientDriver::Execute(const QString &line)
         if (!sounds)
             return error;
         answer = QString::number(int(sounds->Current()));
-    } else {
+    } else if (!ExecuteChairDialogs(command, argument, answer)) {
         return error;
     }
     return "@" + command.toUtf8() + " " + answer.toUtf8();

@@ -46,6 +46,14 @@ class XMainFrame;
 //   effect-press <id>      opens the sound-effect panel from the control bar and presses the
 //                          button with that control id (1251 .. 1254)
 //   effect                 the effect the room plays now (0 none, 1 .. 4)
+//   bulletin <text>        publishes the text through the room's marquee editor; done
+//   bulletin-stop          presses the editor's stop; done, or "idle" when nothing runs
+//   strip                  <bulletin strip shown 0|1> <its text>
+//   confset <switch id>    opens the conference settings, flips that switch and applies; done
+//   confbyte <offset>      the byte of the conference's shared data at that offset
+//   mic-open               opens the own microphone from the status bar; <mic state>
+//   mic                    the status bar's microphone state
+//   h323 <address>         dials the address in the H.323 dialog; calling=<0|1>
 // An unknown or malformed command answers "@error <line>".
 class ClientDriver : public QObject
 {
@@ -55,6 +63,9 @@ public:
 private:
     void OnReadable();
     QByteArray Execute(const QString &line);
+    // The chair's dialogs' commands; false for a command that is none of them or malformed.
+    static bool ExecuteChairDialogs(const QString &command, const QString &argument,
+                                    QString &answer);
     static XMainFrame *Frame();
 
     std::unique_ptr<QSocketNotifier> m_notifier;

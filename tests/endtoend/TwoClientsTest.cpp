@@ -256,3 +256,42 @@ TEST_F(TwoClientsTest, ApplauseFromThePanelPlaysAtTheOtherClientForEightSeconds)
     EXPECT_GE(elapsed, 7500) << "B stopped the applause early";
     EXPECT_TRUE(m_a.WaitFor("effect", idle, 2000));
 }
+
+// The chair's dialogs between the two clients: the bulletin runs in A's strip until the chair
+// stops it, the chair's free-talk switch closes A's open microphone, and an H.323 dial reaches
+// the server as its call request with the address in its 64-byte field.
+TEST_F(TwoClientsTest, TheChairsDialogsReachTheOtherClient)
+{
+    const auto is = [](const char *wanted) {
+        return [wanted](const QByteArray &answer) { return answer == wanted; };
+    };
+    EXPECT_EQ(m_b.Ask("bulletin Break at 10:30"), "done");
+    QByteArray strip;
+    EXPECT_TRUE(m_a.WaitFor("strip", is("1 Break at 10:30"), 10000, &strip)) << strip.constData();
+    EXPECT_TRUE(m_b.WaitFor("strip", is("1 Break at 10:30"), 10000));
+    EXPECT_EQ(m_b.Ask("bulletin-stop"), "done");
+    EXPECT_TRUE(m_a.WaitFor("strip", is("0 "), 10000, &strip)) << strip.constData();
+    EXPECT_TRUE(m_b.WaitFor("strip", is("0 "), 10000));
+
+    // Free talk (the interjection switch, control 1068) on, A opens the microphone; the
+    // chair switches it off and A's microphone closes.
+    if (m_b.Ask("confbyte 272") != "1")
+        EXPECT_EQ(m_b.Ask("confset 1068"), "done");
+    ASSERT_TRUE(m_a.WaitFor("confbyte 272", is("1"), 10000));
+    EXPECT_EQ(m_a.Ask("mic-open"), "1");
+    EXPECT_EQ(m_b.Ask("confset 1068"), "done");
+    EXPECT_TRUE(m_a.WaitFor("confbyte 272", is("0"), 10000));
+    EXPECT_TRUE(m_a.WaitFor("mic", is("0"), 10000));
+
+    // The dial: sub-command 0x136 to user 0, the address NUL-terminated in its 64 bytes.
+    EXPECT_EQ(m_b.Ask("h323 192.168.7.9"), "calling=1");
+    auto control = LoopbackControl::Open(m_server.Port());
+    ASSERT_TRUE(control);
+    QByteArray request;
+    uint16_t target = 0xFFFF;
+    ASSERT_EQ(control->LastSentCommand(10001, 0x136, request, &target), 0);
+    EXPECT_EQ(target, 0);
+    ASSERT_EQ(request.size(), 69);
+    EXPECT_EQ(request.left(64), QByteArray("192.168.7.9").leftJustified(64, '\0'));
+    EXPECT_EQ(uint8_t(request[68]), 1);
+}

@@ -11,6 +11,7 @@
 
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace LoopbackWire;
@@ -149,6 +150,15 @@ void ServerConnection::Pump()
         return;
     CsCommandEntry entry;
     while (m_session->queue->TryPop(entry)) {
+        // The client reads its log-in record again on these: it goes first, as it stands.
+        if (entry.code == CsCommand::ConfDataChanged || entry.code == CsCommand::ConfDataRefresh
+            || entry.code == CsCommand::DocToolsFlag) {
+            ST_CONF_LOGIN_INFO record{};
+            Service().FillLoginInfo(*m_session, record);
+            Writer r;
+            r.Packed(record);
+            Write(ConfRecord, r.Data());
+        }
         Writer w;
         w.U32(entry.code);
         w.U32(entry.value);
@@ -220,6 +230,9 @@ bool ServerConnection::Handle(const Frame &frame)
     case LoopbackWire::CsApplyChair:
     case LoopbackWire::CsMakePresenter:
     case LoopbackWire::CsUserRecords:
+    case LoopbackWire::CsSetLock:
+    case LoopbackWire::CsSetMode:
+    case LoopbackWire::CsRollCall:
     case LoopbackWire::DsConfList:
     case LoopbackWire::DsServerList:
     case LoopbackWire::ImLogin:
@@ -405,6 +418,31 @@ bool ServerConnection::HandleRequest(const Frame &frame)
             return false;
         if (sessionOrFail())
             result = Service().CsMakePresenter(*m_session, userId, on);
+        break;
+    }
+    case LoopbackWire::CsSetLock: {
+        const uint32_t value = r.U32();
+        if (!r.Done())
+            return false;
+        if (sessionOrFail())
+            result = Service().CsSetLock(*m_session, value);
+        break;
+    }
+    case LoopbackWire::CsSetMode: {
+        const uint8_t mode = r.U8();
+        if (!r.Done())
+            return false;
+        if (sessionOrFail())
+            result = Service().CsSetMode(*m_session, mode);
+        break;
+    }
+    case LoopbackWire::CsRollCall: {
+        if (!r.Done())
+            return false;
+        std::vector<ST_ROLLCALL_ITEM> items;
+        if (sessionOrFail())
+            items = Service().RollCall(m_session->confId);
+        LoopbackRemote::WriteRecords(answer, items);
         break;
     }
     case LoopbackWire::CsUserRecords: {
@@ -686,6 +724,30 @@ bool ServerConnection::HandleControl(const Frame &frame)
         service.SendImLoginFailed(int32_t(value), delayMs);
     } else if (action == QLatin1String("sessionCount")) {
         result = service.SessionCount(confId);
+    } else if (action == QLatin1String("lastSent")) {
+        const auto sent = service.SentCommands();
+        const auto last = std::find_if(sent.rbegin(), sent.rend(), [&](const auto &c) {
+            return c.confId == confId && c.code == code;
+        });
+        if (last == sent.rend()) {
+            result = -1;
+        } else {
+            Writer w;
+            w.U16(last->target);
+            w.Bytes(last->data);
+            Reply(id, 0, w.Data());
+            return true;
+        }
+    } else if (action == QLatin1String("confDataRead")) {
+        const auto roomData = service.ConfData(confId);
+        if (!roomData) {
+            result = -1;
+        } else {
+            Writer w;
+            w.Bytes(&*roomData, sizeof(*roomData));
+            Reply(id, 0, w.Data());
+            return true;
+        }
     } else {
         // An unknown action is the test's mistake, not a broken frame: it is refused.
         result = -1;
