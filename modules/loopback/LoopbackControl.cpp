@@ -180,3 +180,8 @@ int LoopbackControl::SessionCount(uint32_t confId)
 {
     return Run(Make("sessionCount", confId));
 }
+
+int LoopbackControl::ReceivedCount(uint32_t confId, uint16_t userId, uint16_t code)
+{
+    return Run(Make("received", confId, userId, 0, code));
+}

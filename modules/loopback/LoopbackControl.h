@@ -45,6 +45,8 @@ public:
     int SendImLoginFailed(int32_t errorId, int delayMs = 0);
     // Clients logged in to the conference (simulated participants not counted).
     int SessionCount(uint32_t confId);
+    // The commands with this code that clients sent and that reached the participant.
+    int ReceivedCount(uint32_t confId, uint16_t userId, uint16_t code);
 
 private:
     struct Action

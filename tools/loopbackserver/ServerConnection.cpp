@@ -215,6 +215,7 @@ bool ServerConnection::Handle(const Frame &frame)
     case LoopbackWire::CsLogout:
     case LoopbackWire::CsSendData:
     case LoopbackWire::CsWriteConfData:
+    case LoopbackWire::CsWriteUserData:
     case LoopbackWire::CsApplyFloor:
     case LoopbackWire::CsAwardSpeak:
     case LoopbackWire::CsApplyChair:
@@ -335,6 +336,17 @@ bool ServerConnection::HandleRequest(const Frame &frame)
             return false;
         if (sessionOrFail())
             result = Service().CsWriteConfData(*m_session, offset, uint16_t(data.size()),
+                                               data.constData());
+        break;
+    }
+    case LoopbackWire::CsWriteUserData: {
+        const uint16_t userId = r.U16();
+        const uint16_t offset = r.U16();
+        const QByteArray data = r.Bytes(0xFFFF);
+        if (!r.Done())
+            return false;
+        if (sessionOrFail())
+            result = Service().CsWriteUserData(*m_session, userId, offset, uint16_t(data.size()),
                                                data.constData());
         break;
     }
@@ -686,6 +698,8 @@ bool ServerConnection::HandleControl(const Frame &frame)
         service.SendImLoginFailed(int32_t(value), delayMs);
     } else if (action == QLatin1String("sessionCount")) {
         result = service.SessionCount(confId);
+    } else if (action == QLatin1String("received")) {
+        result = service.ReceivedCount(confId, user, code);
     } else {
         // An unknown action is the test's mistake, not a broken frame: it is refused.
         result = -1;
