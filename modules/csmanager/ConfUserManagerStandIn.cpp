@@ -108,9 +108,14 @@ uint8_t ConfUserManagerStandIn::SetUserValue(uint16_t userId, uint32_t value, ui
 
 std::shared_ptr<ST_USER_RIGHTS> ConfUserManagerStandIn::Slot14(uint16_t userId)
 {
+    // The user data that clients wrote shows in the participant's record from byte 92 on.
+    static_assert(sizeof(ST_USER_RIGHTS) <= sizeof(ST_USER_ITEM_DEPT::reserved92));
     for (const ST_USER_ITEM_DEPT &user : Users()) {
-        if (user.userId == userId)
-            return std::make_shared<ST_USER_RIGHTS>();
+        if (user.userId != userId)
+            continue;
+        auto rights = std::make_shared<ST_USER_RIGHTS>();
+        std::memcpy(rights.get(), user.reserved92, sizeof(ST_USER_RIGHTS));
+        return rights;
     }
     return {};
 }

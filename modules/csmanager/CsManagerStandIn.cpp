@@ -275,7 +275,8 @@ int CsManagerStandIn::WriteUserData(uint16_t userId, uint16_t offset, uint16_t l
                          .arg(userId)
                          .arg(offset)
                          .arg(length));
-    return 0;
+    return m_link ? LoopbackRemote::CsWriteUserData(*m_link, userId, offset, length, data)
+                  : Service().CsWriteUserData(*m_session, userId, offset, length, data);
 }
 
 int CsManagerStandIn::ReadUserData(const char *, const char *, uint32_t confId,

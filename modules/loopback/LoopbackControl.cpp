@@ -221,3 +221,8 @@ int LoopbackControl::ConfData(uint32_t confId, QByteArray &data)
     data = bytes;
     return 0;
 }
+
+int LoopbackControl::ReceivedCount(uint32_t confId, uint16_t userId, uint16_t code)
+{
+    return Run(Make("received", confId, userId, 0, code));
+}

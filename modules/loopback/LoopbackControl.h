@@ -50,6 +50,8 @@ public:
     int LastSentCommand(uint32_t confId, uint16_t code, QByteArray &data, uint16_t *target = nullptr);
     // The conference's shared data as the server holds it; -1 for an unknown conference.
     int ConfData(uint32_t confId, QByteArray &data);
+    // The commands with this code that clients sent and that reached the participant.
+    int ReceivedCount(uint32_t confId, uint16_t userId, uint16_t code);
 
 private:
     struct Action

@@ -93,6 +93,18 @@ int CsWriteConfData(LoopbackLink &link, uint16_t offset, uint16_t length, const 
     return Simple(link, LoopbackWire::CsWriteConfData, w);
 }
 
+int CsWriteUserData(LoopbackLink &link, uint16_t userId, uint16_t offset, uint16_t length,
+                    const void *data)
+{
+    if (!data && length)
+        return -1;
+    Writer w;
+    w.U16(userId);
+    w.U16(offset);
+    w.Bytes(data, length);
+    return Simple(link, LoopbackWire::CsWriteUserData, w);
+}
+
 int CsApplyFloor(LoopbackLink &link, bool apply)
 {
     Writer w;

@@ -30,6 +30,8 @@ void CsLogout(LoopbackLink &link);
 int CsSendData(LoopbackLink &link, uint16_t target, uint16_t code, const void *data,
                uint16_t length);
 int CsWriteConfData(LoopbackLink &link, uint16_t offset, uint16_t length, const void *data);
+int CsWriteUserData(LoopbackLink &link, uint16_t userId, uint16_t offset, uint16_t length,
+                    const void *data);
 int CsApplyFloor(LoopbackLink &link, bool apply);
 int CsAwardSpeak(LoopbackLink &link, uint16_t userId, uint8_t status);
 int CsApplyChair(LoopbackLink &link, const QByteArray &chairPassword);

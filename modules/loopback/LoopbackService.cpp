@@ -945,6 +945,8 @@ void LoopbackService::CsLogout(const std::shared_ptr<CsSession> &session)
         return;
     m_sessions.erase(it);
     m_journal << QStringLiteral("CsLogout conf=%1 id=%2").arg(session->confId).arg(session->userId);
+    if (ConfState *conf = FindConf(session->confId))
+        conf->userData.erase(session->userId);
     CS_USER_QUIT_ITEM item{};
     item.userId = session->userId;
     item.secondId = 100000u + session->userId;
@@ -1009,7 +1011,48 @@ std::vector<ST_USER_ITEM_DEPT> LoopbackService::UserRecords(uint32_t confId) con
     }
     for (const auto &s : SessionsOf(confId))
         users.push_back(MakeUserRecord(SessionParticipant(*s)));
+    if (const ConfState *conf = FindConf(confId)) {
+        for (ST_USER_ITEM_DEPT &user : users) {
+            const auto data = conf->userData.find(user.userId);
+            if (data != conf->userData.end())
+                std::memcpy(user.reserved92, data->second.data(), sizeof(user.reserved92));
+        }
+    }
     return users;
+}
+
+bool LoopbackService::Reaches(uint16_t target, const Participant &participant)
+{
+    return target == 0 || participant.userId == target || (target == 1 && participant.kind == 0);
+}
+
+std::optional<Participant> LoopbackService::PresentParticipant(uint32_t confId,
+                                                               uint16_t userId) const
+{
+    if (const ConfState *conf = FindConf(confId)) {
+        for (const Participant &p : conf->def.participants) {
+            if (p.present && p.userId == userId)
+                return p;
+        }
+    }
+    for (const auto &s : SessionsOf(confId)) {
+        if (s->userId == userId)
+            return SessionParticipant(*s);
+    }
+    return std::nullopt;
+}
+
+int LoopbackService::ReceivedCount(uint32_t confId, uint16_t userId, uint16_t code) const
+{
+    std::lock_guard lock(m_mutex);
+    const std::optional<Participant> participant = PresentParticipant(confId, userId);
+    if (!participant)
+        return 0;
+    return int(std::count_if(m_sent.begin(), m_sent.end(), [&](const SentCommand &sent) {
+        return sent.confId == confId && sent.code == code
+            && (sent.fromUser != userId || sent.target == userId)
+            && Reaches(sent.target, *participant);
+    }));
 }
 
 std::vector<ST_DEPT_ITEM> LoopbackService::DepartmentRecords(uint32_t confId) const
@@ -1057,10 +1100,10 @@ int LoopbackService::CsSendData(const CsSession &session, uint16_t target, uint1
     const uint16_t from = session.userId;
     Post(0, [this, confId, from, target, entry] {
         std::lock_guard inner(m_mutex);
-        // Target 0 is everybody, 1 the chair group (the clients logged in as the chair, kind 0).
+        // Target 0 is everybody, 1 the chair group (the clients logged in as the chair, kind 0);
+        // a command to the sender himself (his own chat group) reaches him too.
         for (const auto &s : SessionsOf(confId)) {
-            const bool chair = target == 1 && SessionParticipant(*s).kind == 0;
-            if (s->userId != from && (target == 0 || s->userId == target || chair))
+            if ((s->userId != from || target == from) && Reaches(target, SessionParticipant(*s)))
                 s->queue->Push(entry);
         }
     });
@@ -1084,6 +1127,37 @@ int LoopbackService::CsWriteConfData(const CsSession &session, uint16_t offset, 
     step.offset = offset;
     step.data = QByteArray(static_cast<const char *>(data), length);
     RunStep(session.confId, step);
+    return 0;
+}
+
+int LoopbackService::CsWriteUserData(const CsSession &session, uint16_t userId, uint16_t offset,
+                                     uint16_t length, const void *data)
+{
+    if (!data && length)
+        return -1;
+    std::lock_guard lock(m_mutex);
+    ConfState *conf = FindConf(session.confId);
+    if (!conf || session.dropped)
+        return ConnectionFailed;
+    if (std::size_t(offset) + length > std::tuple_size_v<UserData>
+        || !PresentParticipant(session.confId, userId))
+        return -1;
+    if (length)
+        std::memcpy(conf->userData[userId].data() + offset, data, length);
+    m_journal << QStringLiteral("WriteUserData from=%1 user=%2 offset=%3 length=%4")
+                     .arg(session.userId)
+                     .arg(userId)
+                     .arg(offset)
+                     .arg(length);
+    // Told in turn with the commands the writer sends next.
+    const uint32_t confId = session.confId;
+    Post(0, [this, confId, userId] {
+        std::lock_guard inner(m_mutex);
+        for (const auto &s : SessionsOf(confId)) {
+            if (s->userId == userId)
+                s->queue->Push(CsCommandEntry{CsCommand::SelfRecordsChanged, userId, {}});
+        }
+    });
     return 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QStringList>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -145,6 +146,10 @@ public:
     std::vector<Loopback::SentCommand> SentCommands() const;
     std::optional<ST_CONF_ROOM_DATA> ConfData(uint32_t confId) const;
     int SessionCount(uint32_t confId) const;
+    // The commands with this code that clients sent and that reached this participant
+    // (simulated or a client) of the conference: to everybody, to him, or to the chairs when
+    // he is one.
+    int ReceivedCount(uint32_t confId, uint16_t userId, uint16_t code) const;
     std::vector<uint16_t> MediaSourceIds(uint32_t confId, uint16_t userId) const;
     // A simulated participant of any conference, by user id (the media stand-in names and
     // paces its test pictures with it).
@@ -187,6 +192,12 @@ public:
                    const void *data, uint16_t length);
     int CsWriteConfData(const Loopback::CsSession &session, uint16_t offset, uint16_t length,
                         const void *data);
+    // A client writes a participant's user data (32 bytes; the chat groups in the first 8):
+    // every participant record shows it from byte 92 on, and a client that is that
+    // participant is told that its records changed. -1 for a participant not in the
+    // conference or a range past the data.
+    int CsWriteUserData(const Loopback::CsSession &session, uint16_t userId, uint16_t offset,
+                        uint16_t length, const void *data);
     int CsApplyFloor(Loopback::CsSession &session, bool apply);
     int CsAwardSpeak(const Loopback::CsSession &session, uint16_t userId, uint8_t status);
     int CsApplyChair(Loopback::CsSession &session, const QByteArray &chairPassword);
@@ -243,6 +254,7 @@ private:
     LoopbackService();
     ~LoopbackService();
 
+    using UserData = std::array<uint8_t, 32>;
     struct ConfState
     {
         Loopback::Conference def;
@@ -251,6 +263,8 @@ private:
         uint8_t lock = 0;
         uint8_t mode = 0;
         std::map<uint16_t, ST_USER_ITEM_DEPT> members;
+        // The participants' user data by user id, as clients wrote it.
+        std::map<uint16_t, UserData> userData;
     };
 
     void Post(int delayMs, std::function<void()> task);
@@ -274,6 +288,12 @@ private:
     ST_USER_ITEM_DEPT MakeUserRecord(const Loopback::Participant &participant) const;
     // The participant that a client's log-in stands for in the others' user lists.
     static Loopback::Participant SessionParticipant(const Loopback::CsSession &session);
+    // Whether a command to `target` (0 everybody, 1 the chairs) reaches this participant.
+    static bool Reaches(uint16_t target, const Loopback::Participant &participant);
+    // The participant of the conference with this id, simulated or a client; called with the
+    // lock held.
+    std::optional<Loopback::Participant> PresentParticipant(uint32_t confId,
+                                                            uint16_t userId) const;
 
     mutable std::recursive_mutex m_mutex;
     LoopbackMediaHub m_media;

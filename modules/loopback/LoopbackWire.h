@@ -65,6 +65,8 @@ enum Type : uint16_t {
     DocLogout = 32,
     // A chair makes a participant presenter or takes the role back: u16 user id, u8 on.
     CsMakePresenter = 33,
+    // A client writes a participant's user data: u16 user id, u16 offset, bytes.
+    CsWriteUserData = 48,
     // Server → client: one entry of the session's command queue (u32 code, u32 value, bytes).
     Command = 40,
     // Both ways: one encoded media frame (see MediaHeader); the server relays it to the other

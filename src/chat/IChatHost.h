@@ -38,6 +38,11 @@ public:
                                 uint16_t length) = 0;
     // The program's message box, run modally; IDOK or IDCANCEL.
     virtual int ShowMessageBox(const QString &caption, const QString &text, unsigned kind) = 0;
+    // Puts a participant into a chat group: a speaking participant first loses the floor; the
+    // group is written into his record and he is told (his group audio starts).
+    virtual void SendUserCommandEx(uint16_t userId, uint32_t groupId) = 0;
+    // Ends a chat group: each member is told and keeps it as his previous group.
+    virtual void DissolveChatGroup(uint32_t groupId) = 0;
 
 protected:
     ~IChatHost() = default;

@@ -356,6 +356,8 @@ public:
     bool GetSelfRecord(ST_USER_ITEM_DEPT &self) const override;
     bool GetUserRecord(uint16_t userId, ST_USER_ITEM_DEPT &user) const override;
     ChatSwitches GetChatSwitches() const override;
+    void SendUserCommandEx(uint16_t userId, uint32_t groupId) override;
+    void DissolveChatGroup(uint32_t groupId) override;
     bool IsOwnMicOpen() const override;
     void ClearOwnDataFlag() override;
 

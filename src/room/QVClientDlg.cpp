@@ -486,6 +486,8 @@ CDlgMgrChatGroup *CQVClientDlg::GetChatGroupDialog()
 {
     if (!m_pChatGroup) {
         m_pChatGroup = std::make_unique<CDlgMgrChatGroup>(this);
+        if (auto *host = dynamic_cast<IChatHost *>(m_pController))
+            m_pChatGroup->SetHost(host);
         m_pChatGroup->hide();
     }
     return m_pChatGroup.get();

@@ -6,10 +6,12 @@
 #include "app/CoreGlobals.h"
 #include "chat/DlgChat.h"
 #include "chat/DlgChatShow.h"
+#include "chat/DlgMgrChatGroup.h"
 #include "chat/SoundEffects.h"
 #include "conference/ProcessModules.h"
 #include "conference/RoomControlState.h"
 #include "conference/XConfManager.h"
+#include "foundation/ConfigManger.h"
 #include "controller/XMainFrame.h"
 #include "controller/XMainFrameVideo.h"
 #include "interfaces/IImManager.h"
@@ -35,7 +37,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -159,6 +163,58 @@ QByteArray ClientDriver::Execute(const QString &line)
         for (const QString &note : frame->NoteLines())
             found = found || note.contains(argument);
         answer = QString::number(found ? 1 : 0);
+    } else if (command == QLatin1String("has-note-text")) {
+        // A note that is the language text with this id, in the client's language.
+        const uint id = argument.toUInt(&ok);
+        if (!ok || !frame)
+            return error;
+        answer = QString::number(frame->NoteLines().contains(GetLangString(id)) ? 1 : 0);
+    } else if (command == QLatin1String("group-make")) {
+        // As the user does in the chat-group editor: a new group, the own user and the given
+        // participants checked, Add. The answer is the new group's id (0: none made).
+        if (!room || !frame)
+            return error;
+        std::vector<uint16_t> others;
+        for (const QString &word : argument.split(u' ', Qt::SkipEmptyParts)) {
+            others.push_back(ParseId(word, &ok));
+            if (!ok)
+                return error;
+        }
+        room->OnCommand(CQVClientDlg::IdChatGroups);
+        CDlgMgrChatGroup *editor = room->GetChatGroupDialog();
+        editor->OnNewGroup();
+        const uint32_t group = editor->SelectedGroup();
+        others.push_back(frame->GetSelfUserId());
+        const std::vector<uint16_t> rows = CDlgMgrChatGroup::RowUsers(editor->Candidates(), false);
+        for (uint16_t user : others) {
+            const auto at = std::find(rows.begin(), rows.end(), user);
+            if (at == rows.end())
+                return "@" + command.toUtf8() + " 0";
+            CDlgMgrChatGroup::SetRowChecked(editor->Candidates(), int(at - rows.begin()), true);
+        }
+        editor->OnAdd();
+        answer = QString::number(editor->SelectedGroup() == group ? group : 0);
+    } else if (command == QLatin1String("groups")) {
+        // The groups the editor lists once it refreshed: the count and the ids.
+        if (!room)
+            return error;
+        CDlgMgrChatGroup *editor = room->GetChatGroupDialog();
+        editor->RefreshLists();
+        QStringList ids;
+        for (int i = 0; i < editor->Groups()->count(); ++i)
+            ids << QString::number(editor->Groups()->itemData(i).toUInt());
+        answer = QStringLiteral("%1 %2").arg(ids.size()).arg(ids.join(u' '));
+    } else if (command == QLatin1String("group-dissolve")) {
+        // The editor's first group is dissolved, the confirmation answered with OK.
+        if (!room)
+            return error;
+        CDlgMgrChatGroup *editor = room->GetChatGroupDialog();
+        editor->RefreshLists();
+        room->SetMessageBox([](const QString &, const QString &, unsigned, unsigned kind,
+                               QWidget *, bool) { return kind != 0 ? IDOK : IDCANCEL; });
+        editor->OnDissolve();
+        room->SetMessageBox({});
+        answer = QStringLiteral("done");
     } else if (command == QLatin1String("layout")) {
         const uint id = argument.toUInt(&ok);
         if (!ok || !room)

@@ -2,6 +2,10 @@
 
 #include "modules/LoopbackServerProcess.h"
 
+#include "LoopbackControl.h"
+
+#include "interfaces/SubCommandCodes.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -294,4 +298,43 @@ TEST_F(TwoClientsTest, TheChairsDialogsReachTheOtherClient)
     ASSERT_EQ(request.size(), 69);
     EXPECT_EQ(request.left(64), QByteArray("192.168.7.9").leftJustified(64, '\0'));
     EXPECT_EQ(uint8_t(request[68]), 1);
+}
+
+// A third participant, scripted through the server's control API, gets the lines to everybody
+// but not a private line between the two clients.
+TEST_F(TwoClientsTest, APrivateLineReachesOnlyItsTarget)
+{
+    constexpr uint16_t kDave = 1024;
+    const std::unique_ptr<LoopbackControl> control = LoopbackControl::Open(m_server.Port());
+    ASSERT_TRUE(control);
+    ASSERT_EQ(control->Join(10001, kDave, QStringLiteral("Dave")), 0);
+    EXPECT_TRUE(SeesUser(m_b, kDave));
+
+    EXPECT_EQ(m_b.Ask("chat-to " + QByteArray::number(m_idA) + " Between us"), "0");
+    EXPECT_TRUE(m_a.WaitFor("has-chat Between us",
+                            [](const QByteArray &a) { return a == "chair (private)"; }, 10000));
+    EXPECT_EQ(m_b.Ask("chat To the whole room"), "0");
+    EXPECT_TRUE(m_a.WaitFor("has-chat To the whole room",
+                            [](const QByteArray &a) { return a == "chair"; }, 10000));
+    EXPECT_EQ(control->ReceivedCount(10001, kDave, SUBCOMMAND_CHAT), 1);
+    EXPECT_EQ(control->ReceivedCount(10001, m_idA, SUBCOMMAND_CHAT), 2);
+}
+
+// A chat group made in A's editor with the chair: B is told (its notes say it switched to the
+// group's audio) and its own editor lists A's group; A dissolves it, B is back in the main room
+// and the group is gone from B's editor.
+TEST_F(TwoClientsTest, AChatGroupReachesItsMemberAndEndsThere)
+{
+    EXPECT_TRUE(SeesUser(m_a, m_idB));
+    const QByteArray group = m_a.Ask("group-make " + QByteArray::number(m_idB));
+    ASSERT_NE(group.toUInt(), 0u) << group.constData();
+    EXPECT_EQ(group.toUInt() >> 16, m_idA);
+    const auto yes = [](const QByteArray &answer) { return answer == "1"; };
+    EXPECT_TRUE(m_b.WaitFor("has-note-text 2170", yes, 10000));
+    EXPECT_EQ(m_b.Ask("groups"), "1 " + group);
+
+    EXPECT_EQ(m_a.Ask("group-dissolve"), "done");
+    EXPECT_TRUE(m_b.WaitFor("has-note-text 2173", yes, 10000));
+    EXPECT_TRUE(m_b.WaitFor("groups", [](const QByteArray &g) { return g == "0 "; }, 10000));
+    EXPECT_EQ(m_a.Ask("groups"), "0 ");
 }

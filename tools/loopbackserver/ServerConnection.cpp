@@ -225,6 +225,7 @@ bool ServerConnection::Handle(const Frame &frame)
     case LoopbackWire::CsLogout:
     case LoopbackWire::CsSendData:
     case LoopbackWire::CsWriteConfData:
+    case LoopbackWire::CsWriteUserData:
     case LoopbackWire::CsApplyFloor:
     case LoopbackWire::CsAwardSpeak:
     case LoopbackWire::CsApplyChair:
@@ -348,6 +349,17 @@ bool ServerConnection::HandleRequest(const Frame &frame)
             return false;
         if (sessionOrFail())
             result = Service().CsWriteConfData(*m_session, offset, uint16_t(data.size()),
+                                               data.constData());
+        break;
+    }
+    case LoopbackWire::CsWriteUserData: {
+        const uint16_t userId = r.U16();
+        const uint16_t offset = r.U16();
+        const QByteArray data = r.Bytes(0xFFFF);
+        if (!r.Done())
+            return false;
+        if (sessionOrFail())
+            result = Service().CsWriteUserData(*m_session, userId, offset, uint16_t(data.size()),
                                                data.constData());
         break;
     }
@@ -748,6 +760,8 @@ bool ServerConnection::HandleControl(const Frame &frame)
             Reply(id, 0, w.Data());
             return true;
         }
+    } else if (action == QLatin1String("received")) {
+        result = service.ReceivedCount(confId, user, code);
     } else {
         // An unknown action is the test's mistake, not a broken frame: it is refused.
         result = -1;
