@@ -1,4 +1,5 @@
 #include "ClientDriver.h"
+#include "ClientDriverReliability.h"
 
 #include "LoopbackFrameCounter.h"
 #include "LoopbackService.h"
@@ -313,6 +314,10 @@ QByteArray ClientDriver::Execute(const QString &line)
         if (!sounds)
             return error;
         answer = QString::number(int(sounds->Current()));
+    } else if (const auto extra = RunReliabilityCommand(frame, command, argument)) {
+        if (extra->isNull())
+            return error;
+        answer = *extra;
     } else {
         return error;
     }

@@ -46,6 +46,7 @@ class XMainFrame;
 //   effect-press <id>      opens the sound-effect panel from the control bar and presses the
 //                          button with that control id (1251 .. 1254)
 //   effect                 the effect the room plays now (0 none, 1 .. 4)
+//   connection, retry-ms, rss, ping: see ClientDriverReliability.h
 // An unknown or malformed command answers "@error <line>".
 class ClientDriver : public QObject
 {
