@@ -54,10 +54,13 @@ uint16_t ParseId(const QString &text, bool *ok)
 
 ClientDriver::ClientDriver(QObject *parent)
     : QObject(parent),
-      m_notifier(std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read))
+      m_notifier(std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read)),
+      m_reliability(std::make_unique<ClientDriverReliability>())
 {
     connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { OnReadable(); });
 }
+
+ClientDriver::~ClientDriver() = default;
 
 XMainFrame *ClientDriver::Frame()
 {
@@ -314,7 +317,7 @@ QByteArray ClientDriver::Execute(const QString &line)
         if (!sounds)
             return error;
         answer = QString::number(int(sounds->Current()));
-    } else if (const auto extra = RunReliabilityCommand(frame, command, argument)) {
+    } else if (const auto extra = m_reliability->Run(frame, command, argument)) {
         if (extra->isNull())
             return error;
         answer = *extra;

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class ClientDriverReliability;
 class XMainFrame;
 
 // Runs commands that a test writes to this process's standard input, one per line, on the
@@ -46,12 +47,13 @@ class XMainFrame;
 //   effect-press <id>      opens the sound-effect panel from the control bar and presses the
 //                          button with that control id (1251 .. 1254)
 //   effect                 the effect the room plays now (0 none, 1 .. 4)
-//   connection, retry-ms, rss, ping: see ClientDriverReliability.h
+//   connection, retry-ms, rss, latency: see ClientDriverReliability.h
 // An unknown or malformed command answers "@error <line>".
 class ClientDriver : public QObject
 {
 public:
     explicit ClientDriver(QObject *parent = nullptr);
+    ~ClientDriver() override;
 
 private:
     void OnReadable();
@@ -60,4 +62,5 @@ private:
 
     std::unique_ptr<QSocketNotifier> m_notifier;
     QByteArray m_pending;
+    std::unique_ptr<ClientDriverReliability> m_reliability;
 };
