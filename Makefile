@@ -1,11 +1,12 @@
 # make run   — install what is missing, build the client and start it
 # make test  — install what is missing, build the Debug build with sanitizers and run every test
+# make soak  — the churn test on the loopback server for SOAK_MINUTES (30) minutes
 
 JOBS ?= $(shell nproc)
 RUN_DIR := build/release
 TEST_DIR := build/debug
 
-.PHONY: run test build-run build-test deps clean
+.PHONY: run test build-run build-test deps clean soak
 
 deps:
 	@scripts/install-deps.sh
@@ -23,6 +24,12 @@ build-test: deps
 
 test: build-test
 	@cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
+
+SOAK_MINUTES ?= 30
+
+soak: build-test
+	@cd $(TEST_DIR)/bin && QT_QPA_PLATFORM=offscreen QV_CHURN_SECONDS=$$(($(SOAK_MINUTES) * 60)) \
+		./test_reliability --gtest_filter='ChurnTest.*'
 
 clean:
 	rm -rf build

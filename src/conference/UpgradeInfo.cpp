@@ -8,6 +8,7 @@
 
 #include <QFile>
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -20,7 +21,10 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDe
 QString WriteUpgradeIniFile(const QString &updateDir, const ST_UPGRADE_INFO &info)
 {
     const QString path = updateDir + QStringLiteral("upgrade.ini");
-    QFile file(path);
+    // Written whole under another name and then renamed over the old file, so that the
+    // updater never reads half of it after a crash.
+    const QString partPath = path + QStringLiteral(".part");
+    QFile file(partPath);
     // Made afresh with owner-only permissions before anything is written into it.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, kOwnerOnly)) {
         QV_LOG_WARN("cannot create %s: %s", qUtf8Printable(path),
@@ -57,12 +61,19 @@ QString WriteUpgradeIniFile(const QString &updateDir, const ST_UPGRADE_INFO &inf
     }
     const QString section = QStringLiteral("upgradeinfo");
     for (const auto &[key, value] : keys) {
-        if (!Profile::WritePrivateProfileString(section, key, value, path)) {
-            QV_LOG_WARN("cannot write %s of %s", qUtf8Printable(key), qUtf8Printable(path));
+        if (!Profile::WritePrivateProfileString(section, key, value, partPath)) {
+            QV_LOG_WARN("cannot write %s of %s", qUtf8Printable(key), qUtf8Printable(partPath));
+            QFile::remove(partPath);
             return {};
         }
     }
     // The replacement file of each write must keep the restriction too.
     file.setPermissions(kOwnerOnly);
+    if (std::rename(QFile::encodeName(partPath).constData(),
+                    QFile::encodeName(path).constData()) != 0) {
+        QV_LOG_WARN("cannot rename %s to %s", qUtf8Printable(partPath), qUtf8Printable(path));
+        QFile::remove(partPath);
+        return {};
+    }
     return path;
 }

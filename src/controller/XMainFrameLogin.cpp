@@ -315,6 +315,14 @@ void XMainFrame::ResumeWork()
     // Who came or went while the connection was down: the list is filled afresh.
     if (list && m_nRoomKind != 3 && m_nRoomKind != 4)
         m_room->LoadUserList();
+    // The suspend closed every video: those still there are received and shown again.
+    if (m_conference.State().receiversAdded && m_pConfManager) {
+        const uint16_t self = GetSelfUserId();
+        for (const ST_USER_ITEM_DEPT &user : m_pConfManager->GetServerList()) {
+            if (user.userId != self)
+                AddRecvForUser(user);
+        }
+    }
     UpdateUserVideoState(m_ownState[0], m_ownState[1], m_ownState[2], m_ownState[3],
                          m_ownState[4], m_ownState[5]);
     LoginDataServer();

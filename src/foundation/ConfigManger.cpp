@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -178,8 +179,10 @@ void CConfigManger::InitLogConfig(const QString &dataDir)
     QFile in(templ);
     if (!in.open(QIODevice::ReadOnly))
         return;
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Replaced in one rename once whole: a half file left by a crash would be taken as the
+    // configuration at every later start, since only a missing one is made again.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
         return;
 
     // Log file names are file-system bytes (UTF-8 here).
@@ -195,8 +198,9 @@ void CConfigManger::InitLogConfig(const QString &dataDir)
         out.write(line);
         out.write("\n");
     }
-    out.close();
     in.close();
+    if (!out.commit())
+        return;
     QFile::remove(templ);
 }
 

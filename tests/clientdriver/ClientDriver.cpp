@@ -1,4 +1,5 @@
 #include "ClientDriver.h"
+#include "ClientDriverReliability.h"
 
 #include "LoopbackFrameCounter.h"
 #include "LoopbackService.h"
@@ -57,10 +58,13 @@ uint16_t ParseId(const QString &text, bool *ok)
 
 ClientDriver::ClientDriver(QObject *parent)
     : QObject(parent),
-      m_notifier(std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read))
+      m_notifier(std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read)),
+      m_reliability(std::make_unique<ClientDriverReliability>())
 {
     connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { OnReadable(); });
 }
+
+ClientDriver::~ClientDriver() = default;
 
 XMainFrame *ClientDriver::Frame()
 {
@@ -369,6 +373,10 @@ QByteArray ClientDriver::Execute(const QString &line)
         if (!sounds)
             return error;
         answer = QString::number(int(sounds->Current()));
+    } else if (const auto extra = m_reliability->Run(frame, command, argument)) {
+        if (extra->isNull())
+            return error;
+        answer = *extra;
     } else if (!ExecuteChairDialogs(command, argument, answer)) {
         return error;
     }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class ClientDriverReliability;
 class XMainFrame;
 
 // Runs commands that a test writes to this process's standard input, one per line, on the
@@ -54,11 +55,13 @@ class XMainFrame;
 //   mic-open               opens the own microphone from the status bar; <mic state>
 //   mic                    the status bar's microphone state
 //   h323 <address>         dials the address in the H.323 dialog; calling=<0|1>
+//   connection, retry-ms, rss, latency: see ClientDriverReliability.h
 // An unknown or malformed command answers "@error <line>".
 class ClientDriver : public QObject
 {
 public:
     explicit ClientDriver(QObject *parent = nullptr);
+    ~ClientDriver() override;
 
 private:
     void OnReadable();
@@ -70,4 +73,5 @@ private:
 
     std::unique_ptr<QSocketNotifier> m_notifier;
     QByteArray m_pending;
+    std::unique_ptr<ClientDriverReliability> m_reliability;
 };

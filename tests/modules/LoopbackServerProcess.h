@@ -22,12 +22,16 @@
 class LoopbackServerProcess
 {
 public:
-    bool Start(int timeoutMs = 10000)
+    // `scenario`: a scenario file in place of the shipped one.
+    bool Start(int timeoutMs = 10000, const QString &scenario = {})
     {
         m_process.setProgram(QCoreApplication::applicationDirPath()
                              + QStringLiteral("/loopbackserver"));
-        m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0"),
-                                QStringLiteral("--timeout-ms"), QString::number(timeoutMs)});
+        QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"),
+                              QStringLiteral("--timeout-ms"), QString::number(timeoutMs)};
+        if (!scenario.isEmpty())
+            arguments << QStringLiteral("--scenario") << scenario;
+        m_process.setArguments(arguments);
         m_process.start();
         if (!m_process.waitForStarted(10000))
             return false;
