@@ -262,7 +262,8 @@ TEST_F(TwoClientsTest, ApplauseFromThePanelPlaysAtTheOtherClientForEightSeconds)
 }
 
 // The chair (B) broadcasts the counter clip: it plays in A's media-play window (the picture
-// number burnt into the clip advances, and two screenshots a second apart differ); pausing
+// number burnt into the clip advances, and two screenshots a second apart differ) and its
+// sound reaches A; pausing
 // freezes it in both clients, and ending the share releases the broadcast in both.
 TEST_F(TwoClientsTest, AMediaFileTheChairPlaysShowsAtTheOtherClient)
 {
@@ -291,6 +292,10 @@ TEST_F(TwoClientsTest, AMediaFileTheChairPlaysShowsAtTheOtherClient)
     ASSERT_EQ(one.size(), two.size());
     EXPECT_NE(one, two);
     EXPECT_TRUE(m_a.Ask("media-state " + broadcastId).startsWith("share=2 broadcast=" + broadcastId));
+
+    // The clip's sound comes with it.
+    EXPECT_TRUE(m_a.WaitFor("journal audio Receiving media=" + broadcastId,
+                            [](const QByteArray &j) { return j.startsWith("1 "); }, 5000));
 
     // Paused at B: after the pictures on their way, both stand still.
     ASSERT_EQ(m_b.Ask("media-button 1098"), "done");
