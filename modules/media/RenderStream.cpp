@@ -82,6 +82,7 @@ void RenderStream::Run()
     auto next = Clock::now();
     std::int64_t frame = 0;
     bool notified = false;
+    QSize told;
     for (;;) {
         QRect rect;
         QString caption;
@@ -131,9 +132,15 @@ void RenderStream::Run()
             continue;
         // The window gets a shared copy; the buffer is drawn again only once it let go.
         host->PostFrame(m_window, m_source.mediaId, image, rect.isValid() ? rect : QRect());
-        if (!notified) {
+        // The notice carries the picture's own size (0 for the test picture); a broadcast's
+        // window hears again when the size of the file's pictures is known or changes.
+        const QSize own = camera.isNull() ? QSize() : camera.size();
+        const bool broadcast = (m_source.mediaId & 7) == 7;
+        if (!notified || (broadcast && own.isValid() && own != told)) {
             notified = true;
-            host->PostNotify(m_window, m_notify, m_source.mediaId, 0);
+            told = own;
+            const LPARAM size = own.isValid() ? LPARAM((own.height() << 16) | own.width()) : 0;
+            host->PostNotify(m_window, m_notify, m_source.mediaId, size);
         }
     }
 }

@@ -1,9 +1,10 @@
 #include "StandInCapture.h"
 
 #include "CameraFeed.h"
-#include "MediaFileProbe.h"
+#include "FilePlayer.h"
 #include "StandInCamera.h"
 #include "StandInDevices.h"
+#include "StandInHost.h"
 
 #include "LoopbackService.h"
 #include "interfaces/MediaPlayParams.h"
@@ -120,22 +121,77 @@ int StandInCapture::StartPlay(int, int, int, int frameRate, int, int, int, int, 
 {
     // The path must end within its field; a file that libavformat cannot open and decode is
     // a format the library does not play.
-    QString path;
+    FilePlayer::Setup setup;
     if (params) {
         const std::size_t capacity = std::size(params->path);
         const char16_t *end = std::char_traits<char16_t>::find(params->path, capacity, u'\0');
         if (end)
-            path = QString::fromUtf16(params->path, end - params->path);
+            setup.path = QString::fromUtf16(params->path, end - params->path);
+        setup.notifyWindow =
+            reinterpret_cast<HWND>(static_cast<std::uintptr_t>(params->notifyWindow));
+        setup.notifyMessage = params->notifyMessage;
     }
-    const bool playable = MediaFileProbe::CanPlay(path);
+    {
+        // The file that plays already, started again with another bit rate: it plays on.
+        std::lock_guard lock(m_playerMutex);
+        if (m_player && !setup.path.isEmpty() && setup.path == m_playPath)
+            return 1;
+    }
+    StopPlay();
+    setup.mediaId = m_mediaId.load();
+    setup.feed = m_feed;
+    setup.playback = StandInHost::Instance().PlaybackDevice();
+    std::unique_ptr<FilePlayer> player = FilePlayer::Open(setup);
     LoopbackService::Instance().Record(QStringLiteral("media StartPlay %1 %2")
-                                           .arg(playable ? QStringLiteral("played")
-                                                         : QStringLiteral("unsupported"),
-                                                path));
-    if (!playable)
+                                           .arg(player ? QStringLiteral("played")
+                                                       : QStringLiteral("unsupported"),
+                                                setup.path));
+    if (!player)
         return 0;
     SetSize(width, height);
     m_frameRate.store(frameRate > 0 && frameRate <= 60 ? frameRate : 15);
+    {
+        std::lock_guard lock(m_playerMutex);
+        m_player = std::move(player);
+        m_playPath = setup.path;
+    }
     m_playing.store(true);
     return 1;
+}
+
+int StandInCapture::PlayControl(MediaPlayParams *params, int command)
+{
+    std::lock_guard lock(m_playerMutex);
+    if (!m_player || !params)
+        return 0;
+    switch (command) {
+    case PlayApplyPause:
+        m_player->SetPaused(params->paused != 0);
+        return 1;
+    case PlaySeek:
+        m_player->Seek(params->position);
+        return 1;
+    case PlayRefresh:
+        params->duration = m_player->Duration();
+        params->position = m_player->Position();
+        return 1;
+    case PlayApplyVolume:
+        m_player->SetVolume(params->volume);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void StandInCapture::StopPlay()
+{
+    std::unique_ptr<FilePlayer> player;
+    {
+        std::lock_guard lock(m_playerMutex);
+        player = std::move(m_player);
+    }
+    m_playing.store(false);
+    // The file's last picture does not stay as the channel's picture.
+    if (player)
+        m_feed->Set(QImage());
 }

@@ -2,16 +2,21 @@
 
 #include "interfaces/IVideoCapture.h"
 
+#include <QString>
+
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class CameraFeed;
+class FilePlayer;
 class StandInCamera;
 
 // The capture object of one channel. Start runs the machine's camera of that index through Qt
 // Multimedia when there is one; without one the channel still "captures" and its own source
-// shows the test picture. StartPlay (the broadcast and test file) plays the test picture once
-// libavformat has opened the file and found a stream it can decode; any other file fails.
+// shows the test picture. StartPlay (the broadcast and test file) plays the file as the
+// channel's source (FilePlayer) once libavformat has opened it and found a stream it can
+// decode; any other file fails. PlayControl steers the file that plays.
 class StandInCapture final : public IVideoCapture
 {
 public:
@@ -27,6 +32,8 @@ public:
     bool IsCapturing() const { return m_capturing.load(); }
     bool IsSending() const { return m_sending.load(); }
     bool IsPlaying() const { return m_playing.load(); }
+    // The channel's own media id (its log-in id), under which a played file's sound goes out.
+    void SetMediaId(std::uint16_t mediaId) { m_mediaId.store(mediaId); }
     int SelectedInput() const { return m_input.load(); }
 
     int Start(int device, int codec, int encodeMode, int frameRate, int qualityNormal,
@@ -46,8 +53,8 @@ public:
     int StartPlay(int channel, int codec, int encodeMode, int frameRate, int qualityNormal,
                   int bitRateNormal, int qualityBig, int bitRateBig, int maxBitRate, int width,
                   int height, const MediaPlayParams *params) override;
-    void Slot13() override {}
-    void StopPlay() override { m_playing.store(false); }
+    int PlayControl(MediaPlayParams *params, int command) override;
+    void StopPlay() override;
     void EnableSend(std::uint32_t on) override { m_sending.store(on != 0); }
     // False once the camera it captures from was unplugged (a simulated unplug).
     bool IsDeviceOk() override;
@@ -65,5 +72,9 @@ private:
     std::atomic<bool> m_capturing{false};
     std::atomic<bool> m_sending{true};
     std::atomic<bool> m_playing{false};
+    std::atomic<std::uint16_t> m_mediaId{0};
+    std::mutex m_playerMutex;
+    std::unique_ptr<FilePlayer> m_player;
+    QString m_playPath;
     std::unique_ptr<StandInCamera> m_camera;
 };

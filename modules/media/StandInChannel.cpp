@@ -4,6 +4,7 @@
 #include "RenderStream.h"
 #include "StandInAudio.h"
 #include "StandInCapture.h"
+#include "StandInHost.h"
 #include "CameraFeed.h"
 #include "StreamReceiver.h"
 #include "StreamSender.h"
@@ -21,10 +22,15 @@ StandInChannel::StandInChannel(bool withAudio)
     : m_audio(withAudio ? std::make_unique<StandInAudio>() : nullptr)
     , m_capture(std::make_unique<StandInCapture>())
 {
+    if (m_audio)
+        StandInHost::Instance().SetAudio(m_audio.get());
 }
 
 StandInChannel::~StandInChannel()
 {
+    if (m_audio)
+        StandInHost::Instance().ReleaseAudio(m_audio.get());
+    m_capture->StopPlay();
     {
         std::lock_guard lock(m_link->mutex);
         m_link->handler = nullptr;
@@ -76,6 +82,7 @@ int StandInChannel::Login(std::uint16_t mediaId, const char *serverAddress, std:
     {
         std::lock_guard lock(m_mutex);
         m_loginId = mediaId;
+        m_capture->SetMediaId(mediaId);
         m_server = serverAddress ? QByteArray(serverAddress, qsizetype(strnlen(serverAddress, 15)))
                                  : QByteArray();
         handler = m_handler;
@@ -204,6 +211,10 @@ int StandInChannel::Render(std::uint16_t mediaId, std::uint16_t, std::uint32_t, 
         source.frameRate = 30;
         source.camera = receiver->Feed();
         m_receivers[mediaId] = std::move(receiver);
+        // A broadcast file's sound comes with its pictures.
+        if (m_audio && (mediaId & 7) == 7 && !m_audioReceivers.count(mediaId))
+            m_audioReceivers[mediaId] =
+                std::make_unique<AudioReceiver>(mediaId, m_audio->PlaybackDevice());
     } else {
         source.name = QStringLiteral("ID %1").arg(mediaId);
     }
@@ -217,6 +228,7 @@ int StandInChannel::StopRender(std::uint16_t mediaId)
 {
     std::unique_ptr<RenderStream> stream;
     std::unique_ptr<StreamReceiver> receiver;
+    std::unique_ptr<AudioReceiver> audio;
     {
         std::lock_guard lock(m_mutex);
         const auto it = m_streams.find(mediaId);
@@ -227,6 +239,12 @@ int StandInChannel::StopRender(std::uint16_t mediaId)
         if (const auto r = m_receivers.find(mediaId); r != m_receivers.end()) {
             receiver = std::move(r->second);
             m_receivers.erase(r);
+        }
+        if ((mediaId & 7) == 7 && !m_receiving.count(mediaId)) {
+            if (const auto a = m_audioReceivers.find(mediaId); a != m_audioReceivers.end()) {
+                audio = std::move(a->second);
+                m_audioReceivers.erase(a);
+            }
         }
     }
     return 1;

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QAudioDevice>
+
 #include <atomic>
+#include <mutex>
 
 class IMediaWindowHost;
+class StandInAudio;
 
-// The client's window host, shared by every channel of the stand-in.
+// The client's window host, shared by every channel of the stand-in, and the audio engine of
+// channel 0, whose playback device the other channels' sound (a played file's) goes to.
 class StandInHost
 {
 public:
@@ -13,6 +18,14 @@ public:
     void SetWindowHost(IMediaWindowHost *host) { m_host.store(host); }
     IMediaWindowHost *WindowHost() const { return m_host.load(); }
 
+    // Channel 0 names its engine while it lives (null when it ends).
+    void SetAudio(StandInAudio *audio);
+    void ReleaseAudio(const StandInAudio *audio);
+    // The playback device the engine opened; null when none is open.
+    QAudioDevice PlaybackDevice();
+
 private:
     std::atomic<IMediaWindowHost *> m_host{nullptr};
+    std::mutex m_mutex;
+    StandInAudio *m_audio = nullptr;
 };

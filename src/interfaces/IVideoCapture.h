@@ -20,6 +20,14 @@ static_assert(sizeof(ST_VIDEO_FORMAT) == 8);
 class IVideoCapture
 {
 public:
+    // The commands of PlayControl.
+    enum PlayCommand : int {
+        PlayApplyPause = 0,     // pause or go on as the record's paused flag says
+        PlaySeek = 3,           // go to the record's position
+        PlayRefresh = 4,        // write the duration and the position into the record
+        PlayApplyVolume = 5,    // play at the record's volume
+    };
+
     // 0: starts capturing camera `device` and sending it; non-zero on success.
     virtual int Start(int device, int codec, int encodeMode, int frameRate, int qualityNormal,
                       int bitRateNormal, int qualityBig, int bitRateBig, int maxBitRate,
@@ -43,7 +51,9 @@ public:
                           int qualityNormal, int bitRateNormal, int qualityBig, int bitRateBig,
                           int maxBitRate, int width, int height,
                           const MediaPlayParams *params) = 0;                           // 12
-    virtual void Slot13() = 0;                                                          // 13
+    // 13: steers the file that StartPlay plays; reads and writes the record from byte 512 on.
+    // 0 when no file plays or the command is unknown.
+    virtual int PlayControl(MediaPlayParams *params, int command) = 0;                  // 13
     virtual void StopPlay() = 0;                                                        // 14
     virtual void EnableSend(std::uint32_t on) = 0;                                      // 15
     // 16: false once the camera was unplugged.

@@ -72,7 +72,8 @@ QColor CPopButtonRows::RowColor(int ctrlId) const
     const CButtonCheck *button = Row(ctrlId);
     if (!button || !button->isEnabled())
         return m_clrDisabled;
-    return button->GetSubState() ? m_clrHighlight : m_clrNormal;
+    // A checked row (an exclusive choice) is drawn as the row under the pointer.
+    return button->GetSubState() || button->GetCheck() ? m_clrHighlight : m_clrNormal;
 }
 
 void CPopButtonRows::LayoutChildControls()

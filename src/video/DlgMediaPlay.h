@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interfaces/MediaPlayParams.h"
+#include "video/IMediaControlOwner.h"
 #include "video/LayoutContentWnd.h"
 
 #include <QString>
@@ -8,8 +9,15 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <vector>
 
+class BCMenu;
+class CDlgMediaControl;
+class CDlgPopSwitch;
+class CQvPngButton;
+class CQVBitSlider;
 class IMediaPlayHost;
 class IVideoCapture;
 class IVideoRenderer;
@@ -21,12 +29,40 @@ class IVideoRenderer;
 // broadcast with StartBroadcast and ends it with StopMediaPlay, DetachPlayer and
 // ReleaseChannelUser when the media sharing stops.
 //
-// This is the window as the room uses it today: the playback panel, the bit-rate menu and the
-// fit modes come with the window's own controls. UI thread only; the lock guards the file
-// source and the player against the calls that replace or clear them.
-class CDlgMediaPlay : public CLayoutContentWnd
+// While a file plays, a top bar offers choosing another file, the bit-rate menu, pause / play
+// and close; the control panel floats over the bottom of the picture while the pointer is
+// there; a right click chooses how the picture fits the window. At the end the file plays again
+// from the start. UI thread only; the lock guards the file source and the player against the
+// calls that replace or clear them.
+class CDlgMediaPlay : public CLayoutContentWnd, public IMediaControlOwner
 {
 public:
+    enum : int {
+        IdClose = 1029,
+        IdTitle = 1082,
+        IdStart = 1097,
+        IdPause = 1098,
+        IdChoose = 1099,
+        IdBitrate = 1100,
+        IdRight = 1101,
+        IdSlider = 1102,
+        IdInfo = 1103,
+        IdPlay = 1104,
+    };
+    enum : UINT {
+        CmdProfileFirst = 40000,    // .. 40006: the bit-rate profiles
+        CmdNetMode = 40007,
+        CmdFitShape = 32778,
+        CmdFitFill = 32779,
+        CmdFit4x3 = 32780,
+        CmdFit16x9 = 32781,
+        CmdFitRelayout = 32782,
+        CmdStopShareMedia = 32836,  // the room's command that ends the media sharing
+    };
+    static constexpr UINT WM_CHANGE_VOLUME = WM_USER + 2000;
+    static constexpr UINT_PTR kPositionTimer = 1000;
+    static constexpr UINT_PTR kGuardTimer = 8888;
+    static constexpr UINT kGuardMs = 5000;
     static constexpr int kProfiles = 7;
     static constexpr std::uint32_t kDefaultBitrate = 150000;
     static constexpr std::uint32_t kDefaultQuality = 85;
@@ -44,10 +80,44 @@ public:
     void ReadProfiles(const QString &configVideoIni);
     std::uint32_t ProfileBitrate(int profile) const;
     int CurrentProfile() const { return m_profile; }
+    bool NetModeOption() const { return m_bOption; }
+    int FitMode() const { return m_fitMode; }
+
+    // The part of `area` the picture of a w x h video takes in fit mode 0 (its own shape), 1
+    // (the whole area), 2 (4:3) or 3 (16:9); a video without a size fills the area.
+    static QRect FitRect(const QRect &area, int videoWidth, int videoHeight, int mode);
+    // Where the control panel floats over a window (screen rectangle) at a display scale.
+    static QRect PanelRect(const QRect &window, double scale);
 
     // Lets the user choose a file and broadcasts it; 1 on success, 0 when nothing started
     // (no conference mode 2, cancelled, path too long, the media library refused the file).
     int StartBroadcast();
+    // StartBroadcast from the window's buttons: after a success no other file can be chosen
+    // for five seconds.
+    int StartBroadcastWithTimer() override;
+
+    // Playback, as the control panel asks for it.
+    void Pause() override;
+    void Resume() override;
+    void Seek(double seconds) override;
+    void SetVolume(int percent) override;
+    void SetQualityMode(int mode) override;
+
+    // The bit-rate menu as the button shows it (rebuilt each time).
+    std::unique_ptr<BCMenu> BuildBitrateMenu();
+    // The fit-mode panel of the right click, filled (created on first use).
+    CDlgPopSwitch *FitModePanel();
+    // Runs a command of the window's menus (the bit-rate and fit-mode ids).
+    void OnCommand(UINT id);
+    CDlgMediaControl *Panel() const { return m_pPanel.get(); }
+    CQvPngButton *Button(int id) const;
+    // The rectangle the picture was last given (window coordinates).
+    QRect PictureRect() const { return m_pictureRect; }
+    bool HasVideoArrived() const { return m_bVideoArrived; }
+    // The newest picture the window shows (null before the first).
+    const QImage &CurrentPicture() const { return Frame(); }
+    // Shows or hides the panel for a pointer at a point of the window.
+    void TrackPointer(const QPoint &local);
     // Ends the broadcast.
     void StopMediaPlay();
     // Forgets the player and the file source (the library released them).
@@ -60,10 +130,31 @@ public:
     const QString &FilePath() const { return m_filePath; }
     const MediaPlayParams &Params() const { return m_params; }
     bool HasFileSource() const;
+    void UpdateTexts() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void OnTimer(UINT_PTR id) override;
 
 private:
     QString ChooseFile();
     void ReleaseChannelUserField();
+    // Runs a playback command on the file source; skipped while there is none.
+    void Control(int command);
+    void SetProfile(int profile);
+    void ApplyNetMode();
+    void ApplyFit(int mode);
+    void Layout();
+    void PlacePanel();
+    void RefreshPosition();
+    LRESULT OnVideoArrived(WPARAM wParam, LPARAM lParam);
+    LRESULT OnChangeVolume(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFileNotice(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCommandMessage(WPARAM wParam, LPARAM lParam);
 
     IMediaPlayHost *m_host = nullptr;
     FileChooser m_chooseFile;
@@ -78,4 +169,15 @@ private:
     IVideoRenderer *m_pPlayer = nullptr;
     QString m_filePath;
     QString m_fileName;
+    std::unique_ptr<CDlgMediaControl> m_pPanel;
+    std::unique_ptr<CDlgPopSwitch> m_pFitPanel;
+    std::unique_ptr<BCMenu> m_pBitrateMenu;
+    std::vector<CQvPngButton *> m_buttons;     // children of the window
+    CQVBitSlider *m_pSlider = nullptr;
+    QRect m_pictureRect;
+    int m_fitMode = 1;
+    bool m_bVideoArrived = false;
+    bool m_bNarrow = false;
+    int m_durationSeconds = 0;
+    int m_positionSeconds = 0;
 };

@@ -19,6 +19,7 @@ LRESULT CLayoutContentWnd::OnVideoFrame(const Message &message)
     if (!frame || frame->image.isNull() || m_kind != KindMediaPlay)
         return 0;
     m_frame = frame->image;
+    m_frameTarget = frame->target;
     update();
     return 1;
 }

@@ -26,6 +26,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The newest broadcast picture and where it goes (empty: the whole client area).
+    const QImage &Frame() const { return m_frame; }
+    const QRect &FrameTarget() const { return m_frameTarget; }
+    void ClearFrame() { m_frame = QImage(); }
 
 private:
     LRESULT OnVideoFrame(const Message &message);
@@ -34,4 +38,5 @@ private:
     uintptr_t m_playerHandle = 0;
     uint32_t m_nControlMode = 0;
     QImage m_frame;
+    QRect m_frameTarget;
 };

@@ -30,6 +30,7 @@
 #include "ui/ComboBoxXP.h"
 #include "ui/DlgPopSwitch.h"
 #include "ui/QvPngButton.h"
+#include "video/DlgMediaPlay.h"
 #include "video/DlgVideo.h"
 #include "video/XLayoutManager.h"
 
@@ -328,6 +329,51 @@ QByteArray ClientDriver::Execute(const QString &line)
         const auto counter =
             window ? LoopbackFrameCounter::Read(window->CurrentFrame()) : std::nullopt;
         answer = counter ? QString::number(*counter) : QStringLiteral("-1");
+    } else if (command == QLatin1String("play-file")) {
+        // As the user shares a media file from the room's menu and chooses this file.
+        CDlgMediaPlay *play = frame ? frame->GetMediaPlayWindow() : nullptr;
+        if (!play || !room || argument.isEmpty())
+            return error;
+        play->SetFileChooser([argument](QWidget *) { return argument; });
+        room->OnCommand(CQVClientDlg::IdShareMedia);
+        answer = play->IsBroadcasting() ? QStringLiteral("1") : QStringLiteral("0");
+    } else if (command == QLatin1String("media-button")) {
+        CDlgMediaPlay *play = frame ? frame->GetMediaPlayWindow() : nullptr;
+        CQvPngButton *button = play ? play->Button(argument.toInt(&ok)) : nullptr;
+        if (!ok || !button || button->isHidden())
+            return error;
+        button->click();
+        QCoreApplication::processEvents();
+        answer = QStringLiteral("done");
+    } else if (command == QLatin1String("media-frame") || command == QLatin1String("media-shot")) {
+        CDlgMediaPlay *play = frame ? frame->GetMediaPlayWindow() : nullptr;
+        if (!play)
+            return error;
+        if (command == QLatin1String("media-shot")) {
+            // What the window shows, as a screenshot takes it; a window the room's layout has
+            // not placed (a receiving client) is given a size first.
+            if (play->width() < 16 || play->height() < 16)
+                play->resize(640, 360);
+            if (argument.isEmpty() || !play->grab().toImage().save(argument, "PNG"))
+                return error;
+        }
+        const auto counter = LoopbackFrameCounter::Read(play->CurrentPicture());
+        answer = counter ? QString::number(*counter) : QStringLiteral("-1");
+    } else if (command == QLatin1String("media-stop")) {
+        // As the user closes the player and confirms the question.
+        if (!room)
+            return error;
+        room->StopMediaPlay();
+        answer = QStringLiteral("done");
+    } else if (command == QLatin1String("media-state")) {
+        const uint16_t mediaId = ParseId(argument, &ok);
+        const XMediaManager *media = frame ? frame->GetMediaManager() : nullptr;
+        if (!ok || !media)
+            return error;
+        answer = QStringLiteral("share=%1 broadcast=%2 player=%3")
+                     .arg(frame->Conference().State().mediaShareState)
+                     .arg(frame->m_wBroadcastVideoId)
+                     .arg(media->GetMediaPlayer(mediaId) ? 1 : 0);
     } else if (command == QLatin1String("invite")) {
         const uint webId = argument.toUInt(&ok);
         if (!ok || !frame || !g_pImManager)

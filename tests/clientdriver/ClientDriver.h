@@ -56,6 +56,18 @@ class XMainFrame;
 //   mic                    the status bar's microphone state
 //   h323 <address>         dials the address in the H.323 dialog; calling=<0|1>
 //   connection, retry-ms, rss, latency: see ClientDriverReliability.h
+//   play-file <path>       shares a media file as the user does from the room's menu, choosing
+//                          that file; 1 when it is broadcast, else 0
+//   media-button <id>      clicks a button of the media-play window's top bar (1098 pause,
+//                          1104 play); done, or an error while it is hidden
+//   media-stop             ends the media share as the user does from the player's close
+//                          button, confirming the question; done
+//   media-frame            the picture number read from the media-play window's picture, or -1
+//   media-shot <png file>  saves what the media-play window shows (a window without a place in
+//                          the room's layout is made 640 x 360 first); the picture number as
+//                          media-frame answers it
+//   media-state <media id> share=<media share state> broadcast=<controller's broadcast id>
+//                          player=<1 while the media library renders that source>
 // An unknown or malformed command answers "@error <line>".
 class ClientDriver : public QObject
 {

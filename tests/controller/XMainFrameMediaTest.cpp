@@ -2,6 +2,7 @@
 // media-play window and the sound effects.
 #include "support/FakeMediaLibrary.h"
 #include "support/LoopbackRoomFixture.h"
+#include "support/PictureCheck.h"
 
 #include "app/CoreGlobals.h"
 #include "chat/SoundEffects.h"
@@ -19,10 +20,15 @@
 #include "media/XMediaManager.h"
 #include "platform/Paths.h"
 #include "room/QVClientDlg.h"
+#include "video/DlgMediaControl.h"
 #include "video/DlgMediaPlay.h"
 
+#include "LoopbackFrameCounter.h"
+
 #include <QAudioDevice>
+#include <QElapsedTimer>
 #include <QMediaDevices>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -301,6 +307,86 @@ TEST_F(MediaRoomTest, ChairBroadcastsAMediaFileUntilThePlayerIsReleased)
     EXPECT_TRUE(play->FileName().isEmpty());
     EXPECT_EQ(m_frame->m_wBroadcastVideoId, 0);
     EXPECT_EQ(m_frame->m_wMediaChannelUser, 0);
+}
+
+// The counter clip plays in the chair's own media-play window: its pictures advance, a seek to
+// the middle from the control panel lands there, pausing holds the picture, and the panel
+// floats over the bottom of the picture while the pointer is there.
+TEST_F(MediaRoomTest, ChairsMediaFilePlaysSeeksAndShowsItsPanel)
+{
+    Enter("chair", "chair123", 2);
+    CDlgMediaPlay *play = m_frame->GetMediaPlayWindow();
+    ASSERT_NE(play, nullptr);
+    const QString clip = Paths::ExecutableDir() + QStringLiteral("counter.mp4");
+    play->SetFileChooser([clip](QWidget *) { return clip; });
+    m_frame->GetRoomWindow()->OnCommand(CQVClientDlg::IdShareMedia);
+    ASSERT_TRUE(play->IsBroadcasting());
+    const auto number = [play] {
+        const auto counter = LoopbackFrameCounter::Read(play->CurrentPicture());
+        return counter ? int(*counter) : -1;
+    };
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return number() >= 0; }, 10000));
+    const int early = number();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return number() > early; }, 5000));
+    CDlgMediaControl *panel = play->Panel();
+    EXPECT_EQ(panel->DurationText(), QLatin1String("00:00:10"));
+
+    // The clip shows 15 pictures a second: the middle (5 s) is picture 75.
+    ASSERT_LT(number(), 45) << "the clip is past the middle before the seek";
+    QElapsedTimer sinceSeek;
+    sinceSeek.start();
+    panel->OnSeekReleased(CDlgMediaControl::kSeekRange / 2);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return number() >= 60; }, 5000));
+    const double shownAt = number() / 15.0;
+    EXPECT_NEAR(shownAt, 5.0, 1.0 + sinceSeek.elapsed() / 1000.0);
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return panel->PositionText() >= QLatin1String("00:00:05"); }, 3000));
+    EXPECT_LE(panel->PositionText(), QLatin1String("00:00:07"));
+
+    play->Pause();
+    TestSupport::WaitFor([] { return false; }, 500);
+    const int paused = number();
+    TestSupport::WaitFor([] { return false; }, 700);
+    EXPECT_EQ(number(), paused);
+    play->Resume();
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return number() > paused; }, 3000));
+
+    // The pointer over the bottom of the picture brings the panel.
+    play->resize(800, 450);
+    ASSERT_TRUE(play->HasVideoArrived());
+    play->TrackPointer(QPoint(400, 420));
+    ASSERT_TRUE(panel->isVisible());
+    TestSupport::WaitFor([] { return false; }, 300);
+    const QImage plain = Picture::Normalised(play->grab().toImage());
+    QImage shot = plain;
+    const QRect panelRect(panel->geometry().topLeft() - play->mapToGlobal(QPoint(0, 0)),
+                          panel->size());
+    {
+        QPainter painter(&shot);
+        painter.drawImage(panelRect.topLeft(), panel->grab().toImage());
+    }
+    shot = Picture::Save(shot, QStringLiteral("media-play-panel.png"));
+    EXPECT_EQ(panelRect, QRect(10, 450 - 15 - 90, 780, 90));
+    // The clip above the panel, the dark bar with its texts and buttons over the bottom.
+    EXPECT_TRUE(Picture::ShowsVideo(shot, QRect(0, 40, 800, 300)));
+    // The bar darkens the picture under it.
+    const auto brightness = [](const QImage &image, const QRect &rect) {
+        double sum = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                sum += qGray(image.pixel(x, y));
+        }
+        return sum / (rect.width() * rect.height());
+    };
+    const QRect strip(panelRect.left() + 200, panelRect.top() + 2, 160, 12);
+    EXPECT_LT(brightness(shot, strip), 0.5 * brightness(plain, strip));
+    EXPECT_TRUE(Picture::ShowsDetail(shot, QRect(panelRect.left() + 16, panelRect.bottom() - 30,
+                                                 65, 20)));
+    play->TrackPointer(QPoint(400, 100));
+    EXPECT_FALSE(panel->isVisible());
+
+    m_frame->ReleaseMediaPlayer();
+    EXPECT_FALSE(play->IsBroadcasting());
 }
 
 // A participant who is not in conference mode 2 is not asked for a file.

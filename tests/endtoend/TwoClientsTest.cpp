@@ -6,7 +6,11 @@
 
 #include "interfaces/SubCommandCodes.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -337,4 +341,64 @@ TEST_F(TwoClientsTest, AChatGroupReachesItsMemberAndEndsThere)
     EXPECT_TRUE(m_b.WaitFor("has-note-text 2173", yes, 10000));
     EXPECT_TRUE(m_b.WaitFor("groups", [](const QByteArray &g) { return g == "0 "; }, 10000));
     EXPECT_EQ(m_a.Ask("groups"), "0 ");
+}
+
+// The chair (B) broadcasts the counter clip: it plays in A's media-play window (the picture
+// number burnt into the clip advances, and two screenshots a second apart differ) and its
+// sound reaches A; pausing
+// freezes it in both clients, and ending the share releases the broadcast in both.
+TEST_F(TwoClientsTest, AMediaFileTheChairPlaysShowsAtTheOtherClient)
+{
+    const QByteArray clip =
+        QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/counter.mp4"));
+    const QByteArray broadcastId = QByteArray::number(m_idB + 7);
+    ASSERT_EQ(m_b.Ask("play-file " + clip), "1");
+    EXPECT_EQ(m_b.Ask("media-state " + broadcastId), "share=1 broadcast=" + broadcastId + " player=1");
+    const auto number = [](const QByteArray &f) { return f.toInt(); };
+
+    QByteArray first;
+    ASSERT_TRUE(m_a.WaitFor("media-frame", [&](const QByteArray &f) { return number(f) > 0; },
+                            20000, &first))
+        << first.constData();
+    const QString shotA = m_folder.filePath(QStringLiteral("a-1.png"));
+    const QString shotB = m_folder.filePath(QStringLiteral("a-2.png"));
+    const int n1 = number(m_a.Ask("media-shot " + QFile::encodeName(shotA)));
+    QThread::msleep(1000);
+    const int n2 = number(m_a.Ask("media-shot " + QFile::encodeName(shotB)));
+    EXPECT_GT(n2, n1) << "the clip does not advance at A";
+    // The clip runs at 15 pictures a second: a second later about 15 more.
+    EXPECT_GE(n2 - n1, 5);
+    const QImage one(shotA);
+    const QImage two(shotB);
+    ASSERT_FALSE(one.isNull());
+    ASSERT_EQ(one.size(), two.size());
+    EXPECT_NE(one, two);
+    EXPECT_TRUE(m_a.Ask("media-state " + broadcastId).startsWith("share=2 broadcast=" + broadcastId));
+
+    // The clip's sound comes with it.
+    EXPECT_TRUE(m_a.WaitFor("journal audio Receiving media=" + broadcastId,
+                            [](const QByteArray &j) { return j.startsWith("1 "); }, 5000));
+
+    // Paused at B: after the pictures on their way, both stand still.
+    ASSERT_EQ(m_b.Ask("media-button 1098"), "done");
+    QThread::msleep(1500);
+    const int pausedA = number(m_a.Ask("media-frame"));
+    const int pausedB = number(m_b.Ask("media-frame"));
+    QThread::msleep(1000);
+    EXPECT_EQ(number(m_a.Ask("media-frame")), pausedA);
+    EXPECT_EQ(number(m_b.Ask("media-frame")), pausedB);
+    EXPECT_GT(pausedA, 0);
+
+    // Playing again, then closed from the top bar: channel 7 is released in both.
+    ASSERT_EQ(m_b.Ask("media-button 1104"), "done");
+    EXPECT_TRUE(m_a.WaitFor("media-frame", [&](const QByteArray &f) { return number(f) > pausedA; },
+                            10000));
+    ASSERT_EQ(m_b.Ask("media-stop"), "done");
+    const QByteArray released = "share=0 broadcast=0 player=0";
+    EXPECT_TRUE(m_b.WaitFor("media-state " + broadcastId,
+                            [&](const QByteArray &s) { return s == released; }, 5000));
+    QByteArray stateA;
+    EXPECT_TRUE(m_a.WaitFor("media-state " + broadcastId,
+                            [&](const QByteArray &s) { return s == released; }, 10000, &stateA))
+        << stateA.constData();
 }

@@ -3,9 +3,12 @@
 #include "interfaces/IAudioEngine.h"
 #include "interfaces/IMediaChannel.h"
 #include "interfaces/IVideoCapture.h"
+#include "interfaces/IVideoRenderer.h"
+#include "interfaces/MediaPlayParams.h"
 #include "media/MediaLibrary.h"
 #include "media/MediaManagerHost.h"
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -83,7 +86,27 @@ public:
         Note(QStringLiteral("%1 StartPlay %2 %3").arg(name).arg(channel).arg(bitrate));
         return playResult;
     }
-    void Slot13() override {}
+    // The playback commands with the record's fields at the call; command 4 writes
+    // playDuration and playPosition into the record.
+    struct PlayCall
+    {
+        int command;
+        std::uint32_t paused;
+        double position;
+        std::int32_t volume;
+    };
+    std::vector<PlayCall> playCalls;
+    double playDuration = 0;
+    double playPosition = 0;
+    int PlayControl(MediaPlayParams *params, int command) override
+    {
+        playCalls.push_back({command, params->paused, params->position, params->volume});
+        if (command == PlayRefresh) {
+            params->duration = playDuration;
+            params->position = playPosition;
+        }
+        return 1;
+    }
     void StopPlay() override
     {
         ++playStops;
@@ -135,6 +158,23 @@ public:
     void SetNotifyWindow(HWND) override {}
 };
 
+// The player of a rendered source: remembers the display rectangle it was given.
+class Player final : public IVideoRenderer
+{
+public:
+    QRect displayRect;
+    void Slot0() override {}
+    void Slot1() override {}
+    void SetDisplayRect(std::int32_t left, std::int32_t top, std::int32_t right,
+                        std::int32_t bottom) override
+    {
+        displayRect = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    }
+    void Slot3() override {}
+    int Snapshot(const char16_t *) override { return 0; }
+    void SetCaption(const char16_t *, std::int32_t, std::int32_t, std::int32_t) override {}
+};
+
 class Channel final : public IMediaChannel
 {
 public:
@@ -152,7 +192,14 @@ public:
     void Init(IMediaHandler *) override {}
     IAudioEngine *GetAudioEngine() override { return kind == 0 ? &audio : nullptr; }
     IVideoCapture *GetCapture() override { return &capture; }
-    IVideoRenderer *GetPlayer(std::uint16_t) override { return nullptr; }
+    // With offerPlayers, every rendered source has the channel's one player.
+    bool offerPlayers = false;
+    Player player;
+    IVideoRenderer *GetPlayer(std::uint16_t id) override
+    {
+        const bool rendered = std::find(renders.begin(), renders.end(), id) != renders.end();
+        return offerPlayers && rendered ? &player : nullptr;
+    }
     int Login(std::uint16_t id, const char *, std::uint16_t, std::uint32_t, std::int32_t) override
     {
         logins.push_back(id);
