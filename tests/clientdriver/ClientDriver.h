@@ -48,7 +48,7 @@ class XMainFrame;
 //   effect                 the effect the room plays now (0 none, 1 .. 4)
 //   bulletin <text>        publishes the text through the room's marquee editor; done
 //   bulletin-stop          presses the editor's stop; done, or "idle" when nothing runs
-//   strip                  <bulletin strip shown 0|1> <its text>
+//   strip                  "1 <text>" while the bulletin strip runs a notice, else 0
 //   confset <switch id>    opens the conference settings, flips that switch and applies; done
 //   confbyte <offset>      the byte of the conference's shared data at that offset
 //   mic-open               opens the own microphone from the status bar; <mic state>

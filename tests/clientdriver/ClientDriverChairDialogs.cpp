@@ -46,7 +46,7 @@ bool ClientDriver::ExecuteChairDialogs(const QString &command, const QString &ar
             room->GetControlBar() ? room->GetControlBar()->BulletinStrip() : nullptr;
         if (!strip)
             return false;
-        answer = QStringLiteral("%1 %2").arg(strip->isVisible() ? 1 : 0).arg(strip->Notice());
+        answer = strip->isVisible() ? QStringLiteral("1 ") + strip->Notice() : QStringLiteral("0");
     } else if (command == QLatin1String("confset")) {
         const uint id = argument.toUInt(&ok);
         room->OnCommand(CQVClientDlg::IdConferenceSettings);

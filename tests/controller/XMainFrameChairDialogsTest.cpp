@@ -186,6 +186,18 @@ TEST_F(ChairDialogsTest, TheChairsBulletinRunsInTheStripUntilStopped)
     EXPECT_FALSE(lamp->TextEdit()->isReadOnly());
 }
 
+// A participant who enters while a notice runs sees it at once.
+TEST_F(ChairDialogsTest, ARunningBulletinShowsOnEntry)
+{
+    Service().SetMarquee(kOpenConf, QStringLiteral("Welcome – 欢迎"));
+    Service().WaitIdle(0);
+    Enter("user", "user123", 0);
+    CDlgBullBoardStand *strip = m_room->GetControlBar()->BulletinStrip();
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->Notice(), QStringLiteral("Welcome – 欢迎"));
+    EXPECT_TRUE(m_room->GetHouselampDialog()->IsRunning());
+}
+
 TEST_F(ChairDialogsTest, TheDialGoesOutAsTheCallRequest)
 {
     Enter("chair", "chair123", 2);

@@ -270,8 +270,8 @@ TEST_F(TwoClientsTest, TheChairsDialogsReachTheOtherClient)
     EXPECT_TRUE(m_a.WaitFor("strip", is("1 Break at 10:30"), 10000, &strip)) << strip.constData();
     EXPECT_TRUE(m_b.WaitFor("strip", is("1 Break at 10:30"), 10000));
     EXPECT_EQ(m_b.Ask("bulletin-stop"), "done");
-    EXPECT_TRUE(m_a.WaitFor("strip", is("0 "), 10000, &strip)) << strip.constData();
-    EXPECT_TRUE(m_b.WaitFor("strip", is("0 "), 10000));
+    EXPECT_TRUE(m_a.WaitFor("strip", is("0"), 10000, &strip)) << strip.constData();
+    EXPECT_TRUE(m_b.WaitFor("strip", is("0"), 10000));
 
     // Free talk (the interjection switch, control 1068) on, A opens the microphone; the
     // chair switches it off and A's microphone closes.
