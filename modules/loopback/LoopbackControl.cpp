@@ -206,18 +206,3 @@ int LoopbackControl::LastSentCommand(uint32_t confId, uint16_t code, QByteArray 
         *target = to;
     return 0;
 }
-
-int LoopbackControl::ConfData(uint32_t confId, QByteArray &data)
-{
-    QByteArray answer;
-    const int result = Run(Make("confDataRead", confId), answer);
-    data.clear();
-    if (result != 0)
-        return result;
-    Reader r(answer);
-    const QByteArray bytes = r.Bytes(0xFFFF);
-    if (!r.Done())
-        return kFailed;
-    data = bytes;
-    return 0;
-}
