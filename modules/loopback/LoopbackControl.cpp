@@ -207,21 +207,6 @@ int LoopbackControl::LastSentCommand(uint32_t confId, uint16_t code, QByteArray 
     return 0;
 }
 
-int LoopbackControl::ConfData(uint32_t confId, QByteArray &data)
-{
-    QByteArray answer;
-    const int result = Run(Make("confDataRead", confId), answer);
-    data.clear();
-    if (result != 0)
-        return result;
-    Reader r(answer);
-    const QByteArray bytes = r.Bytes(0xFFFF);
-    if (!r.Done())
-        return kFailed;
-    data = bytes;
-    return 0;
-}
-
 int LoopbackControl::ReceivedCount(uint32_t confId, uint16_t userId, uint16_t code)
 {
     return Run(Make("received", confId, userId, 0, code));

@@ -48,8 +48,6 @@ public:
     // The bytes of the last command with this code that a client of the conference sent
     // (ICsManager::SendData) and its target; -1 when none was sent.
     int LastSentCommand(uint32_t confId, uint16_t code, QByteArray &data, uint16_t *target = nullptr);
-    // The conference's shared data as the server holds it; -1 for an unknown conference.
-    int ConfData(uint32_t confId, QByteArray &data);
     // The commands with this code that clients sent and that reached the participant.
     int ReceivedCount(uint32_t confId, uint16_t userId, uint16_t code);
 

@@ -7,6 +7,7 @@
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
 #include "login/FrontDialogKit.h"
+#include "platform/CenterWindow.h"
 #include "ui/BCMenu.h"
 #include "ui/EditXP.h"
 #include "ui/ListCtrlCl.h"
@@ -122,7 +123,12 @@ void CDlgCallH323::SetRowState(int row, unsigned textId)
 
 void CDlgCallH323::ShowDlg()
 {
-    ShowCentered();
+    // Centred on the screen and in front of every other window, as a dialer stays in reach.
+    InitDialog();
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    CenterWindow(*this);
+    show();
+    raise();
 }
 
 void CDlgCallH323::OnDial()

@@ -143,7 +143,9 @@ void CDlgConfSet::Layout()
             const int x = Scaled(24 + c * 140);
             const int y = title + Scaled(76 + r * 44);
             columns[c][r]->button->setGeometry(x, y, Scaled(24), Scaled(24));
-            columns[c][r]->label->setGeometry(x + Scaled(30), y, Scaled(108), Scaled(24));
+            // Two lines where a language needs them.
+            columns[c][r]->label->setGeometry(x + Scaled(30), y - Scaled(8), Scaled(108),
+                                              Scaled(40));
         }
     }
     m_pApply->setGeometry(width() - Scaled(170), height() - Scaled(44), Scaled(70), Scaled(26));

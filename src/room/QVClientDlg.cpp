@@ -1,5 +1,9 @@
 #include "room/QVClientDlg.h"
 
+#include "conference/XConfManager.h"
+#include "foundation/TextConvert.h"
+#include "room/ChairDialogHost.h"
+
 #include "chat/DlgChat.h"
 #include "chat/DlgMgrChatGroup.h"
 #include "chat/DlgSystemChat.h"
@@ -432,9 +436,18 @@ void CQVClientDlg::UpdateTitle()
 
 void CQVClientDlg::UpdateConferenceInfo(const QString &bulletin)
 {
-    if (!m_pController || bulletin.isEmpty())
+    if (!m_pController)
         return;
-    GetHouselampDialog()->UpdateState(bulletin, 1);
+    QString text = bulletin;
+    // Without a text given, the notice that runs in the conference now (on entry).
+    XConfManager *conf = m_pChairHost ? m_pChairHost->GetConfManager() : nullptr;
+    if (text.isEmpty() && conf) {
+        char narrow[256];
+        const int n = conf->GetSharedBlob(narrow, int(sizeof narrow));
+        text = CTextConvert::ToWide(QByteArray(narrow, n));
+    }
+    if (!text.isEmpty())
+        GetHouselampDialog()->UpdateState(text, 1);
 }
 
 CDlgHouselamp *CQVClientDlg::GetHouselampDialog()

@@ -49,9 +49,11 @@ class XMainFrame;
 //   effect                 the effect the room plays now (0 none, 1 .. 4)
 //   bulletin <text>        publishes the text through the room's marquee editor; done
 //   bulletin-stop          presses the editor's stop; done, or "idle" when nothing runs
-//   strip                  <bulletin strip shown 0|1> <its text>
+//   strip                  "1 <text>" while the bulletin strip runs a notice, else 0
 //   confset <switch id>    opens the conference settings, flips that switch and applies; done
 //   confbyte <offset>      the byte of the conference's shared data at that offset
+//   lock                   byte 70 of the own conference record (the conference lock)
+//   rollcall               opens the roll call: <attendance> <absence> <records>
 //   mic-open               opens the own microphone from the status bar; <mic state>
 //   mic                    the status bar's microphone state
 //   h323 <address>         dials the address in the H.323 dialog; calling=<0|1>

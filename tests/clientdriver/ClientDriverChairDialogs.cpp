@@ -7,6 +7,7 @@
 #include "controller/XMainFrame.h"
 #include "room/DlgBullBoardStand.h"
 #include "room/DlgCallH323.h"
+#include "room/DlgConfRollcall.h"
 #include "room/DlgConfSet.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgHouselamp.h"
@@ -46,7 +47,7 @@ bool ClientDriver::ExecuteChairDialogs(const QString &command, const QString &ar
             room->GetControlBar() ? room->GetControlBar()->BulletinStrip() : nullptr;
         if (!strip)
             return false;
-        answer = QStringLiteral("%1 %2").arg(strip->isVisible() ? 1 : 0).arg(strip->Notice());
+        answer = strip->isVisible() ? QStringLiteral("1 ") + strip->Notice() : QStringLiteral("0");
     } else if (command == QLatin1String("confset")) {
         const uint id = argument.toUInt(&ok);
         room->OnCommand(CQVClientDlg::IdConferenceSettings);
@@ -63,6 +64,18 @@ bool ClientDriver::ExecuteChairDialogs(const QString &command, const QString &ar
             return false;
         const auto *bytes = reinterpret_cast<const uint8_t *>(&conf->GetRoomData());
         answer = QString::number(bytes[offset]);
+    } else if (command == QLatin1String("lock")) {
+        answer = QString::number(conf->GetLoginInfo().byte70);
+    } else if (command == QLatin1String("rollcall")) {
+        room->OnCommand(CQVClientDlg::IdRollCall);
+        CDlgConfRollcall *dialog = room->GetRollcallDialog();
+        if (!dialog)
+            return false;
+        dialog->hide();
+        answer = QStringLiteral("%1 %2 %3")
+                     .arg(dialog->Attendance())
+                     .arg(dialog->Absence())
+                     .arg(dialog->Records().size());
     } else if (command == QLatin1String("mic-open") || command == QLatin1String("mic")) {
         if (!room->GetStatusBar())
             return false;

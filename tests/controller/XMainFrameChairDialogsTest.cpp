@@ -5,6 +5,7 @@
 
 #include "common/TestSupport.h"
 #include "conference/ConfParams.h"
+#include "foundation/DisplayScale.h"
 #include "conference/ConfCommandRecords.h"
 #include "room/DlgBullBoardStand.h"
 #include "room/DlgCallH323.h"
@@ -19,6 +20,7 @@
 #include "ui/IconListBox.h"
 #include "ui/QvPngButton.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -176,6 +178,22 @@ TEST_F(ChairDialogsTest, TheChairsBulletinRunsInTheStripUntilStopped)
     EXPECT_EQ(strip->Notice(), QStringLiteral("Break at 10:30"));
     EXPECT_TRUE(strip->IsTimerRunning(CDlgBullBoardStand::kTimerScroll));
     EXPECT_FALSE(lamp->isVisible());
+    // The picture: the strip lies over the bar's title row and shows the notice in orange.
+    CDlgControlBar *bar = m_room->GetControlBar();
+    bar->resize(1280, bar->height());
+    QApplication::processEvents();
+    const QImage shot = bar->grab().toImage();
+    EXPECT_TRUE(shot.save(TestSupport::OutputDir() + QStringLiteral("/bulletin-strip.png")));
+    EXPECT_LT(strip->geometry().bottom(), Scaled(36)) << "over the title row";
+    int orange = 0;
+    const QRect area = strip->geometry();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            orange += c.red() > 0xC0 && c.green() > 0x60 && c.green() < 0xB0 && c.blue() < 0x80;
+        }
+    }
+    EXPECT_GT(orange, 20) << "the notice's text is drawn";
 
     // Stop: a single zero byte; the strip hides and the editor unlocks.
     m_room->OnCommand(CQVClientDlg::IdBulletin);
@@ -184,6 +202,18 @@ TEST_F(ChairDialogsTest, TheChairsBulletinRunsInTheStripUntilStopped)
     EXPECT_EQ(int(Service().ConfData(kOpenConf)->marqueeLength), 0);
     EXPECT_FALSE(strip->isVisible());
     EXPECT_FALSE(lamp->TextEdit()->isReadOnly());
+}
+
+// A participant who enters while a notice runs sees it at once.
+TEST_F(ChairDialogsTest, ARunningBulletinShowsOnEntry)
+{
+    Service().SetMarquee(kOpenConf, QStringLiteral("Welcome – 欢迎"));
+    Service().WaitIdle(0);
+    Enter("user", "user123", 0);
+    CDlgBullBoardStand *strip = m_room->GetControlBar()->BulletinStrip();
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->Notice(), QStringLiteral("Welcome – 欢迎"));
+    EXPECT_TRUE(m_room->GetHouselampDialog()->IsRunning());
 }
 
 TEST_F(ChairDialogsTest, TheDialGoesOutAsTheCallRequest)

@@ -266,8 +266,9 @@ TEST_F(TwoClientsTest, ApplauseFromThePanelPlaysAtTheOtherClientForEightSeconds)
 }
 
 // The chair's dialogs between the two clients: the bulletin runs in A's strip until the chair
-// stops it, the chair's free-talk switch closes A's open microphone, and an H.323 dial reaches
-// the server as its call request with the address in its 64-byte field.
+// stops it, the chair's free-talk switch closes A's open microphone, the lock reaches A's
+// conference record, the roll call goes through the server, and an H.323 dial reaches the
+// server as its call request with the address in its 64-byte field.
 TEST_F(TwoClientsTest, TheChairsDialogsReachTheOtherClient)
 {
     const auto is = [](const char *wanted) {
@@ -278,8 +279,8 @@ TEST_F(TwoClientsTest, TheChairsDialogsReachTheOtherClient)
     EXPECT_TRUE(m_a.WaitFor("strip", is("1 Break at 10:30"), 10000, &strip)) << strip.constData();
     EXPECT_TRUE(m_b.WaitFor("strip", is("1 Break at 10:30"), 10000));
     EXPECT_EQ(m_b.Ask("bulletin-stop"), "done");
-    EXPECT_TRUE(m_a.WaitFor("strip", is("0 "), 10000, &strip)) << strip.constData();
-    EXPECT_TRUE(m_b.WaitFor("strip", is("0 "), 10000));
+    EXPECT_TRUE(m_a.WaitFor("strip", is("0"), 10000, &strip)) << strip.constData();
+    EXPECT_TRUE(m_b.WaitFor("strip", is("0"), 10000));
 
     // Free talk (the interjection switch, control 1068) on, A opens the microphone; the
     // chair switches it off and A's microphone closes.
@@ -290,6 +291,19 @@ TEST_F(TwoClientsTest, TheChairsDialogsReachTheOtherClient)
     EXPECT_EQ(m_b.Ask("confset 1068"), "done");
     EXPECT_TRUE(m_a.WaitFor("confbyte 272", is("0"), 10000));
     EXPECT_TRUE(m_a.WaitFor("mic", is("0"), 10000));
+
+    // The lock reaches A's conference record; the roll call through the server lists both.
+    EXPECT_EQ(m_b.Ask("confset 1066"), "done");
+    EXPECT_TRUE(m_a.WaitFor("lock", is("1"), 10000));
+    QByteArray rollCall;
+    EXPECT_TRUE(m_b.WaitFor("rollcall",
+                            [](const QByteArray &r) {
+                                const QList<QByteArray> n = r.split(' ');
+                                return n.size() == 3 && n[0].toInt() >= 2 && n[1] == "0"
+                                    && n[2].toInt() == n[0].toInt();
+                            },
+                            5000, &rollCall))
+        << rollCall.constData();
 
     // The dial: sub-command 0x136 to user 0, the address NUL-terminated in its 64 bytes.
     EXPECT_EQ(m_b.Ask("h323 192.168.7.9"), "calling=1");

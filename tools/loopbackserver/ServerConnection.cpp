@@ -750,16 +750,6 @@ bool ServerConnection::HandleControl(const Frame &frame)
             Reply(id, 0, w.Data());
             return true;
         }
-    } else if (action == QLatin1String("confDataRead")) {
-        const auto roomData = service.ConfData(confId);
-        if (!roomData) {
-            result = -1;
-        } else {
-            Writer w;
-            w.Bytes(&*roomData, sizeof(*roomData));
-            Reply(id, 0, w.Data());
-            return true;
-        }
     } else if (action == QLatin1String("received")) {
         result = service.ReceivedCount(confId, user, code);
     } else {
