@@ -1,12 +1,13 @@
 # make run   — install what is missing, build the client and start it
 # make test  — install what is missing, build the Debug build with sanitizers and run every test
 # make soak  — the churn test on the loopback server for SOAK_MINUTES (30) minutes
+# make fuzz  — builds the fuzz targets with clang and libFuzzer and runs each FUZZ_SECONDS (600)
 
 JOBS ?= $(shell nproc)
 RUN_DIR := build/release
 TEST_DIR := build/debug
 
-.PHONY: run test build-run build-test deps clean soak
+.PHONY: run test build-run build-test deps clean soak fuzz
 
 deps:
 	@scripts/install-deps.sh
@@ -30,6 +31,22 @@ SOAK_MINUTES ?= 30
 soak: build-test
 	@cd $(TEST_DIR)/bin && QT_QPA_PLATFORM=offscreen QV_CHURN_SECONDS=$$(($(SOAK_MINUTES) * 60)) \
 		./test_reliability --gtest_filter='ChurnTest.*'
+
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 600
+
+# Only this target uses clang; the corpus each target finds is kept in $(FUZZ_DIR)/corpus.
+fuzz: deps
+	@scripts/install-deps.sh fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+		-DQV_SANITIZE=ON -DQV_FUZZ=ON -DQV_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target qv_fuzz_targets
+	@set -e; for target in $(FUZZ_DIR)/bin/fuzz_*; do \
+		name=$${target##*/fuzz_}; mkdir -p $(FUZZ_DIR)/corpus/$$name; \
+		echo "fuzzing $$name for $(FUZZ_SECONDS) s"; \
+		$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+			$(FUZZ_DIR)/corpus/$$name tests/fuzz/corpus/$$name; \
+	done
 
 clean:
 	rm -rf build

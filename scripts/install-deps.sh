@@ -14,6 +14,11 @@ PACKAGES=(
     ffmpeg ccache
 )
 
+# `install-deps.sh fuzz`: the compiler and runtime of the fuzz targets, used by make fuzz only.
+if [ "${1:-}" = "fuzz" ]; then
+    PACKAGES=(clang libclang-rt-14-dev)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
