@@ -113,20 +113,6 @@ void CQVClientDlg::OnCommand(UINT id)
         if (m_pControlBar && m_pControlBar->IsViewLocked())
             ApplyLayoutCommand(4);
         break;
-    case CDlgControlBar::IdSounds:
-    case CDlgControlBar::IdMore:
-    case CDlgControlBar::IdShare:
-        if (m_pControlBar) {
-            const QWidget *button = m_pControlBar->Button(CDlgControlBar::ControlId(id));
-            const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
-            if (id == CDlgControlBar::IdSounds)
-                ShowClapPanel(below);
-            else if (id == CDlgControlBar::IdMore)
-                ShowMorePanel(below);
-            else
-                ShowSharePanel(below);
-        }
-        break;
     case IdApplyAdmin:
         OnApplyAdmin();
         break;
