@@ -199,6 +199,9 @@ void CQVClientDlg::InitWindows()
         ShowMessageBox(caption, text, 0, 0, this);
     });
     m_pControlBar->StartMeetingClock();
+    // Each room starts with the view unlocked.
+    if (m_pController)
+        m_pController->SetViewLock(false);
     if (auto *source = dynamic_cast<IOwnUserSource *>(m_pController))
         m_pControlBar->SetOwnUserName(source->GetOwnUserCardValues().displayName);
     m_pControlBar->show();

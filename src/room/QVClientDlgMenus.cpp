@@ -110,6 +110,8 @@ void CQVClientDlg::OnCommand(UINT id)
         break;
     case CDlgControlBar::IdViewLock:
         // Locking the view shows the one-window layout; unlocking keeps what is shown.
+        if (ctl && m_pControlBar)
+            ctl->SetViewLock(m_pControlBar->IsViewLocked());
         if (m_pControlBar && m_pControlBar->IsViewLocked())
             ApplyLayoutCommand(4);
         break;
