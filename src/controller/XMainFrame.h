@@ -290,6 +290,8 @@ public:
     void SendSyncWndLayout(bool send) override;
     void StopMediaShare() override;
     void ShowStatusText(const QString &text) override;
+    void SetViewLock(bool on) override { m_bViewLock = on; }
+    bool IsViewLocked() const { return m_bViewLock; }
     bool IsRotationRunning() const override;
     int PumpRotation() override;
     bool IsAutoRotation() const override { return m_bAutoCycle != 0; }
@@ -301,6 +303,7 @@ public:
     CVideoCycleCore *ActiveRotation() const;
     uint8_t ViewStateNow() const;
     bool m_bVideosHidden = false;
+    bool m_bViewLock = false; // the participant's view lock: the chair's layouts are not followed
     std::map<uint16_t, uint8_t> m_requests;   // the participant panel's request entries
     uint32_t m_nSecondConnection = 0;
     void InitRotation();

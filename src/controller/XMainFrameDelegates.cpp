@@ -134,6 +134,10 @@ void XMainFrame::ApplySyncLayout(const uint8_t *data, uint16_t length)
     XMainFrameVideo *video = GetVideo();
     if (!video)
         return;
+    if (m_bViewLock) {
+        QV_LOG_INFO("the view is locked: the chair's layout is not followed");
+        return;
+    }
     // A chair's layout before the stream server is connected waits for the receivers.
     if (m_conference.State().receiversAdded)
         video->Sync().OnNetSyncLayout(data, length, false);

@@ -25,6 +25,7 @@ enum class ModuleKind {
     ImageConvert,
     Camera301P,
     Camera320,
+    ScreenBoard,
 };
 
 struct ModuleExport
@@ -61,6 +62,9 @@ inline constexpr ModuleExport kModuleExports[] = {
     {ModuleKind::ImageConvert, "YUV_Convert", "libYUV_Convert.so", nullptr, nullptr},
     {ModuleKind::Camera301P, "CDLL_301P", "libCDLL_301P.so", nullptr, nullptr},
     {ModuleKind::Camera320, "CDll", "libCDll.so", nullptr, nullptr},
+    // The on-screen drawing board exports ordinals 1 and 2 (IScreenBoard.h).
+    {ModuleKind::ScreenBoard, "ScreenBoard", "libDAZavuveZovud.so", "DAZavuveZovud_Create",
+     "DAZavuveZovud_Release"},
 };
 
 constexpr const ModuleExport &ModuleExportFor(ModuleKind kind)

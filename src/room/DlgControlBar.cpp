@@ -31,8 +31,6 @@ constexpr unsigned Layout = 7903;
 constexpr unsigned FullScreen = 7906;
 constexpr unsigned Settings = 7400;
 constexpr unsigned HotLine = 7469;
-constexpr unsigned Sounds = 8130;
-constexpr unsigned Share = 8148;
 constexpr unsigned LockOff = 9706;
 constexpr unsigned LockOn = 9709;
 constexpr unsigned ChairOnlyLayout = 9712;
@@ -86,9 +84,6 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
     m_pViewLock = AddTextButton(QString(), IdViewLock);
     m_pLayout = AddTextButton(QString(), IdLayout);
     m_pFull = AddTextButton(QString(), IdFullScreenButton);
-    m_pSounds = AddTextButton(QString(), IdSounds);
-    m_pMore = AddTextButton(QString(), IdMore);
-    m_pShare = AddTextButton(QString(), IdShare);
     m_pOwnUser = AddTextButton(QString(), IdOwnUser);
     m_pOwnUser->hide();
     for (CQvPngButton *b : {m_pClose, m_pMaximize, m_pMinimize, m_pSettings, m_pHotLine})
@@ -107,7 +102,7 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
     QObject::connect(m_pViewLock, &QAbstractButton::clicked, this, [this] { OnViewLock(); });
     QObject::connect(m_pLayout, &QAbstractButton::clicked, this, [this] { OnLayoutButton(); });
     QObject::connect(m_pFull, &QAbstractButton::clicked, this, [this] { Send(IdFullScreen); });
-    for (CQvPngButton *button : {m_pOwnUser, m_pSettings, m_pSounds, m_pMore, m_pShare}) {
+    for (CQvPngButton *button : {m_pOwnUser, m_pSettings}) {
         const UINT id = UINT(GetDlgCtrlID(button));
         QObject::connect(button, &QAbstractButton::clicked, this, [this, id] { Send(id); });
     }
@@ -401,9 +396,6 @@ void CDlgControlBar::RefreshAll()
     if (m_bCountShown)
         m_pTime->SetWindowText(m_clock.CountText());
     LayoutLeft();
-    m_pSounds->SetWindowText(GetLangString(Text::Sounds));
-    m_pMore->SetWindowText(GetLangString(Text::More));
-    m_pShare->SetWindowText(GetLangString(Text::Share));
     SetLockText();
     FillMorePanel();
     if (m_pChooser)
@@ -452,16 +444,8 @@ void CDlgControlBar::LayoutRight()
     m_pFull->FitWidthToText(Scaled(15));
     m_pFull->setGeometry(w - Scaled(320) - m_pFull->width() - Scaled(20), Scaled(36),
                          m_pFull->width(), Scaled(28));
-    // The temporary panel buttons, left of the full-screen button.
-    int x = m_pFull->x() - Scaled(8);
-    for (CQvPngButton *b : {m_pShare, m_pMore, m_pSounds}) {
-        b->FitWidthToText(Scaled(60));
-        x -= b->width();
-        b->setGeometry(x, Scaled(36), b->width(), Scaled(28));
-        x -= Scaled(8);
-    }
     // The hint gives way to the buttons in a narrow window.
-    m_pHint->setVisible(m_pHint->geometry().right() < x);
+    m_pHint->setVisible(m_pHint->geometry().right() < m_pFull->x() - Scaled(8));
     // The bulletin strip over the middle third of the title row.
     m_pNotice->setGeometry(w / 3, Scaled(4), w / 3, Scaled(22));
     if (m_pBulletin)
@@ -519,9 +503,6 @@ CQvPngButton *CDlgControlBar::Button(ControlId id) const
     case IdHotLine: return m_pHotLine;
     case IdLayout: return m_pLayout;
     case IdOwnUser: return m_pOwnUser;
-    case IdSounds: return m_pSounds;
-    case IdMore: return m_pMore;
-    case IdShare: return m_pShare;
     }
     return nullptr;
 }

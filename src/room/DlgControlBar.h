@@ -44,11 +44,6 @@ public:
         IdLayout = 1305,
         // IdOwnUser: the own user's name; a click opens the own-user card (a command to the room).
         IdOwnUser = 1203,
-        // The room's sound-effect, more and share panels (commands to the room), here until
-        // the full-screen bar and the chat window carry them.
-        IdSounds = 1204,
-        IdMore = 1205,
-        IdShare = 1206,
         // The command the full-screen button sends to the room.
         IdFullScreen = 1282,
     };
@@ -161,9 +156,6 @@ private:
     CQvPngButton *m_pLayout;
     CQvPngButton *m_pFull;
     CQvPngButton *m_pOwnUser;
-    CQvPngButton *m_pSounds;
-    CQvPngButton *m_pMore;
-    CQvPngButton *m_pShare;
     std::unique_ptr<CDlgPopSwitch> m_pMorePanel;
     std::unique_ptr<CDlgConfLayout> m_pChooser;
 

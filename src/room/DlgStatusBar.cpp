@@ -252,6 +252,8 @@ void CDlgStatusBar::UpdateSpeakRequestButton()
         m_pSpeak->SetWindowText(GetLangString(871));
         m_pSpeak->SetCheck(0);
     }
+    if (m_deviceMode)
+        m_deviceMode(speak == 2 ? 6 : speak == 1 ? 5 : 4);
 }
 
 void CDlgStatusBar::RefreshButtons()

@@ -109,6 +109,8 @@ public:
     void SetCameraButton(bool on);
     // From the full-screen bar: 1 the speaker button, 3 the speak request.
     void OnToolCommand(int command);
+    // The full-screen bar mirrors the speak-request button: 4 request, 5 waiting, 6 speaking.
+    void SetDeviceModeSink(std::function<void(int)> sink) { m_deviceMode = std::move(sink); }
     void OnCommand(UINT id);
 
     // Places the pop-ups again (the room moved).
@@ -178,4 +180,5 @@ private:
     uint16_t m_nRecordQuality = 80;
     uint32_t m_nRecordBitrate = 3200000;
     uint32_t m_nRecordFrameRate = 15;
+    std::function<void(int)> m_deviceMode;
 };

@@ -203,6 +203,9 @@ void CQVClientDlg::InitWindows()
         ShowMessageBox(caption, text, 0, 0, this);
     });
     m_pControlBar->StartMeetingClock();
+    // Each room starts with the view unlocked.
+    if (m_pController)
+        m_pController->SetViewLock(false);
     if (auto *source = dynamic_cast<IOwnUserSource *>(m_pController))
         m_pControlBar->SetOwnUserName(source->GetOwnUserCardValues().displayName);
     m_pControlBar->show();
@@ -243,13 +246,20 @@ void CQVClientDlg::InitWindows()
     m_pStatusBar->RefreshButtons();
     m_pStatusBar->show();
 
-    m_pFullDock = std::make_unique<CDlgFullDockX>(nullptr);
-    m_pFullDock->ShowCompanion(false);
-    m_pExpand = std::make_unique<CDlgExpand>(nullptr);
-    m_pExpand->hide();
+    m_pFullDock = std::make_unique<CDlgFullDockX>(this);
+    m_pFullDock->Create();
+    m_pFullDock->ShowWindow(SW_HIDE);
+    m_pExpand = std::make_unique<CDlgExpand>(this, m_pFullDock.get());
+    m_pExpand->Create();
+    m_pExpand->ShowWindow(SW_HIDE);
     const int sw = ScreenSize().width();
     m_pFullDock->setGeometry(int((sw - 448 * g_fExchangePW) / 2), 10, Scaled(448), Scaled(60));
     m_pExpand->setGeometry(int((sw - 81 * g_fExchangePW) / 2), 2, Scaled(81), Scaled(41));
+    m_pStatusBar->SetDeviceModeSink([this](int mode) {
+        if (m_pFullDock)
+            m_pFullDock->SetDeviceMode(mode);
+    });
+    m_pStatusBar->RefreshButtons();
 
     m_pFileList = std::make_unique<CDlgFileList>(this);
     m_pLocalUpInfo = std::make_unique<CDlgFileLocalUpInfo>(this);
@@ -286,8 +296,6 @@ void CQVClientDlg::ReleaseWindows()
     Release(m_pFloatVideo);
     Release(m_pStatusBar);
     Release(m_pClap);
-    Release(m_pMore);
-    Release(m_pShare);
     Release(m_pConfSet);
     Release(m_pRollcall);
     Release(m_pDevice);

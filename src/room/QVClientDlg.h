@@ -4,6 +4,7 @@
 #include "foundation/OrderedIdList.h"
 #include "login/ISysSetRoom.h"
 #include "record/RecordHost.h"
+#include "room/IFullDockHost.h"
 #include "room/KeepAwake.h"
 #include "room/RoomController.h"
 #include "room/RoomKeyFilter.h"
@@ -67,7 +68,7 @@ class XRecordController;
 //
 // Everything here runs on the UI thread; other threads reach the room only by posting its
 // messages. The room filters its own keys (F2 push-to-talk, Escape, the swallowed keys).
-class CQVClientDlg : public CDlgCommon, public IRecordHost, public ISysSetRoom
+class CQVClientDlg : public CDlgCommon, public IRecordHost, public ISysSetRoom, public IFullDockHost
 {
 public:
     static constexpr UINT kTemplateId = 102;
@@ -206,6 +207,27 @@ public:
     void OnMeetingCommand(UINT id);
     void OnShareButton(int id);
     CDlgFullDockX *GetFullDock() const { return m_pFullDock.get(); }
+    // IFullDockHost: what the full-screen bar asks of the room (QVClientDlgFullDock.cpp).
+    uint8_t DockStateByte() const override;
+    uint8_t DockViewState() const override;
+    bool IsScreenViewShowing() const override;
+    bool IsVideoFullShown() const override { return m_nFullVideo != 0; }
+    bool IsRoomFullScreen() const override { return m_bFullScreen; }
+    bool IsRoomMinimized() const override { return isMinimized(); }
+    bool IsShareSelectionSharing() const override;
+    void ApplyForViewControl() override;
+    void StopOwnSharing() override;
+    void RelayoutPanels() override;
+    void LeaveFullScreen() override;
+    CDlgUserList *DockUserList() override { return m_pUserList.get(); }
+    void StatusBarToolCommand(int command) override;
+    void RefreshDockPanels(CDlgPopMore *more, CDlgPopShare *share) override;
+    void OnDockMoreButton(int id) override { OnMoreButton(id); }
+    void OnDockMeetingCommand(unsigned id) override { OnMeetingCommand(id); }
+    void OnDockShareButton(int id) override { OnShareButton(id); }
+    QRect SlideTabButtonRect() const override;
+    void PostSlideTabCommand(unsigned command) override;
+    void HideSlideTab() override;
     CDlgExpand *GetExpand() const { return m_pExpand.get(); }
     CDlgFileList *GetFileList() const { return m_pFileList.get(); }
     CDlgFileLocalUpInfo *GetLocalUpInfo() const { return m_pLocalUpInfo.get(); }
@@ -402,8 +424,6 @@ private:
     std::unique_ptr<CDlgVideo> m_pFloatVideo;
     std::unique_ptr<CDlgStatusBar> m_pStatusBar;
     std::unique_ptr<CDlgPopClap> m_pClap;
-    std::unique_ptr<CDlgPopMore> m_pMore;
-    std::unique_ptr<CDlgPopShare> m_pShare;
     std::unique_ptr<CDlgConfSet> m_pConfSet;
     std::unique_ptr<CDlgConfRollcall> m_pRollcall;
     std::unique_ptr<CDlgMgrChatGroup> m_pChatGroup;

@@ -189,9 +189,9 @@ LRESULT CQVClientDlg::OnFullVideoMessage(WPARAM wParam, LPARAM lParam)
         if (m_pExpand && !m_pExpand->isVisible())
             m_pExpand->ShowAtTop();
         else if (m_pFullDock)
-            m_pFullDock->ShowCompanion(true);
+            m_pFullDock->ShowCompanionWindow(SW_SHOW);
     } else if (m_pFullDock) {
-        m_pFullDock->ShowCompanion(false);
+        m_pFullDock->ShowCompanionWindow(SW_HIDE);
     }
     FullVideo(uint16_t(wParam), uint32_t(lParam));
     return 0;

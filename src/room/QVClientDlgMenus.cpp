@@ -110,22 +110,10 @@ void CQVClientDlg::OnCommand(UINT id)
         break;
     case CDlgControlBar::IdViewLock:
         // Locking the view shows the one-window layout; unlocking keeps what is shown.
+        if (ctl && m_pControlBar)
+            ctl->SetViewLock(m_pControlBar->IsViewLocked());
         if (m_pControlBar && m_pControlBar->IsViewLocked())
             ApplyLayoutCommand(4);
-        break;
-    case CDlgControlBar::IdSounds:
-    case CDlgControlBar::IdMore:
-    case CDlgControlBar::IdShare:
-        if (m_pControlBar) {
-            const QWidget *button = m_pControlBar->Button(CDlgControlBar::ControlId(id));
-            const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
-            if (id == CDlgControlBar::IdSounds)
-                ShowClapPanel(below);
-            else if (id == CDlgControlBar::IdMore)
-                ShowMorePanel(below);
-            else
-                ShowSharePanel(below);
-        }
         break;
     case IdApplyAdmin:
         OnApplyAdmin();

@@ -4,6 +4,7 @@
 #include "docshare/DlgFileList.h"
 #include "login/DlgSysSet.h"
 #include "foundation/Log.h"
+#include "room/DlgFullDockX.h"
 #include "room/DlgPopClap.h"
 #include "room/DlgPopMeetMng.h"
 #include "room/DlgPopMore.h"
@@ -31,44 +32,36 @@ void CQVClientDlg::ShowClapPanel(const QPoint &globalTopLeft)
     panel->Redraw(TRUE);
 }
 
+// The more and share panels belong to the full-screen bar, which the room makes with its
+// windows; the room refreshes them by role and receives their presses.
 CDlgPopMore *CQVClientDlg::GetMorePanel()
 {
-    if (!m_pMore) {
-        m_pMore = std::make_unique<CDlgPopMore>(this);
-        m_pMore->SetCommandSink([this](int id) { OnMoreButton(id); });
-        m_pMore->SetMeetingCommandSink([this](UINT id) { OnMeetingCommand(id); });
-        m_pMore->Create();
-        m_pMore->ShowWindow(SW_HIDE);
-    }
-    const bool chair = m_pController && m_pController->IsConfOpen();
-    // With the conference's online recording off, the button records locally for everybody.
-    const bool allowed = !m_pController || m_pController->GetOnlineRecordSetting() == 0;
-    const bool recording = IsLocalRecording()
-        || (m_pController && m_pController->IsServerRecording());
-    m_pMore->Refresh(chair, allowed, recording);
-    return m_pMore.get();
+    if (!m_pFullDock)
+        return nullptr;
+    CDlgPopMore *more = m_pFullDock->MorePanel();
+    RefreshDockPanels(more, nullptr);
+    return more;
 }
 
 void CQVClientDlg::ShowMorePanel(const QPoint &globalTopLeft)
 {
-    GetMorePanel()->ShowAt(globalTopLeft);
+    if (CDlgPopMore *more = GetMorePanel())
+        more->ShowAt(globalTopLeft);
 }
 
 CDlgPopShare *CQVClientDlg::GetSharePanel()
 {
-    if (!m_pShare) {
-        m_pShare = std::make_unique<CDlgPopShare>(this);
-        m_pShare->SetCommandSink([this](int id) { OnShareButton(id); });
-        m_pShare->Create();
-        m_pShare->ShowWindow(SW_HIDE);
-    }
-    m_pShare->Refresh(m_pController && m_pController->IsConfMode2());
-    return m_pShare.get();
+    if (!m_pFullDock)
+        return nullptr;
+    CDlgPopShare *share = m_pFullDock->SharePanel();
+    RefreshDockPanels(nullptr, share);
+    return share;
 }
 
 void CQVClientDlg::ShowSharePanel(const QPoint &globalTopLeft)
 {
-    GetSharePanel()->ShowAt(globalTopLeft);
+    if (CDlgPopShare *share = GetSharePanel())
+        share->ShowAt(globalTopLeft);
 }
 
 void CQVClientDlg::OnMoreButton(int id)
@@ -90,8 +83,8 @@ void CQVClientDlg::OnMoreButton(int id)
 
 void CQVClientDlg::OnMeetingCommand(UINT id)
 {
-    if (m_pMore)
-        m_pMore->ShowWindow(SW_HIDE);
+    if (m_pFullDock)
+        m_pFullDock->MorePanel()->ShowWindow(SW_HIDE);
     // The administration commands are the chair's: the rights are tested again now, they may
     // have gone since the panel was drawn.
     const bool chair = m_pController && m_pController->IsConfOpen();

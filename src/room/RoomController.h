@@ -169,6 +169,8 @@ public:
     virtual void ShowStatusText(const QString &text) = 0;
     // Whether the room may show a media file (the media-play window chose and opened one).
     virtual bool StartBroadcast() = 0;
+    // The view lock of a participant: while it is on, the chair's layouts are not followed.
+    virtual void SetViewLock(bool on) = 0;
 
     // ---- What the call-out dialog reads
     // The users in the conference as the IM side knows them.

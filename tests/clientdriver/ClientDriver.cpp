@@ -401,12 +401,16 @@ QByteArray ClientDriver::Execute(const QString &line)
         const QStringList lines = LoopbackService::Instance().Journal().filter(argument);
         answer = QStringLiteral("%1 %2").arg(lines.size()).arg(lines.value(0));
     } else if (command == QLatin1String("effect-press")) {
-        // As the user does: the control bar's sounds button opens the panel, then the button.
+        // As the user does: the chat's applause button opens the panel, then the button.
         const uint id = argument.toUInt(&ok);
-        CDlgControlBar *bar = room ? room->GetControlBar() : nullptr;
-        if (!ok || !bar)
+        CDlgUserList *list = room ? room->GetUserList() : nullptr;
+        if (!ok || !list)
             return error;
-        bar->Button(CDlgControlBar::IdSounds)->click();
+        CQvPngButton *applause = list->Chat()->ApplauseButton();
+        if (applause->isEnabled())
+            applause->click();
+        else
+            room->ShowClapPanel(applause->mapToGlobal(QPoint(0, 0)));
         QCoreApplication::processEvents();
         CDlgPopClap *panel = room->GetClapPanel();
         CButtonCheck *button = panel && panel->isVisible() ? panel->Button(int(id)) : nullptr;

@@ -5,10 +5,13 @@
 #include "support/PictureCheck.h"
 
 #include "common/TestSupport.h"
+#include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "interfaces/SubCommandCodes.h"
 #include "room/DlgConfLayout.h"
 #include "room/DlgControlBar.h"
+#include "room/DlgExpand.h"
+#include "room/DlgFullDockX.h"
 #include "room/DlgLayout.h"
 #include "room/QVClientDlg.h"
 #include "ui/ButtonCheck.h"
@@ -16,6 +19,9 @@
 #include "ui/QvPngButton.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -166,7 +172,16 @@ TEST_F(ControlBarRoomTest, ChairChoosesALayoutForEverybody)
     m_room->resize(1280, 800);
     m_room->show();
     QApplication::processEvents();
-    const size_t before = Sent(SUBCOMMAND_SYNCWNDLAYOUT).size();
+    // The chair's layout also goes out as the participants' videos come in: wait until that
+    // has settled (no new layout for 600 ms, 8 s at most).
+    size_t before = Sent(SUBCOMMAND_SYNCWNDLAYOUT).size();
+    for (int i = 0; i < 8; ++i) {
+        TestSupport::WaitFor([] { return false; }, 600);
+        const size_t now = Sent(SUBCOMMAND_SYNCWNDLAYOUT).size();
+        if (now == before)
+            break;
+        before = now;
+    }
     m_bar->Button(CDlgControlBar::IdLayout)->click();
     EXPECT_TRUE(m_boxes.isEmpty());
     CDlgConfLayout *chooser = m_bar->LayoutChooser();
@@ -179,7 +194,14 @@ TEST_F(ControlBarRoomTest, ChairChoosesALayoutForEverybody)
     EXPECT_FALSE(chooser->isVisible());
     EXPECT_FALSE(split->isVisible());
     EXPECT_TRUE(TestSupport::WaitFor([&] { return m_room->CurrentRecord().winmode == 3; }, 3000));
-    EXPECT_EQ(Sent(SUBCOMMAND_SYNCWNDLAYOUT).size(), before + 1);
+    // One layout goes out for the choice: among the layouts sent since, the layout number
+    // changes once (the others carry the videos placed as they come in).
+    const auto sent = Sent(SUBCOMMAND_SYNCWNDLAYOUT);
+    ASSERT_GE(sent.size(), before + 1);
+    int changes = 0;
+    for (size_t i = std::max<size_t>(before, 1); i < sent.size(); ++i)
+        changes += sent[i].data.at(0) != sent[i - 1].data.at(0) ? 1 : 0;
+    EXPECT_EQ(changes, before == 0 ? 0 : 1);
 
     // The picture with the chooser open under the layout button.
     m_bar->Button(CDlgControlBar::IdLayout)->click();
@@ -204,6 +226,71 @@ TEST_F(ControlBarRoomTest, ParticipantLeavesFullScreenWithEscape)
     QApplication::sendEvent(m_room, &esc);
     EXPECT_FALSE(m_room->IsFullScreen());
     EXPECT_TRUE(m_bar->isVisible());
+}
+
+// In full screen the full-screen bar stands centred at the top of the screen with the slide
+// tab under it; its exit button takes the participant out of full screen, and both go away.
+TEST_F(ControlBarRoomTest, ParticipantLeavesFullScreenWithTheFullScreenBar)
+{
+    CConfigManger::Instance().LoadLanguage();
+    Enter("user", "user123", 0);
+    m_room->resize(1280, 800);
+    m_room->show();
+    QApplication::processEvents();
+    CDlgFullDockX *dock = m_room->GetFullDock();
+    CDlgExpand *tab = m_room->GetExpand();
+    ASSERT_NE(dock, nullptr);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_FALSE(dock->isVisible());
+    m_bar->Button(CDlgControlBar::IdFullScreenButton)->click();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->IsFullScreen(); }, 3000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return dock->isVisible(); }, 3000));
+    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+    EXPECT_EQ(dock->geometry(),
+              QRect((screenWidth - Scaled(448)) / 2, 10, Scaled(448), Scaled(60)));
+    EXPECT_TRUE(tab->isVisible());
+    EXPECT_EQ(tab->y(), Scaled(60) + 8);
+    EXPECT_EQ(dock->Button(CDlgFullDockX::IdExit)->text(), GetLangString(9742));
+    // The status bar's speak-request button is mirrored on the bar's device button.
+    EXPECT_EQ(dock->GetDeviceMode(), 4);
+    EXPECT_EQ(dock->Button(CDlgFullDockX::IdDevice)->text(), GetLangString(871));
+    dock->Button(CDlgFullDockX::IdExit)->click();
+    EXPECT_FALSE(m_room->IsFullScreen());
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_FALSE(tab->isVisible());
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_bar->isVisible(); }, 3000));
+}
+
+// The room at 1920x1080 in full screen with the full-screen bar docked at the top. The test
+// screen is smaller than that, so the bar's picture goes where DockAtTop puts it on a screen
+// 1920 wide.
+TEST_F(ControlBarRoomTest, RoomScreenshotWithTheFullScreenBarAtTheTop)
+{
+    CConfigManger::Instance().LoadLanguage();
+    Enter("user", "user123", 0);
+    m_room->show();
+    QApplication::processEvents();
+    m_bar->Button(CDlgControlBar::IdFullScreenButton)->click();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->IsFullScreen(); }, 3000));
+    CDlgFullDockX *dock = m_room->GetFullDock();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return dock->isVisible(); }, 3000));
+    m_room->resize(1920, 1080);
+    QApplication::processEvents();
+    EXPECT_FALSE(m_bar->isVisible()) << "full screen hides the control bar";
+    QImage shot = m_room->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), QSize(1920, 1080));
+    const QPoint at((1920 - Scaled(448)) / 2, 10);
+    {
+        QPainter painter(&shot);
+        painter.drawImage(at, dock->Surface().Layer());
+    }
+    shot = Picture::Save(shot, QStringLiteral("room-full-screen-bar.png"));
+    const QRect exit = dock->Button(CDlgFullDockX::IdExit)->geometry().translated(at);
+    EXPECT_EQ(shot.pixelColor(exit.left() + Scaled(6), exit.center().y()), QColor(0x33, 0x85, 0xED));
+    EXPECT_TRUE(Picture::ShowsDetail(shot, exit));
+    EXPECT_TRUE(Picture::ShowsDetail(
+        shot, dock->Button(CDlgFullDockX::IdUserPage)->geometry().translated(at)));
+    m_room->ExitFullScreen();
 }
 
 // The room at 1920x1080 with its control bar: dark title band with the title, light row with

@@ -5,6 +5,7 @@
 #include "support/LoopbackRoomFixture.h"
 
 #include "app/CoreGlobals.h"
+#include "chat/DlgChat.h"
 #include "chat/SoundEffects.h"
 #include "common/TestSupport.h"
 #include "conference/NetQualityTable.h"
@@ -14,6 +15,7 @@
 #include "interfaces/IAudioEngine.h"
 #include "media/XMediaManager.h"
 #include "room/DlgControlBar.h"
+#include "room/DlgFullDockX.h"
 #include "docshare/DlgFileList.h"
 #include "login/DlgSysSet.h"
 #include "room/DlgNetTip.h"
@@ -22,6 +24,7 @@
 #include "room/DlgPopSPL.h"
 #include "room/DlgPopShare.h"
 #include "room/DlgStatusBar.h"
+#include "room/DlgUserList.h"
 #include "room/DlgVolumeControl.h"
 #include "room/QVClientDlg.h"
 #include "ui/ButtonCheck.h"
@@ -183,7 +186,7 @@ TEST_F(StatusBarRoomTest, PoorLoopbackNetworkShowsTheTipOnce)
     EXPECT_TRUE(tip->isVisible());
 }
 
-// The control bar's sounds button opens the panel; applause plays here, goes to the others as
+// The sound-effect panel (the chat's applause button opens it); applause plays here, goes to the others as
 // command 296 '2' and shows in the room's notes; pressed again it stops everywhere.
 TEST_F(StatusBarRoomTest, ApplauseFromThePanelGoesThroughTheSender)
 {
@@ -195,7 +198,8 @@ TEST_F(StatusBarRoomTest, ApplauseFromThePanelGoesThroughTheSender)
         played << path;
         return true;
     });
-    m_room->GetControlBar()->Button(CDlgControlBar::IdSounds)->click();
+    // As the chat's applause button does (enabled only where the conference allows applause).
+    m_room->ShowClapPanel(QPoint(40, 40));
     ASSERT_TRUE(TestSupport::WaitFor([&] {
         return m_room->GetClapPanel() && m_room->GetClapPanel()->isVisible();
     }));
@@ -248,13 +252,13 @@ TEST_F(StatusBarRoomTest, PresenterMenuAndSpareStrip)
     EXPECT_EQ(spare->geometry().bottom(), m_bar->mapToGlobal(QPoint(0, 0)).y() + 1);
 }
 
-// The control bar's share button opens the share panel: a participant without the presenter
+// The full-screen bar's share button opens the share panel: a participant without the presenter
 // role has the file list only, which opens the shared files.
 TEST_F(StatusBarRoomTest, SharePanelForAParticipant)
 {
     Enter();
     ASSERT_FALSE(m_frame->IsConfMode2());
-    m_room->GetControlBar()->Button(CDlgControlBar::IdShare)->click();
+    m_room->GetFullDock()->Button(CDlgFullDockX::IdBoard)->click();
     CDlgPopShare *share = m_room->GetSharePanel();
     ASSERT_TRUE(TestSupport::WaitFor([&] { return share->isVisible(); }));
     EXPECT_TRUE(share->Button(CDlgPopShare::IdFileList)->isEnabled());
@@ -282,7 +286,7 @@ TEST_F(StatusBarRoomTest, MorePanelSettingsAndLeave)
         ++questions;
         return IDCANCEL;
     });
-    m_room->GetControlBar()->Button(CDlgControlBar::IdMore)->click();
+    m_room->GetFullDock()->Button(CDlgFullDockX::IdMore)->click();
     CDlgPopMore *more = m_room->GetMorePanel();
     ASSERT_TRUE(TestSupport::WaitFor([&] { return more->isVisible(); }));
     EXPECT_TRUE(more->Button(CDlgPopMore::IdRecord)->isEnabled())

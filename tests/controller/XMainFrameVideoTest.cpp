@@ -8,6 +8,9 @@
 #include "controller/XMainFrameVideo.h"
 #include "interfaces/SubCommandCodes.h"
 #include "media/VideoMessages.h"
+#include "room/DlgControlBar.h"
+#include "room/QVClientDlg.h"
+#include "ui/QvPngButton.h"
 #include "ui/MsgTipsDlg.h"
 #include "ui/MsgTipsOwner.h"
 #include "video/DlgSpeek.h"
@@ -101,6 +104,31 @@ protected:
     CQVClientDlg *m_room = nullptr;
     uint16_t m_self = 0;
 };
+
+// A participant who locked his view with the control bar's button does not follow the chair's
+// layout; unlocked, the next one is followed.
+TEST_F(VideoRoomTest, ViewLockIgnoresTheChairsLayout)
+{
+    Enter("user", "user123", 0);
+    CDlgControlBar *bar = m_room->GetControlBar();
+    bar->Button(CDlgControlBar::IdViewLock)->click();
+    ASSERT_TRUE(bar->IsViewLocked());
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->IsViewLocked(); }, 3000));
+    ST_SYNCWNDLAYOUT layout = XLayoutSync::EmptyRecord();
+    layout.winmode = 3; // 2 x 2
+    layout.mainDisplay = 2;
+    layout.wVideoUserID[0] = kAlice;
+    ChairSends(layout);
+    Service().WaitIdle(0);
+    TestSupport::WaitFor([] { return false; }, 1000);
+    EXPECT_EQ(m_room->CurrentRecord().winmode, 4) << "the locked view keeps its one window";
+
+    bar->Button(CDlgControlBar::IdViewLock)->click();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_frame->IsViewLocked(); }, 3000));
+    ChairSends(layout);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_room->CurrentRecord().winmode == 3; }, 5000))
+        << int(m_room->CurrentRecord().winmode);
+}
 
 // A participant follows the chair's layout: a video the layout starts is asked of the server
 // through the conference manager (the server's answer opens it), and the layout's places are

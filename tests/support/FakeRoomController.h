@@ -158,6 +158,8 @@ public:
     void NewWhiteboard() override;
     void ShowStatusText(const QString &text) override;
     bool StartBroadcast() override;
+    void SetViewLock(bool on) override { viewLock = on; }
+    bool viewLock = false;
     std::vector<ImUserInfoPtr> GetPresentUsers() const override { return present; }
     uint8_t GetConfKind() const override { return confKind; }
     void SetPresentUsers(const std::vector<ST_USER_ITEM_DEPT> &list) override;

@@ -1,0 +1,360 @@
+// The full-screen bar and its slide tab over a fake room, at two display scales: the bar's
+// buttons and places, what leaving asks of the room in each state, the drawing board of the
+// stand-in library, the floating participant list, and the tab's slides stepped by hand.
+#include "common/TestSupport.h"
+#include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
+#include "interfaces/IScreenBoard.h"
+#include "room/DlgExpand.h"
+#include "room/DlgFullDockX.h"
+#include "room/DlgPopMore.h"
+#include "room/DlgPopShare.h"
+#include "room/DlgUserList.h"
+#include "room/SlideMotion.h"
+#include "support/FakeFullDockHost.h"
+#include "support/PictureCheck.h"
+#include "ui/ButtonCheck.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+QRect Screen()
+{
+    return QGuiApplication::primaryScreen()->geometry();
+}
+
+// ---- The slide's steps -----------------------------------------------------------------------
+
+TEST(SlideMotion, StepsDownAndUpAtEachScale)
+{
+    struct Case
+    {
+        double scale;
+        int downSteps, lastBarY;
+        int upSteps, firstTabY;
+    };
+    const Case cases[] = {
+        {1.0, 70, 9, 63, 68},   // bar -60 ... 9; tab 68 ... 6
+        {1.6, 106, 9, 99, 104}, // one pixel a step (1.6 truncates), bar -96 ... 9
+        {2.0, 65, 8, 62, 128},  // two pixels a step, bar -120 ... 8
+    };
+    for (const Case &c : cases) {
+        CSlideMotion motion;
+        motion.Start(CSlideMotion::Direction::Down, c.scale);
+        EXPECT_EQ(motion.PeriodMs(), 5);
+        CSlideMotion::Position p, first, last;
+        int steps = 0;
+        while (motion.Step(p)) {
+            if (steps++ == 0)
+                first = p;
+            last = p;
+        }
+        EXPECT_EQ(steps, c.downSteps) << c.scale;
+        EXPECT_EQ(first.tabY, -2) << c.scale;
+        EXPECT_EQ(first.barY, -int(60 * c.scale)) << c.scale;
+        EXPECT_EQ(last.barY, c.lastBarY) << c.scale;
+        EXPECT_EQ(motion.Running(), CSlideMotion::Direction::None);
+
+        motion.Start(CSlideMotion::Direction::Up, c.scale);
+        EXPECT_EQ(motion.PeriodMs(), 7);
+        steps = 0;
+        while (motion.Step(p)) {
+            if (steps++ == 0)
+                first = p;
+            last = p;
+        }
+        EXPECT_EQ(steps, c.upSteps) << c.scale;
+        EXPECT_EQ(first.tabY, c.firstTabY) << c.scale;
+        EXPECT_EQ(first.barY, 10) << c.scale;
+        const int delta = std::max(1, int(c.scale));
+        EXPECT_GE(last.tabY, 6) << c.scale;
+        EXPECT_LT(last.tabY - delta, 6) << c.scale;
+    }
+}
+
+// ---- The bar and the tab as widgets ----------------------------------------------------------
+
+class FullScreenBar : public ::testing::TestWithParam<double>
+{
+protected:
+    void SetUp() override
+    {
+        CConfigManger::Instance().LoadLanguage();
+        m_oldScale = g_fExchangePW;
+        g_fExchangePW = GetParam();
+        m_bar = std::make_unique<CDlgFullDockX>(&m_host);
+        m_bar->Create();
+        m_tab = std::make_unique<CDlgExpand>(&m_host, m_bar.get());
+        m_tab->Create();
+    }
+    void TearDown() override
+    {
+        m_tab.reset();
+        m_bar.reset();
+        g_fExchangePW = m_oldScale;
+    }
+    // Runs the slide to its end; the number of steps.
+    int Slide()
+    {
+        int steps = 0;
+        while (m_tab->SlideStep())
+            ++steps;
+        QApplication::processEvents(); // the posted expand / collapse
+        return steps;
+    }
+
+    double m_oldScale = 1.0;
+    FakeFullDockHost m_host;
+    std::unique_ptr<CDlgFullDockX> m_bar;
+    std::unique_ptr<CDlgExpand> m_tab;
+};
+
+TEST_P(FullScreenBar, ButtonsAtTheirScaledPlacesAndDockedAtTheTop)
+{
+    EXPECT_EQ(m_bar->size(), QSize(Scaled(448), Scaled(60)));
+    struct Case
+    {
+        CDlgFullDockX::ControlId id;
+        int x, w, h;
+    };
+    const Case cases[] = {
+        {CDlgFullDockX::IdExit, 24, 88, 30},      {CDlgFullDockX::IdBoard, 137, 56, 54},
+        {CDlgFullDockX::IdStopView, 137, 56, 54}, {CDlgFullDockX::IdDevice, 194, 81, 54},
+        {CDlgFullDockX::IdUserPage, 275, 56, 54}, {CDlgFullDockX::IdOtherPage, 335, 56, 54},
+        {CDlgFullDockX::IdMore, 395, 23, 20},
+    };
+    for (const Case &c : cases) {
+        const QRect r = m_bar->Button(c.id)->geometry();
+        EXPECT_EQ(r, QRect(Scaled(c.x), (Scaled(60) - Scaled(c.h)) / 2, Scaled(c.w), Scaled(c.h)))
+            << c.id;
+    }
+    // Outside full screen, sharing and viewing the bar does not show.
+    m_bar->DockAtTop();
+    EXPECT_FALSE(m_bar->isVisible());
+    m_host.fullScreen = true;
+    m_bar->DockAtTop();
+    EXPECT_TRUE(m_bar->isVisible());
+    EXPECT_TRUE(m_bar->IsDocked());
+    EXPECT_EQ(m_bar->geometry(),
+              QRect((Screen().width() - Scaled(448)) / 2, Scaled(10), Scaled(448), Scaled(60)));
+    m_bar->ShowAtTop();
+    EXPECT_EQ(m_bar->y(), 10) << "ShowAtTop's 10 pixels are not scaled";
+    // With the room minimised ShowAtTop hides it.
+    m_host.minimized = true;
+    m_bar->ShowAtTop();
+    EXPECT_FALSE(m_bar->isVisible());
+    // Its picture: the exit plate in blue with its caption.
+    m_host.minimized = false;
+    m_bar->DockAtTop();
+    m_bar->RefreshButtons();
+    const QImage picture = Picture::Save(m_bar->Surface().Layer(),
+                                         QStringLiteral("full-screen-bar-%1.png").arg(GetParam()));
+    const QRect exit = m_bar->Button(CDlgFullDockX::IdExit)->geometry();
+    EXPECT_EQ(picture.pixelColor(exit.left() + Scaled(6), exit.center().y()), QColor(0x33, 0x85, 0xED));
+    EXPECT_TRUE(Picture::ShowsDetail(picture, exit));
+    EXPECT_EQ(m_bar->Button(CDlgFullDockX::IdExit)->text(), GetLangString(9742));
+    // The watch timer hides the bar and the tab once full screen has ended.
+    m_host.fullScreen = false;
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_bar->isVisible(); }, 2000));
+    EXPECT_TRUE(m_host.calls.contains(QStringLiteral("hide-tab")));
+}
+
+// What the exit button does in each state of the room.
+TEST_P(FullScreenBar, LeavingAsksTheRoomByState)
+{
+    struct Case
+    {
+        uint8_t state, view;
+        bool screenView, fullScreen;
+        const char *call; // empty: nothing asked
+        unsigned exitText;
+    };
+    const Case cases[] = {
+        {0, 1, true, true, "apply-control", 9748},
+        {1, 0, false, true, "stop-sharing", 9745},
+        {2, 0, true, true, "relayout", 9751},
+        {2, 0, false, false, "", 9742},
+        {0, 0, false, false, "", 9742},
+        {0, 0, false, true, "leave-full-screen", 9742},
+    };
+    for (const Case &c : cases) {
+        m_host = FakeFullDockHost();
+        m_host.stateByte = c.state;
+        m_host.viewState = c.view;
+        m_host.screenView = c.screenView;
+        m_host.fullScreen = c.fullScreen;
+        m_bar->RefreshButtons();
+        EXPECT_EQ(m_bar->Button(CDlgFullDockX::IdExit)->text(), GetLangString(c.exitText))
+            << int(c.state) << int(c.view);
+        m_bar->Button(CDlgFullDockX::IdExit)->click();
+        EXPECT_EQ(m_host.calls.join(','), QString::fromUtf8(c.call)) << int(c.state) << int(c.view);
+        EXPECT_FALSE(m_bar->IsDocked());
+    }
+    // Viewing shows the stop-view button in the board button's place.
+    m_host.viewState = 1;
+    m_host.screenView = true;
+    m_bar->RefreshButtons();
+    EXPECT_FALSE(m_bar->Button(CDlgFullDockX::IdBoard)->isVisibleTo(m_bar.get()));
+    EXPECT_TRUE(m_bar->Button(CDlgFullDockX::IdStopView)->isVisibleTo(m_bar.get()));
+}
+
+// While the own screen is shared the board button toggles the stand-in library's board;
+// otherwise it opens the share panel under it.
+TEST_P(FullScreenBar, BoardInSharingShareOtherwise)
+{
+    ASSERT_NE(m_bar->Board(), nullptr) << "the stand-in drawing board library is beside the tests";
+    CButtonCheck *board = m_bar->Button(CDlgFullDockX::IdBoard);
+    m_bar->Button(CDlgFullDockX::IdBoard)->click();
+    EXPECT_TRUE(m_bar->SharePanel()->isVisible());
+    EXPECT_EQ(m_bar->SharePanel()->width(), Scaled(109));
+    const QRect button(board->mapToGlobal(QPoint(0, 0)), board->size());
+    EXPECT_EQ(m_bar->SharePanel()->y(), button.bottom() + 1 + Scaled(10));
+    EXPECT_FALSE(m_bar->Board()->IsShown());
+    m_bar->SharePanel()->ShowWindow(SW_HIDE);
+
+    m_host.stateByte = 1;
+    m_bar->RefreshButtons();
+    EXPECT_EQ(board->text(), GetLangString(9757));
+    board->click();
+    EXPECT_TRUE(m_bar->Board()->IsShown());
+    EXPECT_EQ(board->GetCheck(), 1);
+    EXPECT_EQ(board->text(), GetLangString(9754));
+    EXPECT_FALSE(m_bar->SharePanel()->isVisible());
+    board->click();
+    EXPECT_FALSE(m_bar->Board()->IsShown());
+    EXPECT_EQ(board->GetCheck(), 0);
+    // The board's own commands: the tab's expand and collapse, and a sync of the button.
+    for (int command : {1, 2, 99})
+        m_bar->OnBoardCommand(command);
+    EXPECT_EQ(m_host.calls.filter(QStringLiteral("tab ")),
+              QStringList({QStringLiteral("tab 1388"), QStringLiteral("tab 1389")}));
+}
+
+// The device button mirrors the status bar and sends it the matching tool command.
+TEST_P(FullScreenBar, DeviceButtonByMode)
+{
+    struct Case
+    {
+        int mode;
+        unsigned text; // 0: the text stays
+        const char *call;
+    };
+    const Case cases[] = {
+        {0, 9760, "tool 1"}, {1, 9763, "tool 1"}, {4, 871, "tool 3"},
+        {5, 874, "tool 3"},  {6, 2359, "tool 3"}, {7, 0, ""},
+    };
+    CButtonCheck *device = m_bar->Button(CDlgFullDockX::IdDevice);
+    for (const Case &c : cases) {
+        m_host.calls.clear();
+        const QString before = device->text();
+        m_bar->SetDeviceMode(c.mode);
+        EXPECT_EQ(device->text(), c.text ? GetLangString(c.text) : before) << c.mode;
+        device->click();
+        EXPECT_EQ(m_host.calls.join(','), QString::fromUtf8(c.call)) << c.mode;
+    }
+}
+
+// The page buttons float the participant list at the right of the screen; the same button
+// again hides it, and once more shows it.
+TEST_P(FullScreenBar, UserPageFloatsAndTogglesTheList)
+{
+    CDlgUserList list(nullptr);
+    m_host.userList = &list;
+    CButtonCheck *users = m_bar->Button(CDlgFullDockX::IdUserPage);
+    CButtonCheck *chat = m_bar->Button(CDlgFullDockX::IdOtherPage);
+    users->click();
+    EXPECT_TRUE(list.IsFloating());
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_EQ(list.GetPage(), CDlgUserList::UsersPage);
+    const int right = Screen().width() - int(61 * g_fExchangePW * 0.8);
+    EXPECT_EQ(list.geometry(),
+              QRect(right - Scaled(320), Scaled(70), Scaled(320),
+                    std::min(Screen().height() - Scaled(140), Scaled(640))));
+    EXPECT_EQ(users->GetState(), 1u);
+    users->click();
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(users->GetState(), 0u);
+    users->click();
+    EXPECT_TRUE(list.isVisible());
+    chat->click();
+    EXPECT_EQ(list.GetPage(), CDlgUserList::ChatPage);
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_EQ(chat->GetState(), 1u);
+    EXPECT_EQ(users->GetState(), 0u);
+    m_host.userList = nullptr;
+}
+
+// The tab slides the bar down in its steps and ends expanded under it; the slide up ends
+// collapsed with the bar away.
+TEST_P(FullScreenBar, TabSlidesDownAndUp)
+{
+    m_host.fullScreen = true;
+    m_tab->OnCollapse();
+    ASSERT_TRUE(m_tab->isVisible());
+    EXPECT_EQ(m_tab->y(), Scaled(2));
+    EXPECT_EQ(m_tab->GetTabState(), CDlgExpand::Collapsed);
+    m_tab->BeginSlideDown();
+    EXPECT_EQ(m_tab->SlidePeriodMs(), 5);
+    // A second touch of the edge during the slide starts nothing new.
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(m_tab->SlideStep());
+    m_tab->BeginSlideDown();
+    const int scale = GetParam() == 1.0 ? 1 : 2;
+    EXPECT_EQ(10 + Slide(), scale == 1 ? 70 : 65);
+    EXPECT_EQ(m_tab->GetTabState(), CDlgExpand::Expanded);
+    EXPECT_EQ(m_tab->y(), Scaled(60) + 8);
+    EXPECT_EQ(m_tab->x(), (Screen().width() - Scaled(81)) / 2);
+    EXPECT_TRUE(m_bar->isVisible());
+    EXPECT_EQ(m_bar->y(), 10);
+    // A panel of the bar open keeps it out.
+    m_bar->Button(CDlgFullDockX::IdMore)->click();
+    ASSERT_TRUE(m_bar->MorePanel()->isVisible());
+    m_tab->OnAutoHide();
+    EXPECT_EQ(m_tab->Sliding(), CSlideMotion::Direction::None);
+    m_bar->MorePanel()->ShowWindow(SW_HIDE);
+    m_tab->SetPointerSource([] { return QPoint(-100, -100); });
+    m_tab->OnAutoHide();
+    EXPECT_EQ(m_tab->Sliding(), CSlideMotion::Direction::Up);
+    EXPECT_EQ(m_tab->SlidePeriodMs(), 7);
+    EXPECT_EQ(Slide(), scale == 1 ? 63 : 62);
+    EXPECT_EQ(m_tab->GetTabState(), CDlgExpand::Collapsed);
+    EXPECT_FALSE(m_bar->isVisible());
+    EXPECT_EQ(m_tab->y(), Scaled(2));
+}
+
+// The pointer at the top edge beside the tab slides the bar out; over the tab it does not. A
+// stop during the slide ends it at once: no further step moves anything.
+TEST_P(FullScreenBar, EdgeStartsTheSlideAndAStopEndsIt)
+{
+    m_host.fullScreen = true;
+    m_tab->OnCollapse();
+    const int tabX = (Screen().width() - Scaled(81)) / 2;
+    const int barX = (Screen().width() - Scaled(448)) / 2;
+    m_tab->SetPointerSource([&] { return QPoint(tabX + 5, 3); });
+    m_tab->OnEdge();
+    EXPECT_EQ(m_tab->Sliding(), CSlideMotion::Direction::None);
+    m_tab->SetPointerSource([&] { return QPoint(barX + 5, 3); });
+    m_tab->OnEdge();
+    ASSERT_EQ(m_tab->Sliding(), CSlideMotion::Direction::Down);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(m_tab->SlideStep());
+    const QRect tab = m_tab->geometry(), bar = m_bar->geometry();
+    m_tab->QuitThread();
+    EXPECT_FALSE(m_tab->SlideStep());
+    QApplication::processEvents();
+    EXPECT_EQ(m_tab->geometry(), tab);
+    EXPECT_EQ(m_bar->geometry(), bar);
+    EXPECT_EQ(m_tab->GetTabState(), CDlgExpand::Collapsed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, FullScreenBar, ::testing::Values(1.0, 2.0));
+
+} // namespace
