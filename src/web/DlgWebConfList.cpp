@@ -283,3 +283,10 @@ void CDlgWebConfList::keyPressEvent(QKeyEvent *event)
     }
     CWndT<QWidget>::keyPressEvent(event);
 }
+
+void CDlgWebConfList::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        m_book->SetWindowText(GetLangString(10415));
+    CWndT<QWidget>::changeEvent(event);
+}

@@ -74,6 +74,7 @@ protected:
     void OnTimer(UINT_PTR id) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void LoadRecords();
