@@ -97,6 +97,7 @@ void LoopbackService::Reset()
     m_setUp = true;
     m_servers.clear();
     m_accounts.clear();
+    m_contactRequests.clear();
     m_confs.clear();
     m_sessions.clear();
     m_sent.clear();
@@ -1392,7 +1393,7 @@ uint32_t LoopbackService::WebCreateConf(const Conference &conference)
     return id;
 }
 
-bool LoopbackService::WebModifyConf(const Conference &conference)
+bool LoopbackService::WebModifyConf(const Conference &conference, bool booking)
 {
     std::lock_guard lock(m_mutex);
     ConfState *conf = FindConf(conference.id);
@@ -1402,8 +1403,100 @@ bool LoopbackService::WebModifyConf(const Conference &conference)
     conf->def.password = conference.password;
     conf->def.chairPassword = conference.chairPassword;
     conf->def.maxUserCount = conference.maxUserCount;
+    if (booking) {
+        conf->def.webKind = conference.webKind;
+        conf->def.startTime = conference.startTime;
+        conf->def.endTime = conference.endTime;
+        conf->def.plan = conference.plan;
+        conf->def.beginTime = conference.beginTime;
+        conf->def.overTime = conference.overTime;
+        conf->def.description = conference.description;
+    }
     m_journal << QStringLiteral("WebModifyConf id=%1").arg(conference.id);
     return true;
+}
+
+void LoopbackService::ApplyBookingQuery(Conference &conference, const QByteArray &query)
+{
+    for (const QByteArray &pair : query.split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        if (eq <= 0)
+            continue;
+        const QByteArray key = pair.left(eq);
+        QByteArray raw = pair.mid(eq + 1);
+        raw.replace('+', ' ');
+        const QByteArray value = QByteArray::fromPercentEncoding(raw);
+        const QString text = QString::fromUtf8(value);
+        if (key == "confName")
+            conference.name = text;
+        else if (key == "confPwd")
+            conference.password = value;
+        else if (key == "chairPwd")
+            conference.chairPassword = value;
+        else if (key == "maxUserCount")
+            conference.maxUserCount = value.toUInt();
+        else if (key == "isReservedConf")
+            conference.webKind = value == "2" ? 2 : 1;
+        else if (key == "startTime")
+            conference.startTime = text;
+        else if (key == "endTime")
+            conference.endTime = text;
+        else if (key == "plan")
+            conference.plan = value;
+        else if (key == "beginTime")
+            conference.beginTime = text;
+        else if (key == "overTime")
+            conference.overTime = text;
+        else if (key == "confDesc")
+            conference.description = text;
+        else if (key == "isPublic" && value != "0")
+            conference.password.clear();
+    }
+}
+
+void LoopbackService::AddContactRequest(uint32_t toWebId, uint32_t fromWebId, uint8_t direction)
+{
+    std::lock_guard lock(m_mutex);
+    m_contactRequests.push_back({toWebId, fromWebId, direction, 1});
+}
+
+std::vector<ST_WEB_FRIEND> LoopbackService::WebFriends(uint32_t webId) const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<ST_WEB_FRIEND> list;
+    for (const ContactRequest &request : m_contactRequests) {
+        if (request.toWebId != webId)
+            continue;
+        ST_WEB_FRIEND record{};
+        record.contactId = request.fromWebId;
+        record.state = request.state;
+        record.direction = request.direction;
+        for (const Account &account : m_accounts) {
+            if (account.webId == request.fromWebId) {
+                RecordText::SetWide(record.displayName, account.displayName);
+                RecordText::SetNarrow(record.sortKey, account.name.toUtf8());
+            }
+        }
+        list.push_back(record);
+    }
+    return list;
+}
+
+int LoopbackService::WebContactAction(uint32_t webId, uint32_t contactId, int answer,
+                                      uint8_t direction)
+{
+    std::lock_guard lock(m_mutex);
+    m_journal << QStringLiteral("WebContactAction contact=%1 answer=%2 direction=%3")
+                     .arg(contactId)
+                     .arg(answer)
+                     .arg(direction);
+    for (ContactRequest &request : m_contactRequests) {
+        if (request.toWebId == webId && request.fromWebId == contactId) {
+            request.state = uint8_t(answer);
+            return 0;
+        }
+    }
+    return 1;
 }
 
 bool LoopbackService::WebCancelConf(uint32_t confId)

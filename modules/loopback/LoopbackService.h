@@ -118,6 +118,9 @@ public:
     void RefuseNextDsLogin(int code, int times = 1);
     // The next web-manager call answers `code` (e.g. 27 or 31 for a booking).
     void RefuseNextWebCall(int code);
+    // A contact request shown to the web user `toWebId`: from `fromWebId`, with the request's
+    // direction (0: the user asked, otherwise the other side did); pending until answered.
+    void AddContactRequest(uint32_t toWebId, uint32_t fromWebId, uint8_t direction);
     // The data server answers with short (75-byte) conference records.
     void SetShortConfRecords(bool shortRecords);
     // A client that logs in is sent who is there already (0x506 with everybody present); off,
@@ -244,9 +247,16 @@ public:
     std::vector<ST_WEB_CONTACT> WebContacts() const;
     std::vector<ST_WEB_CONF_MEMBER> WebMembers(uint32_t confId) const;
     uint32_t WebCreateConf(const Loopback::Conference &conference);
-    bool WebModifyConf(const Loopback::Conference &conference);
+    // A booking changes the web booking too (kind, times, plan, description).
+    bool WebModifyConf(const Loopback::Conference &conference, bool booking = false);
+    // Reads a booking query ("&key=value…", values URL-encoded) into the conference as the web
+    // service does: known keys override what the call passed, unknown keys are ignored.
+    static void ApplyBookingQuery(Loopback::Conference &conference, const QByteArray &query);
     bool WebCancelConf(uint32_t confId);
     bool WebSetMembers(uint32_t confId, const std::vector<uint32_t> &ids, bool admins);
+    std::vector<ST_WEB_FRIEND> WebFriends(uint32_t webId) const;
+    // Records the answer (2 accept, 3 refuse) to a request of the user; 1 when there is none.
+    int WebContactAction(uint32_t webId, uint32_t contactId, int answer, uint8_t direction);
 
 private:
     std::atomic<int> m_networkValue{-1};
@@ -301,6 +311,14 @@ private:
     bool m_setUp = false;
     std::vector<Loopback::Server> m_servers;
     std::vector<Loopback::Account> m_accounts;
+    struct ContactRequest
+    {
+        uint32_t toWebId = 0;
+        uint32_t fromWebId = 0;
+        uint8_t direction = 0;
+        uint8_t state = 1;
+    };
+    std::vector<ContactRequest> m_contactRequests;
     std::map<uint32_t, ConfState> m_confs;
     std::vector<std::shared_ptr<Loopback::CsSession>> m_sessions;
     std::vector<std::shared_ptr<Loopback::ImSession>> m_imSessions;

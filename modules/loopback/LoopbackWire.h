@@ -84,6 +84,9 @@ enum Type : uint16_t {
     CsRollCall = 46,
 };
 
+// The longest booking query a client sends (its description URL-encoded).
+constexpr uint32_t kMaxBookingQuery = 64 * 1024;
+
 enum WebOp : uint8_t {
     WebLogin = 0,           // text query → account (text name, text display name, u32 web id,
                             // u8 join mode, u32 maximum users)
@@ -95,6 +98,10 @@ enum WebOp : uint8_t {
     WebContacts = 6,        // → ST_WEB_CONTACT records
     WebConfList = 7,        // → ST_WEB_CONF_INFO records
     WebCheck = 8,           // a call that the server only answers (refusal or 0)
+    WebCreateBooked = 9,    // as WebCreate, then bytes booking query → u32 id
+    WebModifyBooked = 10,   // as WebModify, then bytes booking query
+    WebFriends = 11,        // u32 web id → ST_WEB_FRIEND records (its contact requests)
+    WebAnswer = 12,         // u32 web id, u32 contact, u8 answer, u8 direction
 };
 
 // The IM handler's operations, by position.

@@ -129,26 +129,38 @@ int WebManagerStandIn::GetAddressBook(int, int, std::vector<ST_WEB_FRIEND> &list
 {
     list.clear();
     if (const auto link = ServerLink()) {
+        if (!m_account)
+            return -1;
+        Writer w;
+        w.U32(m_account->webId);
         QByteArray answer;
-        return m_account ? Remote(*link, WebCheck, {}, answer) : -1;
+        if (const int code = Remote(*link, WebFriends, w.Data(), answer))
+            return code;
+        Reader r(answer);
+        return LoopbackRemote::ReadRecords(r, list) && r.Done() ? 0 : Loopback::ConnectionFailed;
     }
-    return Refusal();
+    if (const int code = Refusal())
+        return code;
+    list = Service().WebFriends(m_account->webId);
+    return 0;
 }
 
 int WebManagerStandIn::ContactAction(uint32_t contactId, int answer, uint8_t direction)
 {
     if (const auto link = ServerLink()) {
+        if (!m_account)
+            return -1;
+        Writer w;
+        w.U32(m_account->webId);
+        w.U32(contactId);
+        w.U8(uint8_t(answer));
+        w.U8(direction);
         QByteArray reply;
-        if (const int code = m_account ? Remote(*link, WebCheck, {}, reply) : -1)
-            return code;
-    } else if (const int code = Refusal()) {
-        return code;
+        return Remote(*link, WebAnswer, w.Data(), reply);
     }
-    Service().Record(QStringLiteral("WebContactAction contact=%1 answer=%2 direction=%3")
-                         .arg(contactId)
-                         .arg(answer)
-                         .arg(direction));
-    return 0;
+    if (const int code = Refusal())
+        return code;
+    return Service().WebContactAction(m_account->webId, contactId, answer, direction);
 }
 
 int WebManagerStandIn::GetConfDetail(uint32_t confId, std::vector<ST_WEB_CONF_MEMBER> &list)
@@ -185,9 +197,12 @@ int WebManagerStandIn::CancelConf(uint32_t confId)
 }
 
 int WebManagerStandIn::CreateConf(uint32_t *confId, std::string name, std::string confPwd,
-                                  std::string chairPwd, int maxUserCount, std::string,
-                                  std::string, std::string, const std::string *)
+                                  std::string chairPwd, int maxUserCount, std::string isPublic,
+                                  std::string, std::string, const std::string *query)
 {
+    // "1" (public) and "2" (no password) leave the conference without a password.
+    if (isPublic == "1" || isPublic == "2")
+        confPwd.clear();
     if (confId)
         *confId = 0;
     if (const auto link = ServerLink()) {
@@ -200,8 +215,10 @@ int WebManagerStandIn::CreateConf(uint32_t *confId, std::string name, std::strin
         }
         Writer w;
         WriteConference(w, name, confPwd, chairPwd, maxUserCount);
+        if (query)
+            w.Bytes(QByteArray::fromStdString(*query));
         QByteArray answer;
-        if (const int code = Remote(*link, WebCreate, w.Data(), answer))
+        if (const int code = Remote(*link, query ? WebCreateBooked : WebCreate, w.Data(), answer))
             return code;
         Reader r(answer);
         const uint32_t id = r.U32();
@@ -214,26 +231,35 @@ int WebManagerStandIn::CreateConf(uint32_t *confId, std::string name, std::strin
         return code;
     if (!confId || name.empty())
         return 1;
-    *confId = Service().WebCreateConf(ConferenceOf(0, name, confPwd, chairPwd, maxUserCount));
+    Loopback::Conference conference = ConferenceOf(0, name, confPwd, chairPwd, maxUserCount);
+    if (query)
+        LoopbackService::ApplyBookingQuery(conference, QByteArray::fromStdString(*query));
+    *confId = Service().WebCreateConf(conference);
     return 0;
 }
 
 int WebManagerStandIn::ModifyConf(uint32_t confId, std::string name, std::string confPwd,
-                                  std::string chairPwd, int maxUserCount, std::string,
-                                  std::string, std::string, const std::string *)
+                                  std::string chairPwd, int maxUserCount, std::string isPublic,
+                                  std::string, std::string, const std::string *query)
 {
+    if (isPublic == "1" || isPublic == "2")
+        confPwd.clear();
     if (const auto link = ServerLink()) {
         Writer w;
         w.U32(confId);
         WriteConference(w, name, confPwd, chairPwd, maxUserCount);
+        if (query)
+            w.Bytes(QByteArray::fromStdString(*query));
         QByteArray answer;
-        return m_account ? Remote(*link, WebModify, w.Data(), answer) : -1;
+        return m_account ? Remote(*link, query ? WebModifyBooked : WebModify, w.Data(), answer)
+                         : -1;
     }
     if (const int code = Refusal())
         return code;
-    return Service().WebModifyConf(ConferenceOf(confId, name, confPwd, chairPwd, maxUserCount))
-               ? 0
-               : 1;
+    Loopback::Conference conference = ConferenceOf(confId, name, confPwd, chairPwd, maxUserCount);
+    if (query)
+        LoopbackService::ApplyBookingQuery(conference, QByteArray::fromStdString(*query));
+    return Service().WebModifyConf(conference, query != nullptr) ? 0 : 1;
 }
 
 int WebManagerStandIn::EditConfUsers(uint32_t confId, const std::vector<uint32_t> &adminIds, int)

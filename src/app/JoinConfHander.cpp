@@ -191,6 +191,18 @@ void CJoinConfHander::SetKillMark(int value)
         g_pdlgMain->SetKillMark(value);
 }
 
+void CJoinConfHander::SetConfByte275(uint8_t value)
+{
+    if (g_pdlgMain)
+        g_pdlgMain->Conference().Panels().SetConfByte275(value);
+}
+
+void CJoinConfHander::InviteToConf(uint32_t confId, uint32_t contactId)
+{
+    if (g_pImManager)
+        g_pImManager->InviteToConf(confId, contactId);
+}
+
 void CJoinConfHander::LeaveIm()
 {
     if (g_pImManager)

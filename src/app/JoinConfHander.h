@@ -115,6 +115,8 @@ public:
     void LeaveIm() override;
     void DropInvitations() override;
     void ExitProgram() override { Shutdown(); }
+    void SetConfByte275(uint8_t value) override;
+    void InviteToConf(uint32_t confId, uint32_t contactId) override;
     // The conference servers of a conference (IDsManager slot 2); TRUE when the data server
     // answered. The list belongs to the data-server object.
     BOOL QueryConfServers(uint32_t confId, const ST_SERVER_ADDR **servers, int *count);

@@ -38,6 +38,10 @@ struct AppSettings
     std::array<int, 2> roomValues{0, 1};
     int bSixOrSevenWinMode = 0;
     std::uint16_t nVideoSlice = 30; // minutes
+    // The passwords given to instant and point-to-point conferences created from the web
+    // portal ([web] InstantConfPwd, InstantChairPwd); never logged.
+    QByteArray instantConfPwd = "915";
+    QByteArray instantChairPwd = "480917";
 };
 
 extern AppSettings g_AppInfo;

@@ -327,6 +327,13 @@ void CConfigManger::LoadAppSettings()
     s.roomValues = {0, 1};
     s.bSixOrSevenWinMode = readInt(appinfo, "bSixOrSevenWinMode", 0, client);
     s.nVideoSlice = std::uint16_t(readInt(QStringLiteral("VideoRecord"), "VideoSlice", 30, client));
+    const QString web = QStringLiteral("web");
+    s.instantConfPwd = ReadText(web, QStringLiteral("InstantConfPwd"), client, 33).toLatin1();
+    if (s.instantConfPwd.isEmpty())
+        s.instantConfPwd = "915";
+    s.instantChairPwd = ReadText(web, QStringLiteral("InstantChairPwd"), client, 33).toLatin1();
+    if (s.instantChairPwd.isEmpty())
+        s.instantChairPwd = "480917";
 
     if (!m_strDataDir.isEmpty()) {
         Profile::WritePrivateProfileString(QStringLiteral("Guard"), QStringLiteral("bUpdate"),

@@ -6,6 +6,7 @@
 #include "foundation/DisplayScale.h"
 #include "interfaces/RecordText.h"
 #include "platform/CenterWindow.h"
+#include "ui/SelectUserTree.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -48,7 +49,7 @@ CDlgCycleFilter::CDlgCycleFilter(UsersFn users, CVideoCycle *rotation)
       m_pRotation(rotation),
       m_pTitle(new QLabel(this)),
       m_pHint(new QLabel(this)),
-      m_pTree(new QTreeWidget(this)),
+      m_pTree(new CSelectUserTree(this, IdTree)),
       m_pSelectAll(new QCheckBox(this)),
       m_pOk(new QPushButton(this)),
       m_pCancel(new QPushButton(this)),
@@ -56,11 +57,12 @@ CDlgCycleFilter::CDlgCycleFilter(UsersFn users, CVideoCycle *rotation)
 {
     m_nKeySwallow = 1;
     m_pTitle->setStyleSheet(QStringLiteral("color: white;"));
-    m_pTree->setHeaderHidden(true);
-    m_pTree->setRootIsDecorated(false);
     m_pTree->setStyleSheet(QStringLiteral("QTreeView::item { height: %1px; }")
                                .arg(Scaled(kRowHeight)));
-    QObject::connect(m_pTree, &QTreeWidget::itemChanged, this, [this] { OnItemChanged(); });
+    OnMessage(CSelectUserTree::WM_USER_CHECKED, [this](const Message &m) {
+        OnAllChecked(m.wParam != 0);
+        return LRESULT(0);
+    });
     QObject::connect(m_pSelectAll, &QCheckBox::clicked, this, [this] { OnSelectAll(); });
     QObject::connect(m_pOk, &QPushButton::clicked, this, [this] { OnOK(); });
     QObject::connect(m_pCancel, &QPushButton::clicked, this, [this] { hide(); });
@@ -69,22 +71,17 @@ CDlgCycleFilter::CDlgCycleFilter(UsersFn users, CVideoCycle *rotation)
 
 void CDlgCycleFilter::ShowDlg()
 {
-    m_bFilling = true;
-    m_pTree->clear();
+    m_pTree->ClearUsers();
     const std::vector<ST_USER_ITEM_DEPT> users = m_users ? m_users() : std::vector<ST_USER_ITEM_DEPT>{};
     m_bSelectAll = m_pRotation && !users.empty();
     CVideoCycle *rotation = m_pRotation;
     for (const Entry &entry : BuildEntries(users, [rotation](uint16_t id) {
              return rotation && rotation->IsEligible(id);
          })) {
-        auto *item = new QTreeWidgetItem(m_pTree, {entry.text});
-        item->setData(0, Qt::UserRole, int(entry.mediaId));
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, entry.checked ? Qt::Checked : Qt::Unchecked);
+        m_pTree->AddUser(int(entry.mediaId), entry.text, entry.checked ? 1 : 0);
         if (!entry.checked)
             m_bSelectAll = false;
     }
-    m_bFilling = false;
     m_pSelectAll->setChecked(m_bSelectAll);
 
     m_pTitle->setText(GetLangString(kTextTitle));
@@ -112,19 +109,11 @@ void CDlgCycleFilter::OnSelectAll()
 {
     m_bSelectAll = !m_bSelectAll;
     m_pSelectAll->setChecked(m_bSelectAll);
-    m_bFilling = true;
-    for (int i = 0; i < m_pTree->topLevelItemCount(); ++i)
-        m_pTree->topLevelItem(i)->setCheckState(0, m_bSelectAll ? Qt::Checked : Qt::Unchecked);
-    m_bFilling = false;
+    m_pTree->SetAllStates(m_bSelectAll ? 1 : 0);
 }
 
-void CDlgCycleFilter::OnItemChanged()
+void CDlgCycleFilter::OnAllChecked(bool all)
 {
-    if (m_bFilling)
-        return;
-    bool all = true;
-    for (int i = 0; i < m_pTree->topLevelItemCount(); ++i)
-        all = all && m_pTree->topLevelItem(i)->checkState(0) == Qt::Checked;
     if (all != m_bSelectAll) {
         m_bSelectAll = all;
         m_pSelectAll->setChecked(all);
@@ -136,13 +125,12 @@ void CDlgCycleFilter::OnOK()
     hide();
     if (!m_pRotation)
         return;
-    for (int i = 0; i < m_pTree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = m_pTree->topLevelItem(i);
-        const uint16_t id = uint16_t(item->data(0, Qt::UserRole).toInt());
-        if (item->checkState(0) == Qt::Checked)
-            m_pRotation->AddEligible(id);
-        else
-            m_pRotation->RemoveEligible(id);
-    }
+    std::vector<CSelectUserTree::UserInfo> checked;
+    std::vector<CSelectUserTree::UserInfo> unchecked;
+    m_pTree->SetStates(checked, unchecked);
+    for (const CSelectUserTree::UserInfo &user : checked)
+        m_pRotation->AddEligible(uint16_t(user.id));
+    for (const CSelectUserTree::UserInfo &user : unchecked)
+        m_pRotation->RemoveEligible(uint16_t(user.id));
     m_pRotation->SetFilter(m_bSelectAll ? 0 : 1);
 }

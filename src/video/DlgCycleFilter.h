@@ -12,8 +12,7 @@ class CVideoCycle;
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class CSelectUserTree;
 
 // The rotation filter: every video channel of every participant with a check box; OK makes the
 // checked channels eligible for the rotation and the others not, and turns the filter on unless
@@ -45,19 +44,19 @@ public:
     void OnSelectAll();
     void OnOK();
     bool IsSelectAll() const { return m_bSelectAll; }
-    QTreeWidget *Tree() const { return m_pTree; }
+    CSelectUserTree *Tree() const { return m_pTree; }
     QCheckBox *SelectAllButton() const { return m_pSelectAll; }
 
-private:
-    void OnItemChanged();
+    // The tree's notice after a click: all checked or not.
+    void OnAllChecked(bool all);
 
+private:
     UsersFn m_users;
     CVideoCycle *m_pRotation;
     bool m_bSelectAll = true;
-    bool m_bFilling = false;
     QLabel *m_pTitle;
     QLabel *m_pHint;
-    QTreeWidget *m_pTree;
+    CSelectUserTree *m_pTree;
     QCheckBox *m_pSelectAll;
     QPushButton *m_pOk;
     QPushButton *m_pCancel;

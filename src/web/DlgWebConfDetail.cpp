@@ -16,6 +16,7 @@
 #include "web/WebConfTexts.h"
 #include "web/WebListRefresher.h"
 
+#include <QCursor>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -228,14 +229,7 @@ void CDlgWebConfDetail::OnCommand(int id)
         break;
     }
     case IdEdit:
-        // The booking dialog edits a conference; until it is there the button opens the
-        // drop-down with the cancel command.
-        Control(IdCancel)->setGeometry(Control(IdEdit)->x(), Control(IdEdit)->y()
-                                                                 + Control(IdEdit)->height(),
-                                       Control(IdEdit)->width() + Scaled(20),
-                                       Control(IdEdit)->height());
-        Control(IdCancel)->setVisible(!Control(IdCancel)->isVisible());
-        Control(IdCancel)->raise();
+        OnEditButton(Control(IdEdit)->mapFromGlobal(QCursor::pos()).x());
         break;
     case IdCancel:
         Cancel();
@@ -243,6 +237,23 @@ void CDlgWebConfDetail::OnCommand(int id)
     default:
         break;
     }
+}
+
+void CDlgWebConfDetail::OnEditButton(int x)
+{
+    if (x > Scaled(85 - 2 * 12)) {
+        Control(IdCancel)->setGeometry(Control(IdEdit)->x(), Control(IdEdit)->y()
+                                                                 + Control(IdEdit)->height(),
+                                       Control(IdEdit)->width() + Scaled(20),
+                                       Control(IdEdit)->height());
+        Control(IdCancel)->setVisible(!Control(IdCancel)->isVisible());
+        Control(IdCancel)->raise();
+        return;
+    }
+    Control(IdCancel)->hide();
+    hide();
+    if (m_edit)
+        m_edit(m_model.Info(), m_model.MemberText(), m_model.Members());
 }
 
 void CDlgWebConfDetail::Close()

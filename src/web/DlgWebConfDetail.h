@@ -35,6 +35,9 @@ public:
         IdClose = 1015
     };
     using OpenConference = std::function<int(uint32_t confId, uint8_t kind)>;
+    // Opens the booking page for the shown conference (record, member text, members).
+    using EditConference = std::function<void(const ST_WEB_CONF_INFO &, const QString &,
+                                              const std::vector<ST_WEB_CONF_MEMBER> &)>;
     // A question (caption, text) answered IDOK or IDCANCEL; replaced by tests.
     using Question = std::function<int(const QString &, const QString &)>;
 
@@ -42,6 +45,10 @@ public:
     ~CDlgWebConfDetail() override;
 
     void SetHost(IWebPortalHost *host, OpenConference open);
+    void SetEdit(EditConference edit) { m_edit = std::move(edit); }
+    // The edit button: its right part (x beyond the split, client coordinates) opens the
+    // drop-down with the cancel command, the rest edits the conference.
+    void OnEditButton(int x);
     void SetQuestion(Question ask) { m_ask = std::move(ask); }
     void SetMessage(std::function<void(const QString &, const QString &)> show)
     {
@@ -70,6 +77,7 @@ private:
 
     IWebPortalHost *m_host = nullptr;
     OpenConference m_open;
+    EditConference m_edit;
     Question m_ask;
     std::function<void(const QString &, const QString &)> m_show;
     WebConfDetailModel m_model;

@@ -7,10 +7,12 @@
 #include "platform/Colorref.h"
 #include "ui/DlgCommon.h"
 #include "ui/DlgPopMsg.h"
+#include "ui/EditXP.h"
 #include "ui/QvPngButton.h"
 #include "ui/ShellOpen.h"
 #include "ui/StaticImage.h"
 #include "ui/TransparentStatic.h"
+#include "web/DlgEstablishConf.h"
 #include "web/DlgWebConfDetail.h"
 #include "web/DlgWebConflistChild.h"
 #include "web/IWebPortalHost.h"
@@ -25,6 +27,7 @@ CDlgWebConfList::CDlgWebConfList(QWidget *parent)
     , m_noConfImage(new CStaticImage(this, IdNoConfImage))
     , m_noConfText(new CTransparentStatic(this, IdNoConfText))
     , m_webPage(new CQvPngButton(this, IdWebPage))
+    , m_book(new CQvPngButton(this, IdBook))
     , m_showMessage([this](const QString &caption, const QString &text) {
         CDlgPopMsg box(caption, text, 0, 0, this, true);
         box.DoModal();
@@ -47,6 +50,14 @@ CDlgWebConfList::CDlgWebConfList(QWidget *parent)
         if (m_host)
             ShellOpen::OpenWebAddress(m_host->WebPageAddress());
     });
+    m_book->SetExpandOnMove(false);
+    m_book->SetShowText(true);
+    m_book->SetWindowText(GetLangString(10415));
+    m_book->m_clrBackground = 0xED8533;
+    m_book->SetTextColors(0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xDDDDDD);
+    m_book->MoveWindow(Scaled(10), Scaled(4), Scaled(CConfigManger::Instance().GetUiValue() == 1 ? 130 : 100),
+                       Scaled(32));
+    QObject::connect(m_book, &QAbstractButton::clicked, this, [this] { OpenBooking(); });
     m_child->SetOnJoin([this](int card) { JoinFromCard(card); });
     m_child->SetOnDetails([this](int card) {
         if (card >= 0 && card < int(m_records.size())) {
@@ -138,10 +149,15 @@ void CDlgWebConfList::ShowDetail(const ST_WEB_CONF_INFO &info)
 {
     m_child->hide();
     m_webPage->hide();
+    m_book->hide();
     if (!m_detail) {
         m_detail = std::make_unique<CDlgWebConfDetail>(this);
         m_detail->SetHost(m_host, [this](uint32_t confId, uint8_t kind) {
             return OpenConference(confId, kind);
+        });
+        m_detail->SetEdit([this](const ST_WEB_CONF_INFO &record, const QString &memberText,
+                                 const std::vector<ST_WEB_CONF_MEMBER> &members) {
+            EditConference(record, memberText, members);
         });
         m_detail->setGeometry(0, 0, Scaled(700), Scaled(468));
     }
@@ -150,9 +166,50 @@ void CDlgWebConfList::ShowDetail(const ST_WEB_CONF_INFO &info)
     m_detail->raise();
 }
 
+void CDlgWebConfList::OpenBooking()
+{
+    if (m_host && !m_host->WebLists().IsAddrBookIdle())
+        return;
+    if (!m_booking)
+        m_booking = std::make_unique<CDlgEstablishConf>(this, m_host);
+    m_child->hide();
+    m_webPage->hide();
+    m_book->hide();
+    m_noConfImage->hide();
+    m_noConfText->hide();
+    m_booking->show();
+    m_booking->raise();
+    m_booking->Edit(CDlgEstablishConf::IdName)->setFocus();
+}
+
+void CDlgWebConfList::EditConference(const ST_WEB_CONF_INFO &info, const QString &memberText,
+                                     const std::vector<ST_WEB_CONF_MEMBER> &members)
+{
+    if (m_detail)
+        m_detail->hide();
+    if (m_host && !m_host->WebLists().IsAddrBookIdle())
+        return;
+    m_editing = std::make_unique<CDlgEstablishConf>(this, m_host);
+    m_editing->LoadConference(info, memberText, members);
+    m_child->hide();
+    m_webPage->hide();
+    m_book->hide();
+    m_editing->show();
+    m_editing->raise();
+}
+
+void CDlgWebConfList::RefreshView(const ST_WEB_CONF_INFO &info)
+{
+    if (m_host)
+        m_host->WebLists().SignalConfList();
+    ShowDetail(info);
+    m_detail->ShowTipText();
+}
+
 void CDlgWebConfList::OnDetailClosed()
 {
     m_webPage->setVisible(m_host && ShellOpen::IsWebAddress(m_host->WebPageAddress()));
+    m_book->show();
     m_child->show();
     if (m_records.empty()) {
         m_noConfImage->show();
@@ -225,4 +282,11 @@ void CDlgWebConfList::keyPressEvent(QKeyEvent *event)
         return;
     }
     CWndT<QWidget>::keyPressEvent(event);
+}
+
+void CDlgWebConfList::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        m_book->SetWindowText(GetLangString(10415));
+    CWndT<QWidget>::changeEvent(event);
 }

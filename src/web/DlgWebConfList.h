@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class CDlgEstablishConf;
 class CDlgWebConfDetail;
 class CDlgWebConflistChild;
 class CQvPngButton;
@@ -28,7 +29,7 @@ public:
     static constexpr UINT WM_PAGE_CLOSED = WM_USER + 2;
     static constexpr UINT_PTR kLoadTimer = 1;
     static constexpr int kLoadPolls = 101;
-    enum ControlId { IdNoConfImage = 1454, IdNoConfText = 1337, IdWebPage = 1238 };
+    enum ControlId { IdNoConfImage = 1454, IdNoConfText = 1337, IdWebPage = 1238, IdBook = 1364 };
 
     explicit CDlgWebConfList(QWidget *parent = nullptr);
     ~CDlgWebConfList() override;
@@ -51,11 +52,21 @@ public:
     int OpenConference(uint32_t confId, uint8_t kind);
     // A card's join button.
     void JoinFromCard(int card);
+    // The book button: the booking page over the list.
+    void OpenBooking();
+    // The detail window's edit: a booking page of its own for that conference.
+    void EditConference(const ST_WEB_CONF_INFO &info, const QString &memberText,
+                        const std::vector<ST_WEB_CONF_MEMBER> &members);
+    // A booked conference changed: the list is fetched again and its details show.
+    void RefreshView(const ST_WEB_CONF_INFO &info);
 
     const std::vector<ST_WEB_CONF_INFO> &Records() const { return m_records; }
     bool IsLoading() const { return IsTimerRunning(kLoadTimer); }
     CDlgWebConflistChild *Child() const { return m_child; }
     CDlgWebConfDetail *Detail() const { return m_detail.get(); }
+    CDlgEstablishConf *BookingPage() const { return m_booking.get(); }
+    CDlgEstablishConf *EditPage() const { return m_editing.get(); }
+    CQvPngButton *BookButton() const { return m_book; }
     CQvPngButton *WebPageButton() const { return m_webPage; }
     CTransparentStatic *NoConfText() const { return m_noConfText; }
 
@@ -63,6 +74,7 @@ protected:
     void OnTimer(UINT_PTR id) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void LoadRecords();
@@ -73,7 +85,10 @@ private:
     CStaticImage *m_noConfImage;
     CTransparentStatic *m_noConfText;
     CQvPngButton *m_webPage;
+    CQvPngButton *m_book;
     std::unique_ptr<CDlgWebConfDetail> m_detail;
+    std::unique_ptr<CDlgEstablishConf> m_booking;
+    std::unique_ptr<CDlgEstablishConf> m_editing;
     std::vector<ST_WEB_CONF_INFO> m_records;
     int m_polls = 0;
     std::function<void(const QString &, const QString &)> m_showMessage;

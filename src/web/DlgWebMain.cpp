@@ -11,6 +11,7 @@
 #include "ui/StaticImage.h"
 #include "ui/TransparentStatic.h"
 #include "ui/ControlNotify.h"
+#include "web/DlgWebAddressBook.h"
 #include "web/DlgWebConfList.h"
 #include "web/IWebPortalHost.h"
 #include "web/SameProgramProcesses.h"
@@ -230,11 +231,31 @@ void CDlgWebMain::OnCommand(int id)
             tab->update();
         }
         m_list->show();
+        if (m_addressBook)
+            m_addressBook->hide();
         break;
     case IdTabContacts:
+        for (CQvPngButton *tab : m_tabs) {
+            const bool on = GetDlgCtrlID(tab) == id;
+            tab->SetCheck(on ? 1 : 0);
+            tab->m_clrBackground = on ? RGB(90, 90, 98) : RGB(64, 64, 70);
+            tab->update();
+        }
+        // Until the address book has been fetched once the tab only shows its state.
+        if (!m_host || !m_host->WebLists().IsAddrBookIdle())
+            break;
+        m_list->hide();
+        if (!m_addressBook) {
+            m_addressBook = std::make_unique<CDlgWebAddressBook>(m_host, this);
+            m_addressBook->setGeometry(Scaled(60) - 1, Scaled(32), Scaled(700) + 1, Scaled(468));
+            m_host->WebLists().SetAddrBookPage(m_addressBook->GetSafeHwnd());
+        }
+        m_addressBook->show();
+        m_addressBook->raise();
+        m_addressBook->ShowPage();
+        break;
     case IdTabThird:
-        // The address book and the third page come with the contacts; the tab shows its
-        // state and the list page stays.
+        // The third page is not there yet; the tab shows its state and the page stays.
         for (CQvPngButton *tab : m_tabs) {
             const bool on = GetDlgCtrlID(tab) == id;
             tab->SetCheck(on ? 1 : 0);

@@ -7,6 +7,7 @@
 #include <memory>
 
 class CDlgUserlistMsg;
+class CDlgWebAddressBook;
 class CDlgWebConfList;
 class CQvPngButton;
 class CStaticImage;
@@ -50,6 +51,7 @@ public:
     }
 
     CDlgWebConfList *ListPage() const { return m_list; }
+    CDlgWebAddressBook *AddressBookPage() const { return m_addressBook.get(); }
     CQvPngButton *Tab(int id) const;
     QSystemTrayIcon *TrayIcon() const { return m_tray.get(); }
     QString TrayTip() const { return m_trayTip; }
@@ -78,6 +80,7 @@ private:
     CQvPngButton *m_close;
     CQvPngButton *m_tabs[3];
     CDlgWebConfList *m_list;
+    std::unique_ptr<CDlgWebAddressBook> m_addressBook;
     std::unique_ptr<CDlgUserlistMsg> m_tip;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     std::unique_ptr<QMenu> m_trayMenu;

@@ -46,4 +46,9 @@ public:
     virtual void DropInvitations() = 0;
     // Ends this program as the start-up window's close does (settings and log saved).
     virtual void ExitProgram() = 0;
+
+    // A point-to-point conference from the address book: the shared conference byte 275 and
+    // the contact's invitation through the IM service.
+    virtual void SetConfByte275(uint8_t value) = 0;
+    virtual void InviteToConf(uint32_t confId, uint32_t contactId) = 0;
 };

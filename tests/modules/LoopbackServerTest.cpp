@@ -641,6 +641,19 @@ TEST_F(LoopbackServerClientsTest, AConferenceBookedOnTheWebShowsInTheOtherClient
                                      [&](const ST_WEB_CONF_INFO &c) { return c.confId == booked; });
     ASSERT_NE(found, list.end());
     EXPECT_EQ(RecordText::Wide(found->confName), QStringLiteral("Booked on A"));
+    // A booking query reaches the server, which decodes it and changes the booking.
+    const std::string query = "&confName=Weekly%26plan%3D1&isReservedConf=2&plan=3"
+                              "&beginTime=09%3A30&overTime=10%3A30&confDesc=x%20y";
+    ASSERT_EQ(a->ModifyConf(booked, "Weekly", "", "chair1", 10, "1", "2", "1", &query), 0);
+    ASSERT_EQ(b->GetConfList(list), 0);
+    const auto changed = std::find_if(list.begin(), list.end(),
+                                      [&](const ST_WEB_CONF_INFO &c) { return c.confId == booked; });
+    ASSERT_NE(changed, list.end());
+    EXPECT_EQ(RecordText::Wide(changed->confName), QStringLiteral("Weekly&plan=1"));
+    EXPECT_EQ(+changed->confType, 2);
+    EXPECT_EQ(RecordText::Narrow(changed->plan), QByteArray("3"));
+    EXPECT_EQ(RecordText::Wide(changed->overTime), QStringLiteral("10:30"));
+    EXPECT_EQ(RecordText::Wide(changed->confDesc), QStringLiteral("x y"));
     // Cancelled by B, gone for A.
     ASSERT_EQ(b->CancelConf(booked), 0);
     ASSERT_EQ(a->GetConfList(list), 0);

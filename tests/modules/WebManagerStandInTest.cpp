@@ -79,6 +79,76 @@ TEST_F(WebManagerStandInTest, BookingAddsAConferenceWithItsMembers)
     EXPECT_FALSE(Service().FindConference(id).has_value());
 }
 
+// The booking query is read as a web service reads it: each value URL-decoded, so a value
+// that holds "&isPublic=1" stays inside its field; a modification with a query changes the
+// booking, kind included.
+TEST_F(WebManagerStandInTest, BookingQueryIsDecodedAndStored)
+{
+    ASSERT_EQ(Login("chair", "chair123"), 0);
+    uint32_t id = 0;
+    const std::string once = "&confName=Plan%20%26isPublic%3D1&confPwd=secret1&chairPwd=chair99"
+                             "&maxUserCount=50&isPublic=0&isReservedConf=1&isOnOff=1"
+                             "&startTime=2027-03-01%2009%3A30%3A00"
+                             "&endTime=2027-03-01%2011%3A30%3A00&plan=&beginTime=&overTime="
+                             "&confDesc=a%26b%E4%BC%9A+c";
+    ASSERT_EQ(m_web->CreateConf(&id, "ignored", "x", "y", 9, "0", "1", "1", &once), 0);
+    auto find = [&]() -> ST_WEB_CONF_INFO {
+        std::vector<ST_WEB_CONF_INFO> list;
+        EXPECT_EQ(m_web->GetConfList(list), 0);
+        for (const ST_WEB_CONF_INFO &info : list) {
+            if (info.confId == id)
+                return info;
+        }
+        ADD_FAILURE() << "conference " << id << " is not listed";
+        return {};
+    };
+    ST_WEB_CONF_INFO info = find();
+    EXPECT_EQ(RecordText::Wide(info.confName), QStringLiteral("Plan &isPublic=1"));
+    EXPECT_EQ(RecordText::Wide(info.confPwd), QStringLiteral("secret1"));
+    EXPECT_EQ(RecordText::Wide(info.chairPwd), QStringLiteral("chair99"));
+    EXPECT_EQ(+info.isPublic, 0);
+    EXPECT_EQ(+info.confType, 1);
+    EXPECT_EQ(RecordText::Wide(info.startTime), QStringLiteral("2027-03-01 09:30:00"));
+    EXPECT_EQ(RecordText::Wide(info.endTime), QStringLiteral("2027-03-01 11:30:00"));
+    EXPECT_EQ(RecordText::Wide(info.confDesc), QString::fromUtf8("a&b\xE4\xBC\x9A c"));
+
+    const std::string weekly = "&confName=Weekly&confPwd=&chairPwd=chair99&maxUserCount=50"
+                               "&isPublic=2&isReservedConf=2&isOnOff=1&startTime=&endTime="
+                               "&plan=7&beginTime=23%3A00&overTime=01%3A00&confDesc=";
+    ASSERT_EQ(m_web->ModifyConf(id, "Weekly", "", "chair99", 50, "2", "2", "1", &weekly), 0);
+    info = find();
+    EXPECT_EQ(RecordText::Wide(info.confName), QStringLiteral("Weekly"));
+    EXPECT_EQ(+info.confType, 2);
+    EXPECT_EQ(+info.isPublic, 1);
+    EXPECT_EQ(RecordText::Narrow(info.plan), QByteArray("7"));
+    EXPECT_EQ(RecordText::Wide(info.beginTime), QStringLiteral("23:00"));
+    EXPECT_EQ(RecordText::Wide(info.overTime), QStringLiteral("01:00"));
+    EXPECT_EQ(RecordText::Wide(info.startTime), QString());
+}
+
+// Contact requests are the logged-in user's own; an answer is recorded and changes the
+// request, an answer to a request that does not exist is refused.
+TEST_F(WebManagerStandInTest, ContactRequestsAndTheirAnswers)
+{
+    Service().AddContactRequest(5001, 5002, 1);
+    Service().AddContactRequest(5002, 5003, 0);
+    ASSERT_EQ(Login("user", "user123"), 0);
+    std::vector<ST_WEB_FRIEND> list;
+    ASSERT_EQ(m_web->GetAddressBook(1, 15, list), 0);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(+list[0].contactId, 5002u);
+    EXPECT_EQ(+list[0].state, 1);
+    EXPECT_EQ(+list[0].direction, 1);
+    EXPECT_EQ(RecordText::Wide(list[0].displayName), QStringLiteral("Demo Chair"));
+    EXPECT_EQ(QByteArray(list[0].sortKey), QByteArray("chair"));
+
+    EXPECT_EQ(m_web->ContactAction(5002, 2, 1), 0);
+    EXPECT_NE(m_web->ContactAction(5003, 3, 0), 0);
+    ASSERT_EQ(m_web->GetAddressBook(1, 15, list), 0);
+    EXPECT_EQ(+list[0].state, 2);
+    EXPECT_TRUE(Service().Journal().contains("WebContactAction contact=5002 answer=2 direction=1"));
+}
+
 TEST_F(WebManagerStandInTest, ScriptedRefusalOfABooking)
 {
     ASSERT_EQ(Login("chair", "chair123"), 0);

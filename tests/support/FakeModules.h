@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // A data server that answers from a scripted list of results.
@@ -136,8 +137,38 @@ public:
         lastQuery = query;
         return loginResult;
     }
-    int GetAddressBook(int, int, std::vector<ST_WEB_FRIEND> &) override { return 0; }
-    int ContactAction(uint32_t, int, uint8_t) override { return 0; }
+    // Booking: what the calls were given and what they answer.
+    struct Booked
+    {
+        uint32_t confId = 0;
+        std::string name;
+        std::string query;
+        bool hadQuery = false;
+    };
+    std::vector<Booked> created;
+    std::vector<Booked> modified;
+    std::vector<std::pair<uint32_t, std::vector<uint32_t>>> assigned;
+    std::vector<std::pair<uint32_t, std::vector<uint32_t>>> adminsSet;
+    int createResult = 0;
+    uint32_t createId = 0;
+    int modifyResult = 0;
+    int assignResult = 0;
+    int editResult = 0;
+    // Contact requests and their answers (contact, answer, direction).
+    std::vector<ST_WEB_FRIEND> friends;
+    std::vector<std::tuple<uint32_t, int, uint8_t>> contactActions;
+    int contactActionResult = 0;
+
+    int GetAddressBook(int, int, std::vector<ST_WEB_FRIEND> &list) override
+    {
+        list = friends;
+        return 0;
+    }
+    int ContactAction(uint32_t contactId, int answer, uint8_t direction) override
+    {
+        contactActions.emplace_back(contactId, answer, direction);
+        return contactActionResult;
+    }
     int GetConfDetail(uint32_t, std::vector<ST_WEB_CONF_MEMBER> &list) override
     {
         std::lock_guard lock(mutex);
@@ -145,17 +176,25 @@ public:
         return 0;
     }
     int CancelConf(uint32_t) override { return cancelResult; }
-    int CreateConf(uint32_t *, std::string, std::string, std::string, int, std::string,
-                   std::string, std::string, const std::string *) override
+    int CreateConf(uint32_t *confId, std::string name, std::string, std::string, int,
+                   std::string, std::string, std::string, const std::string *query) override
     {
-        return 0;
+        created.push_back({createId, name, query ? *query : std::string(), query != nullptr});
+        if (confId)
+            *confId = createId;
+        return createResult;
     }
-    int ModifyConf(uint32_t, std::string, std::string, std::string, int, std::string,
-                   std::string, std::string, const std::string *) override
+    int ModifyConf(uint32_t confId, std::string name, std::string, std::string, int,
+                   std::string, std::string, std::string, const std::string *query) override
     {
-        return 0;
+        modified.push_back({confId, name, query ? *query : std::string(), query != nullptr});
+        return modifyResult;
     }
-    int EditConfUsers(uint32_t, const std::vector<uint32_t> &, int) override { return 0; }
+    int EditConfUsers(uint32_t confId, const std::vector<uint32_t> &ids, int) override
+    {
+        adminsSet.emplace_back(confId, ids);
+        return editResult;
+    }
     int GetContacts(int, std::vector<ST_WEB_CONTACT> &list) override
     {
         std::lock_guard lock(mutex);
@@ -168,7 +207,11 @@ public:
         server = address;
         return 0;
     }
-    int AssignConfUsers(uint32_t, const std::vector<uint32_t> &, int) override { return 0; }
+    int AssignConfUsers(uint32_t confId, const std::vector<uint32_t> &ids, int) override
+    {
+        assigned.emplace_back(confId, ids);
+        return assignResult;
+    }
     int GetUserInfo(ST_WEB_USER_INFO *) override { return 0; }
     int GetConfList(std::vector<ST_WEB_CONF_INFO> &list) override
     {

@@ -27,6 +27,8 @@ public:
     int leaveIm = 0;
     int dropInvitations = 0;
     int exits = 0;
+    std::vector<uint8_t> confByte275;
+    std::vector<std::pair<uint32_t, uint32_t>> invited;   // conference, contact
 
     void AddDsConf(uint32_t id, bool joinable)
     {
@@ -57,6 +59,11 @@ public:
     uint32_t OwnWebUserId() const override { return ownId; }
     uint8_t OwnAccountType() const override { return accountType; }
     QString WebPageAddress() const override { return webPage; }
+    void SetConfByte275(uint8_t value) override { confByte275.push_back(value); }
+    void InviteToConf(uint32_t confId, uint32_t contactId) override
+    {
+        invited.emplace_back(confId, contactId);
+    }
     int GetRepeatLogin() const override { return repeatLogin; }
     void SetRepeatLogin(int value) override { repeatLogin = value; }
     int GetKillMark() const override { return killMark; }

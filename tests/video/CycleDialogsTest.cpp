@@ -2,7 +2,9 @@
 #include "common/TestSupport.h"
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
 #include "interfaces/RecordText.h"
+#include "ui/SelectUserTree.h"
 #include "video/DlgCycleFilter.h"
 #include "video/DlgCycleSet.h"
 #include "video/VideoCycle.h"
@@ -12,6 +14,8 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -47,7 +51,12 @@ TEST(CycleFilterDialog, UncheckingOneEntryTurnsTheFilterOn)
     const QImage shot = Picture::Shot(dialog, QStringLiteral("cycle-filter.png"));
     EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(dialog.Tree(), &dialog), 3));
 
-    dialog.Tree()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    // A click on the second row's box: the tree tells the dialog that not all are checked.
+    CSelectUserTree *tree = dialog.Tree();
+    const QRect row = tree->visualItemRect(tree->topLevelItem(1));
+    ASSERT_TRUE(tree->OnClick(
+        QPoint(tree->viewport()->width() - Scaled(CSelectUserTree::kBoxZone) / 2, row.center().y())));
+    QApplication::processEvents();
     EXPECT_FALSE(dialog.IsSelectAll());
     EXPECT_FALSE(dialog.SelectAllButton()->isChecked());
     dialog.OnOK();

@@ -1,3 +1,4 @@
+#include "web/DlgWebAddressBook.h"
 #include "web/DlgWebConfDetail.h"
 #include "web/DlgWebConfDetailUser.h"
 #include "web/DlgWebConfList.h"
@@ -333,10 +334,17 @@ TEST_F(WebWindowsTest, PortalWindowScreenshotAndRepeatedLogIn)
     EXPECT_EQ(shot.pixelColor(Scaled(400), Scaled(15)), QColor(51, 51, 51)) << "title strip";
     EXPECT_EQ(shot.pixelColor(Scaled(30), Scaled(300)), QColor(64, 64, 70)) << "tab strip";
 
-    // The address-book tab changes only the tab state.
+    // The address-book tab shows the address book in place of the list, once it is fetched;
+    // the conference tab brings the list back.
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_host.lists.IsAddrBookIdle(); }));
     portal.OnCommand(CDlgWebMain::IdTabContacts);
     EXPECT_EQ(portal.Tab(CDlgWebMain::IdTabContacts)->GetCheck(), 1);
+    EXPECT_FALSE(portal.ListPage()->isVisible());
+    ASSERT_TRUE(portal.AddressBookPage());
+    EXPECT_TRUE(portal.AddressBookPage()->isVisible());
+    portal.OnCommand(CDlgWebMain::IdTabConfs);
     EXPECT_TRUE(portal.ListPage()->isVisible());
+    EXPECT_FALSE(portal.AddressBookPage()->isVisible());
 
     portal.PostMessage(WM_USER + 264, 1, 0);
     ASSERT_TRUE(TestSupport::WaitFor([&] { return portal.TrayTip() == GetLangString(5021); }));

@@ -638,6 +638,48 @@ bool ServerConnection::HandleWeb(Reader &r, int32_t &result, Writer &answer)
             result = service.WebModifyConf(c) ? 0 : 1;
         return true;
     }
+    case WebCreateBooked: {
+        Loopback::Conference c = conference(0);
+        const QByteArray query = r.Bytes(kMaxBookingQuery);
+        if (!r.Done())
+            return false;
+        LoopbackService::ApplyBookingQuery(c, query);
+        uint32_t id = 0;
+        if (!refused())
+            id = service.WebCreateConf(c);
+        answer.U32(id);
+        return true;
+    }
+    case WebModifyBooked: {
+        const uint32_t confId = r.U32();
+        Loopback::Conference c = conference(confId);
+        const QByteArray query = r.Bytes(kMaxBookingQuery);
+        if (!r.Done())
+            return false;
+        LoopbackService::ApplyBookingQuery(c, query);
+        if (!refused())
+            result = service.WebModifyConf(c, true) ? 0 : 1;
+        return true;
+    }
+    case WebFriends: {
+        const uint32_t webId = r.U32();
+        if (!r.Done())
+            return false;
+        LoopbackRemote::WriteRecords(answer, refused() ? std::vector<ST_WEB_FRIEND>()
+                                                       : service.WebFriends(webId));
+        return true;
+    }
+    case WebAnswer: {
+        const uint32_t webId = r.U32();
+        const uint32_t contactId = r.U32();
+        const uint8_t code = r.U8();
+        const uint8_t direction = r.U8();
+        if (!r.Done())
+            return false;
+        if (!refused())
+            result = service.WebContactAction(webId, contactId, code, direction);
+        return true;
+    }
     case WebSetMembers: {
         const uint32_t confId = r.U32();
         const bool admins = r.U8() != 0;
