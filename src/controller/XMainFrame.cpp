@@ -61,6 +61,10 @@ XMainFrame::~XMainFrame()
     m_pDocManager.reset();
     m_pConfManager.reset();
     m_pScreenShare.reset();
+    // The media channels call back the frame they were made for: a frame going away while
+    // they still stand (a room closed without its media exit) takes them down with it.
+    if (XMediaManager *media = GetMediaManager(); media && media->Channel(0))
+        media->Exit();
     QV_LOG_DEBUG("XMainFrame::~XMainFrame 析构");
 }
 
