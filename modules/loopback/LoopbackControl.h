@@ -45,6 +45,10 @@ public:
     int SendImLoginFailed(int32_t errorId, int delayMs = 0);
     // Clients logged in to the conference (simulated participants not counted).
     int SessionCount(uint32_t confId);
+    // The conference offers the scenario's relay servers (or its main server again); a relay
+    // answers probes after delayMs or, unreachable, refuses them.
+    int SetRelayed(uint32_t confId, bool relayed);
+    int SetRelay(const QString &mediaAddress, int delayMs, bool reachable);
     // The commands with this code that clients sent and that reached the participant.
     int ReceivedCount(uint32_t confId, uint16_t userId, uint16_t code);
 

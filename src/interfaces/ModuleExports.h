@@ -25,6 +25,7 @@ enum class ModuleKind {
     ImageConvert,
     Camera301P,
     Camera320,
+    SpeedTest,
 };
 
 struct ModuleExport
@@ -61,6 +62,9 @@ inline constexpr ModuleExport kModuleExports[] = {
     {ModuleKind::ImageConvert, "YUV_Convert", "libYUV_Convert.so", nullptr, nullptr},
     {ModuleKind::Camera301P, "CDLL_301P", "libCDLL_301P.so", nullptr, nullptr},
     {ModuleKind::Camera320, "CDll", "libCDll.so", nullptr, nullptr},
+    // The speed test of the relay-server choice (IVRDSpeedTest.h): two kinds of test objects.
+    {ModuleKind::SpeedTest, "VRDSpeed", "libVRDSpeed.so", "VRDSpeed_CreateTestA",
+     "VRDSpeed_DestroyTestA"},
 };
 
 constexpr const ModuleExport &ModuleExportFor(ModuleKind kind)
