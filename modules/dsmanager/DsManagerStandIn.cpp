@@ -91,6 +91,8 @@ int DsManagerStandIn::GetServerList(const char *server, const ST_SERVER_ADDR **s
                                          LoopbackWire::RoleClient);
     const int result = link ? LoopbackRemote::DsServerList(*link, confId, m_servers)
                             : Service().DsServerList(confId, m_servers);
+    // The speed test of a relay choice probes through the server that gave the list.
+    Service().SetServerPort(link ? m_port : 0);
     if (result != 0)
         return result;
     *servers = m_servers.empty() ? nullptr : m_servers.data();

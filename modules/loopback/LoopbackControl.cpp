@@ -1,5 +1,7 @@
 #include "LoopbackControl.h"
 
+#include <algorithm>
+
 using namespace LoopbackWire;
 
 std::unique_ptr<LoopbackControl> LoopbackControl::Open(uint16_t port, int timeoutMs)
@@ -210,4 +212,20 @@ int LoopbackControl::LastSentCommand(uint32_t confId, uint16_t code, QByteArray 
 int LoopbackControl::ReceivedCount(uint32_t confId, uint16_t userId, uint16_t code)
 {
     return Run(Make("received", confId, userId, 0, code));
+}
+
+int LoopbackControl::SetRelayed(uint32_t confId, bool relayed)
+{
+    Action a = Make("relayed", confId);
+    a.state = relayed ? 1 : 0;
+    return Run(a);
+}
+
+int LoopbackControl::SetRelay(const QString &mediaAddress, int delayMs, bool reachable)
+{
+    Action a = Make("relay");
+    a.text = mediaAddress;
+    a.value = uint32_t(std::max(0, delayMs));
+    a.state = reachable ? 1 : 0;
+    return Run(a);
 }

@@ -48,6 +48,10 @@ public:
     // The bytes of the last command with this code that a client of the conference sent
     // (ICsManager::SendData) and its target; -1 when none was sent.
     int LastSentCommand(uint32_t confId, uint16_t code, QByteArray &data, uint16_t *target = nullptr);
+    // The conference offers the scenario's relay servers (or its main server again); a relay
+    // answers probes after delayMs or, unreachable, refuses them.
+    int SetRelayed(uint32_t confId, bool relayed);
+    int SetRelay(const QString &mediaAddress, int delayMs, bool reachable);
     // The commands with this code that clients sent and that reached the participant.
     int ReceivedCount(uint32_t confId, uint16_t userId, uint16_t code);
 

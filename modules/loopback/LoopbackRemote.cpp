@@ -93,6 +93,22 @@ int CsWriteConfData(LoopbackLink &link, uint16_t offset, uint16_t length, const 
     return Simple(link, LoopbackWire::CsWriteConfData, w);
 }
 
+bool SpeedProbe(LoopbackLink &link, const QString &mediaAddress, const QByteArray &bytes,
+                int timeoutMs)
+{
+    Writer w;
+    w.Text(mediaAddress);
+    w.Bytes(bytes);
+    int32_t result = -1;
+    QByteArray answer;
+    if (!link.Call(LoopbackWire::SpeedProbe, w.Data(), result, answer, timeoutMs)
+        || result != 0)
+        return false;
+    Reader r(answer);
+    const QByteArray echoed = r.Bytes();
+    return r.Done() && echoed == bytes;
+}
+
 int CsWriteUserData(LoopbackLink &link, uint16_t userId, uint16_t offset, uint16_t length,
                     const void *data)
 {

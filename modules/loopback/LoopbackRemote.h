@@ -30,6 +30,9 @@ void CsLogout(LoopbackLink &link);
 int CsSendData(LoopbackLink &link, uint16_t target, uint16_t code, const void *data,
                uint16_t length);
 int CsWriteConfData(LoopbackLink &link, uint16_t offset, uint16_t length, const void *data);
+// A speed-test probe through the server: true when the relay answered with the bytes sent.
+bool SpeedProbe(LoopbackLink &link, const QString &mediaAddress, const QByteArray &bytes,
+                int timeoutMs);
 int CsWriteUserData(LoopbackLink &link, uint16_t userId, uint16_t offset, uint16_t length,
                     const void *data);
 int CsApplyFloor(LoopbackLink &link, bool apply);

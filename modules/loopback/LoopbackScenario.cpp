@@ -10,14 +10,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 // Reading of scenario files. The format (JSON):
 //   { "servers": [ { "address", "dsPort", "csPort", "imAddress", "imPort", "webAddress",
 //                    "textEncoding", "version", "updateUrl", "updateDigest",
 //                    "updateServers": [ "addr", ... ] } ],
+//     "relays": [ { "name", "mediaAddress", "mediaPort", "delayMs", "reachable" } ],
 //     "accounts": [ { "name", "password", "displayName", "webId", "joinMode",
 //                     "maxUserCount" } ],
 //     "conferences": [ { "id", "name", "joinable", "password", "chairPassword",
-//                        "noChairPassword", "maxSpeakers", "maxUserCount",
+//                        "noChairPassword", "relayed", "maxSpeakers", "maxUserCount",
 //                        "participants": [ { "id", "name", "channels", "kind",
 //                                            "streamValue", "present", "frameRate",
 //                                            "department" } ],
@@ -147,6 +150,7 @@ bool LoopbackService::LoadScenarioJson(const QByteArray &json, QString *error)
         c.password = o.value(QLatin1String("password")).toString().toUtf8();
         c.chairPassword = o.value(QLatin1String("chairPassword")).toString().toUtf8();
         c.noChairPassword = o.value(QLatin1String("noChairPassword")).toBool(false);
+        c.relayed = o.value(QLatin1String("relayed")).toBool(false);
         c.maxSpeakers = uint16_t(o.value(QLatin1String("maxSpeakers")).toInt(c.maxSpeakers));
         c.maxUserCount = uint32_t(o.value(QLatin1String("maxUserCount")).toInt(50));
         for (const QJsonValue &pv : o.value(QLatin1String("participants")).toArray()) {
@@ -199,9 +203,28 @@ bool LoopbackService::LoadScenarioJson(const QByteArray &json, QString *error)
         conferences.push_back(c);
     }
 
+    std::vector<Relay> relays;
+    for (const QJsonValue &v : root.value(QLatin1String("relays")).toArray()) {
+        const QJsonObject o = v.toObject();
+        Relay r;
+        r.name = o.value(QLatin1String("name")).toString();
+        r.mediaAddress = o.value(QLatin1String("mediaAddress")).toString();
+        r.mediaPort = uint16_t(o.value(QLatin1String("mediaPort")).toInt());
+        r.delayMs = std::max(0, o.value(QLatin1String("delayMs")).toInt());
+        r.reachable = o.value(QLatin1String("reachable")).toBool(true);
+        if (r.mediaAddress.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("a relay server without a media address");
+            return false;
+        }
+        relays.push_back(r);
+    }
+
     Reset();
     for (const Server &s : servers)
         AddServer(s);
+    for (const Relay &r : relays)
+        AddRelay(r);
     for (const Account &a : accounts)
         AddAccount(a);
     for (const Conference &c : conferences)

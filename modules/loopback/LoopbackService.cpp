@@ -96,6 +96,7 @@ void LoopbackService::Reset()
     std::lock_guard lock(m_mutex);
     m_setUp = true;
     m_servers.clear();
+    m_relays.clear();
     m_accounts.clear();
     m_contactRequests.clear();
     m_confs.clear();
@@ -130,6 +131,56 @@ void LoopbackService::AddServer(const Server &server)
     std::lock_guard lock(m_mutex);
     MarkSetUp();
     m_servers.push_back(server);
+}
+
+void LoopbackService::AddRelay(const Relay &relay)
+{
+    std::lock_guard lock(m_mutex);
+    MarkSetUp();
+    m_relays.push_back(relay);
+}
+
+bool LoopbackService::SetRelayed(uint32_t confId, bool relayed)
+{
+    std::lock_guard lock(m_mutex);
+    ConfState *conf = FindConf(confId);
+    if (!conf)
+        return false;
+    conf->def.relayed = relayed;
+    return true;
+}
+
+bool LoopbackService::SetRelay(const QString &mediaAddress, int delayMs, bool reachable)
+{
+    std::lock_guard lock(m_mutex);
+    for (Relay &relay : m_relays) {
+        if (relay.mediaAddress == mediaAddress) {
+            relay.delayMs = std::clamp(delayMs, 0, 10000);
+            relay.reachable = reachable;
+            m_journal << QStringLiteral("Relay %1 delay=%2 reachable=%3")
+                             .arg(mediaAddress)
+                             .arg(relay.delayMs)
+                             .arg(reachable);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<Relay> LoopbackService::FindRelay(const QString &mediaAddress) const
+{
+    std::lock_guard lock(m_mutex);
+    for (const Relay &relay : m_relays) {
+        if (relay.mediaAddress == mediaAddress)
+            return relay;
+    }
+    return std::nullopt;
+}
+
+int LoopbackService::RelayProbeDelay(const QString &mediaAddress) const
+{
+    const std::optional<Relay> relay = FindRelay(mediaAddress);
+    return relay && relay->reachable && !IsConnectionDown() ? relay->delayMs : -1;
 }
 
 void LoopbackService::AddAccount(const Account &account)
@@ -824,7 +875,19 @@ int LoopbackService::DsServerList(uint32_t confId, std::vector<ST_SERVER_ADDR> &
     RecordText::SetNarrow(record.screenAddress, address);
     record.screenPort = uint16_t(server.csPort + 30);
     record.screenValue = 0x10001;
-    servers.push_back(record);
+    const ConfState *conf = FindConf(confId);
+    if (!conf->def.relayed || m_relays.empty()) {
+        servers.push_back(record);
+        return 0;
+    }
+    // One record per relay: the same conference server, the relay's name and media server.
+    for (const Relay &relay : m_relays) {
+        ST_SERVER_ADDR entry = record;
+        RecordText::SetNarrow(entry.name, relay.name.toUtf8());
+        RecordText::SetNarrow(entry.mediaAddress, relay.mediaAddress.toLatin1());
+        entry.mediaPort = relay.mediaPort;
+        servers.push_back(entry);
+    }
     return 0;
 }
 

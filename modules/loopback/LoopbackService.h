@@ -106,6 +106,21 @@ public:
     // The server recording byte (shared data byte 274: bit 0 runs, else the reason it ended).
     void SetServerRecording(uint32_t confId, uint8_t value, int delayMs = 0);
 
+    // Relay servers: a conference offers them (relayed) or its main server; a relay answers the
+    // speed test's probes after its delay, or refuses them when unreachable. False for an
+    // unknown conference or relay.
+    void AddRelay(const Loopback::Relay &relay);
+    bool SetRelayed(uint32_t confId, bool relayed);
+    bool SetRelay(const QString &mediaAddress, int delayMs, bool reachable);
+    std::optional<Loopback::Relay> FindRelay(const QString &mediaAddress) const;
+    // A speed-test probe of the relay with that media address: the milliseconds to wait before
+    // it is answered, or -1 when it is refused (unreachable or unknown).
+    int RelayProbeDelay(const QString &mediaAddress) const;
+    // The port of the loopback server that gave this process its servers (0: the embedded
+    // service), where the speed test sends its probes.
+    void SetServerPort(uint16_t port) { m_serverPort.store(port); }
+    uint16_t ServerPort() const { return m_serverPort.load(); }
+
     // Any entry, as it stands: bad input for the client (a block shorter than its code needs,
     // a length field past the block, an unknown code, a record with an unterminated name).
     void PushCommand(uint32_t confId, const CsCommandEntry &entry, int delayMs = 0);
@@ -310,6 +325,8 @@ private:
     std::unique_ptr<LoopbackWorker> m_worker;
     bool m_setUp = false;
     std::vector<Loopback::Server> m_servers;
+    std::vector<Loopback::Relay> m_relays;
+    std::atomic<uint16_t> m_serverPort{0};
     std::vector<Loopback::Account> m_accounts;
     struct ContactRequest
     {

@@ -102,6 +102,18 @@ inline ScriptStep MakeStep(int atMs, const char *action, uint16_t user = 0, uint
     return step;
 }
 
+// A relay server of the scenario (a media server a conference may offer besides the main one).
+// The speed test of the relay choice probes it by its media address through the loopback
+// service, which answers for it: nothing is ever sent to that address.
+struct Relay
+{
+    QString name;
+    QString mediaAddress;
+    uint16_t mediaPort = 0;
+    int delayMs = 0;            // added before each probe is answered
+    bool reachable = true;      // an unreachable relay refuses every probe
+};
+
 struct Conference
 {
     uint32_t id = 0;
@@ -115,6 +127,8 @@ struct Conference
     uint32_t maxUserCount = 50;
     uint8_t rotationIntervalUnits = 0;  // conference record byte 28: 5-second units (0: none)
     uint8_t rotationWindows = 0;        // conference record byte 27, bits 1..5
+    // The data server offers the scenario's relay servers for it instead of the main server.
+    bool relayed = false;
     std::vector<Participant> participants;
     std::vector<Department> departments;
     // Run when the first client logs in: `script` once, then `loop` every `loopMs` (0: never)

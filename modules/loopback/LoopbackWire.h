@@ -67,6 +67,9 @@ enum Type : uint16_t {
     CsMakePresenter = 33,
     // A client writes a participant's user data: u16 user id, u16 offset, bytes.
     CsWriteUserData = 48,
+    // A speed-test probe of a relay server: text media address, bytes. The reply carries the
+    // same bytes after the relay's delay; an unreachable relay refuses at once (-1).
+    SpeedProbe = 75,
     // Server → client: one entry of the session's command queue (u32 code, u32 value, bytes).
     Command = 40,
     // Both ways: one encoded media frame (see MediaHeader); the server relays it to the other

@@ -108,7 +108,11 @@ int StandInChannel::Login(std::uint16_t mediaId, const char *serverAddress, std:
                        .arg(port)
                        .arg(mediaId));
     const int connected =
-        !service.IsConnectionDown() && service.FindServer(QString::fromLatin1(m_server)) ? 1 : 0;
+        !service.IsConnectionDown()
+                && (service.FindServer(QString::fromLatin1(m_server))
+                    || service.FindRelay(QString::fromLatin1(m_server)))
+            ? 1
+            : 0;
     {
         std::lock_guard lock(m_link->mutex);
         m_link->handler = handler;

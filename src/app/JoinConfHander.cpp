@@ -22,6 +22,7 @@
 #include "login/DlgLogin.h"
 #include "login/DlgConfCallIn.h"
 #include "login/DlgLoginInput.h"
+#include "login/DlgTransSvr.h"
 #include "web/DlgWebConfList.h"
 #include "web/DlgWebMain.h"
 #include "platform/Profile.h"
@@ -531,8 +532,13 @@ void CJoinConfHander::CloseFrontDialogs(int mode)
         return;
     if (IsOpen(m_dlgConfList.get()))
         m_dlgConfList->CancelDlg();
-    // The relay-server choice comes with the joining of a conference; modes 3 and others
-    // will end it too.
+    if (mode != 2 && m_dlgTransSvr) {
+        // Ended and destroyed; while its modal loop runs, it goes when the loop returns.
+        if (IsOpen(m_dlgTransSvr.get()))
+            m_dlgTransSvr->EndDialog(IDCANCEL);
+        if (!m_bRelayRunning)
+            m_dlgTransSvr.reset();
+    }
     if (mode == 2 || mode == 3) {
         if (IsOpen(m_dlgWebMain.get()))
             m_dlgWebMain->EndDialog(IDOK);
@@ -673,13 +679,10 @@ int CJoinConfHander::EnterWith(uint32_t queryId, uint32_t loginId, const QString
         ShowMessage(1, GetLangString(43));
         return BackToLoginForm() ? 1 : -1;
     }
-    if (count > 1) {
-        QV_LOG_INFO("%d conference servers: the relay-server choice is not available, the "
-                    "first one is taken",
-                    count);
-    }
     m_nLoginConfId = loginId;
     m_strEnterName = confName;
+    if (count > 1)
+        return ChooseRelayServer(servers, count);
     g_pdlgMain->SetServerParams(&servers[0]);
     LoginCS();
     if (m_bRoomEntered) {
@@ -697,6 +700,45 @@ int CJoinConfHander::EnterWith(uint32_t queryId, uint32_t loginId, const QString
         }
     }
     return BackToLoginForm() ? 1 : -1;
+}
+
+int CJoinConfHander::ChooseRelayServer(const ST_SERVER_ADDR *servers, int count)
+{
+    QV_LOG_INFO("%d conference servers: the user chooses the relay server", count);
+    CloseFrontDialogs(3);
+    // A window of its own (its own button on the task bar) between the list and the room.
+    m_dlgTransSvr = std::make_unique<CDlgTransSvr>(this, m_speedSource);
+    m_dlgTransSvr->SetResult(servers, count);
+    m_bRelayRunning = true;
+    m_dlgTransSvr->DoModal();
+    m_bRelayRunning = false;
+    const CDlgTransSvr::CloseMode mode = m_dlgTransSvr->Mode();
+    m_dlgTransSvr.reset();
+    switch (mode) {
+    case CDlgTransSvr::CloseMode::Entered:
+        CloseFrontDialogs(3);
+        return 0;
+    case CDlgTransSvr::CloseMode::NotEntered:
+        // Back to the start, unless the updater takes over.
+        return m_bUpgrade ? 1 : -1;
+    case CDlgTransSvr::CloseMode::Back:
+        return -1;
+    case CDlgTransSvr::CloseMode::Closed:
+        Shutdown();
+        return 1;
+    case CDlgTransSvr::CloseMode::Running:
+        break;
+    }
+    // Ended from outside (the program closes its front dialogs).
+    return 1;
+}
+
+void CJoinConfHander::UseRelayServer(const ST_SERVER_ADDR &server)
+{
+    if (!g_pdlgMain)
+        return;
+    g_pdlgMain->SetServerParams(&server);
+    LoginCS();
 }
 
 bool CJoinConfHander::BackToLoginForm()

@@ -5,6 +5,8 @@
 #include "interfaces/IDsManager.h"
 #include "interfaces/ModuleObject.h"
 #include "login/IJoinConfEntry.h"
+#include "login/ITransSvrOwner.h"
+#include "login/SpeedTestLibrary.h"
 #include "platform/WinTypes.h"
 #include "web/IWebPortalHost.h"
 #include "web/WebListRefresher.h"
@@ -19,6 +21,7 @@
 
 class CDlgConfList;
 class CDlgLogin;
+class CDlgTransSvr;
 class CDlgWebMain;
 class QWidget;
 
@@ -27,7 +30,7 @@ class QWidget;
 // fetches the conference list (one retry after a failure), connects the IM service, runs the
 // list or enters a conference at once, shows the list again when a room closes, and hands an
 // upgrade to the updater. Every operation runs on the UI thread.
-class CJoinConfHander : public IJoinConfEntry, public IWebPortalHost
+class CJoinConfHander : public IJoinConfEntry, public IWebPortalHost, public ITransSvrOwner
 {
 public:
     // Shows a message (caption, text) modally; replaced by tests.
@@ -145,7 +148,7 @@ public:
     bool IsType2() const { return m_bType2; }
     int IsLoginWeb() const override { return m_loginWeb; }
     int GetLoginIm() const override { return m_nLoginIM; }
-    int IsRoomEntered() const { return m_bRoomEntered; }
+    bool IsRoomEntered() const override { return m_bRoomEntered != 0; }
     int IsUpgrade() const { return m_bUpgrade; }
     bool IsShutDown() const { return m_bShutdown; }
     IDsManager *GetDsManager() const { return m_ds.Get(); }
@@ -153,6 +156,12 @@ public:
     CDlgLogin *LoginDialog();
     CDlgConfList *ConfListDialog() override;
     CDlgWebMain *WebMainDialog();
+    // The relay-server choice of the entry under way (null outside one).
+    CDlgTransSvr *RelayDialog() const { return m_dlgTransSvr.get(); }
+    // The chosen relay server goes to the controller, then its conference server is logged in.
+    void UseRelayServer(const ST_SERVER_ADDR &server) override;
+    // Where the relay-server dialog gets its speed tests (the library unless a test sets one).
+    void SetSpeedTestSource(ISpeedTestSource *source) { m_speedSource = source; }
     QWidget *WebPortalWindow() override;
     int JoinWebConference(uint32_t confId) override;
 
@@ -182,6 +191,9 @@ private:
     int EnterWith(uint32_t queryId, uint32_t loginId, const QString &confName,
                   const JoinLogin &login, bool direct);
     bool BackToLoginForm();
+    // Runs the relay-server choice for several servers: 0 entered, -1 back to the start, 1
+    // otherwise (the program ends, or the dialog was ended from outside).
+    int ChooseRelayServer(const ST_SERVER_ADDR *servers, int count);
     QByteArray Narrow(const QString &text) const;
     QByteArray PasswordArgument(const QByteArray &password) const;
     void ShowMessage(unsigned captionId, const QString &text);
@@ -217,6 +229,10 @@ private:
     std::unique_ptr<CDlgConfList> m_dlgConfList;
     int m_nImState = 0;
     std::unique_ptr<CDlgWebMain> m_dlgWebMain;
+    CSpeedTestLibrary m_speedLibrary;
+    ISpeedTestSource *m_speedSource = &m_speedLibrary;
+    std::unique_ptr<CDlgTransSvr> m_dlgTransSvr;
+    bool m_bRelayRunning = false;
     // Declared last: its threads end before anything they might reach goes.
     CWebListRefresher m_webLists;
 };

@@ -21,20 +21,20 @@ namespace {
 
 constexpr unsigned kTextTitle = 9433;
 constexpr unsigned kTextCaption = 1;
-constexpr unsigned kTextGroupWord = 9831;
-constexpr unsigned kTextMembers = 9834;
-constexpr unsigned kTextCandidates = 9837;
-constexpr unsigned kTextAdd = 9840;
-constexpr unsigned kTextRemove = 9843;
-constexpr unsigned kTextDissolve = 9846;
-constexpr unsigned kTextNewGroup = 9849;
-constexpr unsigned kTextNoGroup = 9852;
-constexpr unsigned kTextNoCandidate = 9855;
-constexpr unsigned kTextTooFew = 9858;
-constexpr unsigned kTextTooMany = 9861;
-constexpr unsigned kTextNoMember = 9864;
-constexpr unsigned kTextConfirmDissolve = 9867;
-constexpr unsigned kTextGroupLabel = 9870;
+constexpr unsigned kTextGroupWord = 9830;
+constexpr unsigned kTextMembers = 9833;
+constexpr unsigned kTextCandidates = 9836;
+constexpr unsigned kTextAdd = 9839;
+constexpr unsigned kTextRemove = 9842;
+constexpr unsigned kTextDissolve = 9845;
+constexpr unsigned kTextNewGroup = 9848;
+constexpr unsigned kTextNoGroup = 9851;
+constexpr unsigned kTextNoCandidate = 9854;
+constexpr unsigned kTextTooFew = 9857;
+constexpr unsigned kTextTooMany = 9860;
+constexpr unsigned kTextNoMember = 9863;
+constexpr unsigned kTextConfirmDissolve = 9866;
+constexpr unsigned kTextGroupLabel = 9869;
 // The message box with OK and Cancel.
 constexpr unsigned kBoxOkCancel = 1;
 

@@ -26,6 +26,7 @@ enum class ModuleKind {
     Camera301P,
     Camera320,
     ScreenBoard,
+    SpeedTest,
 };
 
 struct ModuleExport
@@ -65,6 +66,9 @@ inline constexpr ModuleExport kModuleExports[] = {
     // The on-screen drawing board exports ordinals 1 and 2 (IScreenBoard.h).
     {ModuleKind::ScreenBoard, "ScreenBoard", "libDAZavuveZovud.so", "DAZavuveZovud_Create",
      "DAZavuveZovud_Release"},
+    // The speed test of the relay-server choice (IVRDSpeedTest.h): two kinds of test objects.
+    {ModuleKind::SpeedTest, "VRDSpeed", "libVRDSpeed.so", "VRDSpeed_CreateTestA",
+     "VRDSpeed_DestroyTestA"},
 };
 
 constexpr const ModuleExport &ModuleExportFor(ModuleKind kind)

@@ -21,10 +21,13 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QTouchEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <climits>
 
 using namespace SysSetOptions;
 
@@ -92,7 +95,12 @@ CDlgSysSetChild::CDlgSysSetChild(QWidget *parent) : QWidget(parent)
         return ShellOpen::OpenWebAddress(address);
     };
     m_hooks.probe = DefaultProbe();
+    // Touch arrives as touch events (no gesture recogniser: it would outlive the page).
+    setAttribute(Qt::WA_AcceptTouchEvents);
     Build();
+    m_pSpringBack = new QPropertyAnimation(m_pContent, "pos", this);
+    m_pSpringBack->setDuration(200);
+    m_pSpringBack->setEasingCurve(QEasingCurve::OutCubic);
 }
 
 QString CDlgSysSetChild::ClientIni() const
@@ -274,6 +282,76 @@ void CDlgSysSetChild::wheelEvent(QWheelEvent *event)
     else if (delta < 0)
         ScrollBy(Scaled(kWheelStep));
     event->accept();
+}
+
+bool CDlgSysSetChild::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: {
+        auto *touch = static_cast<QTouchEvent *>(event);
+        // Two fingers (zoom, rotate, tap) are taken and do nothing.
+        if (touch->points().size() == 1) {
+            const int y = qRound(mapFromGlobal(touch->points().front().globalPosition()).y());
+            if (event->type() == QEvent::TouchBegin)
+                PanBegin(y);
+            else if (event->type() == QEvent::TouchUpdate)
+                PanMove(y);
+            else
+                PanEnd();
+        } else if (event->type() == QEvent::TouchEnd || event->type() == QEvent::TouchCancel) {
+            PanEnd();
+        }
+        event->accept();
+        return true;
+    }
+    default:
+        return QWidget::event(event);
+    }
+}
+
+void CDlgSysSetChild::PanBegin(int y)
+{
+    m_pSpringBack->stop();
+    m_nPanY = y;
+    m_nOverPan = 0;
+    ShowOverPan(0);
+}
+
+void CDlgSysSetChild::PanMove(int y)
+{
+    const int delta = y - m_nPanY;
+    m_nPanY = y;
+    m_nOverPan += delta;
+    ApplyPosition(m_nPosition - delta / 5, true);
+    const bool atEnd = m_nPosition == 0 || m_nPosition == ClampPosition(INT_MAX, g_fExchangePW);
+    ShowOverPan(atEnd ? m_nOverPan : 0);
+}
+
+void CDlgSysSetChild::PanEnd()
+{
+    m_nOverPan = 0;
+    const QPoint rest(0, -m_nPosition);
+    if (m_pContent->pos() == rest)
+        return;
+    m_pSpringBack->stop();
+    m_pSpringBack->setStartValue(m_pContent->pos());
+    m_pSpringBack->setEndValue(rest);
+    m_pSpringBack->start();
+}
+
+void CDlgSysSetChild::ShowOverPan(int overPan)
+{
+    // Shown up to a quarter of the page: the content follows the finger, the page stays.
+    const int limit = height() / 4;
+    m_pContent->move(0, -m_nPosition + std::clamp(overPan, -limit, limit));
+}
+
+int CDlgSysSetChild::ShownOverPan() const
+{
+    return m_pContent->y() + m_nPosition;
 }
 
 bool CDlgSysSetChild::eventFilter(QObject *watched, QEvent *event)

@@ -14,6 +14,7 @@ class CTransparentStatic;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPropertyAnimation;
 class QScrollBar;
 
 // Sent (synchronously) by the settings page to its frame when scrolling brought another
@@ -21,7 +22,8 @@ class QScrollBar;
 constexpr UINT WM_SYSSET_PAGE = WM_USER + 1110;
 
 // The system settings page: one tall page with the six sections one below the other,
-// scrolled by its scroll bar or the wheel. Each setting takes effect and is written at once.
+// scrolled by its scroll bar, the wheel or a one-finger touch pan (past either end the content
+// follows the finger a little and springs back when it lifts). Each setting takes effect and is written at once.
 class CDlgSysSetChild : public QWidget
 {
 public:
@@ -60,6 +62,8 @@ public:
     void ScrollBy(int delta);
     void UpdateTexts();
     int Position() const { return m_nPosition; }
+    // How far the content is pulled past the end it reached, as shown now (0 outside a pan).
+    int ShownOverPan() const;
 
     // The handlers, as the controls run them.
     void OnHdEncode();
@@ -82,6 +86,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -92,6 +97,12 @@ private:
     QString ClientIni() const;
     QString DataDir() const;
     void Message(unsigned textId);
+    // A touch pan: each move scrolls by a fifth of the finger's way; the way accumulates as the
+    // over-pan, shown while the page sits at either end.
+    void PanBegin(int y);
+    void PanMove(int y);
+    void PanEnd();
+    void ShowOverPan(int overPan);
 
     ISysSetRoom *m_pRoom = nullptr;
     Hooks m_hooks;
@@ -102,4 +113,7 @@ private:
     bool m_bColourChosen = false;
     bool m_bFitModeChanged = false;
     bool m_bFilling = false;
+    int m_nPanY = 0;
+    int m_nOverPan = 0;
+    QPropertyAnimation *m_pSpringBack = nullptr;
 };

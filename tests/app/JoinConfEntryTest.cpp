@@ -3,6 +3,8 @@
 
 #include "app/CoreGlobals.h"
 #include "app/JoinConfHander.h"
+#include "login/DlgTransSvr.h"
+#include "support/FakeSpeedTest.h"
 #include "conference/LoginErrorText.h"
 #include "controller/XMainFrame.h"
 #include "foundation/ConfigManger.h"
@@ -10,6 +12,8 @@
 #include "platform/Profile.h"
 
 #include <QFile>
+
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -182,17 +186,38 @@ TEST_F(JoinConfEntryTest, FailedServerQueryEntersNothingSilently)
     EXPECT_TRUE(m_messages.isEmpty());
 }
 
-TEST_F(JoinConfEntryTest, SeveralServersTakeTheFirstUntilTheRelayChoiceExists)
+// Several servers: the relay choice runs between the list and the room; Back returns with
+// nothing entered and the dialog gone, Next enters through the selected server.
+TEST_F(JoinConfEntryTest, SeveralServersRunTheRelayChoice)
 {
     ST_SERVER_ADDR other = m_ds.servers.front();
-    RecordText::SetNarrow(other.csAddress, "10.9.9.9");
+    RecordText::SetNarrow(other.mediaAddress, "10.9.9.9");
     m_ds.servers.push_back(other);
-    m_ds.servers.push_back(other);
-    ASSERT_EQ(m_ds.servers.size(), 3u);
+    FakeSpeedTests speed;
+    speed.figures[0] = {{"10.9.9.9", {90, 0}}};
+    m_handler->SetSpeedTestSource(&speed);
+    const auto whileShown = [this](std::function<void(CDlgTransSvr &)> act) {
+        QTimer::singleShot(200, [this, act] {
+            if (CDlgTransSvr *dialog = m_handler->RelayDialog())
+                act(*dialog);
+        });
+    };
     Join(0);
+    whileShown([](CDlgTransSvr &dialog) { dialog.OnBack(); });
+    EXPECT_EQ(m_handler->EnterConfRoom(), -1);
+    EXPECT_FALSE(m_frame->IsRoomVisible());
+    EXPECT_EQ(m_handler->RelayDialog(), nullptr);
+    EXPECT_EQ(speed.live, 0);
+
+    whileShown([](CDlgTransSvr &dialog) {
+        dialog.OnTimer(CDlgTransSvr::TimerFirstKind);
+        dialog.OnNext();
+    });
     EXPECT_EQ(m_handler->EnterConfRoom(), 1);
     EXPECT_TRUE(m_frame->IsRoomVisible());
-    EXPECT_EQ(RecordText::Narrow(m_frame->GetServerParams().csAddress), "127.0.0.1");
+    EXPECT_EQ(RecordText::Narrow(m_frame->GetServerParams().mediaAddress),
+              RecordText::Narrow(m_ds.servers.front().mediaAddress));
+    EXPECT_EQ(speed.live, 0);
 }
 
 TEST_F(JoinConfEntryTest, ChairModeAsksForThePasswordAndCancelEntersNothing)

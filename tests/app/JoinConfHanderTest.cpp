@@ -9,9 +9,16 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/Md5Hex.h"
 #include "login/DlgConfList.h"
+#include "login/DlgTransSvr.h"
+#include "ui/ListCtrlCl.h"
+#include "support/PictureCheck.h"
+#include "common/TestSupport.h"
+
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -221,3 +228,74 @@ TEST(LoginErrorText, LockedAccountShowsMinutesAndSeconds)
 }
 
 } // namespace
+
+// A conference with three relay servers, one slowed down and one unreachable: joining it shows
+// the relay dialog, which measures them with the speed-test library on the loopback service;
+// after its five ticks the fastest is selected, Next logs in to it and the room's media log-in
+// goes to its media server.
+TEST_F(JoinConfHanderTest, SeveralRelayServersAreMeasuredAndTheFastestEntered)
+{
+    LoopbackService &service = LoopbackService::Instance();
+    ASSERT_TRUE(service.LoadScenario(LoopbackService::DefaultScenarioPath()));
+    ASSERT_TRUE(service.SetRelayed(10001, true));
+    ASSERT_TRUE(service.SetRelay(QStringLiteral("127.0.0.1"), 150, true));
+    ASSERT_TRUE(service.SetRelay(QStringLiteral("127.0.0.3"), 0, false));
+    XMainFrame frame;
+    g_pdlgMain = &frame;
+    service.DsServerList(10001, m_ds.servers);
+    ASSERT_EQ(m_ds.servers.size(), 3u);
+    m_ds.items = {FakeDsManager::Item(10001, "Open"), FakeDsManager::Item(10002, "Other")};
+    CommandLine("127.0.0.1", "user", "user123", 10001, 0);
+    ASSERT_TRUE(m_handler->ShowConfListDlg());
+
+    QStringList rows;
+    int selected = -1;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        CDlgTransSvr *dialog = m_handler->RelayDialog();
+        if (!dialog || !dialog->isVisible() || !dialog->NextButton()->isEnabled()
+            || !rows.isEmpty())
+            return;
+        CListCtrlCl *list = dialog->List();
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            rows << list->GetItemText(row, 0) + u'|' + list->GetItemText(row, 1) + u'|'
+                        + list->GetItemText(row, 2);
+        selected = dialog->SelectedRow();
+        const QImage shot = Picture::Shot(*dialog, QStringLiteral("relay-dialog.png"));
+        const QRect listRect = Picture::RectIn(list->viewport(), dialog);
+        for (int row = 0; row < list->GetItemCount(); ++row) {
+            const QRect cell = list->visualItemRect(list->topLevelItem(row))
+                                   .translated(listRect.topLeft())
+                                   .intersected(listRect);
+            EXPECT_TRUE(Picture::ShowsDetail(shot, cell, 3)) << row;
+        }
+        QTimer::singleShot(0, dialog, [dialog] { dialog->OnNext(); });
+    });
+    driver.start(100);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        if (CDlgTransSvr *dialog = m_handler->RelayDialog())
+            dialog->OnBack();
+    });
+    watchdog.start(20000);
+    m_handler->ShowListDialog();
+    driver.stop();
+
+    ASSERT_EQ(rows.size(), 3) << rows.join(u'\n').toStdString();
+    const QStringList north = rows[0].split(u'|');
+    EXPECT_EQ(north[0], QStringLiteral("Relay North"));
+    EXPECT_GE(north[1].section(u' ', 0, 0).toInt(), 150) << north[1].toStdString();
+    EXPECT_EQ(north[2], QStringLiteral("0%"));
+    EXPECT_LT(rows[1].split(u'|')[1].section(u' ', 0, 0).toInt(), 150);
+    EXPECT_EQ(rows[2].split(u'|')[1], GetLangString(10518));
+    EXPECT_EQ(rows[2].split(u'|')[2], QStringLiteral("100%"));
+    EXPECT_EQ(selected, 1);
+    EXPECT_TRUE(m_handler->IsRoomEntered());
+    // The room's media log-in takes its server from these parameters.
+    EXPECT_EQ(RecordText::Narrow(frame.GetServerParams().mediaAddress), QByteArray("127.0.0.2"));
+    EXPECT_EQ(frame.GetServerParams().mediaPort, m_ds.servers[1].mediaPort);
+    ASSERT_NE(frame.GetRoomWindow(), nullptr);
+    frame.CloseRoom(false);
+    g_pdlgMain = nullptr;
+}

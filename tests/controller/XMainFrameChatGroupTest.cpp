@@ -107,7 +107,7 @@ TEST_F(ChatGroupTest, NewGroupGetsItsMembers)
     const uint32_t group = m_editor->SelectedGroup();
     EXPECT_EQ(group >> 16, m_self);
     EXPECT_NE(group & 0x8000, 0u);
-    EXPECT_EQ(m_editor->Groups()->itemText(0), GetLangString(9831) + QStringLiteral("1"));
+    EXPECT_EQ(m_editor->Groups()->itemText(0), GetLangString(9830) + QStringLiteral("1"));
     m_editor->OnNewGroup();
     EXPECT_EQ(m_editor->Groups()->count(), 1);
 
@@ -146,11 +146,11 @@ TEST_F(ChatGroupTest, RefusedActionsSayWhy)
         std::function<void()> act;
         unsigned text;
     } cases[] = {
-        {"add without a group", [&] { m_editor->OnAdd(); }, 9852},
-        {"dissolve without a group", [&] { m_editor->OnDissolve(); }, 9852},
-        {"remove without a checked member", [&] { m_editor->OnRemove(); }, 9864},
-        {"add nobody", [&] { m_editor->OnNewGroup(); m_editor->OnAdd(); }, 9855},
-        {"add one alone", [&] { Check(m_editor->Candidates(), {kBob}); m_editor->OnAdd(); }, 9858},
+        {"add without a group", [&] { m_editor->OnAdd(); }, 9851},
+        {"dissolve without a group", [&] { m_editor->OnDissolve(); }, 9851},
+        {"remove without a checked member", [&] { m_editor->OnRemove(); }, 9863},
+        {"add nobody", [&] { m_editor->OnNewGroup(); m_editor->OnAdd(); }, 9854},
+        {"add one alone", [&] { Check(m_editor->Candidates(), {kBob}); m_editor->OnAdd(); }, 9857},
     };
     for (const auto &c : cases) {
         m_boxes.clear();
@@ -180,7 +180,7 @@ TEST_F(ChatGroupTest, RemovingMembersOrDissolving)
     Check(m_editor->Members(), {kAlice, kBob});
     m_confirm = false;
     m_editor->OnRemove();
-    EXPECT_EQ(m_boxes, QStringList{GetLangString(9867)});
+    EXPECT_EQ(m_boxes, QStringList{GetLangString(9866)});
     EXPECT_EQ(GroupOnServer(kBob), group);
 
     m_confirm = true;

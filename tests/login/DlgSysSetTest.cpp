@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointingDevice>
+#include <QTouchEvent>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -171,3 +173,40 @@ TEST_F(DlgSysSetTest, FeedbackOpensTheAddressWithRoomZero)
 }
 
 } // namespace
+
+// A one-finger pan scrolls by a fifth of the finger's way and lights the sections it passes;
+// pulled past the top, the content follows the finger and springs back when it lifts.
+TEST_F(DlgSysSetTest, TouchPanScrollsWithOverPanAtTheEnds)
+{
+    QPointingDevice finger(QStringLiteral("finger"), 1, QInputDevice::DeviceType::TouchScreen,
+                           QPointingDevice::PointerType::Finger,
+                           QInputDevice::Capability::Position, 1, 0);
+    const auto touch = [&](QEvent::Type type, QEventPoint::State state, int y) {
+        const QPointF at(Scaled(100), y);
+        QTouchEvent event(type, &finger, Qt::NoModifier, {QEventPoint(0, state, at, at)});
+        QCoreApplication::sendEvent(m_page, &event);
+    };
+    m_page->resize(Scaled(420), Scaled(300));
+    m_page->ScrollTo(0);
+    int y = Scaled(280);
+    touch(QEvent::TouchBegin, QEventPoint::State::Pressed, y);
+    for (int step = 0; step < 30; ++step) {
+        y -= 50;
+        touch(QEvent::TouchUpdate, QEventPoint::State::Updated, y);
+    }
+    EXPECT_EQ(m_page->Position(), 30 * 50 / 5);
+    EXPECT_EQ(m_page->ShownOverPan(), 0);
+    EXPECT_GT(Checked(), 0);
+    touch(QEvent::TouchEnd, QEventPoint::State::Released, y);
+
+    // Past the top: the position stops at 0, the over-pan shows and goes back after the lift.
+    m_page->ScrollTo(0);
+    touch(QEvent::TouchBegin, QEventPoint::State::Pressed, Scaled(20));
+    for (int step = 1; step <= 60; ++step)
+        touch(QEvent::TouchUpdate, QEventPoint::State::Updated, Scaled(20) + step * 10);
+    EXPECT_EQ(m_page->Position(), 0);
+    EXPECT_GT(m_page->ShownOverPan(), 0);
+    EXPECT_LE(m_page->ShownOverPan(), m_page->height() / 4);
+    touch(QEvent::TouchEnd, QEventPoint::State::Released, Scaled(620));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_page->ShownOverPan() == 0; }, 2000));
+}

@@ -10,6 +10,7 @@
 #include "foundation/XAutoMutex.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -220,6 +221,8 @@ bool ServerConnection::Handle(const Frame &frame)
         return m_role == RoleClient && HandleMedia(frame.payload);
     case Control:
         return m_role == RoleControl && HandleControl(frame);
+    case LoopbackWire::SpeedProbe:
+        return m_role == RoleClient && HandleSpeedProbe(frame.payload);
     case LoopbackWire::CsConnect:
     case LoopbackWire::CsLogin:
     case LoopbackWire::CsLogout:
@@ -717,6 +720,26 @@ bool ServerConnection::HandleWeb(Reader &r, int32_t &result, Writer &answer)
     }
 }
 
+bool ServerConnection::HandleSpeedProbe(const QByteArray &payload)
+{
+    Reader r(payload);
+    const uint32_t id = r.U32();
+    const QString address = r.Text();
+    const QByteArray bytes = r.Bytes(kMaxProbeBytes);
+    if (!r.Done())
+        return false;
+    const int delayMs = Service().RelayProbeDelay(address);
+    if (delayMs < 0) {
+        Reply(id, -1);
+        return true;
+    }
+    Writer echo;
+    echo.Bytes(bytes);
+    // The answer waits as the relay's delay says, without holding up the connection.
+    QTimer::singleShot(delayMs, this, [this, id, fields = echo.Data()] { Reply(id, 0, fields); });
+    return true;
+}
+
 bool ServerConnection::HandleControl(const Frame &frame)
 {
     Reader r(frame.payload);
@@ -792,6 +815,10 @@ bool ServerConnection::HandleControl(const Frame &frame)
             Reply(id, 0, w.Data());
             return true;
         }
+    } else if (action == QLatin1String("relayed")) {
+        result = service.SetRelayed(confId, state != 0) ? 0 : -1;
+    } else if (action == QLatin1String("relay")) {
+        result = service.SetRelay(text, int(std::min<uint32_t>(value, 10000)), state != 0) ? 0 : -1;
     } else if (action == QLatin1String("received")) {
         result = service.ReceivedCount(confId, user, code);
     } else {

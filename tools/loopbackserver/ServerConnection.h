@@ -42,6 +42,9 @@ private:
     bool Handle(const LoopbackWire::Frame &frame);
     bool HandleRequest(const LoopbackWire::Frame &frame);
     bool HandleControl(const LoopbackWire::Frame &frame);
+    // A speed-test probe: echoed after the relay's delay, refused for an unreachable relay.
+    bool HandleSpeedProbe(const QByteArray &payload);
+    static constexpr uint32_t kMaxProbeBytes = 64 * 1024;
     bool HandleMedia(const QByteArray &payload);
     bool HandleWeb(LoopbackWire::Reader &r, int32_t &result, LoopbackWire::Writer &answer);
     void Reply(uint32_t requestId, int32_t result, const QByteArray &fields = {});
