@@ -224,7 +224,7 @@ public:
     void ShowTip(const QString &text) override { ShowMsgTip(text); }
     int ShowMessageBox(const QString &caption, const QString &text, unsigned kind) override;
     void PostRoomClose() override;
-    void RelayoutPanels(bool) override { RelayoutPanels(); }
+    void RelayoutPanels(bool screenView) override;
     bool HasUserList() const override;
     bool UserListAdd(ST_USER_ITEM_DEPT &user) override;
     void UserListRemove(uint16_t userId) override;

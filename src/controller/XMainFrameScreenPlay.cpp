@@ -46,3 +46,13 @@ IScreenPlayHost *XMainFrame::ScreenPlayHost()
         m_pScreenPlayHost = std::make_unique<RoomScreenPlayHost>(*this);
     return m_pScreenPlayHost.get();
 }
+
+void XMainFrame::RelayoutPanels(bool)
+{
+    // The room places the screen view in the video area while a screen is viewed or
+    // controlled (it asks the state itself); without a room the video windows are placed anew.
+    if (m_room)
+        m_room->ShowNormalLayout(0);
+    else
+        RelayoutPanels();
+}

@@ -17,10 +17,11 @@ constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 const QRect kSquare(200, 150, 80, 80);
 
-QString JoinLine(const char *name, const char *password)
+QString JoinLine(const char *name, const char *password, int type)
 {
-    return QStringLiteral("ip=127.0.0.1&name=%1&pwd=%2&confid=10001&type=2")
-        .arg(QLatin1String(name), QLatin1String(password));
+    return QStringLiteral("ip=127.0.0.1&name=%1&pwd=%2&confid=10001&type=%3")
+        .arg(QLatin1String(name), QLatin1String(password))
+        .arg(type);
 }
 
 uint16_t WaitInRoom(ClientProcess &client)
@@ -71,9 +72,9 @@ TEST(ScreenShareTest, TheViewerShowsTheSharersScreenAndControlsItOnlyWhileGrante
     ClientProcess b;
     a.SetDisplay(display.Name());
     ASSERT_TRUE(a.Start(folder.filePath(QStringLiteral("a")), server.Port(),
-                        JoinLine("user", "user123")));
+                        JoinLine("user", "user123", 0)));
     ASSERT_TRUE(b.Start(folder.filePath(QStringLiteral("b")), server.Port(),
-                        JoinLine("chair", "chair123")));
+                        JoinLine("chair", "chair123", 2)));
     const uint16_t idA = WaitInRoom(a);
     ASSERT_NE(idA, 0) << a.ErrorOutput().constData();
     ASSERT_NE(WaitInRoom(b), 0) << b.ErrorOutput().constData();
