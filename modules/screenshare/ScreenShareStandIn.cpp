@@ -382,11 +382,17 @@ int ScreenShareStandIn::StopView(std::int32_t value)
         return 0;
     std::uint16_t viewed = 0;
     std::uint64_t pictures = 0;
+    HWND window = nullptr;
     {
         std::lock_guard lock(m_mutex);
         viewed = std::exchange(m_viewed, 0);
         pictures = m_pictures;
+        window = m_viewWindow;
+        m_viewedSize = QSize();
     }
+    // The view window shows nothing once viewing ends.
+    if (IMediaWindowHost *host = g_windowHost.load(); host && window && viewed)
+        host->PostNotify(window, WM_SCREEN_REMOTE_SIZE, 0, 0);
     if (viewed) {
         Service().Record(
             QStringLiteral("ScreenView sharer=%1 pictures=%2").arg(viewed).arg(pictures));

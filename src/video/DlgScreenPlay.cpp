@@ -72,6 +72,9 @@ IScreenShare *CDlgScreenPlay::Library() const
 
 LRESULT CDlgScreenPlay::OnRemoteSize(WPARAM wParam, LPARAM lParam)
 {
+    // No size: viewing ended, the last picture goes.
+    if (wParam == 0 || lParam == 0)
+        m_picture = QImage();
     OnInitScrollbars(int(wParam), int(lParam));
     return 1;
 }

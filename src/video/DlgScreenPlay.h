@@ -17,7 +17,8 @@ class QLabel;
 class QScrollBar;
 
 // The room's window that shows a participant's shared screen. The screen-sharing library
-// hands it the remote size (WM_SCREEN_REMOTE_SIZE) and the pictures (WM_VIDEO_FRAME); the
+// hands it the remote size (WM_SCREEN_REMOTE_SIZE; 0 x 0 when viewing ends) and the pictures
+// (WM_VIDEO_FRAME); the
 // window fits them by its fit mode (0 keep the aspect ratio and centre, 1 one to one with
 // scroll bars, other values stretch), and, while the controller has set control mode 1 (this
 // client controls the screen), turns mouse and keyboard into remote-control messages that it

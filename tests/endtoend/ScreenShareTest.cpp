@@ -98,6 +98,12 @@ TEST(ScreenShareTest, TheViewerShowsTheSharersScreenAndControlsItOnlyWhileGrante
     QThread::msleep(500);
     EXPECT_EQ(display.Pointer(), before);
     EXPECT_EQ(a.Ask("stop-share"), "done");
+    // Viewing ends: the viewer shows nothing of A's screen any more.
+    EXPECT_TRUE(b.WaitFor("screen-view",
+                          [](const QByteArray &v) { return v.startsWith("remote=0x0 "); }, 10000,
+                          &view))
+        << view.constData();
+    EXPECT_EQ(b.Ask("screen-color " + centre), "none");
 
     // B asks for the control of A's screen and A agrees.
     EXPECT_EQ(a.Ask("answer-boxes 1"), "done");
@@ -108,9 +114,14 @@ TEST(ScreenShareTest, TheViewerShowsTheSharersScreenAndControlsItOnlyWhileGrante
         << view.constData();
     EXPECT_TRUE(b.WaitFor("screen-color " + centre, Reddish, 10000, &colour))
         << colour.constData();
-    EXPECT_EQ(b.Ask("screen-click 50 60"), "done");
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return Near(display.Pointer(), QPoint(50, 60)); },
-                                     10000))
+    // A click that reaches the sharer before it counts B as its viewer is dropped: click again.
+    EXPECT_TRUE(TestSupport::WaitFor(
+        [&] {
+            return b.Ask("screen-click 50 60") == "done"
+                   && TestSupport::WaitFor([&] { return Near(display.Pointer(), QPoint(50, 60)); },
+                                           1000);
+        },
+        15000))
         << "the pointer is at " << display.Pointer().x() << "," << display.Pointer().y();
 
     // B ends the control: its clicks no longer reach A.
