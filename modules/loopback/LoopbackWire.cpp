@@ -113,6 +113,9 @@ bool DecodeMedia(const QByteArray &payload, MediaHeader &header, QByteArray &dat
     if (header.kind == MediaScreenView)
         return header.width == 0 && header.height == 0 && data.size() == 3
                && uint8_t(data[2]) <= 1;
+    if (header.kind == MediaScreenControl)
+        return header.width == 0 && header.height == 0 && data.size() == 14
+               && uint8_t(data[2]) == 2;
     return header.kind == MediaPcm && header.width >= 800 && header.width <= 4800
            && header.height >= 1 && header.height <= 2 && data.size() % (2 * header.height) == 0;
 }

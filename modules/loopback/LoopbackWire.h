@@ -126,11 +126,14 @@ enum Role : uint8_t {
 enum MediaKind : uint8_t {
     MediaH264 = 1,
     MediaPcm = 2,       // 16-bit signed mono samples
-    // A shared screen's picture (PNG) of the sharer media id, width and height its size.
+    // A shared screen's picture (JPEG) of the sharer media id, width and height its size.
     MediaScreen = 3,
     // A viewer (media id) asks a sharer to send its screen or to stop: width and height 0,
     // data u16 sharer's user id, u8 1 view / 0 end.
     MediaScreenView = 4,
+    // A viewer (media id) controlling a sharer's screen: width and height 0, data u16 sharer's
+    // user id and the 12-byte remote-control message (type byte 2).
+    MediaScreenControl = 65,
 };
 
 // Appends fields to a frame's payload.

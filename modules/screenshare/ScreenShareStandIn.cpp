@@ -1,11 +1,21 @@
 #include "ScreenShareStandIn.h"
 
 #include "ScreenSender.h"
+#include "VirtualKeys.h"
+#include "X11Screen.h"
 
 #include "LoopbackService.h"
 #include "LoopbackText.h"
 
+#include "interfaces/IMediaWindowHost.h"
+#include "interfaces/ScreenControlMessage.h"
+
+#include <QCoreApplication>
 #include <QImage>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 
 #define QV_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -19,6 +29,8 @@ LoopbackService &Service()
 // The library's one object, made by ordinal 1 and released by ordinal 2.
 std::mutex g_objectMutex;
 std::unique_ptr<ScreenShareStandIn> g_object;
+// The client's window host, through which pictures reach the view window.
+std::atomic<IMediaWindowHost *> g_windowHost{nullptr};
 
 } // namespace
 
@@ -49,6 +61,8 @@ void ScreenShareStandIn::EndServerUse()
     m_viewers.clear();
     m_viewed = 0;
     m_ownId = 0;
+    m_controlPeer = 0;
+    m_controlAllowed = false;
 }
 
 void ScreenShareStandIn::NotifySendRequest(std::int32_t status)
@@ -97,7 +111,10 @@ void ScreenShareStandIn::OnMedia(const LoopbackWire::MediaHeader &header, const 
             else
                 m_viewers.erase(viewer);
             if (!wasSending && !m_viewers.empty()) {
-                m_sender = std::make_unique<ScreenSender>(m_ownId);
+                if (!m_x11)
+                    m_x11 = std::make_shared<X11Screen>();
+                m_sender = std::make_unique<ScreenSender>(m_ownId, m_x11,
+                                                          m_mode == 1 ? m_window : 0, m_rate);
                 request = 0;
             } else if (wasSending && m_viewers.empty()) {
                 ended = std::move(m_sender);
@@ -109,34 +126,139 @@ void ScreenShareStandIn::OnMedia(const LoopbackWire::MediaHeader &header, const 
             NotifySendRequest(request);
         return;
     }
-    if (header.kind != LoopbackWire::MediaScreen)
+    if (header.kind == LoopbackWire::MediaScreenControl) {
+        OnControl(header.mediaId, data);
         return;
+    }
+    if (header.kind == LoopbackWire::MediaScreen)
+        OnPicture(header, data);
+}
+
+void ScreenShareStandIn::OnPicture(const LoopbackWire::MediaHeader &header,
+                                   const QByteArray &data)
+{
+    HWND window = nullptr;
     {
         std::lock_guard lock(m_mutex);
         if (!m_viewed || header.mediaId != m_viewed)
             return;
+        window = m_viewWindow;
     }
-    const QImage picture = QImage::fromData(data, "PNG");
+    const QImage picture = QImage::fromData(data);
     if (picture.isNull() || picture.width() != header.width
         || picture.height() != header.height) {
         Service().Record(QStringLiteral("ScreenPicture from=%1 unreadable").arg(header.mediaId));
         return;
     }
     std::uint64_t count = 0;
+    bool resized = false;
     {
         std::lock_guard lock(m_mutex);
         count = ++m_pictures;
+        resized = m_viewedSize != picture.size();
+        m_viewedSize = picture.size();
     }
     if (count == 1)
         Service().Record(QStringLiteral("ScreenPicture from=%1 %2x%3")
                              .arg(header.mediaId)
                              .arg(picture.width())
                              .arg(picture.height()));
+    IMediaWindowHost *host = g_windowHost.load();
+    if (!host || !window)
+        return;
+    if (resized)
+        host->PostNotify(window, WM_SCREEN_REMOTE_SIZE, WPARAM(picture.width()),
+                         LPARAM(picture.height()));
+    host->PostFrame(window, header.mediaId, picture, QRect());
+}
+
+void ScreenShareStandIn::OnControl(std::uint16_t from, const QByteArray &data)
+{
+    // DecodeMedia checked the 14 bytes: the sharer's id and the message.
+    const std::uint16_t sharer =
+        std::uint16_t(std::uint8_t(data[0]) | std::uint8_t(data[1]) << 8);
+    ScreenControlMessage message;
+    std::memcpy(&message, data.constData() + 2, sizeof(message));
+    ScreenSender::Placement placement;
+    std::shared_ptr<X11Screen> x11;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_ownId || sharer != m_ownId)
+            return;
+        // Only a viewer of the own screen, while control is allowed, and the accepted peer
+        // when one was named.
+        if (!m_controlAllowed || !m_viewers.count(from)
+            || (m_controlPeer && from != m_controlPeer)) {
+            Service().Record(QStringLiteral("ScreenControl refused from=%1").arg(from));
+            return;
+        }
+        if (!m_sender || !m_x11)
+            return;
+        placement = m_sender->LastPlacement();
+        x11 = m_x11;
+    }
+    if (placement.area.isEmpty() || placement.picture.isEmpty() || !x11->CanInject())
+        return;
+    // A point of the picture, held inside it, to the screen inside the shared area.
+    const auto toScreen = [&](std::int32_t x, std::int32_t y) {
+        const std::int64_t px = std::clamp<std::int64_t>(x, 0, placement.picture.width() - 1);
+        const std::int64_t py = std::clamp<std::int64_t>(y, 0, placement.picture.height() - 1);
+        return QPoint(placement.area.x()
+                          + int(px * placement.area.width() / placement.picture.width()),
+                      placement.area.y()
+                          + int(py * placement.area.height() / placement.picture.height()));
+    };
+    using namespace ScreenControl;
+    if (message.kind == kKindKeyboard) {
+        if (message.message != kKeyDown && message.message != kKeyUp)
+            return;
+        const std::uint32_t keysym = KeysymForVirtualKey(std::uint32_t(message.first));
+        if (keysym)
+            x11->Key(keysym, message.message == kKeyDown);
+        return;
+    }
+    if (message.kind != kKindMouse)
+        return;
+    if (message.message == kWheel) {
+        const int button = message.first ? 4 : 5;
+        x11->Button(button, true);
+        x11->Button(button, false);
+        return;
+    }
+    const QPoint point = toScreen(message.first, message.second);
+    x11->MovePointer(point);
+    switch (message.message) {
+    case kLeftDown:
+        x11->Button(1, true);
+        break;
+    case kLeftUp:
+        x11->Button(1, false);
+        break;
+    case kRightDown:
+        x11->Button(3, true);
+        break;
+    case kRightUp:
+        x11->Button(3, false);
+        break;
+    case kLeftDouble:
+    case kRightDouble: {
+        // The press that makes the double click; its release follows as an up message.
+        x11->Button(message.message == kLeftDouble ? 1 : 3, true);
+        break;
+    }
+    default:
+        break;
+    }
+    Service().Record(QStringLiteral("ScreenControl from=%1 message=0x%2 at %3,%4")
+                         .arg(from)
+                         .arg(message.message, 4, 16, QChar('0'))
+                         .arg(point.x())
+                         .arg(point.y()));
 }
 
 int ScreenShareStandIn::Login(const char *serverAddress, std::uint16_t port,
                               std::uint16_t ownUserId, std::uint32_t value,
-                              IRemoteControlHandler *handler, HWND)
+                              IRemoteControlHandler *handler, HWND viewWindow)
 {
     Service().WaitAnswer();
     const QString address = LoopbackText::Narrow(serverAddress, 38);
@@ -160,6 +282,10 @@ int ScreenShareStandIn::Login(const char *serverAddress, std::uint16_t port,
         std::lock_guard lock(m_mutex);
         m_ownId = ownUserId;
         m_token = token;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_viewWindow = viewWindow;
     }
     std::weak_ptr<Link> weak = m_link;
     Service().RunOnServiceThread(0, [weak, down] {
@@ -196,24 +322,37 @@ int ScreenShareStandIn::Slot2(std::int32_t a, std::int32_t b, std::int32_t c, st
 int ScreenShareStandIn::AcceptPeer(std::uint16_t peer)
 {
     Service().Record(QStringLiteral("ScreenAcceptPeer %1").arg(peer));
+    std::lock_guard lock(m_mutex);
+    m_controlPeer = peer;
     return 1;
 }
 
 int ScreenShareStandIn::Slot5(std::int32_t value)
 {
     Service().Record(QStringLiteral("ScreenSlot5 %1").arg(value));
+    // The own screen is handed to the peer: it is sent as soon as the peer views it.
+    {
+        std::lock_guard lock(m_mutex);
+        m_started = true;
+    }
+    NotifyShare(0);
     return 0;
 }
 
 int ScreenShareStandIn::AllowControl(std::int32_t allow)
 {
     Service().Record(QStringLiteral("ScreenAllowControl %1").arg(allow));
+    std::lock_guard lock(m_mutex);
+    m_controlAllowed = allow != 0;
     return 0;
 }
 
 int ScreenShareStandIn::EndControlled()
 {
     Service().Record(QStringLiteral("ScreenEndControlled"));
+    std::lock_guard lock(m_mutex);
+    m_controlAllowed = false;
+    m_controlPeer = 0;
     return 0;
 }
 
@@ -227,6 +366,7 @@ int ScreenShareStandIn::StartView(std::uint16_t sharerId, std::uint32_t value)
             return 0;
         previous = std::exchange(m_viewed, sharerId);
         m_pictures = 0;
+        m_viewedSize = QSize();
     }
     if (previous && previous != sharerId)
         AskSharer(previous, false);
@@ -242,17 +382,146 @@ int ScreenShareStandIn::StopView(std::int32_t value)
         return 0;
     std::uint16_t viewed = 0;
     std::uint64_t pictures = 0;
+    HWND window = nullptr;
     {
         std::lock_guard lock(m_mutex);
         viewed = std::exchange(m_viewed, 0);
         pictures = m_pictures;
+        window = m_viewWindow;
+        m_viewedSize = QSize();
     }
+    // The view window shows nothing once viewing ends.
+    if (IMediaWindowHost *host = g_windowHost.load(); host && window && viewed)
+        host->PostNotify(window, WM_SCREEN_REMOTE_SIZE, 0, 0);
     if (viewed) {
         Service().Record(
             QStringLiteral("ScreenView sharer=%1 pictures=%2").arg(viewed).arg(pictures));
         AskSharer(viewed, false);
     }
     return 0;
+}
+
+int ScreenShareStandIn::Configure(std::int32_t mode, std::int32_t value, std::int32_t rate,
+                                  std::int32_t sharing)
+{
+    Service().Record(QStringLiteral("ScreenConfigure mode=%1 value=%2 rate=%3 sharing=%4")
+                         .arg(mode)
+                         .arg(value)
+                         .arg(rate)
+                         .arg(sharing));
+    std::lock_guard lock(m_mutex);
+    m_mode = mode == 1 ? 1 : 3;
+    m_rate = rate >= 1 && rate <= 30 ? rate : 5;
+    if (m_mode == 3)
+        m_window = 0;
+    return 0;
+}
+
+int ScreenShareStandIn::SetWindow(std::uint32_t processId, std::uint32_t window)
+{
+    Service().Record(QStringLiteral("ScreenSetWindow pid=%1 window=%2").arg(processId).arg(window));
+    // The own process names the room window, which is never what is shared.
+    if (processId == std::uint32_t(QCoreApplication::applicationPid()))
+        return 0;
+    std::lock_guard lock(m_mutex);
+    m_window = window;
+    return 0;
+}
+
+void ScreenShareStandIn::NotifyShare(std::int32_t status)
+{
+    std::weak_ptr<Link> weak = m_link;
+    Service().RunOnServiceThread(0, [weak, status] {
+        const std::shared_ptr<Link> link = weak.lock();
+        if (!link)
+            return;
+        std::lock_guard lock(link->mutex);
+        if (link->handler)
+            link->handler->OnScreenShare(status);
+    });
+}
+
+int ScreenShareStandIn::Start(std::int32_t value)
+{
+    std::unique_ptr<ScreenSender> restarted;
+    {
+        std::lock_guard lock(m_mutex);
+        m_started = true;
+        Service().Record(QStringLiteral("ScreenStart value=%1 mode=%2 window=%3 rate=%4")
+                             .arg(value)
+                             .arg(m_mode)
+                             .arg(m_window)
+                             .arg(m_rate));
+        // Viewers already watching get the new choice at once.
+        if (m_sender) {
+            restarted = std::move(m_sender);
+            m_sender = std::make_unique<ScreenSender>(m_ownId, m_x11,
+                                                      m_mode == 1 ? m_window : 0, m_rate);
+        }
+    }
+    // Sharing runs: the client tells the conference, whose viewers then ask for the screen.
+    NotifyShare(0);
+    return 0;
+}
+
+int ScreenShareStandIn::Stop()
+{
+    Service().Record(QStringLiteral("ScreenStop"));
+    bool was = false;
+    {
+        std::lock_guard lock(m_mutex);
+        was = std::exchange(m_started, false);
+    }
+    if (was)
+        NotifyShare(1);
+    return 0;
+}
+
+int ScreenShareStandIn::Paint(std::int32_t, std::int32_t, std::int32_t)
+{
+    // Pictures go to the view window as they arrive; the window paints the latest itself.
+    return 0;
+}
+
+int ScreenShareStandIn::SetFitMode(std::uint8_t mode)
+{
+    // The view window fits the pictures it is given; the mode only reaches the journal.
+    Service().Record(QStringLiteral("ScreenFitMode %1").arg(mode));
+    return 0;
+}
+
+int ScreenShareStandIn::Send(const std::uint8_t *data, std::int32_t length)
+{
+    if (!data || length != std::int32_t(sizeof(ScreenControlMessage))
+        || data[0] != ScreenControl::kTypeInput)
+        return -1;
+    std::uint16_t own = 0;
+    std::uint16_t viewed = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        own = m_token ? m_ownId : 0;
+        viewed = m_viewed;
+    }
+    if (!own || !viewed)
+        return -1;
+    LoopbackWire::MediaHeader header;
+    header.mediaId = own;
+    header.kind = LoopbackWire::MediaScreenControl;
+    QByteArray payload;
+    payload.append(char(viewed & 0xFF));
+    payload.append(char(viewed >> 8));
+    payload.append(reinterpret_cast<const char *>(data), length);
+    return Service().Media().Send(header, payload) ? 0 : -1;
+}
+
+void ScreenShareStandIn::SetWindowHost(IMediaWindowHost *host)
+{
+    g_windowHost.store(host);
+}
+
+QV_EXPORT void ScreenShare_SetWindowHost(IMediaWindowHost *host)
+{
+    ScreenShareStandIn::SetWindowHost(host);
 }
 
 QV_EXPORT IScreenShare *ScreenShare_Create()

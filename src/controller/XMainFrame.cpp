@@ -1,5 +1,7 @@
 #include "controller/XMainFrame.h"
 
+#include "docshare/DlgScreenShareSet.h"
+
 #include "conference/ConfParams.h"
 #include "conference/XConfManager.h"
 #include "controller/XMainFrameRoom.h"
@@ -88,6 +90,8 @@ bool XMainFrame::OpenRoom(uint32_t confId, const QString &confName)
     m_room->SetController(this);
     m_room->SetChairDialogHost(this);
     m_room->InitDialog();
+    if (CDlgScreenShareSet *choice = m_room->GetScreenShareSet())
+        choice->SetHost(ScreenShareSetHost());
     m_room->show();
     m_room->raise();
     m_room->activateWindow();

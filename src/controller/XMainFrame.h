@@ -26,6 +26,8 @@
 #include "ui/PopMsgRoom.h"
 #include "ui/ToolkitRoom.h"
 #include "video/MediaPlayHost.h"
+#include "video/ScreenPlayHost.h"
+#include "docshare/ScreenShareSetHost.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -228,7 +230,7 @@ public:
     bool HasParticipantNamed(const QString &name) const override;
     RollCallLogin GetRollCallLogin() const override;
     void PostRoomClose() override;
-    void RelayoutPanels(bool) override { RelayoutPanels(); }
+    void RelayoutPanels(bool screenView) override;
     bool HasUserList() const override;
     bool UserListAdd(ST_USER_ITEM_DEPT &user) override;
     void UserListRemove(uint16_t userId) override;
@@ -521,11 +523,17 @@ public:
     CDlgMediaPlay *GetMediaPlayWindow() const;
     // What the media-play windows broadcast through.
     IMediaPlayHost *MediaPlayHost();
+    // What the remote-screen viewer reaches the controller through.
+    IScreenPlayHost *ScreenPlayHost();
+    // What the screen-share choice reaches the controller through.
+    IScreenShareSetHost *ScreenShareSetHost();
     // The room's sound effects, made on first use and ended with the room; null without a room.
     CSoundEffects *GetSoundEffects() override;
     // The user whose reception the own media-file broadcast holds (0: none).
     uint16_t m_wMediaChannelUser = 0;
     std::unique_ptr<IMediaPlayHost> m_pMediaPlayHost;
+    std::unique_ptr<IScreenPlayHost> m_pScreenPlayHost;
+    std::unique_ptr<IScreenShareSetHost> m_pScreenShareSetHost;
     QPointer<CSoundEffects> m_pSoundEffects;
     // ---- Marks of the log-in side (UI thread) -----------------------------------------------
     // The same account logged in elsewhere: the log-in window tells the user once and clears it.

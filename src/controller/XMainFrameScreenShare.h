@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interfaces/IScreenShare.h"
+#include "media/VideoFramePoster.h"
 
 #include <functional>
 #include <memory>
@@ -13,8 +14,10 @@ class XMainFrameScreenShare
 public:
     // Loads the screen-sharing library and makes its object.
     static std::unique_ptr<XMainFrameScreenShare> Load();
-    // Holds the given object; release (may be empty) is called once at the end.
-    XMainFrameScreenShare(IScreenShare *object, std::function<void()> release);
+    // Holds the given object; release (may be empty) is called once at the end. With
+    // setWindowHost the library reaches the view window through this holder's poster.
+    XMainFrameScreenShare(IScreenShare *object, std::function<void()> release,
+                          PFN_ScreenShare_SetWindowHost setWindowHost = nullptr);
     ~XMainFrameScreenShare();
 
     XMainFrameScreenShare(const XMainFrameScreenShare &) = delete;
@@ -25,4 +28,6 @@ public:
 private:
     IScreenShare *m_object;
     std::function<void()> m_release;
+    PFN_ScreenShare_SetWindowHost m_setWindowHost;
+    CVideoFramePoster m_poster;
 };

@@ -22,6 +22,7 @@ XMainFrameVideo::XMainFrameVideo(XMainFrame &frame, XLayoutManager *roomLayout)
 {
     m_layout->SetHost(this);
     m_layout->SetMediaPlayHost(frame.MediaPlayHost());
+    m_layout->SetScreenPlayHost(frame.ScreenPlayHost());
 }
 
 XMainFrameVideo::~XMainFrameVideo()
@@ -29,6 +30,7 @@ XMainFrameVideo::~XMainFrameVideo()
     ClosePreview(PreviewMediaId());
     m_sync.reset();
     m_layout->SetMediaPlayHost(nullptr);
+    m_layout->SetScreenPlayHost(nullptr);
     if (m_ownLayout)
         m_ownLayout->Destroy();
     else

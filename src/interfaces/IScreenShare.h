@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class IMediaWindowHost;
+
 // The callbacks of the screen-sharing library, implemented by the conference-room controller
 // and handed to the screen-share object at its log-in. Called on the library's own threads;
 // the implementation only posts window messages. Operations keep their positions.
@@ -51,6 +53,25 @@ public:
     virtual int Slot9() = 0;                                                            // 9
     // 10: stops viewing (1) or keeps the view open while the sharer reconnects (0).
     virtual int StopView(std::int32_t value) = 0;                                       // 10
+    // 11: what the next start shares: mode 3 the desktop, 1 one window; `value` is passed
+    // through; `rate` pictures a second (10 or 5); `sharing` non-zero when sharing already runs.
+    virtual int Configure(std::int32_t mode, std::int32_t value, std::int32_t rate,
+                          std::int32_t sharing) = 0;                                    // 11
+    // 12: the window to share (its process id and X11 window id); this program's own process
+    // and room window name the window kept out of the pictures.
+    virtual int SetWindow(std::uint32_t processId, std::uint32_t window) = 0;           // 12
+    // 13: starts sharing the configured screen or window.
+    virtual int Start(std::int32_t value) = 0;                                          // 13
+    // 14: stops sharing.
+    virtual int Stop() = 0;                                                             // 14
+    // 15: asks for the viewed screen to be drawn into the view window, scrolled by (x, y)
+    // remote pixels; `fullScreen` non-zero while the view window fills the screen.
+    virtual int Paint(std::int32_t x, std::int32_t y, std::int32_t fullScreen) = 0;      // 15
+    // 16: 0 keep the aspect ratio and centre, 1 one to one, other values stretch.
+    virtual int SetFitMode(std::uint8_t mode) = 0;                                      // 16
+    // 17: sends a message of `length` bytes to the viewed sharer (the 12-byte remote-control
+    // message of ScreenControlMessage.h).
+    virtual int Send(const std::uint8_t *data, std::int32_t length) = 0;                // 17
 
 protected:
     ~IScreenShare() = default;
@@ -63,4 +84,11 @@ extern "C" {
 using PFN_ScreenShare_Create = IScreenShare *(*)();
 // Ordinal 2: releases that object.
 using PFN_ScreenShare_Release = void (*)();
+// The window host through which the library reaches the view window (IMediaWindowHost.h):
+// the remote size as WM_SCREEN_REMOTE_SIZE, the pictures as frames. Optional export.
+using PFN_ScreenShare_SetWindowHost = void (*)(IMediaWindowHost *host);
 }
+inline constexpr const char *kScreenShareSetWindowHost = "ScreenShare_SetWindowHost";
+// Posted to the view window when a viewed screen starts or changes size: wParam its width,
+// lParam its height.
+inline constexpr UINT WM_SCREEN_REMOTE_SIZE = 0x0400 + 110;

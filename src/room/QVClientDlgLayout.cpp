@@ -58,7 +58,9 @@ void CQVClientDlg::ShowNormalLayout(uint8_t relayout)
     m_layoutManager.SetRect(0, small.left, small.top, small.right, small.bottom);
     const LayoutRect &area = r.videoArea;
     m_layoutManager.SetRect(1, area.left, area.top, area.right, area.bottom);
-    if (m_pController && m_pController->GetStateByte() == 2 && !m_pController->IsMonitorMode())
+    if (m_pController
+        && (m_pController->GetStateByte() == 2 || m_pController->IsRemoteViewOpen())
+        && !m_pController->IsMonitorMode())
         m_layoutManager.SetWinMode(1, 1, 16, 1);
     else
         m_layoutManager.SetWinMode(record.productType, record.winmode, record.mainDisplay,

@@ -1,5 +1,7 @@
 #include "video/XLayoutManager.h"
 
+#include "video/DlgScreenPlay.h"
+
 #include "video/DlgVideoStatus.h"
 #include "video/LayoutHost.h"
 
@@ -55,7 +57,9 @@ void XLayoutManager::Create(QWidget *parent)
     m_pDoc = new CLayoutContentWnd(CLayoutContentWnd::KindDocument, parent);
     m_pMediaPlay = new CDlgMediaPlay(parent);
     m_pMediaPlay->SetHost(m_pMediaPlayHost);
-    m_pScreenPlay = new CLayoutContentWnd(CLayoutContentWnd::KindScreenView, parent);
+    auto *screenPlay = new CDlgScreenPlay(parent);
+    screenPlay->SetHost(m_pScreenPlayHost);
+    m_pScreenPlay = screenPlay;
     for (CLayoutContentWnd *window : ContentWindows()) {
         window->setGeometry(0, 0, 0, 0);
         window->show();
@@ -72,6 +76,18 @@ void XLayoutManager::SetMediaPlayHost(IMediaPlayHost *host)
     m_pMediaPlayHost = host;
     if (m_pMediaPlay)
         m_pMediaPlay->SetHost(host);
+}
+
+void XLayoutManager::SetScreenPlayHost(IScreenPlayHost *host)
+{
+    m_pScreenPlayHost = host;
+    if (CDlgScreenPlay *view = GetScreenPlay())
+        view->SetHost(host);
+}
+
+CDlgScreenPlay *XLayoutManager::GetScreenPlay() const
+{
+    return static_cast<CDlgScreenPlay *>(m_pScreenPlay.data());
 }
 
 void XLayoutManager::Destroy()

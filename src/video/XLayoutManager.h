@@ -16,6 +16,8 @@
 
 class ILayoutHost;
 class IMediaPlayHost;
+class IScreenPlayHost;
+class CDlgScreenPlay;
 class QWidget;
 
 // The windows of the conference room's video area: 37 video windows and the document,
@@ -123,6 +125,9 @@ public:
     CDlgMediaPlay *GetMediaPlayDlg() const { return m_pMediaPlay; }
     // The controller the media-play window broadcasts through; kept for the window's life.
     void SetMediaPlayHost(IMediaPlayHost *host);
+    void SetScreenPlayHost(IScreenPlayHost *host);
+    // The screen-view window as the remote-screen viewer.
+    CDlgScreenPlay *GetScreenPlay() const;
     CLayoutContentWnd *GetScreenPlayDlg() const { return m_pScreenPlay; }
 
     // ---- Handles in use (any thread)
@@ -155,6 +160,7 @@ private:
     QPointer<CLayoutContentWnd> m_pDoc;
     QPointer<CDlgMediaPlay> m_pMediaPlay;
     IMediaPlayHost *m_pMediaPlayHost = nullptr;
+    IScreenPlayHost *m_pScreenPlayHost = nullptr;
     QPointer<CLayoutContentWnd> m_pScreenPlay;
     QPointer<CDlgVideo> m_pMainDisplay;
     uint16_t m_wMainDisplayId = 0;

@@ -10,6 +10,7 @@
 #include "chat/DlgMgrChatGroup.h"
 #include "chat/SoundEffects.h"
 #include "conference/ProcessModules.h"
+#include "conference/RemoteControl.h"
 #include "conference/RoomControlState.h"
 #include "conference/XConfManager.h"
 #include "foundation/ConfigManger.h"
@@ -31,10 +32,14 @@
 #include "ui/DlgPopSwitch.h"
 #include "ui/QvPngButton.h"
 #include "video/DlgMediaPlay.h"
+#include "video/DlgScreenPlay.h"
 #include "video/DlgVideo.h"
+#include "video/ScreenFit.h"
 #include "video/XLayoutManager.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QTextEdit>
 
 #include <unistd.h>
@@ -47,6 +52,22 @@ namespace {
 
 // Longest command line taken; a longer one is answered as an error and dropped.
 constexpr qsizetype kMaxLine = 4096;
+
+// The client point of the remote-screen viewer that shows remote pixel `remote` (its centre);
+// none while the viewer shows nothing there.
+std::optional<QPoint> ViewerPoint(const CDlgScreenPlay &view, QPoint remote)
+{
+    const QSize size = view.RemoteSize();
+    const QRect shown = ScreenFit::PictureRect(view.GetFitMode(), view.ViewSize(), size,
+                                               view.ScrollPos());
+    if (shown.isEmpty() || !QRect(QPoint(0, 0), size).contains(remote))
+        return std::nullopt;
+    const QPoint point(shown.x() + int((remote.x() + 0.5) * shown.width() / size.width()),
+                       shown.y() + int((remote.y() + 0.5) * shown.height() / size.height()));
+    if (!view.rect().contains(point))
+        return std::nullopt;
+    return point;
+}
 
 uint16_t ParseId(const QString &text, bool *ok)
 {
@@ -394,6 +415,64 @@ QByteArray ClientDriver::Execute(const QString &line)
         if (!frame)
             return error;
         frame->OnScreenShare(0);
+        answer = QStringLiteral("done");
+    } else if (command == QLatin1String("stop-share")) {
+        if (!frame)
+            return error;
+        frame->OnScreenShare(1);
+        answer = QStringLiteral("done");
+    } else if (command == QLatin1String("screen-view")) {
+        XMainFrameVideo *video = frame ? frame->GetVideo() : nullptr;
+        const CDlgScreenPlay *view = video ? video->Layout().GetScreenPlay() : nullptr;
+        if (!view)
+            return error;
+        answer = QStringLiteral("remote=%1x%2 fit=%3 control=%4 window=%5x%6")
+                     .arg(view->RemoteSize().width())
+                     .arg(view->RemoteSize().height())
+                     .arg(view->GetFitMode())
+                     .arg(view->GetControlMode())
+                     .arg(view->width())
+                     .arg(view->height());
+    } else if (command == QLatin1String("screen-color") || command == QLatin1String("screen-click")) {
+        // <remote x> <remote y>: the colour the viewer shows at that remote pixel, or a left
+        // click there as the user makes it.
+        const QStringList xy = argument.split(u' ');
+        XMainFrameVideo *video = frame ? frame->GetVideo() : nullptr;
+        CDlgScreenPlay *view = video ? video->Layout().GetScreenPlay() : nullptr;
+        if (xy.size() != 2 || !view)
+            return error;
+        const std::optional<QPoint> point = ViewerPoint(*view, QPoint(xy[0].toInt(), xy[1].toInt()));
+        if (!point) {
+            answer = QStringLiteral("none");
+        } else if (command == QLatin1String("screen-color")) {
+            const QColor colour = view->grab().toImage().pixelColor(*point);
+            answer = QStringLiteral("%1,%2,%3").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+        } else {
+            for (const QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress,
+                                            QEvent::MouseButtonRelease}) {
+                const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+                QMouseEvent event(type, QPointF(*point), view->mapToGlobal(QPointF(*point)),
+                                  button, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                  Qt::NoModifier);
+                QApplication::sendEvent(view, &event);
+            }
+            answer = QStringLiteral("done");
+        }
+    } else if (command == QLatin1String("request-control")) {
+        // <peer> <value>: 1 asks the peer for the control of its screen, 0 ends it.
+        const QStringList parts = argument.split(u' ');
+        const uint16_t peer = parts.size() == 2 ? ParseId(parts[0], &ok) : 0;
+        if (!ok || parts.size() != 2 || !frame)
+            return error;
+        frame->Conference().Control().SendRequestControl(peer, uint8_t(parts[1].toUInt()));
+        answer = QStringLiteral("done");
+    } else if (command == QLatin1String("answer-boxes")) {
+        // Every message box of the room answers at once with this code (1 OK, 2 cancel).
+        const int code = argument.toInt(&ok);
+        if (!ok || !room)
+            return error;
+        room->SetMessageBox([code](const QString &, const QString &, unsigned, unsigned,
+                                   QWidget *, bool) { return code; });
         answer = QStringLiteral("done");
     } else if (command == QLatin1String("journal")) {
         if (argument.isEmpty())

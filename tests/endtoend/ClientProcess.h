@@ -45,12 +45,21 @@ public:
         env.insert(QStringLiteral("XDG_DATA_HOME"), data);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // The screen-sharing library reads and steers the X display it is given, and no other
+        // (never the desktop the tests run on).
+        if (m_display.isEmpty())
+            env.remove(QStringLiteral("DISPLAY"));
+        else
+            env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
         m_process.setProcessEnvironment(env);
         m_process.setProgram(bin + QStringLiteral("/clientdriver"));
         m_process.setArguments({commandLine});
         m_process.start();
         return m_process.waitForStarted(10000);
     }
+
+    // The X display of the next start (empty: none).
+    void SetDisplay(const QByteArray &display) { m_display = display; }
 
     bool Running() const { return m_process.state() == QProcess::Running; }
 
@@ -121,4 +130,5 @@ private:
     QProcess m_process;
     QByteArray m_out;
     QByteArray m_err;
+    QByteArray m_display;
 };

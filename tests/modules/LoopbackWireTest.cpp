@@ -174,6 +174,16 @@ TEST(LoopbackWireMedia, RejectsFramesThatCannotBeDecoded)
     EXPECT_TRUE(DecodeMedia(EncodeMedia(view, QByteArray("\x10\x00\x01", 3)), out, data));
     MediaHeader viewSized = view;
     viewSized.width = 2;
+    // A remote-control message: the sharer's id and the 12 bytes of an input message.
+    MediaHeader control;
+    control.mediaId = 8;
+    control.kind = MediaScreenControl;
+    const QByteArray message = QByteArray("\x10\x00", 2) + QByteArray::fromHex("020200022c010000c8000000");
+    EXPECT_TRUE(DecodeMedia(EncodeMedia(control, message), out, data));
+    MediaHeader controlSized = control;
+    controlSized.height = 1;
+    QByteArray notInput = message;
+    notInput[2] = 3;
     for (const Bad &bad : {Bad{"no id", noId, "x"}, Bad{"odd width", odd, "x"},
                            Bad{"too high", huge, "x"}, Bad{"unknown kind", kind, "x"},
                            Bad{"odd PCM bytes", pcm, "abc"}, Bad{"PCM rate", pcmRate, "abcd"},
@@ -181,7 +191,11 @@ TEST(LoopbackWireMedia, RejectsFramesThatCannotBeDecoded)
                            Bad{"screen too high", screenHuge, "png"},
                            Bad{"view with a size", viewSized, QByteArray("\x10\x00\x01", 3)},
                            Bad{"view too long", view, QByteArray("\x10\x00\x01\x00", 4)},
-                           Bad{"view neither on nor off", view, QByteArray("\x10\x00\x02", 3)}}) {
+                           Bad{"view neither on nor off", view, QByteArray("\x10\x00\x02", 3)},
+                           Bad{"control with a size", controlSized, message},
+                           Bad{"control cut short", control, message.chopped(1)},
+                           Bad{"control too long", control, message + 'x'},
+                           Bad{"control not an input message", control, notInput}}) {
         EXPECT_FALSE(DecodeMedia(EncodeMedia(bad.header, bad.data), out, data)) << bad.name;
     }
     EXPECT_FALSE(DecodeMedia(EncodeMedia(header, "h264").chopped(1), out, data));

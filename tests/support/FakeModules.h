@@ -313,4 +313,41 @@ public:
         calls << QStringLiteral("StopView %1").arg(value);
         return 0;
     }
+    int Configure(int32_t mode, int32_t value, int32_t rate, int32_t sharing) override
+    {
+        calls << QStringLiteral("Configure %1 %2 %3 %4").arg(mode).arg(value).arg(rate).arg(sharing);
+        return 0;
+    }
+    int SetWindow(uint32_t processId, uint32_t window) override
+    {
+        calls << QStringLiteral("SetWindow %1 %2").arg(processId).arg(window);
+        return 0;
+    }
+    int Start(int32_t value) override
+    {
+        calls << QStringLiteral("Start %1").arg(value);
+        return 0;
+    }
+    int Stop() override
+    {
+        calls << QStringLiteral("Stop");
+        return 0;
+    }
+    int Paint(int32_t x, int32_t y, int32_t full) override
+    {
+        calls << QStringLiteral("Paint %1 %2 %3").arg(x).arg(y).arg(full);
+        return 0;
+    }
+    int SetFitMode(uint8_t mode) override
+    {
+        calls << QStringLiteral("SetFitMode %1").arg(mode);
+        return 0;
+    }
+    // A message is written down as its bytes in hex.
+    int Send(const uint8_t *data, int32_t length) override
+    {
+        const QByteArray bytes(reinterpret_cast<const char *>(data), length);
+        calls << QStringLiteral("Send %1").arg(QString::fromLatin1(bytes.toHex()));
+        return 0;
+    }
 };

@@ -1,0 +1,168 @@
+#pragma once
+
+// An X server of its own for a test: Xvfb on a free display (the test skips when Xvfb is not
+// installed or does not start), and a connection through which the test plays the window
+// manager and the other programs: it makes windows with titles, process ids and window types,
+// lists them as the window manager's client list, and reads the pointer back. Header only.
+
+#include "common/TestSupport.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QCoreApplication>
+#include <QFile>
+#include <QPoint>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+class XvfbDisplay
+{
+public:
+    ~XvfbDisplay()
+    {
+        if (m_connection)
+            xcb_disconnect(m_connection);
+        if (m_server.state() != QProcess::NotRunning) {
+            m_server.terminate();
+            if (!m_server.waitForFinished(5000))
+                m_server.kill();
+        }
+    }
+
+    // Starts the server with one screen of `width` x `height`; an empty text on success, else
+    // why the test cannot run.
+    QString Start(int width, int height)
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return QStringLiteral("Xvfb is not installed");
+        int display = 0;
+        for (int n = 150 + int(QCoreApplication::applicationPid() % 50); n < 300; ++n) {
+            if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
+                && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) {
+                display = n;
+                break;
+            }
+        }
+        if (display == 0)
+            return QStringLiteral("no free display");
+        m_name = QStringLiteral(":%1").arg(display).toLatin1();
+        m_server.start(xvfb, {QString::fromLatin1(m_name), QStringLiteral("-screen"),
+                              QStringLiteral("0"),
+                              QStringLiteral("%1x%2x24").arg(width).arg(height),
+                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!m_server.waitForStarted(10000))
+            return QStringLiteral("Xvfb did not start");
+        TestSupport::WaitFor(
+            [&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)); },
+            10000);
+        for (int attempt = 0; attempt < 50 && !m_connection; ++attempt) {
+            xcb_connection_t *connection = xcb_connect(m_name.constData(), nullptr);
+            if (!xcb_connection_has_error(connection)) {
+                m_connection = connection;
+                break;
+            }
+            xcb_disconnect(connection);
+            TestSupport::WaitFor([] { return false; }, 100);
+        }
+        if (!m_connection)
+            return QStringLiteral("Xvfb does not answer");
+        m_screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        return {};
+    }
+
+    const QByteArray &Name() const { return m_name; }
+    xcb_window_t Root() const { return m_screen->root; }
+
+    struct WindowSpec
+    {
+        int x = 0;
+        int y = 0;
+        int width = 100;
+        int height = 100;
+        QColor colour = Qt::white;
+        QByteArray title;
+        std::uint32_t pid = 0;
+        const char *type = nullptr;     // e.g. "_NET_WM_WINDOW_TYPE_DOCK"
+        bool overrideRedirect = false;
+    };
+
+    // Makes and maps a window; it is listed once ListClients is called.
+    xcb_window_t CreateWindow(const WindowSpec &spec)
+    {
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        const std::uint32_t pixel = std::uint32_t(spec.colour.red()) << 16
+                                    | std::uint32_t(spec.colour.green()) << 8
+                                    | std::uint32_t(spec.colour.blue());
+        const std::uint32_t values[] = {pixel, spec.overrideRedirect ? 1u : 0u};
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, Root(),
+                          std::int16_t(spec.x), std::int16_t(spec.y),
+                          std::uint16_t(spec.width), std::uint16_t(spec.height), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+        if (!spec.title.isEmpty())
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_NAME"),
+                                Atom("UTF8_STRING"), 8, std::uint32_t(spec.title.size()),
+                                spec.title.constData());
+        if (spec.pid)
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_PID"),
+                                XCB_ATOM_CARDINAL, 32, 1, &spec.pid);
+        if (spec.type) {
+            const xcb_atom_t type = Atom(spec.type);
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window,
+                                Atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
+        }
+        xcb_map_window(m_connection, window);
+        m_clients.push_back(window);
+        Sync();
+        return window;
+    }
+
+    // Sets the window manager's client list to every window made so far.
+    void ListClients()
+    {
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, Root(), Atom("_NET_CLIENT_LIST"),
+                            XCB_ATOM_WINDOW, 32, std::uint32_t(m_clients.size()),
+                            m_clients.data());
+        Sync();
+    }
+
+    QPoint Pointer()
+    {
+        xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(
+            m_connection, xcb_query_pointer(m_connection, Root()), nullptr);
+        const QPoint point = reply ? QPoint(reply->root_x, reply->root_y) : QPoint(-1, -1);
+        std::free(reply);
+        return point;
+    }
+
+    void Sync()
+    {
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection),
+                                            nullptr));
+    }
+
+private:
+    xcb_atom_t Atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, std::uint16_t(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+        std::free(reply);
+        return atom;
+    }
+
+    QProcess m_server;
+    QByteArray m_name;
+    xcb_connection_t *m_connection = nullptr;
+    xcb_screen_t *m_screen = nullptr;
+    std::vector<xcb_window_t> m_clients;
+};
