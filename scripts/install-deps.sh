@@ -12,6 +12,7 @@ PACKAGES=(
     xvfb xauth imagemagick fonts-wqy-microhei
     adwaita-icon-theme sound-theme-freedesktop qt6-translations-l10n
     ffmpeg ccache
+    libpoppler-qt6-dev
 )
 
 missing=()

@@ -321,6 +321,12 @@ int CsManagerStandIn::LoginThroughServer(uint32_t confId, const char *userName,
     handlers.media = [](const LoopbackWire::MediaHeader &header, const QByteArray &data) {
         Service().Media().Deliver(header, data);
     };
+    // Document events of the conference go to the document-sharing library of this process.
+    handlers.event = [](uint16_t type, const QByteArray &payload) {
+        if (type == LoopbackWire::DocEvent)
+            Service().Media().DeliverDoc(payload);
+        return true;
+    };
     handlers.closed = [weakSession] {
         if (const auto s = weakSession.lock()) {
             s->dropped = true;

@@ -287,7 +287,8 @@ void LoopbackLink::Dispatch(const Frame &frame)
             handler(header, data);
         return;
     }
-    case ImEvent: {
+    case ImEvent:
+    case DocEvent: {
         std::function<bool(uint16_t, const QByteArray &)> handler;
         {
             std::lock_guard lock(m_mutex);

@@ -72,6 +72,10 @@ enum Type : uint16_t {
     Media = 41,
     // Server → client: an IM event for the connection's IM log-in (u8 ImEventKind, fields).
     ImEvent = 42,
+    // Both ways: one document event of the conference's shared documents (u8 kind, u32 view
+    // id, that kind's fields; see the document-sharing stand-in). The server relays it to the
+    // other clients of the sender's conference that are logged in to its documents.
+    DocEvent = 55,
 };
 
 enum WebOp : uint8_t {
