@@ -126,6 +126,17 @@ bool CDlgDocPageTab::eventFilter(QObject *watched, QEvent *event)
     return CWndT<QWidget>::eventFilter(watched, event);
 }
 
+void CDlgDocPageTab::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        m_pTitle->setText(GetLangString(1522));
+        // The board's tab carries its caption in the language of the moment.
+        if (CDocPageBtn *board = TabOf(1))
+            board->SetWindowText(BoardCaption());
+    }
+    CWndT<QWidget>::changeEvent(event);
+}
+
 void CDlgDocPageTab::PlaceInParent()
 {
     const QWidget *bar = parentWidget();

@@ -68,6 +68,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // The title follows a language switch.
+    void changeEvent(QEvent *event) override;
     // The strip takes the middle of its parent's title row.
     bool eventFilter(QObject *watched, QEvent *event) override;
     void PlaceInParent();
