@@ -13,6 +13,7 @@ PACKAGES=(
     xvfb xauth imagemagick fonts-wqy-microhei
     adwaita-icon-theme sound-theme-freedesktop qt6-translations-l10n
     ffmpeg ccache
+    libpoppler-qt6-dev
 )
 
 # `install-deps.sh fuzz`: the compiler and runtime of the fuzz targets, used by make fuzz only.

@@ -338,8 +338,13 @@ int CsManagerStandIn::LoginThroughServer(uint32_t confId, const char *userName,
     handlers.media = [](const LoopbackWire::MediaHeader &header, const QByteArray &data) {
         Service().Media().Deliver(header, data);
     };
-    // The record as it stands comes before a command that asks the client to read it again.
+    // The record as it stands comes before a command that asks the client to read it again;
+    // document events of the conference go to the document-sharing library of this process.
     handlers.event = [this](uint16_t type, const QByteArray &payload) {
+        if (type == LoopbackWire::DocEvent) {
+            Service().Media().DeliverDoc(payload);
+            return true;
+        }
         if (type != LoopbackWire::ConfRecord)
             return false;
         LoopbackWire::Reader r(payload);

@@ -288,7 +288,8 @@ void LoopbackLink::Dispatch(const Frame &frame)
         return;
     }
     case ImEvent:
-    case ConfRecord: {
+    case ConfRecord:
+    case DocEvent: {
         std::function<bool(uint16_t, const QByteArray &)> handler;
         {
             std::lock_guard lock(m_mutex);

@@ -89,3 +89,22 @@ void LoopbackMediaHub::Deliver(const LoopbackWire::MediaHeader &header, const QB
     for (const auto &sink : sinks)
         (*sink)(header, data);
 }
+
+void LoopbackMediaHub::ListenDocs(DocSink sink)
+{
+    std::lock_guard deliver(m_deliverMutex);
+    std::lock_guard lock(m_mutex);
+    m_docSink = std::move(sink);
+}
+
+void LoopbackMediaHub::DeliverDoc(const QByteArray &payload)
+{
+    std::lock_guard deliver(m_deliverMutex);
+    DocSink sink;
+    {
+        std::lock_guard lock(m_mutex);
+        sink = m_docSink;
+    }
+    if (sink)
+        sink(payload);
+}

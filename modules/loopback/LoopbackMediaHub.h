@@ -41,8 +41,15 @@ public:
     void Remove(int token);
     void Deliver(const LoopbackWire::MediaHeader &header, const QByteArray &data);
 
+    // Document events the server relays reach `sink` (on a link's reader thread); an empty sink
+    // stops them, waiting for a delivery that is under way.
+    using DocSink = std::function<void(const QByteArray &)>;
+    void ListenDocs(DocSink sink);
+    void DeliverDoc(const QByteArray &payload);
+
 private:
     mutable std::mutex m_mutex;
+    DocSink m_docSink;
     std::map<uint16_t, std::weak_ptr<LoopbackLink>> m_links;
     struct Listener
     {

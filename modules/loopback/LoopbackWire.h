@@ -85,6 +85,10 @@ enum Type : uint16_t {
     CsSetMode = 45,
     // The roll call: no fields → ST_ROLLCALL_ITEM records of the session's conference.
     CsRollCall = 46,
+    // Both ways: one document event of the conference's shared documents (u8 kind, u32 view
+    // id, that kind's fields; see the document-sharing stand-in). The server relays it to the
+    // other clients of the sender's conference that are logged in to its documents.
+    DocEvent = 55,
 };
 
 // The longest booking query a client sends (its description URL-encoded).

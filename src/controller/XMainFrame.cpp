@@ -8,6 +8,7 @@
 #include "controller/XMainFrameRotation.h"
 #include "controller/XMainFrameScreenShare.h"
 #include "controller/XMainFrameVideo.h"
+#include "docshare/DlgDocPageTab.h"
 #include "docshare/XDocManager.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"

@@ -3,6 +3,8 @@
 #include "conference/IConfManagerOwner.h"
 #include "conference/IRoomControllerOps.h"
 #include "conference/RoomConference.h"
+#include "docshare/DlgDocPageTab.h"
+#include "docshare/IDocWindowHost.h"
 #include "foundation/OrderedIdList.h"
 #include "interfaces/DsRecords.h"
 #include "interfaces/ICsHandler.h"
@@ -40,6 +42,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CDlgUserList;
@@ -48,6 +51,7 @@ class CMediaCommandHandler;
 class CSoundEffects;
 class XConfManager;
 class XDocManager;
+class CDlgDocPageTab;
 class XMainFrameRoom;
 class XMainFrameScreenShare;
 class XMainFrameVideo;
@@ -82,6 +86,7 @@ class XMainFrame : public IRoomController,
                    public IRoomControllerOps,
                    public ICsHandler,
                    public IZNDataHandleMsg,
+                   public IDocWindowHost,
                    public IFileListMsgResult,
                    public IMediaHandler,
                    public IRemoteControlHandler,
@@ -147,6 +152,18 @@ public:
     void SuspendWork() override;
     void ResumeWork() override;
     void SetDocToolsEnabled(uint32_t enable, uint32_t alsoReset);
+    // Keeps the document view over the whole document window.
+    void FollowDocContainer(QWidget *container);
+    // The caption of a view the library opened, until the room takes it (UI thread).
+    QString TakeDocCaption(uint32_t viewId);
+    void ShowDocOpenFailure(int32_t result);
+    // The page tabs in the control bar and the hosts of the tool box and the page frame.
+    void CreateDocWindows();
+    void EnableDocToolBox();
+    // The document windows follow the own user's document rights.
+    void RefreshDocWindows();
+    static constexpr int kDocTabPool = 10;
+    CDlgDocPageTab *GetDocPageTab() const { return m_pDocTabs.data(); }
     void EnableDocTools() override;
     void ResetAVServerIp();
     // Makes the temporary data-server object of ResetAVServerIp (the library's by default).
@@ -385,6 +402,22 @@ public:
     void OnDocData3(uint16_t code, int32_t value, uint32_t value2) override;
     void OnFileEntry(const void *entry) override;
     void OnDocLayerMessage(uint32_t code, const char16_t *message, uint32_t status) override;
+    void OnDocViewOpened(uint32_t viewId, const char16_t *caption) override;
+    // ---- IDocWindowHost (UI thread) --------------------------------------------------------
+    bool IsDocControlAllowed() const override;
+    void SendDocViewCommand(uint16_t code, uint16_t first, uint16_t second) override;
+    int32_t GetDocViewValue() override;
+    uint16_t OpenDocViewCount() const override;
+    uint8_t DocLayoutMode() const override;
+    void SetDocLayoutMode(uint8_t mode) override;
+    void ActivateDocView(uint32_t viewId) override;
+    void CloseDocView(uint32_t viewId) override;
+    uint32_t NextDocView() override;
+    void CloseBoard() override;
+    bool ConfirmCloseDocView() override;
+    DocRoomStates GetDocRoomStates() const override;
+    void OnDocViewClosed(uint32_t viewId) override;
+    void OnDocViewActivated(uint32_t viewId) override;
     void OnFileListResult(int32_t status, uint32_t unused) override;
 
     // ---- IMediaHandler (the media library's threads) -------------------------------------
@@ -596,6 +629,11 @@ private:
 
     std::unique_ptr<XConfManager> m_pConfManager;
     std::unique_ptr<XDocManager> m_pDocManager;
+    std::unique_ptr<QObject> m_pDocFollower;
+    // Owned by the control bar, as its child.
+    QPointer<CDlgDocPageTab> m_pDocTabs;
+    std::mutex m_docCaptionMutex;
+    std::map<uint32_t, QString> m_docCaptions;
     std::unique_ptr<XMainFrameScreenShare> m_pScreenShare;
     XMediaManager *m_pMedia = nullptr;
 

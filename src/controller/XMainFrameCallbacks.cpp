@@ -111,6 +111,46 @@ void XMainFrame::OnDocLayerMessage(uint32_t code, const char16_t *message, uint3
     QV_LOG_DEBUG("%s", CTextConvert::ToMultiByte(line.left(4095)).constData());
 }
 
+void XMainFrame::OnDocViewOpened(uint32_t viewId, const char16_t *caption)
+{
+    QString text;
+    if (caption) {
+        int n = 0;
+        while (caption[n] && n < 259)
+            ++n;
+        text = QString::fromUtf16(caption, n);
+    }
+    {
+        std::lock_guard lock(m_docCaptionMutex);
+        m_docCaptions[viewId] = text;
+    }
+    ::PostMessage(m_hNetTarget.load(), WM_DOCNOTICE, 3, 0,
+                  MakeMessageData(DocNotice3{kDocViewOpened, int32_t(viewId), 0}));
+}
+
+void XMainFrame::OnDocViewClosed(uint32_t viewId)
+{
+    ::PostMessage(m_hNetTarget.load(), WM_DOCNOTICE, 3, 0,
+                  MakeMessageData(DocNotice3{kDocViewClosed, int32_t(viewId), 0}));
+}
+
+void XMainFrame::OnDocViewActivated(uint32_t viewId)
+{
+    ::PostMessage(m_hNetTarget.load(), WM_DOCNOTICE, 3, 0,
+                  MakeMessageData(DocNotice3{kDocViewActivated, int32_t(viewId), 0}));
+}
+
+QString XMainFrame::TakeDocCaption(uint32_t viewId)
+{
+    std::lock_guard lock(m_docCaptionMutex);
+    const auto it = m_docCaptions.find(viewId);
+    if (it == m_docCaptions.end())
+        return {};
+    QString caption = it->second;
+    m_docCaptions.erase(it);
+    return caption;
+}
+
 void XMainFrame::OnFileListResult(int32_t status, uint32_t)
 {
     PostNetMessage(NETMSG_WB_FILELIST, status);

@@ -4,19 +4,26 @@
 #include "controller/XMainFrame.h"
 
 #include "controller/XMainFrameVideo.h"
+#include "docshare/DlgDocPageTab.h"
 #include "docshare/DlgFileList.h"
+#include "docshare/DlgFrame.h"
 #include "docshare/DlgToolBox.h"
+#include "docshare/XDocManager.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "room/QVClientDlg.h"
+#include "room/XMainFrameMessages.h"
 #include "video/LayoutContentWnd.h"
 
+#include <QEvent>
 #include <QFileInfo>
 
 int XMainFrame::ToggleDocShare()
 {
-    // The document manager shares no document yet, so no document operation can be pending.
-    return 1;
+    // 0 while the library has a document operation of the own user under way.
+    if (!m_pDocManager)
+        return 1;
+    return m_pDocManager->IsSharing() ? m_pDocManager->SwitchShare() : 1;
 }
 
 bool XMainFrame::ConvertDocument(const QString &path, bool local)
@@ -25,16 +32,75 @@ bool XMainFrame::ConvertDocument(const QString &path, bool local)
         ShowMessageBox(GetLangString(1), GetLangString(3361), 0);
         return false;
     }
-    // The document manager converts no document yet: the user learns that it failed.
-    QV_LOG_INFO("不支持服务器转化");
-    ShowMessageBox(GetLangString(1), GetLangString(328), 0);
+    IDocList *list = m_pDocManager ? m_pDocManager->GetDocList() : nullptr;
+    if (!list) {
+        QV_LOG_INFO("不支持服务器转化");
+        ShowMessageBox(GetLangString(1), GetLangString(328), 0);
+        return false;
+    }
+    m_pDocManager->QueryLocalConverters();
+    const std::u16string file = path.toStdU16String();
+    int32_t result = DocOpenUnreadable;
+    const uint32_t viewId = list->OpenFile(file.data(), uint32_t(file.size()), &result);
+    QV_LOG_INFO("document %s opened as view %u (result %d)",
+                qUtf8Printable(QFileInfo(path).fileName()), viewId, result);
+    if (viewId != 0)
+        return true;
+    ShowDocOpenFailure(result);
     return false;
+}
+
+void XMainFrame::ShowDocOpenFailure(int32_t result)
+{
+    const int text = result == DocOpenNoConverter ? 10203
+                     : result == DocOpenTooLarge  ? 10206
+                     : result == DocOpenNoView    ? 10209
+                                                  : 10200;
+    ShowMessageBox(GetLangString(1), GetLangString(text), 0);
+}
+
+void XMainFrame::EnableDocToolBox()
+{
+    if (m_room)
+        m_room->GetToolBox()->EnableTools(IsConfMode2() ? 1 : 0);
 }
 
 void XMainFrame::NewWhiteboard()
 {
-    // The document manager has no whiteboard yet: the room's switch to the document layout is all.
-    QV_LOG_INFO("new whiteboard: no whiteboard in the document manager");
+    if (IDocList *list = m_pDocManager ? m_pDocManager->GetDocList() : nullptr)
+        list->OpenBoard();
+}
+
+void XMainFrame::FollowDocContainer(QWidget *container)
+{
+    // The view covers the document window and follows its size.
+    class Follower : public QObject
+    {
+    public:
+        Follower(QWidget *container, XDocManager *docs) : m_container(container), m_docs(docs)
+        {
+            container->installEventFilter(this);
+            Place();
+        }
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Resize)
+                Place();
+            return false;
+        }
+        void Place()
+        {
+            if (IDocView *view = m_docs->GetView())
+                view->Move(0, 0, m_container->width(), m_container->height());
+        }
+
+    private:
+        QWidget *m_container;
+        XDocManager *m_docs;
+    };
+    m_pDocFollower.reset();
+    if (container && m_pDocManager)
+        m_pDocFollower = std::make_unique<Follower>(container, m_pDocManager.get());
 }
 
 // ---- Document notices on the UI thread ---------------------------------------------------
@@ -83,6 +149,38 @@ void XMainFrame::OnDocEvent(uint16_t code, int32_t value, uint32_t value2)
     case 5:
         if (files)
             files->hide();
+        break;
+    case DocEventOpenFailed:
+        ShowDocOpenFailure(value);
+        break;
+    case DocEventPages:
+        m_room->GetFramePanel()->SetPageInfo(value, int(value2));
+        break;
+    case kDocViewOpened: {
+        const uint32_t viewId = uint32_t(value);
+        QString caption = TakeDocCaption(viewId);
+        if (viewId == 1 || caption.isEmpty())
+            caption = CDlgDocPageTab::BoardCaption();
+        QV_LOG_INFO("document view %u opened: %s", viewId, qUtf8Printable(caption));
+        if (m_pDocTabs && !m_pDocTabs->AddItem(caption, viewId)) {
+            // Every tab is in use: a view without a tab could not be reached again.
+            if ((viewId >> 16) == GetSelfUserId())
+                CloseDocView(viewId);
+            ShowDocOpenFailure(DocOpenNoView);
+        }
+        EnableDocToolBox();
+        break;
+    }
+    case kDocViewClosed:
+        if (m_pDocTabs)
+            m_pDocTabs->RemoveItem(uint32_t(value), false);
+        EnableDocToolBox();
+        break;
+    case kDocViewActivated:
+        // The shared document or the board takes the document area.
+        if (m_pDocTabs)
+            m_pDocTabs->SetActive(uint32_t(value));
+        SetDocLayoutMode(value == 1 ? 8 : 4);
         break;
     default:
         // Codes 1, 2 (page information) and 4 go to the document tool strips, which the

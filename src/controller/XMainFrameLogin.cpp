@@ -102,21 +102,31 @@ void XMainFrame::InitMedia()
 
 void XMainFrame::CreateDocManager(uint32_t uiValue)
 {
-    m_pDocManager = std::make_unique<XDocManager>(uiValue);
-    m_pDocManager->SetDataHandler(this);
+    XMainFrameVideo *video = GetVideo();
+    QWidget *container = video ? video->Layout().GetDocDlg() : nullptr;
+    m_pDocManager = std::make_unique<XDocManager>(container, uiValue,
+                                                  uint32_t(CTextConvert::TextModeValue()));
+    m_pDocManager->SetHandler(this);
     SetDocToolsEnabled(IsConfMode2() ? 1 : 0, 1);
     m_pDocManager->SetFileListHandler(this);
+    FollowDocContainer(container);
+    CreateDocWindows();
 }
 
 void XMainFrame::SetDocToolsEnabled(uint32_t enable, uint32_t alsoReset)
 {
-    if (m_pDocManager)
-        m_pDocManager->SetToolsEnabled(enable != 0, alsoReset != 0);
+    if (!m_pDocManager)
+        return;
+    if (enable && alsoReset)
+        m_pDocManager->ResetDocList();
+    m_pDocManager->EnableView(enable != 0);
+    m_pDocManager->SetViewRights(enable);
 }
 
 void XMainFrame::EnableDocTools()
 {
     SetDocToolsEnabled(IsConfMode2() ? 1 : 0, 0);
+    RefreshDocWindows();
 }
 
 void XMainFrame::StartWork()

@@ -7,37 +7,62 @@
 
 #include <cstdint>
 
-// The document manager over the document-sharing library. This least form logs the room in to
-// the document server and out again and passes the callback interfaces and the tools' switch
-// to the library's object; the document windows come with the document manager proper.
+class QWidget;
+
+// What this computer can convert locally, as the last QueryLocalConverters found it.
+struct DocLocalConverters
+{
+    bool word = false;              // doc, txt, rtf, docx
+    bool sheet = false;             // xls, xlsx
+    std::uint16_t presentation = 0; // 0 none; 2 not "dps"; other non-zero ppt, dps, pptx
+};
+
+// The one owner of the document-sharing library's object. It keeps the view and the document
+// list that the object hands out and forwards each operation to one of them; every operation
+// does nothing (or gives its default) when the object it forwards to is missing.
 class XDocManager
 {
 public:
-    // Loads the document-sharing library and makes its object.
-    explicit XDocManager(std::uint32_t uiValue);
+    // Loads the document-sharing library and makes its object for the container window.
+    XDocManager(QWidget *container, std::uint32_t uiValue, std::uint32_t textMode);
     // Uses the given object (empty: none).
-    XDocManager(ModuleObject<IDocShare> docShare, std::uint32_t uiValue);
-    ~XDocManager();
+    XDocManager(ModuleObject<IDocShare> docShare, QWidget *container, std::uint32_t uiValue,
+                std::uint32_t textMode);
+    virtual ~XDocManager();
 
     XDocManager(const XDocManager &) = delete;
     XDocManager &operator=(const XDocManager &) = delete;
 
     IDocShare *GetDocShare() const { return m_docShare.Get(); }
-    std::uint32_t UiValue() const { return m_nUiValue; }
+    IDocView *GetView() const { return m_pView; }
+    IDocList *GetDocList() const { return m_pDocList; }
 
-    void SetDataHandler(IZNDataHandleMsg *handler);
-    void SetFileListHandler(IFileListMsgResult *handler);
-    // The library's log-in result; -1 without the library object.
+    // The library's log-in result; 0 without the library object.
     int Login(const QString &address, std::uint16_t port, std::uint32_t confId,
-              std::uint32_t mediaBase, std::uint32_t value, const QString &secondAddress,
+              std::uint32_t ownId, std::uint32_t value, const QString &secondAddress,
               std::uint16_t secondPort);
     void Logout();
-    // Resets the shared documents (with reset) and enables or disables the tools.
-    void SetToolsEnabled(bool enable, bool reset);
-    bool IsToolsEnabled() const { return m_bToolsEnabled; }
+    void ApplyConfig(std::uint32_t uiValue);
+    void SetHandler(IZNDataHandleMsg *handler);
+    void SetFileListHandler(IFileListMsgResult *handler);
+    int IsSharing();
+    // 0 when the switch succeeded, 1 when it failed.
+    int SwitchShare();
+    std::uint32_t GetShareState();
+    void NotifyFileStore();
+    std::int32_t GetState();
+    void EnableView(bool enable);
+    void ResetView();
+    void SetViewRights(std::uint32_t rights);
+    // Three 16-bit values: a larger argument is cut to its low 16 bits.
+    void SendViewCommand(std::uint32_t code, std::uint32_t first, std::uint32_t second);
+    std::int32_t GetViewValue();
+    void ResetDocList();
+    void QueryLocalConverters();
+    static const DocLocalConverters &LocalConverters();
 
 private:
     ModuleObject<IDocShare> m_docShare;
-    std::uint32_t m_nUiValue;
-    bool m_bToolsEnabled = false;
+    IDocView *m_pView = nullptr;
+    IDocList *m_pDocList = nullptr;
 };

@@ -336,7 +336,8 @@ void CQVClientDlg::RunLocalDocument(bool upload)
         return;
     }
     const QString filter = QStringLiteral(
-        "Support Files(*.*) (*.doc *.txt *.rtf *.docx *.xls *.xlsx *.ppt *.dps *.pptx)");
+        "Support Files(*.*) (*.pdf *.png *.jpg *.jpeg *.bmp *.doc *.txt *.rtf *.docx *.xls "
+        "*.xlsx *.ppt *.dps *.pptx)");
     QString file;
     if (m_fileDialog)
         file = m_fileDialog(GetLangString(3307), filter);

@@ -29,6 +29,12 @@ enum NetMsgCode : std::uint32_t {
     NETMSG_VIDEO_SYNC = 0x3050,
 };
 
+// Codes of document notice 3 beyond the library's own: a view was opened, closed or made the
+// active one (value the view id).
+constexpr std::uint16_t kDocViewOpened = 100;
+constexpr std::uint16_t kDocViewClosed = 101;
+constexpr std::uint16_t kDocViewActivated = 102;
+
 // The three values of document notice 3.
 struct DocNotice3
 {

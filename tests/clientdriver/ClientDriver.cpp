@@ -16,6 +16,7 @@
 #include "foundation/ConfigManger.h"
 #include "controller/XMainFrame.h"
 #include "controller/XMainFrameVideo.h"
+#include "docshare/XDocManager.h"
 #include "interfaces/IImManager.h"
 #include "interfaces/RecordText.h"
 #include "interfaces/SubCommandCodes.h"
@@ -49,6 +50,78 @@
 #include <vector>
 
 namespace {
+
+// The document library's view inside the room's document window.
+QWidget *DocView(XMainFrame *frame)
+{
+    XMainFrameVideo *video = frame ? frame->GetVideo() : nullptr;
+    QWidget *doc = video ? video->Layout().GetDocDlg() : nullptr;
+    return doc ? doc->findChild<QWidget *>(QStringLiteral("DocView")) : nullptr;
+}
+
+void DragAcross(QWidget *view)
+{
+    const QPointF from(view->width() * 0.35, view->height() * 0.35);
+    const QPointF to(view->width() * 0.65, view->height() * 0.65);
+    QMouseEvent press(QEvent::MouseButtonPress, from, view->mapToGlobal(from), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &press);
+    for (int i = 1; i <= 10; ++i) {
+        const QPointF at = from + (to - from) * (i / 10.0);
+        QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &move);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, to, view->mapToGlobal(to), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &release);
+}
+
+// What the view shows: the page's dark pixels on a 32 x 16 grid (hex, row by row), whatever
+// the view's size, and the share of red (the pen) in tenths of a percent.
+QString DocViewSignature(QWidget *view)
+{
+    if (!view || view->width() < 32 || view->height() < 16)
+        return QStringLiteral("none");
+    const QImage shot = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect page;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (shot.pixel(x, y) != qRgb(0xE8, 0xE8, 0xE8))
+                page |= QRect(x, y, 1, 1);
+        }
+    }
+    if (page.width() < 32 || page.height() < 16)
+        return QStringLiteral("none");
+    QString bits;
+    int red = 0;
+    for (int gy = 0; gy < 16; ++gy) {
+        uint row = 0;
+        for (int gx = 0; gx < 32; ++gx) {
+            int dark = 0, all = 0;
+            const int x0 = page.left() + gx * page.width() / 32;
+            const int x1 = page.left() + (gx + 1) * page.width() / 32;
+            const int y0 = page.top() + gy * page.height() / 16;
+            const int y1 = page.top() + (gy + 1) * page.height() / 16;
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    const QRgb p = shot.pixel(x, y);
+                    ++all;
+                    if (qGray(p) < 96 && qRed(p) < 128)
+                        ++dark;
+                    if (qRed(p) > 180 && qGreen(p) < 100 && qBlue(p) < 100)
+                        ++red;
+                }
+            }
+            if (all && dark * 4 > all)
+                row |= 1u << gx;
+        }
+        bits += QStringLiteral("%1").arg(row, 8, 16, QLatin1Char('0'));
+    }
+    const int total = page.width() * page.height();
+    return QStringLiteral("%1 red=%2").arg(bits).arg(red * 1000 / std::max(1, total));
+}
+
 
 // Longest command line taken; a longer one is answered as an error and dropped.
 constexpr qsizetype kMaxLine = 4096;
@@ -411,6 +484,34 @@ QByteArray ClientDriver::Execute(const QString &line)
             return error;
         g_pDlgCallIn->DeclineInvite();
         answer = QStringLiteral("done");
+    } else if (command == QLatin1String("doc-open")) {
+        if (!frame || argument.isEmpty())
+            return error;
+        answer = frame->ConvertDocument(argument, true) ? QStringLiteral("done")
+                                                         : QStringLiteral("refused");
+    } else if (command == QLatin1String("doc-board")) {
+        if (!frame)
+            return error;
+        frame->NewWhiteboard();
+        answer = QStringLiteral("done");
+    } else if (command == QLatin1String("doc-page")) {
+        const uint page = argument.toUInt(&ok);
+        XDocManager *docs = frame ? frame->GetDocManager() : nullptr;
+        if (!ok || !docs)
+            return error;
+        docs->SendViewCommand(7, page, 0);
+        answer = QStringLiteral("done");
+    } else if (command == QLatin1String("doc-draw")) {
+        // As the user draws: the red pen of the largest size, then a diagonal drag.
+        XDocManager *docs = frame ? frame->GetDocManager() : nullptr;
+        QWidget *view = DocView(frame);
+        if (!docs || !view)
+            return error;
+        docs->SendViewCommand(1, 2, 0);
+        DragAcross(view);
+        answer = QStringLiteral("done");
+    } else if (command == QLatin1String("doc-view")) {
+        answer = DocViewSignature(DocView(frame));
     } else if (command == QLatin1String("share-screen")) {
         if (!frame)
             return error;

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -155,6 +156,8 @@ class RoomLocalDocument : public RoomEntryTest, public ::testing::WithParamInter
 TEST_P(RoomLocalDocument, RefusalIsShownToTheUser)
 {
     const DocumentCase c = GetParam();
+    if (c.text == 10203 && !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        GTEST_SKIP() << "an office program converts the document here";
     QTemporaryDir dir;
     const QString path = dir.filePath(QString::fromLatin1(c.name));
     QFile file(path);
@@ -172,8 +175,8 @@ TEST_P(RoomLocalDocument, RefusalIsShownToTheUser)
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, RoomLocalDocument,
-    ::testing::Values(DocumentCase{"small.doc", 1024, 328},
-                      DocumentCase{"at-limit.doc", XMainFrame::kMaxDocumentBytes, 328},
+    ::testing::Values(DocumentCase{"small.doc", 1024, 10203},
+                      DocumentCase{"at-limit.doc", XMainFrame::kMaxDocumentBytes, 10206},
                       DocumentCase{"too-large.doc", XMainFrame::kMaxDocumentBytes + 1, 3361}));
 
 TEST_F(RoomEntryTest, NewWhiteboardSwitchesToTheDocumentLayoutWithoutAQuestion)

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -415,4 +416,54 @@ TEST_F(TwoClientsTest, AMediaFileTheChairPlaysShowsAtTheOtherClient)
     EXPECT_TRUE(m_a.WaitFor("media-state " + broadcastId,
                             [&](const QByteArray &s) { return s == released; }, 10000, &stateA))
         << stateA.constData();
+}
+
+// The chair shares the test document: A shows the same page 1, follows a page turn and shows
+// what the chair draws with the pen, on the document and on the whiteboard.
+TEST_F(TwoClientsTest, ASharedDocumentItsPagesAndPenStrokesReachTheOtherClient)
+{
+    const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const auto signature = [](ClientProcess &client) { return client.Ask("doc-view"); };
+    const auto bitsOf = [](const QByteArray &s) { return s.left(s.indexOf(' ')); };
+    const auto redOf = [](const QByteArray &s) {
+        return s.mid(s.indexOf("red=") + 4).toInt();
+    };
+
+    EXPECT_EQ(m_b.Ask("doc-open " + pdf.toUtf8()), "done");
+    QByteArray presenter;
+    ASSERT_TRUE(m_b.WaitFor("doc-view", [](const QByteArray &v) { return v != "none"; }, 10000,
+                            &presenter));
+    // Page 1's number arrives and is drawn alike at A.
+    QByteArray viewer;
+    EXPECT_TRUE(m_a.WaitFor("doc-view",
+                            [&](const QByteArray &v) { return bitsOf(v) == bitsOf(presenter); },
+                            15000, &viewer))
+        << "A: " << viewer.constData() << "\nB: " << presenter.constData();
+    EXPECT_NE(bitsOf(presenter), QByteArray(128, '0')) << "page 1 shows its number";
+
+    // The chair turns to page 2: A follows, and page 2 looks otherwise than page 1.
+    const QByteArray page1 = bitsOf(presenter);
+    EXPECT_EQ(m_b.Ask("doc-page 2"), "done");
+    const QByteArray page2 = bitsOf(signature(m_b));
+    EXPECT_NE(page2, page1);
+    EXPECT_TRUE(m_a.WaitFor("doc-view", [&](const QByteArray &v) { return bitsOf(v) == page2; },
+                            10000, &viewer))
+        << viewer.constData();
+
+    // A pen stroke on the document, then on the whiteboard.
+    EXPECT_EQ(redOf(signature(m_a)), 0);
+    EXPECT_EQ(m_b.Ask("doc-draw"), "done");
+    EXPECT_GT(redOf(signature(m_b)), 0);
+    EXPECT_TRUE(m_a.WaitFor("doc-view", [&](const QByteArray &v) { return redOf(v) > 0; }, 10000,
+                            &viewer))
+        << viewer.constData();
+    EXPECT_EQ(m_b.Ask("doc-board"), "done");
+    EXPECT_TRUE(m_a.WaitFor("doc-view", [&](const QByteArray &v) { return v.startsWith(
+                                QByteArray(128, '0') + " red=0"); }, 10000, &viewer))
+        << "the blank board: " << viewer.constData();
+    EXPECT_EQ(m_b.Ask("doc-draw"), "done");
+    EXPECT_TRUE(m_a.WaitFor("doc-view", [&](const QByteArray &v) { return redOf(v) > 0; }, 10000,
+                            &viewer))
+        << viewer.constData();
 }

@@ -175,6 +175,15 @@ void LoopbackServer::CheckSilence()
     }
 }
 
+void LoopbackServer::RelayDocEvent(const ServerConnection *from, uint32_t confId,
+                                   const QByteArray &payload)
+{
+    for (ServerConnection *connection : m_connections) {
+        if (connection != from && connection->ConfId() == confId)
+            connection->SendDocEvent(payload);
+    }
+}
+
 void LoopbackServer::RelayMedia(const ServerConnection *from, uint32_t confId,
                                 const QByteArray &payload)
 {

@@ -31,6 +31,7 @@ public:
 
     // Sends a media frame's payload to every other connection in conference `confId`.
     void RelayMedia(const ServerConnection *from, uint32_t confId, const QByteArray &payload);
+    void RelayDocEvent(const ServerConnection *from, uint32_t confId, const QByteArray &payload);
     void Remove(ServerConnection *connection);
 
 private:

@@ -90,6 +90,7 @@ void ServerConnection::EndSession()
         return;
     const auto session = std::move(m_session);
     m_session.reset();
+    m_docLoggedIn = false;
     if (!session->dropped) {
         Note(QStringLiteral("%1: user %2 leaves conference %3")
                  .arg(m_peer)
@@ -142,6 +143,14 @@ bool ServerConnection::SendMedia(const QByteArray &payload)
     }
     m_mediaDropped = false;
     Write(Media, payload);
+    return true;
+}
+
+bool ServerConnection::SendDocEvent(const QByteArray &payload)
+{
+    if (m_closing || m_role != RoleClient || !m_docLoggedIn)
+        return false;
+    Write(LoopbackWire::DocEvent, payload);
     return true;
 }
 
@@ -223,6 +232,17 @@ bool ServerConnection::Handle(const Frame &frame)
         return m_role == RoleControl && HandleControl(frame);
     case LoopbackWire::SpeedProbe:
         return m_role == RoleClient && HandleSpeedProbe(frame.payload);
+    case LoopbackWire::DocEvent: {
+        // The event's kind and view id at least; the receivers check the rest.
+        Reader r(frame.payload);
+        r.U8();
+        r.U32();
+        if (m_role != RoleClient || r.Failed())
+            return false;
+        if (m_session && !m_session->dropped && m_docLoggedIn)
+            m_server->RelayDocEvent(this, m_session->confId, frame.payload);
+        return true;
+    }
     case LoopbackWire::CsConnect:
     case LoopbackWire::CsLogin:
     case LoopbackWire::CsLogout:
@@ -415,6 +435,7 @@ bool ServerConnection::HandleRequest(const Frame &frame)
         // The document server of a conference takes its participants only.
         if (sessionOrFail() && m_session->confId != confId)
             result = Loopback::ConfNotFound;
+        m_docLoggedIn = result == 0;
         if (result == 0)
             Note(QStringLiteral("%1: user %2 logs in to the documents of conference %3")
                      .arg(m_peer)
@@ -425,6 +446,7 @@ bool ServerConnection::HandleRequest(const Frame &frame)
     case LoopbackWire::DocLogout:
         if (!r.Done())
             return false;
+        m_docLoggedIn = false;
         break;
     case LoopbackWire::CsMakePresenter: {
         const uint16_t userId = r.U16();

@@ -29,6 +29,8 @@ public:
     void Pump();
     // False when the frame was dropped (a receiver that falls behind).
     bool SendMedia(const QByteArray &payload);
+    // A document event of the conference, for a connection logged in to its documents.
+    bool SendDocEvent(const QByteArray &payload);
     // An IM event for this connection's IM log-in.
     void SendImEvent(const QByteArray &payload);
     // Closes the connection at once; the session leaves. The object deletes itself later.
@@ -65,4 +67,5 @@ private:
     QElapsedTimer m_heard;
     bool m_closing = false;
     bool m_mediaDropped = false;
+    bool m_docLoggedIn = false;
 };

@@ -1,0 +1,139 @@
+#include "support/LoopbackRoomFixture.h"
+#include "support/PictureCheck.h"
+
+#include "controller/XMainFrameVideo.h"
+#include "docshare/DlgDocPageTab.h"
+#include "docshare/DlgDocTool.h"
+#include "docshare/DlgFrame.h"
+#include "docshare/DlgToolBox.h"
+#include "docshare/XDocManager.h"
+#include "foundation/ConfigManger.h"
+#include "room/DlgControlBar.h"
+#include "video/XLayoutManager.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+
+namespace {
+
+class DocumentsRoomTest : public XMainFrameRoomTest
+{
+protected:
+    void SetUp() override
+    {
+        XMainFrameRoomTest::SetUp();
+        m_room->SetMessageBox([this](const QString &, const QString &text, unsigned, unsigned,
+                                     QWidget *, bool) {
+            m_boxes << text;
+            return IDOK;
+        });
+    }
+
+    QWidget *DocView() const
+    {
+        QWidget *doc = m_frame->GetVideo()->Layout().GetDocDlg();
+        return doc ? doc->findChild<QWidget *>(QStringLiteral("DocView")) : nullptr;
+    }
+
+    // Runs what the library posted to the room.
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            DrainPostedEvents();
+    }
+
+    QStringList m_boxes;
+};
+
+int DarkShare(const QImage &image, const QRect &rect)
+{
+    int dark = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 96 ? 1 : 0;
+    return dark * 1000 / std::max(1, rect.width() * rect.height());
+}
+
+} // namespace
+
+TEST_F(DocumentsRoomTest, AnOpenedPdfShowsItsPageWithTabPageToolAndToolBox)
+{
+    const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
+    ASSERT_TRUE(m_frame->ConvertDocument(pdf, true));
+    Settle();
+    ASSERT_NE(m_frame->GetDocPageTab(), nullptr);
+    ASSERT_EQ(m_frame->GetDocPageTab()->UsedViews().size(), 1u);
+    EXPECT_EQ(m_room->CurrentRecord().mainDisplay, 4) << "the document takes the document area";
+    CDlgDocTool *tool = m_room->GetFramePanel()->Tool();
+    EXPECT_EQ(tool->CountText(), QStringLiteral("/ 5"));
+    EXPECT_EQ(tool->CurrentPage(), 1);
+
+    // A page command turns the page and the page report comes back to the page tool.
+    m_frame->SendDocViewCommand(7, 3, 0);
+    Settle();
+    EXPECT_EQ(tool->CurrentPage(), 3);
+
+    QWidget *view = DocView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(view->width(), 100);
+    CDlgToolBox *tools = m_room->GetToolBox();
+    tools->ShowTool(1);
+    tools->EnableTools(1);
+    // The tool box floats over the room as a window of its own: the picture puts it where it
+    // shows beside the document.
+    QImage shot = Picture::Normalised(m_room->grab().toImage());
+    const QPoint boxAt = m_room->mapFromGlobal(tools->mapToGlobal(QPoint(0, 0)));
+    {
+        QPainter painter(&shot);
+        painter.drawImage(boxAt, Picture::Normalised(tools->grab().toImage()));
+    }
+    Picture::Save(shot, QStringLiteral("room-shared-document.png"));
+    const QRect area = Picture::RectIn(view, m_room);
+    // The page's number stands dark in the middle of the white page.
+    const QRect middle(area.center() - QPoint(area.width() / 10, area.height() / 10),
+                       QSize(area.width() / 5, area.height() / 5));
+    EXPECT_GT(DarkShare(shot, middle), 100) << qPrintable(Picture::Describe(middle));
+    EXPECT_TRUE(Picture::HasColour(shot, area, Qt::white, 0));
+    const QRect tabs = Picture::RectIn(m_frame->GetDocPageTab(), m_room);
+    EXPECT_TRUE(Picture::ShowsDetail(shot, tabs, 3));
+    const QRect box(boxAt, tools->size());
+    EXPECT_TRUE(Picture::ShowsDetail(shot, box.intersected(shot.rect()), 3));
+}
+
+TEST_F(DocumentsRoomTest, FilesTheLibraryCannotOpenAreRefusedWithTheirReason)
+{
+    QTemporaryDir dir;
+    const QString junk = dir.filePath(QStringLiteral("notes.xyz"));
+    const QString slides = dir.filePath(QStringLiteral("slides.pptx"));
+    const QString broken = dir.filePath(QStringLiteral("broken.pdf"));
+    for (const QString &name : {junk, slides, broken}) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a document");
+    }
+    EXPECT_FALSE(m_frame->ConvertDocument(junk, true));
+    EXPECT_FALSE(m_frame->ConvertDocument(broken, true));
+    EXPECT_FALSE(m_frame->ConvertDocument(dir.filePath(QStringLiteral("missing.pdf")), true));
+    QStringList expected{GetLangString(10200), GetLangString(10200), GetLangString(10200)};
+    if (!XDocManager::LocalConverters().word) {
+        EXPECT_FALSE(m_frame->ConvertDocument(slides, true));
+        expected << GetLangString(10203);
+    }
+    EXPECT_EQ(m_boxes, expected);
+    EXPECT_TRUE(m_frame->GetDocPageTab()->UsedViews().empty());
+}
+
+TEST_F(DocumentsRoomTest, TheWhiteboardOpensAsViewOneInTheDocumentWindow)
+{
+    m_frame->NewWhiteboard();
+    Settle();
+    EXPECT_EQ(m_frame->GetDocPageTab()->UsedViews(), (std::vector<uint32_t>{1}));
+    EXPECT_EQ(m_room->CurrentRecord().mainDisplay, 4);
+    QWidget *view = DocView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisibleTo(m_room));
+    EXPECT_GT(view->width(), 100);
+    EXPECT_EQ(m_frame->ToggleDocShare(), 1) << "nothing of the own user is pending";
+}
