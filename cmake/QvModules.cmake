@@ -30,7 +30,7 @@ endfunction()
 # Folders without tests yet are skipped.
 #   qv_add_tests(platform LIBS qv_platform)
 function(qv_add_tests name)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SHARDS" "LIBS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.h)
@@ -45,8 +45,18 @@ function(qv_add_tests name)
     target_link_libraries(test_${name} PRIVATE qv_testmain ${ARG_LIBS} GTest::gtest GTest::gmock)
     # Tests find the default files, resource bundles and stand-in libraries beside them.
     add_dependencies(test_${name} qv_runtime_files)
-    # One CTest entry per program keeps the sanitizer start-up cost to one per folder.
-    add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QV_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+    # One CTest entry per program keeps the sanitizer start-up cost to one per folder; a long
+    # program runs as SHARDS entries (GoogleTest's sharding), each with its share of the tests.
+    set(environment "QT_QPA_PLATFORM=offscreen;QV_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+    if(ARG_SHARDS AND ARG_SHARDS GREATER 1)
+        math(EXPR last "${ARG_SHARDS} - 1")
+        foreach(index RANGE ${last})
+            add_test(NAME ${name}_${index} COMMAND test_${name} --gtest_brief=1)
+            set_tests_properties(${name}_${index} PROPERTIES ENVIRONMENT
+                "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+        endforeach()
+    else()
+        add_test(NAME ${name} COMMAND test_${name} --gtest_brief=1)
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+    endif()
 endfunction()

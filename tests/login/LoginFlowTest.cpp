@@ -113,7 +113,11 @@ protected:
             m_startup->ExitRun();
             return true;
         });
-        QTimer::singleShot(20000, [this] { m_startup->ExitRun(); });
+        // Owned by this run: a guard left behind would end a later test's start-up window.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [this] { m_startup->ExitRun(); });
+        guard.start(20000);
         m_startup->Run();
         EXPECT_TRUE(done) << "stuck at stage " << m_stage;
     }

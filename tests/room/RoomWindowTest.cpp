@@ -94,7 +94,10 @@ TEST_F(RoomWindowTest, OpensWithItsPanelsAndClosesInOrderAfterTheQuestion)
     EXPECT_TRUE(m_room->GetStatusBar()->isVisible());
     EXPECT_TRUE(m_room->GetUserList()->isVisible());
     EXPECT_TRUE(m_room->IsTimerRunning(CQVClientDlg::TimerKeepAwake));
-    EXPECT_TRUE(m_room->IsTimerRunning(CQVClientDlg::TimerStartDevices));
+    // The 50 ms start of the devices may already have run on a busy machine: its log line
+    // shows it was started all the same.
+    EXPECT_TRUE(m_room->IsTimerRunning(CQVClientDlg::TimerStartDevices)
+                || log.Text().find("TICAMER_SATRT_PUTRE 1") != std::string::npos);
     EXPECT_TRUE(m_room->IsTimerRunning(CQVClientDlg::TimerDrain));
     EXPECT_EQ(m_controller.calls.mid(0, 3),
               (QStringList{"InitMedia", "CreateDocManager", "StartWork"}));
