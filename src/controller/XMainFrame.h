@@ -554,6 +554,8 @@ public:
     void StopSoundEffect() override;
     // The room's media-play window; null without a room.
     CDlgMediaPlay *GetMediaPlayWindow() const;
+    // The room lays out a broadcast received from another client.
+    void ShowReceivedMedia();
     // What the media-play windows broadcast through.
     IMediaPlayHost *MediaPlayHost();
     // What the remote-screen viewer reaches the controller through.

@@ -147,6 +147,8 @@ void XMainFrame::OnBroadcastVideo(uint16_t mediaId, uint32_t code, uint8_t start
         if (ShowUserVideo(mediaId)) {
             if (CDlgUserList *list = RoomUserList())
                 list->SetChannelFlag(mediaId, true);
+            if (channel == kBroadcastChannel)
+                ShowReceivedMedia();
         }
     }
     if (channel == kBroadcastChannel && state.mediaShareState == 0) {

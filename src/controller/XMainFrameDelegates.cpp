@@ -191,11 +191,14 @@ void XMainFrame::AddRecvForUser(const ST_USER_ITEM_DEPT &user)
     // His broadcast goes to the media-play window.
     if (user.openChannels & 0x80) {
         const uint16_t mediaId = uint16_t(user.userId + 7);
-        if (sync.ShowUserVideo(mediaId, stream) && m_conference.State().mediaShareState == 0) {
+        const bool shown = sync.ShowUserVideo(mediaId, stream);
+        if (shown && m_conference.State().mediaShareState == 0) {
             m_conference.State().mediaShareState = 2;
             if (CDlgControlBar *bar = m_room ? m_room->GetControlBar() : nullptr)
                 bar->SendToolbarCmd(GetLangString(kTextMediaPlayReceived), 1);
         }
+        if (shown)
+            ShowReceivedMedia();
         QV_LOG_INFO("Add recv VideoBroadcast %d", mediaId);
         if (user.floorState != 2 && sameGroup) {
             video->StartAudio(user.userId, stream);

@@ -221,6 +221,14 @@ bool XMainFrame::StartBroadcast()
     return play && play->StartBroadcast() != 0;
 }
 
+void XMainFrame::ShowReceivedMedia()
+{
+    // A broadcast from another client takes the room's media-play layout, as it does in the
+    // sharing client's room; ending it (StopMediaPlay) gives the room back its document layout.
+    if (m_room && GetMediaPlayWindow() && m_room->CurrentRecord().mainDisplay != 8)
+        m_room->SetLayoutMode(8, 1);
+}
+
 void XMainFrame::StopMediaPlay()
 {
     if (m_room)

@@ -362,8 +362,8 @@ bool XLayoutSync::OnNetSyncLayout(const void *data, size_t length, bool applyNow
         m_current.dataDisplay = copy.dataDisplay;
         m_current.productType = copy.productType;
         m_room.SetControlBarFullScreen(copy.productType);
-        if (m_current.mainDisplay == 8 &&
-            !(m_room.MediaPlayState() != 0 && m_room.RoomValue2() != 0))
+        // The media-play layout is kept only while this room shows a broadcast.
+        if (m_current.mainDisplay == 8 && m_room.MediaPlayState() == 0)
             m_current.mainDisplay = 4;
         if (m_room.ViewState() != 2 && !m_room.IsRemoteControl()) {
             QV_LOG_INFO("收到网络同步布局mainDisplay:%d  productType:%d winmode:%d",

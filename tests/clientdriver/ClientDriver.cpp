@@ -444,15 +444,21 @@ QByteArray ClientDriver::Execute(const QString &line)
         if (!play)
             return error;
         if (command == QLatin1String("media-shot")) {
-            // What the window shows, as a screenshot takes it; a window the room's layout has
-            // not placed (a receiving client) is given a size first.
-            if (play->width() < 16 || play->height() < 16)
-                play->resize(640, 360);
+            // What the window shows where the room placed it, as a screenshot takes it.
             if (argument.isEmpty() || !play->grab().toImage().save(argument, "PNG"))
                 return error;
         }
         const auto counter = LoopbackFrameCounter::Read(play->CurrentPicture());
         answer = counter ? QString::number(*counter) : QStringLiteral("-1");
+    } else if (command == QLatin1String("media-window")) {
+        // Where the room placed its media-play window: "WxH visible".
+        const CDlgMediaPlay *play = frame ? frame->GetMediaPlayWindow() : nullptr;
+        if (!play)
+            return error;
+        answer = QStringLiteral("%1x%2 %3")
+                     .arg(play->width())
+                     .arg(play->height())
+                     .arg(play->isVisibleTo(play->parentWidget()) ? 1 : 0);
     } else if (command == QLatin1String("media-stop")) {
         // As the user closes the player and confirms the question.
         if (!room)

@@ -65,9 +65,9 @@ class XMainFrame;
 //   media-stop             ends the media share as the user does from the player's close
 //                          button, confirming the question; done
 //   media-frame            the picture number read from the media-play window's picture, or -1
-//   media-shot <png file>  saves what the media-play window shows (a window without a place in
-//                          the room's layout is made 640 x 360 first); the picture number as
-//                          media-frame answers it
+//   media-shot <png file>  saves what the media-play window shows, at the size the room gave
+//                          it; the picture number as media-frame answers it
+//   media-window           <width>x<height> <1 when shown in the room, else 0> of that window
 //   media-state <media id> share=<media share state> broadcast=<controller's broadcast id>
 //                          player=<1 while the media library renders that source>
 // An unknown or malformed command answers "@error <line>".

@@ -13,6 +13,7 @@
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
 #include "room/QVClientDlg.h"
+#include "video/DlgMediaPlay.h"
 #include "video/LayoutSync.h"
 #include "video/SyncWndLayout.h"
 #include "video/XLayoutManager.h"
@@ -89,10 +90,12 @@ TEST_F(ChairTest, BroadcastShowsTheParticipantsVideoAndItsEndTakesItOut)
     EXPECT_TRUE(Noted(Line(184, kAlice, GetLangString(178))));
 }
 
-// A participant's broadcast channel goes to the media-play window and counts as a peer's media
-// being shown.
+// A participant's broadcast channel goes to the media-play window, which the room lays out in
+// the video area, and counts as a peer's media being shown; its end gives the room back its
+// document layout.
 TEST_F(ChairTest, BroadcastChannelPlaysInTheMediaPlayWindow)
 {
+    m_room->resize(1280, 800);
     const uint16_t broadcastId = kAlice + 7;
     ASSERT_EQ(State().mediaShareState, 0);
     Service().BroadcastVideo(kOpenConf, broadcastId, true);
@@ -101,9 +104,18 @@ TEST_F(ChairTest, BroadcastChannelPlaysInTheMediaPlayWindow)
     EXPECT_EQ(m_frame->GetVideo()->Sync().Current().wVideoUserID[ST_SYNCWNDLAYOUT::kBroadcastSlot],
               broadcastId);
     EXPECT_FALSE(Shown(broadcastId));
+    const QWidget *play = m_frame->GetVideo()->Layout().GetMediaPlayDlg();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(m_room->CurrentRecord().mainDisplay, 8);
+    EXPECT_EQ(m_room->CurrentRecord().productType, 1);
+    EXPECT_GE(play->width(), 640);
+    EXPECT_GE(play->height(), 360);
+    EXPECT_TRUE(play->isVisibleTo(m_room));
 
     Service().BroadcastVideo(kOpenConf, broadcastId, false);
     ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->BroadcastMediaId() == 0; }, 8000));
+    EXPECT_EQ(m_room->CurrentRecord().mainDisplay, 4);
+    EXPECT_TRUE(play->size().isEmpty());
 }
 
 TEST_F(ChairTest, BroadcastThatFailedOnTheServerOnlyNotes)

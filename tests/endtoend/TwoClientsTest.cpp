@@ -358,10 +358,11 @@ TEST_F(TwoClientsTest, AChatGroupReachesItsMemberAndEndsThere)
     EXPECT_EQ(m_a.Ask("groups"), "0 ");
 }
 
-// The chair (B) broadcasts the counter clip: it plays in A's media-play window (the picture
-// number burnt into the clip advances, and two screenshots a second apart differ) and its
-// sound reaches A; pausing
-// freezes it in both clients, and ending the share releases the broadcast in both.
+// The chair (B) broadcasts the counter clip: A's room lays out its media-play window for it and
+// the clip plays there (the picture number burnt into the clip advances, and two screenshots a
+// second apart differ) and its sound reaches A; pausing
+// freezes it in both clients, and ending the share releases the broadcast in both and takes
+// A's room out of the media-play layout.
 TEST_F(TwoClientsTest, AMediaFileTheChairPlaysShowsAtTheOtherClient)
 {
     const QByteArray clip =
@@ -375,6 +376,13 @@ TEST_F(TwoClientsTest, AMediaFileTheChairPlaysShowsAtTheOtherClient)
     ASSERT_TRUE(m_a.WaitFor("media-frame", [&](const QByteArray &f) { return number(f) > 0; },
                             20000, &first))
         << first.constData();
+    // A's room has placed the window for the broadcast: it fills the room's video area.
+    const QByteArray placed = m_a.Ask("media-window");
+    const QList<QByteArray> size = placed.split(' ').value(0).split('x');
+    ASSERT_EQ(size.size(), 2) << placed.constData();
+    EXPECT_GE(size[0].toInt(), 320) << placed.constData();
+    EXPECT_GE(size[1].toInt(), 180) << placed.constData();
+    EXPECT_TRUE(placed.endsWith(" 1")) << placed.constData();
     const QString shotA = m_folder.filePath(QStringLiteral("a-1.png"));
     const QString shotB = m_folder.filePath(QStringLiteral("a-2.png"));
     const int n1 = number(m_a.Ask("media-shot " + QFile::encodeName(shotA)));
@@ -386,6 +394,7 @@ TEST_F(TwoClientsTest, AMediaFileTheChairPlaysShowsAtTheOtherClient)
     const QImage one(shotA);
     const QImage two(shotB);
     ASSERT_FALSE(one.isNull());
+    EXPECT_EQ(one.size(), QSize(size[0].toInt(), size[1].toInt()));
     ASSERT_EQ(one.size(), two.size());
     EXPECT_NE(one, two);
     EXPECT_TRUE(m_a.Ask("media-state " + broadcastId).startsWith("share=2 broadcast=" + broadcastId));
@@ -416,6 +425,12 @@ TEST_F(TwoClientsTest, AMediaFileTheChairPlaysShowsAtTheOtherClient)
     EXPECT_TRUE(m_a.WaitFor("media-state " + broadcastId,
                             [&](const QByteArray &s) { return s == released; }, 10000, &stateA))
         << stateA.constData();
+    // A's room leaves the media-play layout again.
+    QByteArray after;
+    EXPECT_TRUE(m_a.WaitFor("media-window",
+                            [](const QByteArray &w) { return w.startsWith("0x0") || w.endsWith(" 0"); },
+                            5000, &after))
+        << after.constData();
 }
 
 // The chair shares the test document: A shows the same page 1, follows a page turn and shows

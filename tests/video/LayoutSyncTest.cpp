@@ -195,6 +195,26 @@ TEST_F(LayoutSyncTest, ReceivedLayoutRearrangesTheWindows)
     EXPECT_EQ(Shown(3), (std::vector<uint16_t>{32, 40, 16}));
 }
 
+// The sharing client's media-play layout is taken over only while this room shows a broadcast;
+// without one the room shows its document layout.
+TEST_F(LayoutSyncTest, ReceivedMediaPlayLayoutNeedsAShownBroadcast)
+{
+    for (const int mediaPlayState : {2, 0}) {
+        FakeController c;
+        c.CreateRoom();
+        c.mediaPlayState = mediaPlayState;
+        c.roomValue2 = 0;
+        ST_SYNCWNDLAYOUT sharer = XLayoutSync::EmptyRecord();
+        sharer.productType = 1;
+        sharer.dataDisplay = 1;
+        sharer.mainDisplay = 8;
+        const QByteArray wire = Wire(sharer);
+        ASSERT_TRUE(c.Sync().OnNetSyncLayout(wire.constData(), size_t(wire.size()), true));
+        EXPECT_EQ(c.Sync().Current().productType, 1) << mediaPlayState;
+        EXPECT_EQ(c.Sync().Current().mainDisplay, mediaPlayState ? 8 : 4) << mediaPlayState;
+    }
+}
+
 TEST_F(LayoutSyncTest, NonChairNeverSends)
 {
     c.chair = false;
