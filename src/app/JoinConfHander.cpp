@@ -21,6 +21,7 @@
 #include "login/DlgConfList.h"
 #include "login/DlgLogin.h"
 #include "login/DlgConfCallIn.h"
+#include "login/DlgConfCallOut.h"
 #include "login/DlgLoginInput.h"
 #include "login/DlgTransSvr.h"
 #include "web/DlgWebConfList.h"
@@ -100,6 +101,8 @@ CJoinConfHander::CJoinConfHander(ModuleObject<IDsManager> ds, bool createProcess
 
 CJoinConfHander::~CJoinConfHander()
 {
+    // The instant-conference window is a child of the web main window's list page.
+    m_webCallOut.reset();
     m_dlgWebMain.reset();
     m_dlgConfList.reset();
     m_dlgLogin.reset();
@@ -202,6 +205,60 @@ void CJoinConfHander::InviteToConf(uint32_t confId, uint32_t contactId)
 {
     if (g_pImManager)
         g_pImManager->InviteToConf(confId, contactId);
+}
+
+void CJoinConfHander::ShowInstantConf(CDlgWebConfList *list)
+{
+    if (!list || !m_webLists.IsAddrBookIdle())
+        return;
+    if (!m_webCallOut) {
+        m_webCallOut = std::make_unique<CDlgConfCallOut>(list);
+        CDlgConfCallOut::Sources sources;
+        // Outside a room nobody is present yet.
+        sources.presentUsers = [] { return std::vector<ImUserInfoPtr>{}; };
+        sources.addressBook = [this] {
+            std::vector<CallOutModel::Contact> contacts;
+            const uint32_t own = OwnWebUserId();
+            for (const ST_WEB_CONTACT &contact : m_webLists.AddressBook()) {
+                // The own account is always a member; it is not offered for inviting.
+                if (contact.contactId != own)
+                    contacts.push_back({contact.contactId, RecordText::Wide(contact.displayName)});
+            }
+            return contacts;
+        };
+        sources.confId = [] { return 0u; };
+        sources.confKind = [] { return uint8_t(3); };
+        sources.memberCount = [] { return std::optional<int>{}; };
+        sources.invite = [](uint32_t confId, const std::vector<uint32_t> &ids) {
+            return g_pImManager ? g_pImManager->InviteUsers(confId, ids) : -1;
+        };
+        sources.message = [this](const QString &caption, const QString &text) {
+            m_showMessage(caption, text);
+        };
+        sources.ownUserId = [this] { return OwnWebUserId(); };
+        sources.ownUserName = [this] {
+            return RecordText::Wide(m_webLists.OwnEntry().displayName);
+        };
+        sources.createConf = [](uint32_t *confId, const QByteArray &name) {
+            if (!g_pWebManager)
+                return -1;
+            return g_pWebManager->CreateConf(confId, name.toStdString(),
+                                             g_AppInfo.instantConfPwd.toStdString(),
+                                             g_AppInfo.instantChairPwd.toStdString(), 9, "2", "3",
+                                             "1", nullptr);
+        };
+        sources.assignUsers = [](uint32_t confId, const std::vector<uint32_t> &ids) {
+            return g_pWebManager ? g_pWebManager->AssignConfUsers(confId, ids, 1) : -1;
+        };
+        sources.openConference = [list](uint32_t confId, int kind) {
+            list->OpenConference(confId, uint8_t(kind));
+        };
+        m_webCallOut->SetSources(std::move(sources));
+        m_webCallOut->SetWebMode(1);
+        m_webCallOut->SetConfTexts(GetLangString(10487), GetLangString(10490),
+                                   GetLangString(10493), GetLangString(10496));
+    }
+    m_webCallOut->ShowDlg();
 }
 
 void CJoinConfHander::LeaveIm()

@@ -22,6 +22,7 @@
 class CDlgConfList;
 class CDlgLogin;
 class CDlgTransSvr;
+class CDlgConfCallOut;
 class CDlgWebMain;
 class QWidget;
 
@@ -120,6 +121,9 @@ public:
     void ExitProgram() override { Shutdown(); }
     void SetConfByte275(uint8_t value) override;
     void InviteToConf(uint32_t confId, uint32_t contactId) override;
+    void ShowInstantConf(CDlgWebConfList *list) override;
+    // The instant-conference window of the web conference list (null until first shown).
+    CDlgConfCallOut *InstantConfDialog() const { return m_webCallOut.get(); }
     // The conference servers of a conference (IDsManager slot 2); TRUE when the data server
     // answered. The list belongs to the data-server object.
     BOOL QueryConfServers(uint32_t confId, const ST_SERVER_ADDR **servers, int *count);
@@ -229,6 +233,8 @@ private:
     std::unique_ptr<CDlgConfList> m_dlgConfList;
     int m_nImState = 0;
     std::unique_ptr<CDlgWebMain> m_dlgWebMain;
+    // A child of the web main window's list page: released before it.
+    std::unique_ptr<CDlgConfCallOut> m_webCallOut;
     CSpeedTestLibrary m_speedLibrary;
     ISpeedTestSource *m_speedSource = &m_speedLibrary;
     std::unique_ptr<CDlgTransSvr> m_dlgTransSvr;

@@ -16,5 +16,8 @@ enum : unsigned {
     InstantConf = 7330,
     CreateFailed1 = 7333,
     CreateFailed2 = 7336,
+    // The web portal's texts for other refusals of a new conference and of its participants.
+    CreateFailedOther = 10430,
+    AssignFailed = 10484,
 };
 } // namespace CallOutTexts

@@ -358,20 +358,23 @@ void CDlgConfCallOut::OnCreateInstantConf()
         CTextConvert::ToMultiByte(own + GetLangString(CallOutTexts::InstantConf));
     uint32_t confId = 0;
     const int result = m_sources.createConf ? m_sources.createConf(&confId, name) : -1;
-    if (result == 27)
-        ShowMessage(GetLangString(CallOutTexts::CreateFailed1));
-    else if (result == 31)
-        ShowMessage(GetLangString(CallOutTexts::CreateFailed2));
-    if (confId == 0)
+    // Any refusal is told; nothing is assigned, entered or sent after one.
+    if (result != 0 || confId == 0) {
+        ShowMessage(GetLangString(result == 27   ? CallOutTexts::CreateFailed1
+                                  : result == 31 ? CallOutTexts::CreateFailed2
+                                                 : CallOutTexts::CreateFailedOther));
         return;
+    }
     std::vector<uint32_t> chosen;
     for (const auto &[id, user] : m_model.Chosen())
         chosen.push_back(id);
     std::vector<uint32_t> members;
     members.push_back(m_sources.ownUserId ? m_sources.ownUserId() : 0);
     members.insert(members.end(), chosen.begin(), chosen.end());
-    if (m_sources.assignUsers)
-        m_sources.assignUsers(confId, members);
+    if (!m_sources.assignUsers || m_sources.assignUsers(confId, members) != 0) {
+        ShowMessage(GetLangString(CallOutTexts::AssignFailed));
+        return;
+    }
     if (m_sources.openConference)
         m_sources.openConference(confId, 3);
     if (m_sources.invite)

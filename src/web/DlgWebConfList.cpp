@@ -21,6 +21,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 CDlgWebConfList::CDlgWebConfList(QWidget *parent)
     : CWndT<QWidget>(parent)
     , m_child(new CDlgWebConflistChild(this))
@@ -28,6 +30,7 @@ CDlgWebConfList::CDlgWebConfList(QWidget *parent)
     , m_noConfText(new CTransparentStatic(this, IdNoConfText))
     , m_webPage(new CQvPngButton(this, IdWebPage))
     , m_book(new CQvPngButton(this, IdBook))
+    , m_instant(new CQvPngButton(this, IdInstantConf))
     , m_showMessage([this](const QString &caption, const QString &text) {
         CDlgPopMsg box(caption, text, 0, 0, this, true);
         box.DoModal();
@@ -58,6 +61,16 @@ CDlgWebConfList::CDlgWebConfList(QWidget *parent)
     m_book->MoveWindow(Scaled(10), Scaled(4), Scaled(CConfigManger::Instance().GetUiValue() == 1 ? 130 : 100),
                        Scaled(32));
     QObject::connect(m_book, &QAbstractButton::clicked, this, [this] { OpenBooking(); });
+    // Beside the book button: picks people and starts a conference with them at once.
+    m_instant->SetExpandOnMove(false);
+    m_instant->SetShowText(true);
+    m_instant->m_clrBackground = 0xED8533;
+    m_instant->SetTextColors(0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xDDDDDD);
+    SetInstantConfText();
+    QObject::connect(m_instant, &QAbstractButton::clicked, this, [this] {
+        if (m_host)
+            m_host->ShowInstantConf(this);
+    });
     m_child->SetOnJoin([this](int card) { JoinFromCard(card); });
     m_child->SetOnDetails([this](int card) {
         if (card >= 0 && card < int(m_records.size())) {
@@ -150,6 +163,7 @@ void CDlgWebConfList::ShowDetail(const ST_WEB_CONF_INFO &info)
     m_child->hide();
     m_webPage->hide();
     m_book->hide();
+    m_instant->hide();
     if (!m_detail) {
         m_detail = std::make_unique<CDlgWebConfDetail>(this);
         m_detail->SetHost(m_host, [this](uint32_t confId, uint8_t kind) {
@@ -175,6 +189,7 @@ void CDlgWebConfList::OpenBooking()
     m_child->hide();
     m_webPage->hide();
     m_book->hide();
+    m_instant->hide();
     m_noConfImage->hide();
     m_noConfText->hide();
     m_booking->show();
@@ -194,6 +209,7 @@ void CDlgWebConfList::EditConference(const ST_WEB_CONF_INFO &info, const QString
     m_child->hide();
     m_webPage->hide();
     m_book->hide();
+    m_instant->hide();
     m_editing->show();
     m_editing->raise();
 }
@@ -206,10 +222,21 @@ void CDlgWebConfList::RefreshView(const ST_WEB_CONF_INFO &info)
     m_detail->ShowTipText();
 }
 
+void CDlgWebConfList::SetInstantConfText()
+{
+    m_instant->SetWindowText(GetLangString(10487));
+    m_instant->MoveWindow(
+        m_book->geometry().right() + 1 + Scaled(10), Scaled(4),
+        std::max(m_book->width(),
+                 m_instant->fontMetrics().horizontalAdvance(m_instant->text()) + Scaled(20)),
+        Scaled(32));
+}
+
 void CDlgWebConfList::OnDetailClosed()
 {
     m_webPage->setVisible(m_host && ShellOpen::IsWebAddress(m_host->WebPageAddress()));
     m_book->show();
+    m_instant->show();
     m_child->show();
     if (m_records.empty()) {
         m_noConfImage->show();
@@ -286,7 +313,9 @@ void CDlgWebConfList::keyPressEvent(QKeyEvent *event)
 
 void CDlgWebConfList::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         m_book->SetWindowText(GetLangString(10415));
+        SetInstantConfText();
+    }
     CWndT<QWidget>::changeEvent(event);
 }

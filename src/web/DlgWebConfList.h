@@ -29,7 +29,13 @@ public:
     static constexpr UINT WM_PAGE_CLOSED = WM_USER + 2;
     static constexpr UINT_PTR kLoadTimer = 1;
     static constexpr int kLoadPolls = 101;
-    enum ControlId { IdNoConfImage = 1454, IdNoConfText = 1337, IdWebPage = 1238, IdBook = 1364 };
+    enum ControlId {
+        IdNoConfImage = 1454,
+        IdNoConfText = 1337,
+        IdWebPage = 1238,
+        IdBook = 1364,
+        IdInstantConf = 1389,
+    };
 
     explicit CDlgWebConfList(QWidget *parent = nullptr);
     ~CDlgWebConfList() override;
@@ -67,6 +73,7 @@ public:
     CDlgEstablishConf *BookingPage() const { return m_booking.get(); }
     CDlgEstablishConf *EditPage() const { return m_editing.get(); }
     CQvPngButton *BookButton() const { return m_book; }
+    CQvPngButton *InstantConfButton() const { return m_instant; }
     CQvPngButton *WebPageButton() const { return m_webPage; }
     CTransparentStatic *NoConfText() const { return m_noConfText; }
 
@@ -79,6 +86,8 @@ protected:
 private:
     void LoadRecords();
     void OnDetailClosed();
+    // The instant-conference button's caption, the button as wide as it needs.
+    void SetInstantConfText();
 
     IWebPortalHost *m_host = nullptr;
     CDlgWebConflistChild *m_child;
@@ -86,6 +95,7 @@ private:
     CTransparentStatic *m_noConfText;
     CQvPngButton *m_webPage;
     CQvPngButton *m_book;
+    CQvPngButton *m_instant;
     std::unique_ptr<CDlgWebConfDetail> m_detail;
     std::unique_ptr<CDlgEstablishConf> m_booking;
     std::unique_ptr<CDlgEstablishConf> m_editing;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class CDlgWebConfList;
 class CWebListRefresher;
 struct ST_CONF_ITEM;
 
@@ -51,4 +52,8 @@ public:
     // the contact's invitation through the IM service.
     virtual void SetConfByte275(uint8_t value) = 0;
     virtual void InviteToConf(uint32_t confId, uint32_t contactId) = 0;
+
+    // An instant conference from the conference list: the people to invite are picked in a
+    // window of the list's own, which creates the conference, enters it and invites them.
+    virtual void ShowInstantConf(CDlgWebConfList *list) = 0;
 };

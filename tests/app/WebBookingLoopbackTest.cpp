@@ -1,6 +1,7 @@
 #include "LoopbackService.h"
 #include "common/TestSupport.h"
 #include "foundation/ConfigManger.h"
+#include "login/DlgConfCallOut.h"
 #include "login/DlgLogin.h"
 #include "room/QVClientDlg.h"
 #include "support/StartupOnLoopback.h"
@@ -289,6 +290,104 @@ TEST(WebBookingLoopback, ContactRequestAndPointToPoint)
             const auto conference = service.FindConference(confId);
             if (!conference || conference->memberWebIds != std::vector<uint32_t>{5001, 5002})
                 failure = "the room is not the point-to-point conference";
+            if (!service.Journal().contains(
+                    QString("ImInvite from=user conf=%1 to=chair").arg(confId)))
+                failure = "the contact was not invited: " + service.Journal().join('|');
+            stage = 3;
+            frame.GetRoomWindow()->Leave();
+            return false;
+        }
+        case 3:
+            if (frame.IsRoomVisible() || !web->isVisible())
+                return false;
+            stage = 4;
+            run.startup.ExitRun();
+            return true;
+        }
+        return true;
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        failure = QString("stuck at stage %1").arg(stage);
+        run.startup.ExitRun();
+    });
+    watchdog.start(30000);
+    run.startup.Run();
+    driver.stop();
+    EXPECT_TRUE(failure.isEmpty()) << qPrintable(failure);
+    EXPECT_EQ(stage, 4);
+    service.Reset();
+}
+
+// An instant conference from the conference list: the people picked from the address book
+// become its members with the own account, the room opens and they are invited.
+TEST(WebBookingLoopback, InstantConferenceFromTheList)
+{
+    CConfigManger::Instance().LoadLanguage();
+    CConfigManger::Instance().LoadSkinConfig();
+    LoopbackService &service = LoopbackService::Instance();
+    ASSERT_TRUE(service.LoadScenario(LoopbackService::DefaultScenarioPath()));
+    StartupOnLoopback run;
+    XMainFrame &frame = run.frame;
+    CJoinConfHander *handler = run.Handler();
+    if (!handler->GetDsManager())
+        GTEST_SKIP() << "data-server stand-in not beside the tests";
+
+    int stage = 0;
+    QString failure;
+    QTimer driver;
+    Drive(driver, [&] {
+        CDlgWebMain *web = handler->WebMainDialog();
+        switch (stage) {
+        case 0: {
+            CDlgLogin *login = handler->LoginDialog();
+            if (!login->isVisible())
+                return false;
+            login->UserNameEdit()->setText("user");
+            login->PasswordEdit()->setText("user123");
+            stage = 1;
+            QTimer::singleShot(0, [login] { login->OnLogin(); });
+            return false;
+        }
+        case 1: {
+            if (!web->isVisible() || !handler->WebLists().IsAddrBookIdle())
+                return false;
+            web->ListPage()->InstantConfButton()->click();
+            CDlgConfCallOut *dialog = handler->InstantConfDialog();
+            // The header and the three other accounts; the own one is not offered.
+            if (!dialog || !dialog->isVisible() || dialog->MemberList()->count() != 4
+                || dialog->CreateButton()->isEnabled()) {
+                failure = "the instant-conference window does not offer the other accounts";
+                return true;
+            }
+            for (int row = 1; row < dialog->MemberList()->count(); ++row)
+                dialog->MemberList()->item(row)->setSelected(
+                    dialog->MemberList()->item(row)->text() == "Demo Chair");
+            dialog->OnMoveRight();
+            const QImage shot = dialog->grab().toImage();
+            shot.save(TestSupport::OutputDir() + "/instant-conference.png");
+            if (dialog->CallList()->count() != 2
+                || dialog->CallList()->item(1)->text() != "Demo Chair"
+                || !dialog->CreateButton()->isEnabled()
+                || dialog->CreateButton()->text() != GetLangString(10496)
+                // The enabled create button is drawn in its colour, not left white.
+                || shot.pixelColor(dialog->CreateButton()->geometry().topLeft() + QPoint(4, 4))
+                       == QColor(Qt::white)) {
+                failure = "the chosen contact or the create button is not shown";
+                return true;
+            }
+            stage = 2;
+            QTimer::singleShot(0, [dialog] { dialog->OnCreateInstantConf(); });
+            return false;
+        }
+        case 2: {
+            if (!frame.IsRoomVisible())
+                return false;
+            const uint32_t confId = frame.GetRoomConfId();
+            const auto conference = service.FindConference(confId);
+            if (!conference || conference->memberWebIds != std::vector<uint32_t>{5001, 5002})
+                failure = "the room is not the instant conference of both";
             if (!service.Journal().contains(
                     QString("ImInvite from=user conf=%1 to=chair").arg(confId)))
                 failure = "the contact was not invited: " + service.Journal().join('|');

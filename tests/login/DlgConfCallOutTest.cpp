@@ -1,4 +1,5 @@
 #include "login/DlgConfCallOut.h"
+#include "login/CallOutTexts.h"
 
 #include "support/PictureCheck.h"
 #include "common/TestSupport.h"
@@ -44,7 +45,7 @@ protected:
         };
         sources.assignUsers = [this](uint32_t confId, const std::vector<uint32_t> &ids) {
             m_assigned.push_back({confId, ids});
-            return 0;
+            return m_assignResult;
         };
         sources.openConference = [this](uint32_t confId, int kind) {
             m_opened.push_back({confId, {uint32_t(kind)}});
@@ -78,6 +79,7 @@ protected:
     QStringList m_messages;
     uint32_t m_createdId = 0;
     int m_createResult = 0;
+    int m_assignResult = 0;
     CDlgConfCallOut m_dialog;
 };
 
@@ -192,19 +194,32 @@ TEST_F(DlgConfCallOutTest, WebModeLimitsTheChoiceAndCreatesAConference)
     {
         int result;
         uint32_t id;
-        int messages;
+        int assignResult;
+        QString message;
         std::size_t assigned;
-    } cases[] = {{27, 0, 2, 0}, {31, 0, 3, 0}, {5, 0, 3, 0}, {0, 9000, 3, 1}};
+    } cases[] = {
+        {27, 0, 0, GetLangString(CallOutTexts::CreateFailed1), 0},
+        {31, 0, 0, GetLangString(CallOutTexts::CreateFailed2), 0},
+        {5, 0, 0, GetLangString(CallOutTexts::CreateFailedOther), 0},
+        {0, 0, 0, GetLangString(CallOutTexts::CreateFailedOther), 0},
+        // A refused assignment is told and nothing is entered or sent.
+        {0, 9000, 3, GetLangString(CallOutTexts::AssignFailed), 1},
+        {0, 9000, 0, QString(), 2},
+    };
     for (const auto &c : cases) {
         m_createResult = c.result;
         m_createdId = c.id;
+        m_assignResult = c.assignResult;
+        const qsizetype before = m_messages.size();
         m_dialog.OnCreateInstantConf();
-        EXPECT_EQ(m_messages.size(), c.messages) << c.result;
+        EXPECT_EQ(m_messages.size(), before + (c.message.isNull() ? 0 : 1)) << c.result;
+        if (!c.message.isNull() && m_messages.size() > before)
+            EXPECT_EQ(m_messages.back(), c.message) << c.result;
         EXPECT_EQ(m_assigned.size(), c.assigned) << c.result;
     }
-    ASSERT_EQ(m_assigned.size(), 1u);
-    EXPECT_EQ(m_assigned[0].ids.front(), 77u);
-    EXPECT_EQ(m_assigned[0].ids.size(), 9u);
+    ASSERT_EQ(m_assigned.size(), 2u);
+    EXPECT_EQ(m_assigned[1].ids.front(), 77u);
+    EXPECT_EQ(m_assigned[1].ids.size(), 9u);
     ASSERT_EQ(m_opened.size(), 1u);
     EXPECT_EQ(m_opened[0].ids.front(), 3u);
     ASSERT_EQ(m_invites.size(), 1u);

@@ -29,6 +29,7 @@ public:
     int exits = 0;
     std::vector<uint8_t> confByte275;
     std::vector<std::pair<uint32_t, uint32_t>> invited;   // conference, contact
+    std::vector<CDlgWebConfList *> instantConfLists;
 
     void AddDsConf(uint32_t id, bool joinable)
     {
@@ -64,6 +65,7 @@ public:
     {
         invited.emplace_back(confId, contactId);
     }
+    void ShowInstantConf(CDlgWebConfList *list) override { instantConfLists.push_back(list); }
     int GetRepeatLogin() const override { return repeatLogin; }
     void SetRepeatLogin(int value) override { repeatLogin = value; }
     int GetKillMark() const override { return killMark; }
