@@ -15,7 +15,8 @@ public:
 
     void Show(bool show) override;
     std::uint8_t IsShown() override;
-    void Slot2() override {}
+    // The stand-in board always covers the whole screen, so what is shared does not move it.
+    void SetTargetWindow(std::uint32_t /*window*/) override {}
     void SetAreaRect(const BoardRect *screenRect, int index) override;
 
 private:

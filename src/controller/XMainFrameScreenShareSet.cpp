@@ -5,7 +5,10 @@
 #include "docshare/DlgScreenShareSet.h"
 #include "docshare/ScreenShareSetHost.h"
 #include "foundation/ConfigManger.h"
+#include "room/DlgFullDockX.h"
 #include "room/QVClientDlg.h"
+#include "video/DlgMediaControl.h"
+#include "video/DlgMediaPlay.h"
 
 namespace {
 
@@ -41,8 +44,30 @@ public:
             room->UpdateDocLayout();
     }
     void HideRoomForShare() override { m_frame.HideRoomForOwnShare(); }
+    void HideMediaControl() override
+    {
+        CDlgMediaPlay *play = m_frame.GetMediaPlayWindow();
+        if (CDlgMediaControl *panel = play ? play->Panel() : nullptr; panel && panel->isVisible())
+            panel->hide();
+    }
+    void SetBoardTarget(std::uint32_t window) override
+    {
+        if (CDlgFullDockX *bar = FullDock())
+            bar->SetBoardTarget(window);
+    }
+    void RefreshFullDockButtons() override
+    {
+        if (CDlgFullDockX *bar = FullDock())
+            bar->RefreshButtons();
+    }
 
 private:
+    CDlgFullDockX *FullDock() const
+    {
+        CQVClientDlg *room = m_frame.GetRoomWindow();
+        return room ? room->GetFullDock() : nullptr;
+    }
+
     XMainFrame &m_frame;
 };
 

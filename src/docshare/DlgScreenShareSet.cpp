@@ -240,12 +240,16 @@ void CDlgScreenShareSet::OnOK()
     const bool sharing = m_host && m_host->ScreenState() == 1;
     if (sharing && !m_host->Confirm(5441))
         return;
+    if (m_host)
+        m_host->HideMediaControl();
     m_bSameWindow = false;
     const ShareWindowEntry *entry = nullptr;
     if (m_pDesktop->GetCheck()) {
         m_nMode = ModeDesktop;
-        if (m_host)
+        if (m_host) {
             m_host->UpdateDocLayout();
+            m_host->SetBoardTarget(0);
+        }
     } else {
         if (m_nSelected >= 0 && m_entries[size_t(m_nSelected)].chosen)
             entry = &m_entries[size_t(m_nSelected)];
@@ -269,12 +273,15 @@ void CDlgScreenShareSet::OnOK()
         library->Configure(m_nMode, m_nValue, m_nRate, sharing ? 1 : 0);
         if (m_nMode == ModeProgram && entry) {
             library->SetWindow(entry->processId, entry->window);
+            m_host->SetBoardTarget(entry->window);
             library->SetWindow(std::uint32_t(QCoreApplication::applicationPid()), roomWindow);
         }
         if (!sharing)
             library->Start(0);
-        else
+        else {
             m_host->HideRoomForShare();
+            m_host->RefreshFullDockButtons();
+        }
     }
     m_strSharedTitle = m_nMode == ModeProgram && entry ? entry->title : QString();
     // The room stays on screen when it is itself what is shared.

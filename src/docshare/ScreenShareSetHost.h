@@ -22,6 +22,13 @@ public:
     // The shared content changed while sharing runs: the room window hides with its video
     // windows (unless it is itself what is shared).
     virtual void HideRoomForShare() = 0;
+    // The media player's control panel hides when it is on screen.
+    virtual void HideMediaControl() = 0;
+    // The full-screen bar's drawing board (when there is one) follows the shared window;
+    // 0 for the desktop.
+    virtual void SetBoardTarget(std::uint32_t window) = 0;
+    // The full-screen bar re-reads the sharing state into its buttons.
+    virtual void RefreshFullDockButtons() = 0;
 
     virtual ~IScreenShareSetHost() = default;
 };

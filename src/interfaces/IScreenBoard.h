@@ -51,7 +51,8 @@ public:
     virtual void Show(bool show) = 0;                                          // 0
     // 1: non-zero while the board is shown.
     virtual std::uint8_t IsShown() = 0;                                        // 1
-    virtual void Slot2() = 0;                                                  // 2
+    // 2: the window the board draws over while it is shared (an X11 window id), 0 the desktop.
+    virtual void SetTargetWindow(std::uint32_t window) = 0;                    // 2
     // 3: the screen rectangle number `index` (1 the exit button, 2 the board button, 3 the
     // slide tab's button, 4 the tab's place at the top edge): the board leaves them to clicks.
     virtual void SetAreaRect(const BoardRect *screenRect, int index) = 0;      // 3

@@ -241,6 +241,14 @@ void CDlgFullDockX::SetDeviceMode(int mode)
     Repaint();
 }
 
+void CDlgFullDockX::SetBoardTarget(std::uint32_t window)
+{
+    if (!m_pBoard)
+        return;
+    m_nBoardTarget = window;
+    m_pBoard->SetTargetWindow(window);
+}
+
 void CDlgFullDockX::SyncBoardButton()
 {
     if (!m_pBoard || !m_pHost || m_pHost->DockStateByte() != 1)

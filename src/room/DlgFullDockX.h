@@ -63,6 +63,9 @@ public:
     CDlgPopMore *MorePanel() const { return m_pMore.get(); }
     CDlgPopShare *SharePanel() const { return m_pShare.get(); }
     IScreenBoard *Board() const { return m_pBoard; }
+    // Points the drawing board at the shared window (0 the desktop) when the board exists.
+    void SetBoardTarget(std::uint32_t window);
+    std::uint32_t BoardTarget() const { return m_nBoardTarget; }
     // Where the floating participant list goes on the screen.
     QRect UserListRect() const;
 
@@ -97,5 +100,6 @@ private:
     std::unique_ptr<CDlgPopMore> m_pMore;
     std::unique_ptr<CDlgPopShare> m_pShare;
     int m_nDeviceMode = 0;
+    std::uint32_t m_nBoardTarget = 0;
     bool m_bDocked = false;
 };

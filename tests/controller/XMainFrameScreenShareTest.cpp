@@ -1,8 +1,14 @@
 #include "support/LoopbackRoomFixture.h"
+#include "support/FakeShareWindowSource.h"
 #include "support/PictureCheck.h"
 
 #include "controller/XMainFrameVideo.h"
 #include "docshare/DlgScreenShareSet.h"
+#include "interfaces/IScreenBoard.h"
+#include "room/DlgFullDockX.h"
+#include "ui/ButtonCheck.h"
+#include "video/DlgMediaControl.h"
+#include "video/DlgMediaPlay.h"
 #include "foundation/AppSettings.h"
 #include "interfaces/SubCommandCodes.h"
 #include "ui/QvPngButton.h"
@@ -55,6 +61,65 @@ TEST_F(XMainFrameScreenShareTest, TheChoiceStartsAndRetargetsTheOwnScreenSharing
     choice->Button(CDlgScreenShareSet::IdOk)->click();
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(m_screen.calls, QStringList{QStringLiteral("Configure 3 0 10 1")});
+}
+
+// The choice's OK also tidies the room for the sharing: the media player's control panel
+// hides, the full-screen bar's drawing board is aimed at what is shared (0 the desktop), and a
+// retarget while sharing runs refreshes the bar's buttons (the board shown meanwhile is shown
+// on its button).
+TEST_F(XMainFrameScreenShareTest, TheChoiceHidesThePlayerPanelAndAimsTheBoardAndTheBar)
+{
+    m_room->SetMessageBox(
+        [](const QString &, const QString &, unsigned, unsigned, QWidget *, bool) { return IDOK; });
+    CDlgMediaPlay *play = m_frame->GetMediaPlayWindow();
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(play->Panel(), nullptr);
+    CDlgFullDockX *dock = m_room->GetFullDock();
+    ASSERT_NE(dock, nullptr);
+    ASSERT_NE(dock->Board(), nullptr) << "the stand-in drawing board library is beside the tests";
+
+    m_room->OnCommand(CQVClientDlg::IdShareDesktop);
+    CDlgScreenShareSet *choice = m_room->GetScreenShareSet();
+    ASSERT_NE(choice, nullptr);
+    FakeShareWindowSource windows;
+    windows.paths = {{101, QStringLiteral("/usr/bin/editor")}};
+    ShareWindowInfo editor;
+    editor.window = 0x4200;
+    editor.processId = 101;
+    editor.title = QStringLiteral("Notes - Editor");
+    editor.viewable = true;
+    windows.windows.push_back(editor);
+    choice->SetWindowSource(&windows);
+    choice->ShowDialog();
+
+    dock->SetBoardTarget(0x77);
+    play->Panel()->show();
+    ASSERT_TRUE(play->Panel()->isVisible());
+    choice->Button(CDlgScreenShareSet::IdOk)->click();
+    EXPECT_FALSE(play->Panel()->isVisible());
+    EXPECT_EQ(dock->BoardTarget(), 0u);
+
+    m_frame->OnScreenShare(0);
+    DrainPostedEvents();
+    ASSERT_EQ(m_frame->GetStateByte(), 1);
+    CButtonCheck *board = dock->Button(CDlgFullDockX::IdBoard);
+    dock->RefreshButtons();
+    ASSERT_EQ(board->GetCheck(), 0);
+    dock->Board()->Show(true);
+    ASSERT_EQ(board->GetCheck(), 0) << "the board itself does not touch the bar's button";
+
+    choice->ShowDialog();
+    choice->ClickRow(0);
+    play->Panel()->show();
+    ASSERT_TRUE(play->Panel()->isVisible());
+    choice->Button(CDlgScreenShareSet::IdOk)->click();
+    EXPECT_FALSE(choice->isVisible());
+    EXPECT_FALSE(play->Panel()->isVisible());
+    EXPECT_EQ(dock->BoardTarget(), 0x4200u);
+    EXPECT_EQ(board->GetCheck(), 1);
+    EXPECT_EQ(board->text(), GetLangString(9754));
+    dock->Board()->Show(false);
+    choice->SetWindowSource(nullptr);
 }
 
 // The room's screen view is the remote-screen viewer on the controller's screen-share object:

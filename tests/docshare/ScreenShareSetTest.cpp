@@ -135,7 +135,9 @@ TEST_F(ScreenShareSetTest, TheDesktopIsSharedAtTheChosenRate)
     Click(CDlgScreenShareSet::IdOk);
     EXPECT_EQ(m_screen.calls, (QStringList{QStringLiteral("Configure 3 0 10 0"),
                                            QStringLiteral("Start 0")}));
-    EXPECT_EQ(m_host.calls, QStringList{QStringLiteral("UpdateDocLayout")});
+    EXPECT_EQ(m_host.calls, (QStringList{QStringLiteral("HideMediaControl"),
+                                         QStringLiteral("UpdateDocLayout"),
+                                         QStringLiteral("BoardTarget 0x0")}));
     EXPECT_FALSE(m_dialog->isVisible());
 }
 
@@ -145,7 +147,8 @@ TEST_F(ScreenShareSetTest, AChosenWindowIsConfiguredSetAndStarted)
     Click(CDlgScreenShareSet::IdProgram);
     EXPECT_EQ(m_dialog->GetMode(), CDlgScreenShareSet::ModeProgram);
     Click(CDlgScreenShareSet::IdOk);
-    EXPECT_EQ(m_host.calls, QStringList{QStringLiteral("Message 2332")});
+    EXPECT_EQ(m_host.calls, (QStringList{QStringLiteral("HideMediaControl"),
+                                         QStringLiteral("Message 2332")}));
     EXPECT_TRUE(m_screen.calls.isEmpty());
     EXPECT_TRUE(m_dialog->isVisible());
 
@@ -165,7 +168,9 @@ TEST_F(ScreenShareSetTest, AChosenWindowIsConfiguredSetAndStarted)
                            QStringLiteral("SetWindow 102 512"),
                            QStringLiteral("SetWindow %1 %2").arg(kOwnPid).arg(kRoom),
                            QStringLiteral("Start 0")}));
-    EXPECT_EQ(m_host.calls, QStringList{QStringLiteral("UpdateDocLayout")});
+    EXPECT_EQ(m_host.calls, (QStringList{QStringLiteral("HideMediaControl"),
+                                         QStringLiteral("UpdateDocLayout"),
+                                         QStringLiteral("BoardTarget 0x200")}));
     EXPECT_EQ(m_dialog->GetShareFlags(), 0u);
 
     // The desktop box clears the choice.
@@ -205,8 +210,11 @@ TEST_F(ScreenShareSetTest, RetargetingARunningSharingAsksFirst)
                            QStringLiteral("SetWindow 200 %1").arg(kRoom),
                            QStringLiteral("SetWindow %1 %2").arg(kOwnPid).arg(kRoom)}));
     EXPECT_EQ(m_host.calls, (QStringList{QStringLiteral("Confirm 5441"),
+                                         QStringLiteral("HideMediaControl"),
                                          QStringLiteral("UpdateDocLayout"),
-                                         QStringLiteral("HideRoom")}));
+                                         QStringLiteral("BoardTarget 0x%1").arg(kRoom, 0, 16),
+                                         QStringLiteral("HideRoom"),
+                                         QStringLiteral("RefreshFullDock")}));
     EXPECT_EQ(m_dialog->GetShareFlags(), 1u) << "the room itself is shared: it stays on screen";
 }
 

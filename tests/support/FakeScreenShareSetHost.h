@@ -26,4 +26,10 @@ public:
     void ShowMessage(int textId) override { calls << QStringLiteral("Message %1").arg(textId); }
     void UpdateDocLayout() override { calls << QStringLiteral("UpdateDocLayout"); }
     void HideRoomForShare() override { calls << QStringLiteral("HideRoom"); }
+    void HideMediaControl() override { calls << QStringLiteral("HideMediaControl"); }
+    void SetBoardTarget(std::uint32_t window) override
+    {
+        calls << QStringLiteral("BoardTarget 0x%1").arg(window, 0, 16);
+    }
+    void RefreshFullDockButtons() override { calls << QStringLiteral("RefreshFullDock"); }
 };
