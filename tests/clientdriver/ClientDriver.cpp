@@ -232,7 +232,7 @@ QByteArray ClientDriver::Execute(const QString &line)
             if (!ok || gap < 0 || !chat)
                 return error;
             if (chat->FindTarget(target) < 0)
-                return "@" + command.toUtf8() + " -1";
+                return "@" + command.toUtf8() + " no-target";
             chat->SelectTarget(target);
             text = argument.mid(gap + 1);
         } else if (chat && chat->Targets()->count() > 0) {

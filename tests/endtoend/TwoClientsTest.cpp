@@ -127,7 +127,11 @@ TEST_F(TwoClientsTest, WhatOneClientDoesReachesTheOther)
         << seen.constData();
     EXPECT_EQ(m_b.Ask("chat The chair answers"), "0");
     EXPECT_TRUE(m_a.WaitFor("has-chat The chair answers", shows("chair"), 10000));
-    EXPECT_EQ(m_b.Ask("chat-to " + QByteArray::number(m_idA) + " Only for you"), "0");
+    // The chat window offers A as a target once it has heard of him.
+    QByteArray sent;
+    EXPECT_TRUE(m_b.WaitFor("chat-to " + QByteArray::number(m_idA) + " Only for you",
+                            [](const QByteArray &a) { return a != "no-target"; }, 10000, &sent));
+    EXPECT_EQ(sent, "0");
     EXPECT_TRUE(m_a.WaitFor("has-chat Only for you", shows("chair (private)"), 10000));
 
     // The chair picks sixteen windows: A's windows follow.
@@ -329,7 +333,11 @@ TEST_F(TwoClientsTest, APrivateLineReachesOnlyItsTarget)
     ASSERT_EQ(control->Join(10001, kDave, QStringLiteral("Dave")), 0);
     EXPECT_TRUE(SeesUser(m_b, kDave));
 
-    EXPECT_EQ(m_b.Ask("chat-to " + QByteArray::number(m_idA) + " Between us"), "0");
+    // The chat window offers A as a target once it has heard of him.
+    QByteArray sent;
+    EXPECT_TRUE(m_b.WaitFor("chat-to " + QByteArray::number(m_idA) + " Between us",
+                            [](const QByteArray &a) { return a != "no-target"; }, 10000, &sent));
+    EXPECT_EQ(sent, "0");
     EXPECT_TRUE(m_a.WaitFor("has-chat Between us",
                             [](const QByteArray &a) { return a == "chair (private)"; }, 10000));
     EXPECT_EQ(m_b.Ask("chat To the whole room"), "0");
