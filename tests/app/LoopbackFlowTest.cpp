@@ -4,6 +4,7 @@
 #include "app/JoinConfHander.h"
 #include "app/XHandleManager.h"
 #include "common/TestSupport.h"
+#include "support/PortalSteps.h"
 #include "controller/XMainFrame.h"
 #include "login/ConfListRow.h"
 #include "login/DlgConfList.h"
@@ -29,15 +30,7 @@
 
 namespace {
 
-// Polls every 50 ms until the step returns true; the timer ends with the test's scope.
-void Drive(QTimer &timer, std::function<bool()> step)
-{
-    QObject::connect(&timer, &QTimer::timeout, [&timer, step] {
-        if (step())
-            timer.stop();
-    });
-    timer.start(50);
-}
+using PortalSteps::Drive;
 
 // A person logs in to the loopback service by typing, sees the conferences, joins the open
 // one and leaves it again; the run then ends from the list.

@@ -5,6 +5,7 @@
 #include "login/DlgLogin.h"
 #include "room/QVClientDlg.h"
 #include "support/StartupOnLoopback.h"
+#include "support/PortalSteps.h"
 #include "ui/EditXP.h"
 #include "ui/IconListBox.h"
 #include "ui/NoteListBox.h"
@@ -28,28 +29,8 @@
 
 #include <functional>
 
-namespace {
-
-void Drive(QTimer &timer, std::function<bool()> step)
-{
-    QObject::connect(&timer, &QTimer::timeout, [&timer, step] {
-        if (step())
-            timer.stop();
-    });
-    timer.start(50);
-}
-
-int CardOf(CDlgWebMain *web, uint32_t confId)
-{
-    CDlgWebConflistChild *child = web->ListPage()->Child();
-    for (int i = 0; i < child->CardCount(); ++i) {
-        if (child->Card(i) && child->Card(i)->ConfId() == confId)
-            return i;
-    }
-    return -1;
-}
-
-} // namespace
+using PortalSteps::CardOf;
+using PortalSteps::Drive;
 
 // A user books a conference on the portal: the picker adds the chair as participant and
 // administrator, the web service stores the booking with its members and it shows as a

@@ -4,6 +4,7 @@
 #include "login/DlgLogin.h"
 #include "room/QVClientDlg.h"
 #include "support/StartupOnLoopback.h"
+#include "support/PortalSteps.h"
 #include "ui/EditXP.h"
 #include "ui/QvPngButton.h"
 #include "ui/TransparentStatic.h"
@@ -18,30 +19,8 @@
 
 #include <functional>
 
-namespace {
-
-// Polls every 50 ms until the step returns true.
-void Drive(QTimer &timer, std::function<bool()> step)
-{
-    QObject::connect(&timer, &QTimer::timeout, [&timer, step] {
-        if (step())
-            timer.stop();
-    });
-    timer.start(50);
-}
-
-// The card of a conference on the portal's page, or -1.
-int CardOf(CDlgWebMain *web, uint32_t confId)
-{
-    CDlgWebConflistChild *child = web->ListPage()->Child();
-    for (int i = 0; i < child->CardCount(); ++i) {
-        if (child->Card(i) && child->Card(i)->ConfId() == confId)
-            return i;
-    }
-    return -1;
-}
-
-} // namespace
+using PortalSteps::CardOf;
+using PortalSteps::Drive;
 
 // A new user logs in with a web account: the portal shows the booked conferences as cards,
 // a conference booked meanwhile appears after one refresh, a card's join enters the room and

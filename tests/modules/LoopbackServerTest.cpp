@@ -245,6 +245,7 @@ TEST_F(LoopbackServerSuite, KeepsServingUnderRandomFrames)
         ++sent;
         // The good client stays in touch.
         good->write(Encode(Ping, {}));
+        good->flush();    // without an event loop nothing else sends it
         good->readAll();
         // Half the connections are dropped by the client, half left to the server.
         if (random() % 2)
