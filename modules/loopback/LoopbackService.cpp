@@ -1594,7 +1594,9 @@ bool MaySetSwitches(const Participant &self, uint8_t role)
 
 } // namespace
 
-int LoopbackService::CsSetLock(const CsSession &session, uint32_t value)
+int LoopbackService::SetConfSwitch(const CsSession &session, uint8_t ConfState::*field, bool on,
+                                   CsCommand::Code command, uint32_t commandValue,
+                                   const QString &journal)
 {
     std::lock_guard lock(m_mutex);
     ConfState *conf = FindConf(session.confId);
@@ -1602,33 +1604,28 @@ int LoopbackService::CsSetLock(const CsSession &session, uint32_t value)
         return ConnectionFailed;
     if (!MaySetSwitches(SessionParticipant(session), session.role))
         return -1;
-    conf->lock = value ? 1 : 0;
-    m_journal << QStringLiteral("SetLock from=%1 value=%2").arg(session.userId).arg(value);
+    conf->*field = on ? 1 : 0;
+    m_journal << journal;
     const uint32_t confId = session.confId;
-    Post(0, [this, confId] {
+    Post(0, [this, confId, command, commandValue] {
         std::lock_guard inner(m_mutex);
-        PushToConf(confId, CsCommandEntry{CsCommand::ConfDataRefresh, 0, {}});
+        PushToConf(confId, CsCommandEntry{command, commandValue, {}});
     });
     return 0;
 }
 
+int LoopbackService::CsSetLock(const CsSession &session, uint32_t value)
+{
+    // The clients read the lock from their log-in record again.
+    return SetConfSwitch(session, &ConfState::lock, value != 0, CsCommand::ConfDataRefresh, 0,
+                         QStringLiteral("SetLock from=%1 value=%2").arg(session.userId).arg(value));
+}
+
 int LoopbackService::CsSetMode(const CsSession &session, uint8_t mode)
 {
-    std::lock_guard lock(m_mutex);
-    ConfState *conf = FindConf(session.confId);
-    if (!conf || session.dropped)
-        return ConnectionFailed;
-    if (!MaySetSwitches(SessionParticipant(session), session.role))
-        return -1;
-    conf->mode = mode ? 1 : 0;
-    m_journal << QStringLiteral("SetMode from=%1 mode=%2").arg(session.userId).arg(mode);
-    const uint32_t confId = session.confId;
-    const uint32_t value = conf->mode;
-    Post(0, [this, confId, value] {
-        std::lock_guard inner(m_mutex);
-        PushToConf(confId, CsCommandEntry{CsCommand::DocToolsFlag, value, {}});
-    });
-    return 0;
+    return SetConfSwitch(session, &ConfState::mode, mode != 0, CsCommand::DocToolsFlag,
+                         mode != 0 ? 1 : 0,
+                         QStringLiteral("SetMode from=%1 mode=%2").arg(session.userId).arg(mode));
 }
 
 std::vector<ST_ROLLCALL_ITEM> LoopbackService::RollCall(uint32_t confId)

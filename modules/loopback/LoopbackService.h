@@ -293,6 +293,10 @@ private:
     };
 
     void Post(int delayMs, std::function<void()> task);
+    // Sets one of the conference's 0/1 switches for a client with the chair role and tells
+    // the conference's clients with the command; -1 for anybody else.
+    int SetConfSwitch(const Loopback::CsSession &session, uint8_t ConfState::*field, bool on,
+                      CsCommand::Code command, uint32_t commandValue, const QString &journal);
     void MarkSetUp();
     ConfState *FindConf(uint32_t confId);
     const ConfState *FindConf(uint32_t confId) const;

@@ -19,4 +19,10 @@ public:
     int PumpAndRelayout();
     // Ends what a window shows and hands its source back to the candidates.
     void StopWindow(CDlgVideo *window);
+
+protected:
+    // Every queued source may rotate: the automatic rotation filters nothing.
+    bool IsEligibleCandidate(uint16_t) const override { return true; }
+    // A cleared window is filled again by the next pass of timer 16.
+    void AfterWindowCleared() override {}
 };

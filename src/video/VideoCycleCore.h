@@ -77,9 +77,9 @@ public:
 protected:
     // Removes and returns the first candidate that may rotate now; 0 when none.
     uint16_t TakeNext();
-    virtual bool IsEligibleCandidate(uint16_t mediaId) const { return true; }
+    virtual bool IsEligibleCandidate(uint16_t mediaId) const = 0;
     // After a reserved window stopped showing a removed id.
-    virtual void AfterWindowCleared() {}
+    virtual void AfterWindowCleared() = 0;
     // Stops every reserved window and empties the list; clearAll also empties the candidates.
     void StopAllWindows(bool clearAll);
     // The participant's video channel mask and name; false when he is unknown.

@@ -31,6 +31,7 @@
 namespace {
 
 using PortalSteps::Drive;
+using PortalSteps::RunUntilDone;
 
 // A person logs in to the loopback service by typing, sees the conferences, joins the open
 // one and leaves it again; the run then ends from the list.
@@ -99,15 +100,7 @@ TEST(LoopbackFlow, LogInPickAConferenceAndLeave)
         }
         return true;
     });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        failure = QString("stuck at stage %1").arg(stage);
-        startup.ExitRun();
-    });
-    watchdog.start(20000);
-    startup.Run();
-    driver.stop();
+    RunUntilDone(startup, driver, stage, failure, 20000);
     EXPECT_TRUE(failure.isEmpty()) << qPrintable(failure);
     EXPECT_EQ(stage, 4);
     EXPECT_EQ(handler->IsLoginWeb(), 1);

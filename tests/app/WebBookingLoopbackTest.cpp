@@ -31,6 +31,7 @@
 
 using PortalSteps::CardOf;
 using PortalSteps::Drive;
+using PortalSteps::RunUntilDone;
 
 // A user books a conference on the portal: the picker adds the chair as participant and
 // administrator, the web service stores the booking with its members and it shows as a
@@ -186,15 +187,7 @@ TEST(WebBookingLoopback, BookEditAndRefusals)
         }
         return true;
     });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        failure = QString("stuck at stage %1").arg(stage);
-        run.startup.ExitRun();
-    });
-    watchdog.start(30000);
-    run.startup.Run();
-    driver.stop();
+    RunUntilDone(run.startup, driver, stage, failure, 30000);
     EXPECT_TRUE(failure.isEmpty()) << qPrintable(failure);
     EXPECT_EQ(stage, 4);
     service.Reset();
@@ -287,15 +280,7 @@ TEST(WebBookingLoopback, ContactRequestAndPointToPoint)
         }
         return true;
     });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        failure = QString("stuck at stage %1").arg(stage);
-        run.startup.ExitRun();
-    });
-    watchdog.start(30000);
-    run.startup.Run();
-    driver.stop();
+    RunUntilDone(run.startup, driver, stage, failure, 30000);
     EXPECT_TRUE(failure.isEmpty()) << qPrintable(failure);
     EXPECT_EQ(stage, 4);
     service.Reset();
@@ -385,15 +370,7 @@ TEST(WebBookingLoopback, InstantConferenceFromTheList)
         }
         return true;
     });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        failure = QString("stuck at stage %1").arg(stage);
-        run.startup.ExitRun();
-    });
-    watchdog.start(30000);
-    run.startup.Run();
-    driver.stop();
+    RunUntilDone(run.startup, driver, stage, failure, 30000);
     EXPECT_TRUE(failure.isEmpty()) << qPrintable(failure);
     EXPECT_EQ(stage, 4);
     service.Reset();

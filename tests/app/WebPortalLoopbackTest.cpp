@@ -21,6 +21,7 @@
 
 using PortalSteps::CardOf;
 using PortalSteps::Drive;
+using PortalSteps::RunUntilDone;
 
 // A new user logs in with a web account: the portal shows the booked conferences as cards,
 // a conference booked meanwhile appears after one refresh, a card's join enters the room and
@@ -150,15 +151,7 @@ TEST(WebPortalLoopback, CardsBookingJoinAndRepeatedLogIn)
         }
         return true;
     });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        failure = QString("stuck at stage %1").arg(stage);
-        run.startup.ExitRun();
-    });
-    watchdog.start(30000);
-    run.startup.Run();
-    driver.stop();
+    RunUntilDone(run.startup, driver, stage, failure, 30000);
     EXPECT_TRUE(failure.isEmpty()) << qPrintable(failure);
     EXPECT_EQ(stage, 8);
     service.Reset();

@@ -55,7 +55,7 @@ TEST(ScreenShareTest, TheViewerShowsTheSharersScreenAndControlsItOnlyWhileGrante
     XvfbDisplay display;
     if (const QString why = display.Start(kScreenWidth, kScreenHeight); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    XvfbDisplay::WindowSpec square;
+    XvfbDisplay::WindowLook square;
     square.x = kSquare.x();
     square.y = kSquare.y();
     square.width = kSquare.width();

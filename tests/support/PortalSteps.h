@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/DlgStartup.h"
 #include "web/DlgWebConfList.h"
 #include "web/DlgWebConflistChild.h"
 #include "web/DlgWebMain.h"
 #include "web/WebConfControl.h"
 
+#include <QString>
 #include <QTimer>
 
 #include <cstdint>
@@ -21,6 +23,22 @@ inline void Drive(QTimer &timer, std::function<bool()> step)
             timer.stop();
     });
     timer.start(50);
+}
+
+// Runs the start-up window until the steps end it; after limitMs the run ends with the stage
+// it was stuck at as the failure. The driver stops with the run.
+inline void RunUntilDone(CDlgStartup &startup, QTimer &driver, const int &stage,
+                         QString &failure, int limitMs)
+{
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        failure = QString("stuck at stage %1").arg(stage);
+        startup.ExitRun();
+    });
+    watchdog.start(limitMs);
+    startup.Run();
+    driver.stop();
 }
 
 // The card of a conference on the portal's page, or -1.

@@ -81,7 +81,7 @@ public:
     const QByteArray &Name() const { return m_name; }
     xcb_window_t Root() const { return m_screen->root; }
 
-    struct WindowSpec
+    struct WindowLook
     {
         int x = 0;
         int y = 0;
@@ -95,27 +95,27 @@ public:
     };
 
     // Makes and maps a window; it is listed once ListClients is called.
-    xcb_window_t CreateWindow(const WindowSpec &spec)
+    xcb_window_t CreateWindow(const WindowLook &look)
     {
         const xcb_window_t window = xcb_generate_id(m_connection);
-        const std::uint32_t pixel = std::uint32_t(spec.colour.red()) << 16
-                                    | std::uint32_t(spec.colour.green()) << 8
-                                    | std::uint32_t(spec.colour.blue());
-        const std::uint32_t values[] = {pixel, spec.overrideRedirect ? 1u : 0u};
+        const std::uint32_t pixel = std::uint32_t(look.colour.red()) << 16
+                                    | std::uint32_t(look.colour.green()) << 8
+                                    | std::uint32_t(look.colour.blue());
+        const std::uint32_t values[] = {pixel, look.overrideRedirect ? 1u : 0u};
         xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, Root(),
-                          std::int16_t(spec.x), std::int16_t(spec.y),
-                          std::uint16_t(spec.width), std::uint16_t(spec.height), 0,
+                          std::int16_t(look.x), std::int16_t(look.y),
+                          std::uint16_t(look.width), std::uint16_t(look.height), 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual,
                           XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
-        if (!spec.title.isEmpty())
+        if (!look.title.isEmpty())
             xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_NAME"),
-                                Atom("UTF8_STRING"), 8, std::uint32_t(spec.title.size()),
-                                spec.title.constData());
-        if (spec.pid)
+                                Atom("UTF8_STRING"), 8, std::uint32_t(look.title.size()),
+                                look.title.constData());
+        if (look.pid)
             xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_PID"),
-                                XCB_ATOM_CARDINAL, 32, 1, &spec.pid);
-        if (spec.type) {
-            const xcb_atom_t type = Atom(spec.type);
+                                XCB_ATOM_CARDINAL, 32, 1, &look.pid);
+        if (look.type) {
+            const xcb_atom_t type = Atom(look.type);
             xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window,
                                 Atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &type);
         }
