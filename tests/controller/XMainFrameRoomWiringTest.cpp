@@ -34,6 +34,7 @@ namespace {
 
 constexpr uint16_t kAlice = 1000;
 constexpr uint16_t kBob = 1008;
+constexpr uint16_t kCarol = 1016;
 constexpr uint16_t kNewcomer = 4000;
 
 // The visible question box of that kind, or null.
@@ -67,6 +68,10 @@ protected:
 // room with its tip is saved as a picture, and the tip's blue text shows in it.
 TEST_F(RoomWiringTest, JoiningParticipantShowsATipAndANote)
 {
+    // The scenario's opening joins and greeting have reached the room first, so no tip of
+    // theirs replaces the newcomer's.
+    ASSERT_TRUE(Service().WaitIdle(3000, 15000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->TreeHasUser(kCarol); }, 8000));
     Loopback::Participant carol;
     carol.userId = kNewcomer;
     carol.name = QStringLiteral("Carol Newcomer");
