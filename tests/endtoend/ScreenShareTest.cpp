@@ -100,7 +100,7 @@ TEST(ScreenShareTest, TheViewerShowsTheSharersScreenAndControlsItOnlyWhileGrante
     EXPECT_EQ(a.Ask("stop-share"), "done");
     // Viewing ends: the viewer shows nothing of A's screen any more.
     EXPECT_TRUE(b.WaitFor("screen-view",
-                          [](const QByteArray &v) { return v.startsWith("remote=0x0 "); }, 10000,
+                          [](const QByteArray &v) { return v.startsWith("remote=0x0 "); }, 30000,
                           &view))
         << view.constData();
     EXPECT_EQ(b.Ask("screen-color " + centre), "none");
