@@ -55,8 +55,6 @@ void XMainFrame::ReceiveVideosFrom(int position)
     XMainFrameVideo *video = GetVideo();
     if (!video || position < 0)
         return;
-    if (CDlgUserList *list = RoomUserList())
-        list->update();
     XLayoutManager &layout = video->Layout();
     int capacity = layout.GetNominalCapacity();
     if (capacity <= 0)
@@ -112,6 +110,19 @@ void XMainFrame::ReceiveVideosFrom(int position)
             layout.SwapVideoWnd(i, at, &video->Sync().Current());
     }
     layout.Relayout(false);
+    // The participant list marks what the room shows now, so that a later look at the list
+    // (leaving monitor mode, a new presenter) keeps the page.
+    if (CDlgUserList *list = RoomUserList()) {
+        for (uint16_t id : leaving)
+            list->SetChannelFlag(id, false);
+        if (lastLeaving != 0)
+            list->SetChannelFlag(lastLeaving, false);
+        for (uint16_t id : page) {
+            if (layout.IndexOfMediaId(0, id) >= 0)
+                list->SetChannelFlag(id, true);
+        }
+        list->update();
+    }
     const int after = position + int(page.size());
     video->SetPositionCounter(after);
     m_wPagePosition = uint16_t(after);

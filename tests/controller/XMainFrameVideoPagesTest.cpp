@@ -10,6 +10,7 @@
 #include "foundation/DisplayScale.h"
 #include "interfaces/SubCommandCodes.h"
 #include "room/DlgControlBar.h"
+#include "room/DlgUserList.h"
 #include "room/DlgVideoPageTab.h"
 #include "room/QVClientDlg.h"
 #include "ui/QvPngButton.h"
@@ -112,6 +113,11 @@ TEST_F(VideoPagesTest, APageTurnShowsTheNextParticipantsVideos)
                                      5000))
         << "the second page's four videos replace the first page's";
     EXPECT_EQ(m_frame->PagePosition(), 8);
+    // The participant list marks the page's videos as the ones the room shows.
+    QList<uint16_t> flagged;
+    m_list->CollectFlaggedChannels(flagged);
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(flagged.contains(m_ids[i]), i >= 4) << m_ids[i];
 
     // From the last page the next turn wraps to the first.
     m_tab->Button(CDlgVideoPageTab::IdNext)->click();
