@@ -93,6 +93,7 @@ bool XMainFrame::OpenRoom(uint32_t confId, const QString &confName)
     m_room->InitDialog();
     if (CDlgScreenShareSet *choice = m_room->GetScreenShareSet())
         choice->SetHost(ScreenShareSetHost());
+    ConnectVideoPages();
     m_room->show();
     m_room->raise();
     m_room->activateWindow();

@@ -25,6 +25,7 @@
 #include "room/OwnUserSource.h"
 #include "room/QVClientDlg.h"
 #include "room/RoomController.h"
+#include "room/VideoPageHost.h"
 #include "ui/PopMsgRoom.h"
 #include "ui/ToolkitRoom.h"
 #include "video/MediaPlayHost.h"
@@ -99,7 +100,8 @@ class XMainFrame : public IRoomController,
                    public IRoomMediaSource,
                    public IUserTreeHost,
                    public IChatHost,
-                   public IChairDialogHost
+                   public IChairDialogHost,
+                   public IVideoPageHost
 {
 public:
     // Loads the conference-server and the screen-sharing libraries.
@@ -609,6 +611,16 @@ public:
 
     // ---- IRoomMediaSource -------------------------------------------------------------------
     bool IsMediaFileShared() const override;
+
+    // ---- IVideoPageHost: the control bar's video page tabs (XMainFrameVideoPages.cpp) -------
+    bool IsSyncedLayout() const override;
+    int PageIdCount() const override;
+    int PageCapacity() const override;
+    int ShownVideoCount() const override;
+    void ReceiveVideosFrom(int position) override;
+    // Hands the controller to the open room's page tabs / has them count their pages again.
+    void ConnectVideoPages();
+    void UpdateVideoPages();
 
 private:
     void Init();

@@ -87,6 +87,7 @@ void XMainFrame::RoomUserEntered(const ST_USER_ITEM_DEPT &user)
     // Before the stream server is connected the receivers of everybody are set up at once.
     if (m_conference.State().receiversAdded && user.userId != GetSelfUserId())
         AddRecvForUser(user);
+    UpdateVideoPages();
 }
 
 void XMainFrame::RoomUserLeft(uint16_t userId, uint32_t secondId)
@@ -97,6 +98,7 @@ void XMainFrame::RoomUserLeft(uint16_t userId, uint32_t secondId)
         rotation->RemoveMediaRange(uint16_t(userId & 0xFFF8));
     for (uint16_t channel = 0; channel < 8; ++channel)
         m_shownIds.Remove(uint16_t((userId & 0xFFF8) + channel));
+    UpdateVideoPages();
     XMainFrameVideo *video = GetVideo();
     if (!video)
         return;
@@ -143,6 +145,7 @@ void XMainFrame::ApplySyncLayout(const uint8_t *data, uint16_t length)
         video->Sync().OnNetSyncLayout(data, length, false);
     else
         video->Sync().HoldPendingSync(data, length);
+    UpdateVideoPages();
 }
 
 // ---- Operations of the room and its panels -----------------------------------------------

@@ -213,7 +213,7 @@ void XMainFrameVideo::SetControlBarToolbarFlag(int flag)
 {
     CQVClientDlg *room = m_frame.GetRoomWindow();
     if (CDlgControlBar *bar = room ? room->GetControlBar() : nullptr)
-        bar->SetToolbarValue(uint32_t(flag));
+        bar->SetToolbarFlag(uint32_t(flag));
 }
 
 void XMainFrameVideo::ShowMessage(const QString &text)

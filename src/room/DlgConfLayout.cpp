@@ -5,12 +5,15 @@
 #include "room/DlgLayout.h"
 #include "ui/ButtonCheck.h"
 
+#include <utility>
+
 namespace {
 namespace Text {
 constexpr unsigned Split = 9724;
 constexpr unsigned Mode1 = 9727;
 constexpr unsigned Mode2 = 9730;
 constexpr unsigned MainDisplay = 9733;
+constexpr unsigned NormalDisplay = 10624;
 } // namespace Text
 } // namespace
 
@@ -36,12 +39,32 @@ void CDlgConfLayout::SetMode(int mode, uint8_t currentLayout)
     Redraw();
 }
 
+void CDlgConfLayout::SetMainDisplayMode(bool on)
+{
+    m_bMainDisplay = on;
+    UpdateTexts();
+}
+
+void CDlgConfLayout::LayoutChildControls()
+{
+    // The split row on top, then the two floating modes and the main display; a chooser cut
+    // to 133 px (automatic rotation configured) leaves the main-display row below its edge.
+    const int w = width();
+    Button(IdSplit)->setGeometry(Scaled(20), Scaled(18), w - 2 * Scaled(20), Scaled(20));
+    const std::pair<int, int> rows[] = {{IdMode1, 57}, {IdMode2, 95}, {IdMainDisplay, 133}};
+    for (const auto &[id, y] : rows)
+        Button(id)->setGeometry(Scaled(14), Scaled(y), w - Scaled(14) - Scaled(13), Scaled(20));
+    for (CButtonCheck *button : Buttons())
+        button->SetDirty(true);
+}
+
 void CDlgConfLayout::UpdateTexts()
 {
     Button(IdSplit)->SetWindowText(GetLangString(Text::Split));
     Button(IdMode1)->SetWindowText(GetLangString(Text::Mode1));
     Button(IdMode2)->SetWindowText(GetLangString(Text::Mode2));
-    Button(IdMainDisplay)->SetWindowText(GetLangString(Text::MainDisplay));
+    Button(IdMainDisplay)
+        ->SetWindowText(GetLangString(m_bMainDisplay ? Text::NormalDisplay : Text::MainDisplay));
     m_pSplit->UpdateTexts();
     Redraw();
 }

@@ -22,6 +22,9 @@ public:
     // The mode (1, 2, or another value for the video layouts) checks its row; the current
     // layout number is marked when the split panel opens in the video layouts.
     void SetMode(int mode, uint8_t currentLayout);
+    // The main-display row offers the way back while the layout manager is in its main
+    // display mode, and the main display otherwise.
+    void SetMainDisplayMode(bool on);
     int GetMode() const { return m_nMode; }
     void UpdateTexts();
     CDlgLayout *SplitPanel() const { return m_pSplit.get(); }
@@ -30,10 +33,12 @@ public:
 protected:
     void OnHover(int id, bool hovered) override;
     void OnPress(int id) override;
+    void LayoutChildControls() override;
     void hideEvent(QHideEvent *event) override;
 
 private:
     std::unique_ptr<CDlgLayout> m_pSplit;
     int m_nMode = -1;
     uint8_t m_nLayout = 0;
+    bool m_bMainDisplay = false;
 };

@@ -7,6 +7,7 @@
 #include "foundation/DisplayScale.h"
 #include "foundation/TextConvert.h"
 #include "room/DlgConfLayout.h"
+#include "room/DlgVideoPageTab.h"
 #include "platform/Colorref.h"
 #include "ui/ControlNotify.h"
 #include "ui/DlgPopSwitch.h"
@@ -39,8 +40,14 @@ constexpr unsigned HotLinePrompt = 9718;
 constexpr unsigned Hint = 9721;
 } // namespace Text
 
-// The room's command that switches the main display.
-constexpr UINT kMainDisplayCommand = 32785;
+// The main-display row: outside the main display mode it opens the rotation settings, whose
+// OK starts the rotation in the main display; inside it the start-rotation command restores
+// the normal layout.
+constexpr UINT kRotationSettingsCommand = 32785;
+constexpr UINT kStartRotationCommand = 32784;
+// The chooser's height, and its height without the main-display row (automatic rotation).
+constexpr int kChooserHeight = 165;
+constexpr int kChooserHeightAutoCycle = 133;
 
 uint32_t SteadyTick()
 {
@@ -86,6 +93,8 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
     m_pFull = AddTextButton(QString(), IdFullScreenButton);
     m_pOwnUser = AddTextButton(QString(), IdOwnUser);
     m_pOwnUser->hide();
+    m_pVideoTab = new CDlgVideoPageTab(this);
+    m_pVideoTab->SetCommandSink([this](UINT id) { Send(id); });
     for (CQvPngButton *b : {m_pClose, m_pMaximize, m_pMinimize, m_pSettings, m_pHotLine})
         b->SetTextColors(RGB(255, 255, 255), RGB(0xF1, 0x8A, 0x39), RGB(255, 255, 255),
                          RGB(0x8C, 0x8C, 0x8C));
@@ -142,6 +151,7 @@ void CDlgControlBar::SetOwnUserName(const QString &name)
     m_pOwnUser->FitWidthToText(Scaled(60));
     m_pOwnUser->setVisible(!name.isEmpty());
     LayoutLeft();
+    LayoutVideoTab();
 }
 
 void CDlgControlBar::SetRoomTitle(const QString &confName, uint32_t confId)
@@ -301,8 +311,10 @@ void CDlgControlBar::OnLayoutButton()
         QPoint(m_pLayout->width() / 2, m_pLayout->height() + Scaled(4)));
     if (!m_pChooser->IsCreated())
         m_pChooser->Create();
-    m_pChooser->setGeometry(centre.x() - Scaled(109) / 2, centre.y(), w, Scaled(165));
+    m_pChooser->setGeometry(centre.x() - Scaled(109) / 2, centre.y(), w,
+                            Scaled(m_bAutoCycle ? kChooserHeightAutoCycle : kChooserHeight));
     m_pChooser->SetMode(m_nFullScreenMode, m_layoutSource ? m_layoutSource() : 0);
+    m_pChooser->SetMainDisplayMode(m_mainDisplaySource && m_mainDisplaySource());
     m_pChooser->ShowWindow(SW_SHOW);
     m_pChooser->raise();
 }
@@ -316,7 +328,8 @@ void CDlgControlBar::OnChooserChoice(int id)
             m_floatMode(id == CDlgConfLayout::IdMode1 ? 1 : 2);
         break;
     case CDlgConfLayout::IdMainDisplay:
-        Send(kMainDisplayCommand);
+        Send(m_mainDisplaySource && m_mainDisplaySource() ? kStartRotationCommand
+                                                          : kRotationSettingsCommand);
         break;
     default:
         Send(UINT(id));
@@ -332,6 +345,7 @@ void CDlgControlBar::OnViewLock()
     m_bViewLock = !m_bViewLock;
     SetLockText();
     Send(IdViewLock);
+    UpdateVideoPager();
 }
 
 void CDlgControlBar::SetLockText()
@@ -386,6 +400,8 @@ void CDlgControlBar::RefreshAll()
     m_pSettings->setToolTip(GetLangString(Text::Settings));
     m_pClose->setToolTip(GetLangString(1036));
     m_pHotLine->SetWindowText(GetLangString(Text::HotLine));
+    // Without a configured hot line there is nothing to show.
+    m_pHotLine->setVisible(!g_AppInfo.strHotLine.isEmpty());
     m_pMoreButton->SetWindowText(GetLangString(Text::More));
     m_pLayout->SetWindowText(GetLangString(Text::Layout));
     m_pFull->SetWindowText(GetLangString(Text::FullScreen));
@@ -400,6 +416,7 @@ void CDlgControlBar::RefreshAll()
     FillMorePanel();
     if (m_pChooser)
         m_pChooser->UpdateTexts();
+    m_pVideoTab->UpdateTexts();
     UpdateButtons();
     LayoutRight();
 }
@@ -446,10 +463,51 @@ void CDlgControlBar::LayoutRight()
                          m_pFull->width(), Scaled(28));
     // The hint gives way to the buttons in a narrow window.
     m_pHint->setVisible(m_pHint->geometry().right() < m_pFull->x() - Scaled(8));
+    LayoutVideoTab();
     // The bulletin strip over the middle third of the title row.
     m_pNotice->setGeometry(w / 3, Scaled(4), w / 3, Scaled(22));
     if (m_pBulletin)
         m_pBulletin->setGeometry(m_pNotice->geometry());
+}
+
+void CDlgControlBar::LayoutVideoTab()
+{
+    // Along the bottom edge, right of the own-user button while it shows.
+    const int w = width();
+    int x = Scaled(5);
+    if (m_pOwnUser->isVisibleTo(this))
+        x = m_pOwnUser->geometry().right() + 1 + Scaled(5);
+    const int h = Scaled(38);
+    m_pVideoTab->setGeometry(x, height() - h - 1, std::max(0, w - Scaled(320) - Scaled(51) - x + Scaled(5)), h);
+}
+
+void CDlgControlBar::SetFullScreenMode(uint8_t mode)
+{
+    m_nFullScreenMode = mode;
+    UpdateVideoPager();
+}
+
+void CDlgControlBar::SetVideoPageCount(int page)
+{
+    m_pVideoTab->SetCurrentPage(page);
+}
+
+void CDlgControlBar::SetVideoAutoTurn(uint32_t on)
+{
+    m_pVideoTab->SetAutoTurn(on != 0);
+}
+
+int CDlgControlBar::GetVideoAutoTurn() const
+{
+    return m_pVideoTab->GetAutoTurn() ? 1 : 0;
+}
+
+void CDlgControlBar::UpdateVideoPager()
+{
+    m_pVideoTab->UpdatePager();
+    // The floating display modes show the document tabs in that place.
+    if (m_nFullScreenMode == 1 || m_nFullScreenMode == 2)
+        m_pVideoTab->hide();
 }
 
 void CDlgControlBar::PaintBackground(QPainter &painter)

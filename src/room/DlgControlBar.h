@@ -11,6 +11,7 @@
 
 class CDlgConfLayout;
 class CDlgPopSwitch;
+class CDlgVideoPageTab;
 class CDlgBullBoardStand;
 class CQvPngButton;
 class CTransparentStatic;
@@ -63,6 +64,11 @@ public:
     // The layout chooser's floating display modes 1 and 2, and the room's layout number.
     void SetFloatModeRequest(std::function<void(int)> request) { m_floatMode = std::move(request); }
     void SetLayoutSource(std::function<uint8_t()> source) { m_layoutSource = std::move(source); }
+    // Whether the layout manager is in its main display mode (the chooser's main-display row
+    // then restores the normal layout), and whether automatic rotation is configured (the
+    // chooser is then shorter and leaves that row out).
+    void SetMainDisplaySource(std::function<bool()> source) { m_mainDisplaySource = std::move(source); }
+    void SetAutoCycle(bool on) { m_bAutoCycle = on; }
     // The conference kind (3 and 4 show the title without the id).
     void SetConfKind(uint8_t kind) { m_nConfKind = kind; }
 
@@ -80,8 +86,9 @@ public:
     void StopMeetingClock();
     // The own user's name on the own-user button (cut to eight characters); empty hides it.
     void SetOwnUserName(const QString &name);
-    // The room's floating display mode (1 or 2; other values: the video layouts).
-    void SetFullScreenMode(uint8_t mode) { m_nFullScreenMode = mode; }
+    // The room's floating display mode (1 or 2; other values: the video layouts). The video
+    // page tabs give way to the document tabs in modes 1 and 2.
+    void SetFullScreenMode(uint8_t mode);
     uint8_t GetFullScreenMode() const { return m_nFullScreenMode; }
     void LayoutRight();
     // The view-lock button and the more panel's items by role.
@@ -89,11 +96,22 @@ public:
     void RefreshAll();
     bool IsViewLocked() const { return m_bViewLock; }
 
-    // Tool strip.
+    // Tool strip. The automatic page turn is the video page tabs' auto-turn.
     void SendToolbarCmd(const QString &text, int value);
     void SetToolbarState(int a, int b);
-    void SetToolbarValue(uint32_t on) { m_bAutoPageTurn = on != 0; }
-    int GetToolbarHeight() const { return m_bAutoPageTurn ? 1 : 0; }
+    void SetToolbarValue(uint32_t on) { SetVideoAutoTurn(on); }
+    int GetToolbarHeight() const { return GetVideoAutoTurn(); }
+    // The layout's refill from the start of the ordered list sets it.
+    void SetToolbarFlag(uint32_t flag) { m_nToolbarFlag = flag; }
+    uint32_t GetToolbarFlag() const { return m_nToolbarFlag; }
+
+    // The video page tabs along the bottom of the bar.
+    CDlgVideoPageTab *VideoPageTab() const { return m_pVideoTab; }
+    void SetVideoPageCount(int page);
+    void SetVideoAutoTurn(uint32_t on);
+    int GetVideoAutoTurn() const;
+    // Shows or hides the tabs by the room's state and counts the pages again.
+    void UpdateVideoPager();
     bool IsMediaPlay() const { return m_bMediaPlay; }
     // The document views of the page tabs.
     void CloseAllDocViews() { m_nDocViews = 0; }
@@ -137,7 +155,10 @@ private:
     void Send(UINT id);
     uint32_t Now() const { return m_tick(); }
 
+    void LayoutVideoTab();
+
     std::function<void(int)> m_floatMode;
+    std::function<bool()> m_mainDisplaySource;
     std::function<uint8_t()> m_layoutSource;
     std::function<void(UINT)> m_commandSink;
     std::function<ControlBarItems::RoleState()> m_roleSource;
@@ -158,11 +179,13 @@ private:
     CQvPngButton *m_pOwnUser;
     std::unique_ptr<CDlgPopSwitch> m_pMorePanel;
     std::unique_ptr<CDlgConfLayout> m_pChooser;
+    CDlgVideoPageTab *m_pVideoTab;
 
     CMeetingClock m_clock;
     uint8_t m_nFullScreenMode = 0;
     uint8_t m_nConfKind = 0;
-    bool m_bAutoPageTurn = false;
+    bool m_bAutoCycle = false;
+    uint32_t m_nToolbarFlag = 0;
     bool m_bMediaPlay = false;
     bool m_bViewLock = false;
     bool m_bCountShown = false; // the time label shows the count form

@@ -40,6 +40,7 @@
 #include "room/DlgPopMore.h"
 #include "room/DlgPopShare.h"
 #include "room/DlgStatusBar.h"
+#include "room/DlgVideoPageTab.h"
 #include "room/DlgUserList.h"
 #include "room/IUserTreeHost.h"
 #include "room/OwnUserSource.h"
@@ -104,6 +105,11 @@ void CQVClientDlg::DetachController()
 {
     ReleaseWindows();
     m_layoutManager.SetHost(nullptr);
+    // The page tabs stop turning and no longer reach the controller.
+    if (m_pControlBar) {
+        m_pControlBar->VideoPageTab()->SetAutoTurn(false);
+        m_pControlBar->VideoPageTab()->SetHost(nullptr);
+    }
     m_pController = nullptr;
 }
 
@@ -187,6 +193,11 @@ void CQVClientDlg::InitWindows()
     m_pControlBar->SetRoomTitle(m_strConfName, m_confId);
     m_pControlBar->SetFloatModeRequest([this](int mode) { SetFloatMode(mode); });
     m_pControlBar->SetLayoutSource([this] { return CurrentRecord().winmode; });
+    m_pControlBar->SetMainDisplaySource([this] {
+        return m_layoutManager.GetMainDisplayMode() == LayoutGeometry::kMainDisplayScreen;
+    });
+    if (m_pController)
+        m_pControlBar->SetAutoCycle(m_pController->IsAutoRotation());
     m_pControlBar->SetCommandSink([this](UINT id) { PostMessage(WM_COMMAND, id); });
     m_pControlBar->SetRoleSource([this] {
         ControlBarItems::RoleState role;

@@ -66,6 +66,9 @@ void CQVClientDlg::ShowNormalLayout(uint8_t relayout)
         m_layoutManager.SetWinMode(record.productType, record.winmode, record.mainDisplay,
                                    record.dataDisplay);
     m_layoutManager.Relayout(relayout != 0);
+    // The pages follow the layout's number of windows.
+    if (m_pControlBar)
+        m_pControlBar->UpdateVideoPager();
     const bool webModes = m_pController
         && (m_pController->GetDisplayMode() == 3 || m_pController->GetDisplayMode() == 4);
     if (!(m_bFullScreen && isVisible()) || m_panelSizes.right != 0) {

@@ -5,6 +5,7 @@
 #include "support/TextFit.h"
 
 #include "common/TestSupport.h"
+#include "foundation/AppSettings.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/FoundationConstants.h"
 #include "login/DlgConfList.h"
@@ -217,6 +218,11 @@ TEST_F(EnglishRoom, SpeaksEnglish)
     QCoreApplication::processEvents();
     CDlgControlBar *bar = m_room->GetControlBar();
     ASSERT_NE(bar, nullptr);
+    // The hot-line button shows only with a hot line configured.
+    const QString savedHotLine = g_AppInfo.strHotLine;
+    g_AppInfo.strHotLine = QStringLiteral("400-800-1234");
+    bar->RefreshAll();
+    g_AppInfo.strHotLine = savedHotLine;
     QStringList labels;
     for (QWidget *child : bar->findChildren<QWidget *>()) {
         if (auto *label = dynamic_cast<CTransparentStatic *>(child))
