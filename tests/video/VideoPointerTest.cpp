@@ -14,6 +14,8 @@
 #include "camera/CameraRequest.h"
 #include "camera/DlgCameraCtrl.h"
 #include "common/TestSupport.h"
+#include "foundation/DisplayScale.h"
+#include "ui/ButtonCheck.h"
 #include "ui/DlgPopSwitch.h"
 
 #include <QApplication>
@@ -266,6 +268,36 @@ TEST_F(VideoPointerTest, TouchHeldForASecondOpensTheMenu)
             menu->hide();
         }
     }
+}
+
+// The right button's menu is the pop-up button panel: its items, their states, and a pressed
+// item that comes back to the window as its command.
+TEST_F(VideoPointerTest, TheMenuPanelCarriesTheWindowsCommands)
+{
+    c.confOpen = true;
+    c.privileged = true;
+    c.Sync().UpdateVideoWnd(16);
+    window->OpenMenu(window->mapToGlobal(QPoint(40, 40)));
+    CDlgPopSwitch *menu = window->ActiveMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    const std::vector<VideoMenuItem> items = window->MenuItems();
+    ASSERT_EQ(menu->Items().size(), items.size());
+    for (const VideoMenuItem &item : items) {
+        CButtonCheck *button = menu->FindItem(item.id);
+        ASSERT_NE(button, nullptr) << item.id;
+        EXPECT_EQ(button->isEnabled(), item.enabled) << item.id;
+        EXPECT_EQ(button->GetCheck() != 0, item.checked) << item.id;
+    }
+    EXPECT_EQ(menu->height(), Scaled((int(items.size()) - 1) * 38 + 45));
+
+    CButtonCheck *keep43 = menu->FindItem(IDM_VIDEO_KEEP43);
+    ASSERT_NE(keep43, nullptr);
+    const QPoint at(keep43->width() / 2, keep43->height() / 2);
+    Mouse(keep43, QEvent::MouseButtonPress, at);
+    Mouse(keep43, QEvent::MouseButtonRelease, at);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return window->GetDisplayMode() == 2; }));
+    EXPECT_FALSE(menu->isVisible());
 }
 
 TEST_F(VideoPointerTest, PopupMovesByItsClientArea)
