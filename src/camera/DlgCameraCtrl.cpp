@@ -1,39 +1,36 @@
 #include "camera/DlgCameraCtrl.h"
 
 #include "camera/CameraAction.h"
-#include "camera/CameraGlyph.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
 #include "platform/Colorref.h"
+#include "ui/QvPngButton.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 
 namespace {
 
 constexpr COLORREF kBackground = 0x616161;
-const QColor kInk(0xE6, 0xE6, 0xE6);
 
 struct ButtonRow
 {
     int id;
     int action; // -1: closes the strip
-    CameraGlyph::Shape shape;
-    // Skin image; 0 until the skin names one.
-    unsigned image;
+    unsigned image;   // skin image
+    unsigned pressed; // skin image while held down
 };
 
 // Left to right.
 const ButtonRow kButtons[] = {
-    {CDlgCameraCtrl::IDC_UP, kCameraUp, CameraGlyph::Shape::Up, 0},
-    {CDlgCameraCtrl::IDC_DOWN, kCameraDown, CameraGlyph::Shape::Down, 0},
-    {CDlgCameraCtrl::IDC_LEFT, kCameraLeft, CameraGlyph::Shape::Left, 0},
-    {CDlgCameraCtrl::IDC_RIGHT, kCameraRight, CameraGlyph::Shape::Right, 0},
-    {CDlgCameraCtrl::IDC_ZOOM_B, kCameraZoomB, CameraGlyph::Shape::ZoomIn, 0},
-    {CDlgCameraCtrl::IDC_ZOOM_A, kCameraZoomA, CameraGlyph::Shape::ZoomOut, 0},
-    {CDlgCameraCtrl::IDC_CLOSE, -1, CameraGlyph::Shape::Close, 0},
+    {CDlgCameraCtrl::IDC_UP, kCameraUp, 10908, 10910},
+    {CDlgCameraCtrl::IDC_DOWN, kCameraDown, 10912, 10914},
+    {CDlgCameraCtrl::IDC_LEFT, kCameraLeft, 10916, 10918},
+    {CDlgCameraCtrl::IDC_RIGHT, kCameraRight, 10920, 10922},
+    {CDlgCameraCtrl::IDC_ZOOM_B, kCameraZoomB, 10924, 10926},
+    {CDlgCameraCtrl::IDC_ZOOM_A, kCameraZoomA, 10928, 10930},
+    {CDlgCameraCtrl::IDC_CLOSE, -1, 10932, 10934},
 };
 
 const ButtonRow *FindRow(int id)
@@ -56,18 +53,15 @@ CDlgCameraCtrl::CDlgCameraCtrl(QWidget *parent) : CWndT<QWidget>(parent)
     setPalette(pal);
 
     for (const ButtonRow &row : kButtons) {
-        auto *button = new QPushButton(this);
+        auto *button = new CQvPngButton(this, row.id);
         button->setObjectName(QString::number(row.id));
-        button->setFlat(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: %1; }"
-                                             " QPushButton:pressed { background: %2; }")
-                                  .arg(ColorFromRef(kBackground).name(),
-                                       ColorFromRef(kBackground).darker(130).name()));
+        button->m_clrBackground = kBackground;
+        button->LoadImages(row.image, row.pressed, row.image, row.image);
         button->installEventFilter(this);
         m_buttons[row.id] = button;
         if (row.action < 0)
-            connect(button, &QPushButton::clicked, this, [this] { OnClose(); });
+            connect(button, &QAbstractButton::clicked, this, [this] { OnClose(); });
     }
 }
 
@@ -172,19 +166,7 @@ void CDlgCameraCtrl::resizeEvent(QResizeEvent *event)
         m_buttons[row.id]->setGeometry(x, 0, w, h);
         x += w;
     }
-    UpdatePictures();
     QWidget::resizeEvent(event);
-}
-
-void CDlgCameraCtrl::UpdatePictures()
-{
-    for (const ButtonRow &row : kButtons) {
-        QPushButton *button = m_buttons[row.id];
-        const QSize size = button->size();
-        button->setIcon(QIcon(CameraGlyph::Picture(row.image, row.shape, size, kInk,
-                                                   QColor(Qt::transparent))));
-        button->setIconSize(size);
-    }
 }
 
 void CDlgCameraCtrl::paintEvent(QPaintEvent *)

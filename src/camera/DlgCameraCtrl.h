@@ -8,15 +8,12 @@
 #include <functional>
 #include <map>
 
-class QPushButton;
+class CQvPngButton;
 
 // The strip of camera buttons shown over a video window. Pressing a direction or zoom button
 // sends its camera action for the media source the window shows, repeats it every 100 ms
 // while the button is held, and sends stop on release. The requests go to the handler that
 // the room's controller sets (see RouteCameraRequest); the strip never talks to a camera.
-//
-// Built on plain Qt buttons in the layout of the skinned strip, so that the skinned image
-// buttons can take their places.
 class CDlgCameraCtrl : public CWndT<QWidget>
 {
 public:
@@ -62,9 +59,8 @@ private:
     void OnButtonUp();
     void OnClose();
     void Request(int action);
-    void UpdatePictures();
 
-    std::map<int, QPushButton *> m_buttons;
+    std::map<int, CQvPngButton *> m_buttons;
     std::uint16_t m_mediaId = 0;
     QWidget *m_videoWindow = nullptr;
     int m_action = -1;

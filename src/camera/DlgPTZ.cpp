@@ -1,18 +1,16 @@
 #include "camera/DlgPTZ.h"
 
 #include "camera/CameraFactory.h"
-#include "camera/CameraGlyph.h"
 #include "camera/PtzSelection.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "platform/CenterWindow.h"
 #include "platform/Colorref.h"
+#include "ui/ComboBoxXP.h"
+#include "ui/QvPngButton.h"
 
-#include <QComboBox>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPushButton>
 
 namespace {
 
@@ -33,24 +31,23 @@ constexpr COLORREF kTitleColor = 0xED8533;
 constexpr COLORREF kCancelTextColor = 0x888888;
 const QColor kBorderColor(96, 138, 206);
 
+// Skin images: the close button on the title band, the primary and the plain button plates.
+constexpr unsigned kImgClose = 162;
+constexpr unsigned kImgCloseHover = 160;
+constexpr unsigned kImgPrimary = 178;
+constexpr unsigned kImgPrimaryHover = 176;
+constexpr unsigned kImgPlain = 650;
+constexpr unsigned kImgPlainHover = 652;
+
 constexpr int kStartPorts = 4;
 constexpr int kAllPorts = 9;
 
-// Image buttons grow by 5 on every side when they are placed, except these.
-bool KeepsItsRectangle(int id)
-{
-    for (int fixed : {1251, 1041, 1039, 1040, 1036, 1305, 1051, 1035, 1043}) {
-        if (id == fixed)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
-CDlgPTZ::CDlgPTZ(QWidget *parent) : CWndT<QDialog>(parent)
+// The page has no template of its own.
+CDlgPTZ::CDlgPTZ(QWidget *parent) : CDlgCommon(0, parent)
 {
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    m_bDrag = true;
     setFont(g_fontDefault);
     CreateControls();
     FillProtocolList();
@@ -71,11 +68,24 @@ void CDlgPTZ::CreateControls()
     m_title->setPalette(white);
     m_items[IDC_TITLE] = m_title;
 
-    m_close = new QPushButton(this);
-    m_close->setFlat(true);
-    m_close->setFocusPolicy(Qt::NoFocus);
-    m_close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    m_items[IDC_CLOSE] = m_close;
+    const auto button = [this](int id, unsigned normal, unsigned hover) {
+        auto *b = new CQvPngButton(this, id);
+        b->setFont(g_fontDefault);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->LoadImages(normal, hover, hover, normal);
+        m_items[id] = b;
+        connect(b, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
+        return b;
+    };
+    m_close = button(IDC_CLOSE, kImgClose, kImgCloseHover);
+    m_close->m_nFallbackGlyph = CQvPngButton::GlyphClose;
+    m_ok = button(IDC_OK, kImgPrimary, kImgPrimaryHover);
+    m_ok->SetShowText(true);
+    m_ok->SetTextColors(0xFFFFFF, 0xFFFFFF, 0xFFFFFF, kCancelTextColor);
+    m_cancel = button(IDC_CANCEL, kImgPlain, kImgPlainHover);
+    m_cancel->SetShowText(true);
+    m_cancel->SetTextColors(kCancelTextColor, kCancelTextColor, kCancelTextColor,
+                            kCancelTextColor);
 
     const int labelIds[4] = {IDC_LABEL_PORT, IDC_LABEL_ADDRESS, IDC_LABEL_PROTOCOL, IDC_LABEL_BAUD};
     for (int i = 0; i < 4; ++i) {
@@ -83,31 +93,15 @@ void CDlgPTZ::CreateControls()
         m_items[labelIds[i]] = m_labels[i];
     }
 
-    m_port = new QComboBox(this);
-    m_address = new QComboBox(this);
-    m_protocol = new QComboBox(this);
-    m_baud = new QComboBox(this);
+    m_port = new CComboBoxXP(this, IDC_PORT);
+    m_address = new CComboBoxXP(this, IDC_ADDRESS);
+    m_protocol = new CComboBoxXP(this, IDC_PROTOCOL);
+    m_baud = new CComboBoxXP(this, IDC_BAUD);
     m_items[IDC_PORT] = m_port;
     m_items[IDC_ADDRESS] = m_address;
     m_items[IDC_PROTOCOL] = m_protocol;
     m_items[IDC_BAUD] = m_baud;
 
-    m_ok = new QPushButton(this);
-    m_ok->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none;"
-                                       " border-radius: 3px; }")
-                            .arg(ColorFromRef(kTitleColor).name()));
-    m_cancel = new QPushButton(this);
-    m_cancel->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: #F2F2F2;"
-                                           " border: 1px solid #D0D0D0; border-radius: 3px; }")
-                                .arg(ColorFromRef(kCancelTextColor).name()));
-    m_items[IDC_OK] = m_ok;
-    m_items[IDC_CANCEL] = m_cancel;
-
-    for (int id : {int(IDC_CLOSE), int(IDC_OK), int(IDC_CANCEL)}) {
-        auto *button = static_cast<QPushButton *>(m_items[id]);
-        button->setObjectName(QString::number(id));
-        connect(button, &QPushButton::clicked, this, [this, id] { OnCommand(id); });
-    }
     for (auto &[id, widget] : m_items)
         widget->setObjectName(QString::number(id));
 }
@@ -147,8 +141,8 @@ void CDlgPTZ::SetTexts()
     m_labels[1]->setText(GetLangString(kTextAddress));
     m_labels[2]->setText(GetLangString(kTextProtocol));
     m_labels[3]->setText(GetLangString(kTextBaud));
-    m_ok->setText(GetLangString(kTextOk));
-    m_cancel->setText(GetLangString(kTextCancel));
+    m_ok->SetWindowText(GetLangString(kTextOk));
+    m_cancel->SetWindowText(GetLangString(kTextCancel));
 }
 
 void CDlgPTZ::RefreshPage()
@@ -160,10 +154,12 @@ void CDlgPTZ::RefreshPage()
 
 void CDlgPTZ::Place(int id, int x, int y, int cx, int cy)
 {
-    QRect r(Scaled(x), Scaled(y), Scaled(cx), Scaled(cy));
-    if ((id == IDC_CLOSE || id == IDC_OK || id == IDC_CANCEL) && !KeepsItsRectangle(id))
-        r.adjust(-Scaled(5), -Scaled(5), Scaled(5), Scaled(5));
-    m_items[id]->setGeometry(r);
+    const QRect r(Scaled(x), Scaled(y), Scaled(cx), Scaled(cy));
+    // The image buttons place themselves (growing by 5 on every side unless fixed in size).
+    if (auto *button = dynamic_cast<CQvPngButton *>(m_items[id]))
+        button->MoveWindow(r.x(), r.y(), r.width(), r.height());
+    else
+        m_items[id]->setGeometry(r);
 }
 
 void CDlgPTZ::LayoutControls()
@@ -187,11 +183,6 @@ void CDlgPTZ::LayoutControls()
     }
     Place(IDC_OK, 89, 206, 55, 24);
     Place(IDC_CANCEL, 154, 206, 55, 24);
-
-    const QSize closeSize = m_close->size();
-    m_close->setIcon(CameraGlyph::Picture(0, CameraGlyph::Shape::Close, closeSize, Qt::white,
-                                          QColor(Qt::transparent)));
-    m_close->setIconSize(closeSize);
 }
 
 void CDlgPTZ::SetSettings(int protocolIndex, int address, int portIndex, int baudRate)
@@ -223,42 +214,20 @@ QWidget *CDlgPTZ::GetDlgItem(int id) const
 void CDlgPTZ::OnCommand(int id)
 {
     // Every button hides the page; the owner reads the settings afterwards.
-    done(id == IDC_OK ? IDOK : IDCANCEL);
+    EndDialog(id == IDC_OK ? IDOK : IDCANCEL);
 }
 
-void CDlgPTZ::paintEvent(QPaintEvent *)
+void CDlgPTZ::PaintBackground(QPainter &p)
 {
-    QPainter p(this);
     const int band = Scaled(kTitleBand);
     p.fillRect(QRect(0, 0, width(), band), ColorFromRef(kTitleColor));
     p.fillRect(QRect(0, band, width(), height() - band), Qt::white);
 
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(kBorderColor, 0.5));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0.5 * g_fExchangePW, 0.5 * g_fExchangePW, width() - 1 * g_fExchangePW,
                       height() - 1 * g_fExchangePW));
-}
-
-// A press on the page's body drags it.
-void CDlgPTZ::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
-    }
-    QDialog::mousePressEvent(event);
-}
-
-void CDlgPTZ::mouseMoveEvent(QMouseEvent *event)
-{
-    if (m_dragging && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - m_dragOffset);
-    QDialog::mouseMoveEvent(event);
-}
-
-void CDlgPTZ::mouseReleaseEvent(QMouseEvent *event)
-{
-    m_dragging = false;
-    QDialog::mouseReleaseEvent(event);
+    p.restore();
 }

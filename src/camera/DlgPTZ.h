@@ -1,23 +1,17 @@
 #pragma once
 
-#include "platform/WndCore.h"
-
-#include <QDialog>
-#include <QPoint>
+#include "ui/DlgCommon.h"
 
 #include <map>
 
-class QComboBox;
+class CComboBoxXP;
+class CQvPngButton;
 class QLabel;
-class QPushButton;
 
 // The camera settings page of a video channel: camera protocol, COM port, camera address and
 // baud rate. It only edits the four values; its owner (the device settings) reads them with
 // GetSettings after the page is hidden and stores them.
-//
-// Built on plain Qt controls in the layout of the skinned page, so that the skinned controls
-// can take their places.
-class CDlgPTZ : public CWndT<QDialog>
+class CDlgPTZ : public CDlgCommon
 {
 public:
     enum ControlId {
@@ -50,10 +44,7 @@ public:
     QWidget *GetDlgItem(int id) const;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void PaintBackground(QPainter &painter) override;
 
 private:
     void CreateControls();
@@ -67,14 +58,12 @@ private:
 
     std::map<int, QWidget *> m_items;
     QLabel *m_title = nullptr;
-    QPushButton *m_close = nullptr;
-    QPushButton *m_ok = nullptr;
-    QPushButton *m_cancel = nullptr;
-    QComboBox *m_protocol = nullptr;
-    QComboBox *m_port = nullptr;
-    QComboBox *m_address = nullptr;
-    QComboBox *m_baud = nullptr;
+    CQvPngButton *m_close = nullptr;
+    CQvPngButton *m_ok = nullptr;
+    CQvPngButton *m_cancel = nullptr;
+    CComboBoxXP *m_protocol = nullptr;
+    CComboBoxXP *m_port = nullptr;
+    CComboBoxXP *m_address = nullptr;
+    CComboBoxXP *m_baud = nullptr;
     QLabel *m_labels[4] = {};
-    bool m_dragging = false;
-    QPoint m_dragOffset;
 };

@@ -17,8 +17,10 @@
 #include "login/InviteFlow.h"
 #include "login/LoginTexts.h"
 #include "login/OwnLogo.h"
+#include "login/TrayMenu.h"
 #include "platform/CenterWindow.h"
 #include "platform/Colorref.h"
+#include "ui/BCMenu.h"
 #include "ui/DlgPopMsg.h"
 #include "ui/DlgUserlistMsg.h"
 #include "ui/EditXP.h"
@@ -28,7 +30,6 @@
 
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QMenu>
 #include <QPainter>
 #include <QSystemTrayIcon>
 
@@ -162,6 +163,8 @@ void CDlgConfList::UpdateTexts()
     m_pLogout->SetWindowText(GetLangString(kTextLogout));
     m_pSearch->SetCueText(GetLangString(kTextSearchCue));
     m_pNoConfText->SetWindowText(GetLangString(kTextNoConference));
+    if (m_pTrayMenu)
+        TrayMenu::Fill(*m_pTrayMenu);
 }
 
 void CDlgConfList::changeEvent(QEvent *event)
@@ -344,15 +347,7 @@ void CDlgConfList::AddTrayIcon(bool online)
         return;
     if (!m_tray) {
         m_tray = std::make_unique<QSystemTrayIcon>(windowIcon());
-        auto *menu = new QMenu(this);
-        menu->addAction(GetLangString(kTextTrayOpen), this, [this] { Restore(); });
-        menu->addAction(GetLangString(kTextExitCaption), this, [this] {
-            CDlgPopMsg box(GetLangString(kTextExitCaption), GetLangString(kTextExitQuestion), 0,
-                           1, this, true);
-            if (box.DoModal() == IDOK)
-                OnBnClickedBtnExit();
-        });
-        m_tray->setContextMenu(menu);
+        m_tray->setContextMenu(GetTrayMenu());
         connect(m_tray.get(), &QSystemTrayIcon::activated, this,
                 [this](QSystemTrayIcon::ActivationReason reason) {
                     if (reason == QSystemTrayIcon::Trigger
@@ -362,6 +357,23 @@ void CDlgConfList::AddTrayIcon(bool online)
         m_tray->show();
     }
     m_tray->setToolTip(GetLangString(online ? kTextTrayOnline : kTextTrayOffline));
+}
+
+BCMenu *CDlgConfList::GetTrayMenu()
+{
+    if (!m_pTrayMenu) {
+        m_pTrayMenu = TrayMenu::Create(this, [this](UINT id) {
+            if (id == TrayMenu::IdOpen) {
+                Restore();
+                return;
+            }
+            CDlgPopMsg box(GetLangString(kTextExitCaption), GetLangString(kTextExitQuestion), 0,
+                           1, this, true);
+            if (box.DoModal() == IDOK)
+                OnBnClickedBtnExit();
+        });
+    }
+    return m_pTrayMenu.get();
 }
 
 void CDlgConfList::RemoveTrayIcon()

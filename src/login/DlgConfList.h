@@ -15,6 +15,7 @@ class IJoinConfEntry;
 class CQvPngButton;
 class CStaticImage;
 class CTransparentStatic;
+class BCMenu;
 class QSystemTrayIcon;
 
 // The conference list shown after log-in: the user's name, a search box and the scrolling list
@@ -72,6 +73,8 @@ public:
     CTransparentStatic *UserText() const { return m_pUserText; }
     int GetConfCount() const { return int(m_items.size()); }
     bool HasTrayIcon() const { return m_tray != nullptr; }
+    // The tray icon's menu (made on first use).
+    BCMenu *GetTrayMenu();
     // The tip that tells a removed user how long the conference stays closed to him.
     CDlgUserlistMsg *RemovedTip() const { return m_pRemovedTip.get(); }
     const QImage *LogoImage() const;
@@ -113,6 +116,8 @@ private:
     CEditXP *m_pSearch;
     CTransparentStatic *m_pNoConfText;
     CStaticImage *m_pNoConfPicture;
+    // Before the tray icon, which shows it, so that the icon goes first.
+    std::unique_ptr<BCMenu> m_pTrayMenu;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     std::unique_ptr<CDlgUserlistMsg> m_pRemovedTip;
     QImage m_ownLogo;

@@ -11,15 +11,16 @@
 #include "login/KeychainSecretStore.h"
 #include "login/LoginTexts.h"
 #include "login/OwnLogo.h"
+#include "login/TrayMenu.h"
 #include "platform/CenterWindow.h"
 #include "platform/Colorref.h"
+#include "ui/BCMenu.h"
 #include "ui/DlgPopMsg.h"
 #include "ui/QvPngButton.h"
 #include "ui/TransparentStatic.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QPainter>
 #include <QSystemTrayIcon>
 
@@ -137,13 +138,10 @@ void CDlgLogin::UpdateTexts()
     m_pAccountMode->SetWindowText(GetLangString(kTextModeAccount));
     m_pHotLine->SetWindowText(
         QStringLiteral("%1：%2").arg(GetLangString(kTextHotLine), g_AppInfo.strHotLine));
-    if (m_tray) {
+    if (m_tray)
         m_tray->setToolTip(GetLangString(kTextLoginTrayTip));
-        if (QMenu *menu = m_tray->contextMenu(); menu && menu->actions().size() == 2) {
-            menu->actions().at(0)->setText(GetLangString(kTextTrayOpen));
-            menu->actions().at(1)->setText(GetLangString(kTextExitCaption));
-        }
-    }
+    if (m_pTrayMenu)
+        TrayMenu::Fill(*m_pTrayMenu);
 }
 
 void CDlgLogin::changeEvent(QEvent *event)
@@ -275,13 +273,7 @@ void CDlgLogin::AddTrayIcon()
         return;
     m_tray = std::make_unique<QSystemTrayIcon>(windowIcon());
     m_tray->setToolTip(GetLangString(kTextLoginTrayTip));
-    auto *menu = new QMenu(this);
-    menu->addAction(GetLangString(kTextTrayOpen), this, [this] {
-        if (isMinimized())
-            showNormal();
-    });
-    menu->addAction(GetLangString(kTextExitCaption), this, [this] { OnExit(); });
-    m_tray->setContextMenu(menu);
+    m_tray->setContextMenu(GetTrayMenu());
     connect(m_tray.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger
@@ -292,6 +284,19 @@ void CDlgLogin::AddTrayIcon()
                 }
             });
     m_tray->show();
+}
+
+BCMenu *CDlgLogin::GetTrayMenu()
+{
+    if (!m_pTrayMenu) {
+        m_pTrayMenu = TrayMenu::Create(this, [this](UINT id) {
+            if (id == TrayMenu::IdExit)
+                OnExit();
+            else if (id == TrayMenu::IdOpen && isMinimized())
+                showNormal();
+        });
+    }
+    return m_pTrayMenu.get();
 }
 
 void CDlgLogin::RemoveTrayIcon()

@@ -13,6 +13,7 @@ class IJoinConfEntry;
 class CQvPngButton;
 class CTransparentStatic;
 class ISecretStore;
+class BCMenu;
 class QSystemTrayIcon;
 
 // The first window: the log-in form, the buttons that switch it between log-in by account and
@@ -56,6 +57,8 @@ public:
     void OnSettings();
     // Asks for confirmation, then ends the program.
     void OnExit();
+    // The tray icon's menu (made on first use).
+    BCMenu *GetTrayMenu();
     // Ends the program cleanly (the start-up window's loop ends).
     void ExitProgram();
 
@@ -98,6 +101,8 @@ private:
     CQvPngButton *m_pMinimize;
     CQvPngButton *m_pClose;
     CTransparentStatic *m_pHotLine;
+    // Before the tray icon, which shows it, so that the icon goes first.
+    std::unique_ptr<BCMenu> m_pTrayMenu;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     QImage m_ownBackground;
     const QImage *m_pBackground = nullptr;

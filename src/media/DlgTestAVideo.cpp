@@ -15,14 +15,15 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "ui/ComboBoxXP.h"
+#include "ui/QVBitSlider.h"
 #include "ui/QvPngButton.h"
 #include "ui/ShellOpen.h"
+#include "ui/StaticVolume.h"
+#include "ui/ToolkitMessages.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
-#include <QProgressBar>
-#include <QSlider>
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,13 @@ constexpr unsigned kImgGreyHover = 652;
 constexpr unsigned kImgFailure = 1252;
 constexpr unsigned kImgWarning = 1256;
 constexpr unsigned kImgSuccess = 1268;
+// Volume sliders (the filled track before the thumb, the empty one after it, the thumb) and
+// level meters (lit and unlit bars).
+constexpr unsigned kImgSliderFilled = 10900;
+constexpr unsigned kImgSliderEmpty = 10902;
+constexpr unsigned kImgSliderThumb = 910;
+constexpr unsigned kImgMeterLit = 10904;
+constexpr unsigned kImgMeterUnlit = 10906;
 
 constexpr int kWidth = 450;
 constexpr int kHeight = 340;
@@ -152,18 +160,22 @@ void CDlgTestAVideo::CreateControls()
         m_items[id] = c;
         return c;
     };
-    auto slider = [this](int id) {
-        auto *s = new QSlider(Qt::Horizontal, this);
-        s->setRange(0, 100);
+    CConfigManger &config = CConfigManger::Instance();
+    // The slider tells of each move by WM_SLIDER_POS, which is WM_VOLUME_CHANGED here.
+    static_assert(WM_VOLUME_CHANGED == WM_SLIDER_POS);
+    auto slider = [this, &config](int id) {
+        auto *s = new CQVBitSlider(Qt::Horizontal, this);
+        s->SetDlgCtrlID(id);
+        s->SetRange(0, 100);
+        // The slider scales its images itself, so it takes them at their plain size.
+        s->SetBitmaps(config.LoadPNG(kImgSliderFilled), config.LoadPNG(kImgSliderEmpty),
+                      config.LoadPNG(kImgSliderThumb));
         m_items[id] = s;
-        QObject::connect(s, &QSlider::valueChanged, this,
-                         [this, id] { PostMessage(WM_VOLUME_CHANGED, WPARAM(id)); });
         return s;
     };
-    auto meter = [this](int id) {
-        auto *m = new QProgressBar(this);
-        m->setRange(0, kMeterSteps);
-        m->setTextVisible(false);
+    auto meter = [this, &config](int id) {
+        auto *m = new CStaticVolume(this, id);
+        m->SetImages(config.LoadPNGForDpi(kImgMeterUnlit), config.LoadPNGForDpi(kImgMeterLit));
         m_items[id] = m;
         return m;
     };
@@ -537,8 +549,7 @@ void CDlgTestAVideo::FillAudioLists()
         for (auto [slider, text, volume] : {std::tuple{m_micVolume, m_micVolumeText, m_nMicVolume},
                                             std::tuple{m_speakerVolume, m_speakerVolumeText,
                                                        m_nSpeakerVolume}}) {
-            const QSignalBlocker block(slider);
-            slider->setValue(volume);
+            slider->SetPos(volume);
             text->setText(Percent(volume));
         }
         m_micTest->SetWindowText(GetLangString(kTextMicTest));
@@ -572,7 +583,7 @@ void CDlgTestAVideo::StopSpeakerTest()
         return;
     m_speaker->setEnabled(m_speaker->count() > 0);
     m_speakerTest->SetWindowText(GetLangString(kTextSpeakerTest));
-    m_speakerMeter->setValue(0);
+    m_speakerMeter->SetLevel(0);
 }
 
 void CDlgTestAVideo::StartMicTest()
@@ -618,15 +629,15 @@ void CDlgTestAVideo::StopMicTest()
         return;
     m_mic->setEnabled(m_mic->count() > 0);
     m_micTest->SetWindowText(GetLangString(kTextMicTest));
-    m_micMeter->setValue(0);
+    m_micMeter->SetLevel(0);
 }
 
 void CDlgTestAVideo::OnVolumeChanged(WPARAM controlId)
 {
     const bool mic = controlId == IdMicVolume;
-    QSlider *slider = mic ? m_micVolume : m_speakerVolume;
+    CQVBitSlider *slider = mic ? m_micVolume : m_speakerVolume;
     int &shown = mic ? m_nMicVolume : m_nSpeakerVolume;
-    const int value = slider->value();
+    const int value = slider->GetPos();
     if (value == shown)
         return;
     if (!WriteOption(mic ? IAudioEngine::OptionMicVolume : IAudioEngine::OptionSpeakerVolume,
@@ -943,19 +954,18 @@ void CDlgTestAVideo::OnTimer(UINT_PTR id)
         break;
     case TimerMicLevel:
         if (ReadOption(IAudioEngine::OptionMicLevel, &value))
-            m_micMeter->setValue(MeterValue(value));
+            m_micMeter->SetLevel(MeterValue(value));
         break;
     case TimerSpeakerLevel:
         if (ReadOption(IAudioEngine::OptionSpeakerLevel, &value))
-            m_speakerMeter->setValue(MeterValue(value));
+            m_speakerMeter->SetLevel(MeterValue(value));
         break;
     case TimerMicVolume:
         if (ReadOption(IAudioEngine::OptionMicVolume, &value)) {
             const int volume = std::max(0, int(value));
             if (volume != m_nMicVolume) {
                 m_nMicVolume = volume;
-                const QSignalBlocker block(m_micVolume);
-                m_micVolume->setValue(volume);
+                m_micVolume->SetPos(volume);
                 m_micVolumeText->setText(Percent(volume));
             }
         }

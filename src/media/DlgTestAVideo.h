@@ -10,12 +10,12 @@
 class CComboBoxXP;
 class CFormatTestThread;
 class CQvPngButton;
+class CQVBitSlider;
+class CStaticVolume;
 class CVideoRenderView;
 class IAudioEngine;
 class QCheckBox;
 class QLabel;
-class QProgressBar;
-class QSlider;
 
 // The audio/video test of the room: plays a test sound through the chosen speaker, lets the
 // user hear his microphone, sets both volumes and the automatic gain, picks the microphone,
@@ -149,12 +149,12 @@ private:
     CComboBoxXP *m_camera = nullptr;
     CQvPngButton *m_micTest = nullptr;
     CQvPngButton *m_speakerTest = nullptr;
-    QSlider *m_micVolume = nullptr;
-    QSlider *m_speakerVolume = nullptr;
+    CQVBitSlider *m_micVolume = nullptr;
+    CQVBitSlider *m_speakerVolume = nullptr;
     QLabel *m_micVolumeText = nullptr;
     QLabel *m_speakerVolumeText = nullptr;
-    QProgressBar *m_micMeter = nullptr;
-    QProgressBar *m_speakerMeter = nullptr;
+    CStaticVolume *m_micMeter = nullptr;
+    CStaticVolume *m_speakerMeter = nullptr;
     QCheckBox *m_agc = nullptr;
     QCheckBox *m_cameraOn = nullptr;
     QLabel *m_hint = nullptr;

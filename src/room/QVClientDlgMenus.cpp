@@ -24,17 +24,42 @@
 
 namespace {
 
-struct MenuItem
-{
-    UINT id;
-    unsigned textId; // language text
+// The room's menu templates; their captions are language texts, so a menu loaded after a
+// language change shows the new language.
+const std::vector<BCMenuTemplateLine> kManageTemplate = {
+    {MF_POPUP, 0, 9400},
+    {MF_STRING, 32772, 9409},
+    {MF_STRING, 32774, 9412},
+    {MF_STRING, 32779, 9415},
+    {MF_STRING, 32780, 9418},
+    {MF_STRING, 32781, 9421},
+    {MF_STRING, 32782, 9424},
+    {MF_STRING, 32783, 9427},
+    {MF_STRING, 32789, 9430},
+    {MF_STRING, 32790, 9433},
+    {MF_STRING | MF_END, 32869, 7300},
+    {MF_POPUP, 0, 9403},
+    {MF_STRING, 32835, 9436},
+    {MF_STRING, 32836, 9439},
+    {MF_STRING, 32837, 9442},
+    {MF_STRING, 32834, 9445},
+    {MF_STRING, 32833, 9448},
+    {MF_STRING | MF_END, 32863, 9451},
+    {MF_POPUP | MF_END, 0, 9406},
+    {MF_STRING, 32842, 9454},
+    {MF_STRING, 32841, 9457},
+    {MF_STRING | MF_END, 32840, 9460},
 };
-
-const MenuItem kAdminItems[] = {
-    {32772, 9409}, {32774, 9412}, {32779, 9415},
-    {32780, 9418}, {32781, 9421}, {32782, 9424},
-    {32783, 9427}, {32789, 9430}, {32790, 9433},
-    {32869, 7300},
+const std::vector<BCMenuTemplateLine> kLayoutTemplate = {
+    {MF_STRING, 32851, 9463}, {MF_STRING, 32852, 9466}, {MF_STRING, 32853, 9469},
+    {MF_STRING, 32854, 9472}, {MF_STRING, 32855, 9475}, {MF_STRING, 32856, 9478},
+    {MF_STRING, 32857, 9481}, {MF_STRING, 32858, 9484}, {MF_STRING, 32859, 9487},
+    {MF_STRING, 32784, 9490}, {MF_STRING, 32785, 6730}, {MF_STRING, 32786, 6742},
+    {MF_STRING, 32787, 9493}, {MF_STRING | MF_END, 32788, 9496},
+};
+const std::vector<BCMenuTemplateLine> kTrayTemplate = {
+    {MF_STRING, CQVClientDlg::IdTrayOpen, 5018},
+    {MF_STRING | MF_END, CQVClientDlg::IdTrayExit, 1036},
 };
 // The items of the administration pop-up that only the chair may use.
 const UINT kChairItems[] = {
@@ -42,26 +67,6 @@ const UINT kChairItems[] = {
     CQVClientDlg::IdDissolve, CQVClientDlg::IdH323Call,           CQVClientDlg::IdChatGroups,
     CQVClientDlg::IdCallIn,
 };
-const MenuItem kFunctionItems[] = {
-    {32835, 9436}, {32836, 9439}, {32837, 9442},
-    {32834, 9445}, {32833, 9448}, {32863, 9451},
-};
-const MenuItem kMediaItems[] = {{32842, 9454}, {32841, 9457}, {32840, 9460}};
-const MenuItem kLayoutItems[] = {
-    {32851, 9463},   {32852, 9466},   {32853, 9469}, {32854, 9472},
-    {32855, 9475},   {32856, 9478},   {32857, 9481}, {32858, 9484},
-    {32859, 9487},   {32784, 9490},   {32785, 6730}, {32786, 6742},
-    {32787, 9493},   {32788, 9496},
-};
-
-template <std::size_t N>
-BCMenu *FillMenu(BCMenu *menu, const MenuItem (&items)[N])
-{
-    menu->CreatePopup();
-    for (const MenuItem &item : items)
-        menu->AppendODMenu(GetLangString(item.textId), MF_STRING, item.id);
-    return menu;
-}
 
 } // namespace
 
@@ -69,22 +74,21 @@ std::unique_ptr<BCMenu> CQVClientDlg::BuildMenu(UINT templateId)
 {
     auto menu = std::make_unique<BCMenu>(this);
     menu->CreatePopup();
-    if (templateId == 144) {
-        menu->AppendODPopup(GetLangString(9400), FillMenu(new BCMenu(menu.get()), kAdminItems));
-        menu->AppendODPopup(GetLangString(9403), FillMenu(new BCMenu(menu.get()), kFunctionItems));
-        menu->AppendODPopup(GetLangString(9406), FillMenu(new BCMenu(menu.get()), kMediaItems));
-        // The conference's own commands are the chair's: everybody else sees them greyed.
-        if (!m_pController || !m_pController->IsConfMode2()) {
-            for (UINT id : kChairItems)
-                menu->EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
-            if (m_pController && m_pController->GetOnlineRecordSetting() != 0)
-                menu->EnableMenuItem(IdOnlineRecord, MF_BYCOMMAND | MF_GRAYED);
-        }
-    } else if (templateId == 188) {
-        FillMenu(menu.get(), kLayoutItems);
-    } else if (templateId == 223) {
-        menu->AppendODMenu(GetLangString(5018), MF_STRING, IdTrayOpen);
-        menu->AppendODMenu(GetLangString(1036), MF_STRING, IdTrayExit);
+    const std::vector<BCMenuTemplateLine> *lines = templateId == 144   ? &kManageTemplate
+                                                   : templateId == 188 ? &kLayoutTemplate
+                                                   : templateId == 223 ? &kTrayTemplate
+                                                                       : nullptr;
+    if (!lines) {
+        QV_LOG_WARN("the room has no menu template %u", templateId);
+        return menu;
+    }
+    menu->LoadMenu(BCMenu::MakeTemplate(*lines));
+    // The conference's own commands are the chair's: everybody else sees them greyed.
+    if (templateId == 144 && (!m_pController || !m_pController->IsConfMode2())) {
+        for (UINT id : kChairItems)
+            menu->EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
+        if (m_pController && m_pController->GetOnlineRecordSetting() != 0)
+            menu->EnableMenuItem(IdOnlineRecord, MF_BYCOMMAND | MF_GRAYED);
     }
     return menu;
 }

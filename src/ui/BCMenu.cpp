@@ -134,6 +134,24 @@ void BCMenu::ApplyFlags(BCMenuData &data)
     }
 }
 
+QByteArray BCMenu::MakeTemplate(const std::vector<BCMenuTemplateLine> &lines)
+{
+    QByteArray bytes(4, '\0'); // version 0, items right after the header
+    const auto word = [&bytes](quint16 value) {
+        const char le[2] = {char(value & 0xFF), char(value >> 8)};
+        bytes.append(le, 2);
+    };
+    for (const BCMenuTemplateLine &line : lines) {
+        word(quint16(line.flags));
+        if (!(line.flags & MF_POPUP))
+            word(quint16(line.id));
+        for (const QChar ch : GetLangString(line.textId))
+            word(ch.unicode());
+        word(0);
+    }
+    return bytes;
+}
+
 BOOL BCMenu::LoadMenu(const QByteArray &menuTemplate)
 {
     DestroyMenu();

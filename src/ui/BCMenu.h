@@ -14,6 +14,16 @@
 class CMenuItemStyle;
 class QPainter;
 
+// One line of a menu template whose caption is a language text. As in a Windows template, a
+// line with MF_POPUP opens a pop-up that the following lines fill up to the one marked
+// MF_END, and MF_END also marks the last line of the top level.
+struct BCMenuTemplateLine
+{
+    UINT flags;
+    UINT id; // unused for pop-ups
+    unsigned textId;
+};
+
 // The owner-drawn pop-up menu: every item is measured and drawn by the menu itself, with an
 // icon column, check marks or radio dots for checked items without an image, embossed
 // disabled images and the item text in the default font. Items are appended one by one or
@@ -45,6 +55,8 @@ public:
     // when the template is short or malformed.
     BOOL LoadMenu(const QByteArray &menuTemplate);
     bool IsLoaded() const { return m_bLoaded; }
+    // The Windows menu template of the lines, with the captions of the current language.
+    static QByteArray MakeTemplate(const std::vector<BCMenuTemplateLine> &lines);
 
     // Stores the image for a command id in the shared image list; returns its index.
     static int ImageListAdd(UINT_PTR id, const QImage &icon);

@@ -20,6 +20,7 @@
 
 #include "camera/CameraRequest.h"
 #include "camera/DlgCameraCtrl.h"
+#include "ui/DlgPopSwitch.h"
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>
@@ -27,9 +28,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QPainter>
 #include <QPointingDevice>
+#include <QScreen>
 #include <QThread>
 #include <QWindow>
 
@@ -684,33 +685,51 @@ void CDlgVideo::contextMenuEvent(QContextMenuEvent *event)
     OpenMenu(event->globalPos());
 }
 
-QMenu *CDlgVideo::ActiveMenu() const
+CDlgPopSwitch *CDlgVideo::ActiveMenu() const
 {
-    return m_pMenu;
+    return m_pMenu.get();
 }
 
 void CDlgVideo::OpenMenu(const QPoint &globalPos)
 {
     if (!CanOpenMenu())
         return;
-    if (m_pMenu)
-        m_pMenu->close();
-    auto *menu = new QMenu(this);
-    for (const VideoMenuItem &item : MenuItems()) {
+    if (!m_pMenu) {
+        // Mode 3: the chosen item comes back as WM_COMMAND.
+        m_pMenu = std::make_unique<CDlgPopSwitch>(this);
+        m_pMenu->SetMode(3);
+        m_pMenu->SetOwner(this);
+        m_pMenu->hide();
+        OnMessage(WM_COMMAND, [this](const Message &m) {
+            OnMenuCommand(UINT(m.wParam & 0xFFFF));
+            return LRESULT(0);
+        });
+    }
+    const std::vector<VideoMenuItem> items = MenuItems();
+    m_pMenu->RemoveAllItems();
+    for (const VideoMenuItem &item : items) {
         QString text = GetLangString(item.textId);
         if (item.id == IDM_VIDEO_KEEP169)
             text += QStringLiteral("  ");
-        QAction *action = menu->addAction(text);
-        action->setData(item.id);
-        action->setEnabled(item.enabled);
-        action->setCheckable(item.checked);
-        action->setChecked(item.checked);
+        m_pMenu->AddItem(item.id, text);
+        m_pMenu->EnableItem(item.id, item.enabled);
+        m_pMenu->SetItemCheck(item.id, item.checked);
     }
-    QObject::connect(menu, &QMenu::triggered, this,
-                     [this](QAction *action) { OnMenuCommand(action->data().toUInt()); });
-    QObject::connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
-    m_pMenu = menu;
-    menu->popup(globalPos);
+    m_pMenu->UpdateLayout();
+    // At the pointer; up when it would pass the screen's bottom, right when it would start
+    // left of the screen.
+    const int h = Scaled((int(items.size()) - 1) * 38 + 45);
+    const int w = Scaled(CConfigManger::Instance().GetUiValue() == 1 ? 160 : 139);
+    const QScreen *screen = QGuiApplication::screenAt(globalPos);
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
+    QPoint at = globalPos;
+    if (at.y() + h > area.bottom())
+        at.ry() -= h;
+    if (at.x() < 1)
+        at.rx() += w;
+    m_pMenu->setGeometry(at.x(), at.y(), w, h);
+    m_pMenu->show();
+    m_pMenu->raise();
 }
 
 // ---- Pointer: moving a pop-up, dragging a video, long press --------------------------------

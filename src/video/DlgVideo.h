@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CDlgCameraCtrl;
@@ -19,7 +20,7 @@ class CDlgUserName;
 class CDlgVideoStatus;
 class ILayoutHost;
 class XLayoutManager;
-class QMenu;
+class CDlgPopSwitch;
 
 // One video window of the layout manager. It shows one media source: the media library posts
 // the source's pictures to the window's handle (WM_VIDEO_FRAME with a VideoFrame) and the
@@ -111,7 +112,8 @@ public:
     void OnMenuCommand(UINT id);
     // Opens the menu at a screen position (right button or long press) when the window has one.
     void OpenMenu(const QPoint &globalPos);
-    QMenu *ActiveMenu() const;
+    // The menu panel (made at the first opening).
+    CDlgPopSwitch *ActiveMenu() const;
     bool IsDraggingVideo() const { return m_bDragging; }
     // Saves the current picture as a snapshot; false (and a message) when it fails.
     bool TakeSnapshot(QString *savedPath = nullptr);
@@ -191,7 +193,7 @@ private:
     CDlgVideoStatus *m_pRotationMarker = nullptr;
     CDlgUserName *m_pUserName = nullptr;
     QPointer<CDlgCameraCtrl> m_pCameraPanel;
-    QPointer<QMenu> m_pMenu;
+    std::unique_ptr<CDlgPopSwitch> m_pMenu;
     LongPressTracker m_longPress;
     bool m_bMoving = false;
     QPoint m_moveOffset;

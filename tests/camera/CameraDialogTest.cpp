@@ -13,11 +13,13 @@
 #include "camera/PtzSelection.h"
 #include "camera/XCameraManager.h"
 #include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
+#include "foundation/FoundationConstants.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QMouseEvent>
-#include <QPushButton>
+#include <QAbstractButton>
 
 #include <gtest/gtest.h>
 
@@ -156,11 +158,66 @@ TEST(DlgPTZTest, EveryButtonHidesThePage)
         SCOPED_TRACE(id);
         CDlgPTZ page;
         page.show();
-        static_cast<QPushButton *>(page.GetDlgItem(id))->click();
+        static_cast<QAbstractButton *>(page.GetDlgItem(id))->click();
         EXPECT_FALSE(page.isVisible());
         EXPECT_EQ(page.result(), id == CDlgPTZ::IDC_OK ? IDOK : IDCANCEL);
     }
 }
+
+// The settings page in the skin's look at both display scales: the accent title band with
+// the close image, the white body, the primary button's plate with its white caption and the
+// plain plate of the other button with its grey caption.
+class DlgPTZPicture : public ::testing::TestWithParam<double>
+{
+protected:
+    void SetUp() override
+    {
+        m_oldScale = g_fExchangePW;
+        g_fExchangePW = GetParam();
+        InitDefaultFonts(kDefaultFontFace.toString());
+        CConfigManger::Instance().LoadLanguage();
+        CConfigManger::Instance().ClearImageCache();
+    }
+    void TearDown() override
+    {
+        g_fExchangePW = m_oldScale;
+        InitDefaultFonts(kDefaultFontFace.toString());
+        CConfigManger::Instance().ClearImageCache();
+    }
+    double m_oldScale = 1.0;
+};
+
+TEST_P(DlgPTZPicture, ShowsTheSkin)
+{
+    CDlgPTZ page;
+    page.show();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return page.isVisible(); }));
+    EXPECT_EQ(page.size(), QSize(Scaled(238), Scaled(260)));
+    EXPECT_EQ(page.GetDlgItem(CDlgPTZ::IDC_OK)->geometry(),
+              QRect(Scaled(89) - Scaled(5), Scaled(206) - Scaled(5), Scaled(55) + Scaled(10),
+                    Scaled(24) + Scaled(10)));
+    const QImage shot =
+        Picture::Shot(page, QStringLiteral("camera_ptz_page-x%1.png").arg(GetParam()));
+    const QColor accent(0x33, 0x85, 0xED);
+    EXPECT_TRUE(Picture::Near(shot.pixelColor(Scaled(150), Scaled(28)), accent, 2));
+    EXPECT_TRUE(Picture::Near(shot.pixelColor(Scaled(15), Scaled(240)), Qt::white, 2));
+    // The close image: a white cross on the band.
+    const QRect close = page.GetDlgItem(CDlgPTZ::IDC_CLOSE)->geometry();
+    EXPECT_GT(Picture::Share(shot, close, Qt::white, 40), 0.05);
+    EXPECT_GT(Picture::Share(shot, close, accent, 8), 0.3);
+    // The buttons' plates are drawn inside their enlarged rectangles.
+    const QRect ok = page.GetDlgItem(CDlgPTZ::IDC_OK)->geometry().adjusted(
+        Scaled(5), Scaled(5), -Scaled(5), -Scaled(5));
+    EXPECT_GT(Picture::Share(shot, ok, QColor(0x25, 0x6C, 0xC9), 8), 0.5);
+    EXPECT_GT(Picture::Share(shot, ok, Qt::white, 60), 0.01);
+    const QRect cancel = page.GetDlgItem(CDlgPTZ::IDC_CANCEL)->geometry().adjusted(
+        Scaled(5), Scaled(5), -Scaled(5), -Scaled(5));
+    EXPECT_GT(Picture::Share(shot, cancel, Qt::white, 2), 0.5);
+    EXPECT_GT(Picture::Share(shot, cancel, QColor(0x88, 0x88, 0x88), 40), 0.01);
+    EXPECT_GT(Picture::Share(shot, cancel, QColor(0xC8, 0xC8, 0xC8), 10), 0.01) << "border";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scale, DlgPTZPicture, ::testing::Values(1.0, 2.0));
 
 TEST(DlgCameraCtrlTest, LayoutAndClose)
 {
@@ -183,15 +240,19 @@ TEST(DlgCameraCtrlTest, LayoutAndClose)
         x += w;
     }
 
-    static_cast<QPushButton *>(strip.GetDlgItem(CDlgCameraCtrl::IDC_CLOSE))->click();
+    static_cast<QAbstractButton *>(strip.GetDlgItem(CDlgCameraCtrl::IDC_CLOSE))->click();
     ASSERT_EQ(owner.closed.size(), 1u);
     EXPECT_EQ(owner.closed[0].wParam, reinterpret_cast<WPARAM>(&video));
     EXPECT_EQ(owner.closed[0].lParam, 0);
 
-    // Each button shows its symbol.
+    // Each button shows its symbol from the skin: white on the strip's grey.
     const QImage shot = Picture::Shot(strip, QStringLiteral("camera_strip.png"));
-    for (int id : order)
-        EXPECT_TRUE(Picture::ShowsDetail(shot, strip.GetDlgItem(id)->geometry(), 2)) << id;
+    const QColor grey(0x61, 0x61, 0x61);
+    for (int id : order) {
+        const QRect r = strip.GetDlgItem(id)->geometry();
+        EXPECT_GT(Picture::Share(shot, r, grey, 2), 0.6) << id;
+        EXPECT_GT(Picture::Share(shot, r, Qt::white, 40), 0.02) << id;
+    }
 }
 
 TEST(DlgCameraCtrlTest, HoldRepeatsTheActionAndReleaseStops)

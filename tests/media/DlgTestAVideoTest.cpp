@@ -16,12 +16,17 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "support/FakeMediaDialogHost.h"
+#include "foundation/DisplayScale.h"
+#include "ui/QVBitSlider.h"
+#include "ui/StaticVolume.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -320,6 +325,87 @@ TEST_F(AvTestOnStandIn, AudioPageScreenshotAndTheDeviceButton)
     m_dialog->OnCommand(CDlgTestAVideo::IdClose);
     EXPECT_FALSE(m_dialog->isVisible());
 }
+
+// The volume rows in the skin's look at both display scales: the slider's track is the skin's
+// accent before the thumb and its line colour after it, with the white thumb between; the level
+// meter lights its first bars in the accent and leaves the rest in the line colour. Dragging
+// the slider sets the engine's volume.
+class AvTestPicture : public AvTestOnStandIn, public ::testing::WithParamInterface<double>
+{
+protected:
+    void SetUp() override
+    {
+        m_oldScale = g_fExchangePW;
+        g_fExchangePW = GetParam();
+        CConfigManger::Instance().ClearImageCache();
+        AvTestOnStandIn::SetUp();
+    }
+    void TearDown() override
+    {
+        AvTestOnStandIn::TearDown();
+        g_fExchangePW = m_oldScale;
+        CConfigManger::Instance().ClearImageCache();
+    }
+    double m_oldScale = 1.0;
+};
+
+TEST_P(AvTestPicture, VolumeSlidersAndLevelMetersShowTheSkin)
+{
+    const QColor accent(0x33, 0x85, 0xED);
+    const QColor line(0xDD, 0xDD, 0xDD);
+    m_dialog->ShowCentered();
+    EXPECT_EQ(m_dialog->width(), Scaled(450));
+    SetOption(IAudioEngine::OptionMicVolume, 60);
+    auto *slider = static_cast<CQVBitSlider *>(m_dialog->GetDlgItem(CDlgTestAVideo::IdMicVolume));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return slider->GetPos() == 60; }));
+
+    auto *meter = static_cast<CStaticVolume *>(m_dialog->GetDlgItem(CDlgTestAVideo::IdMicMeter));
+    m_dialog->OnCommand(CDlgTestAVideo::IdMicTest);
+    // The stand-in's microphone level moves; wait for a level with lit and unlit bars.
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return meter->GetLevel() >= 2 && meter->GetLevel() < meter->GetBarCount() - 1; }));
+    const int level = meter->GetLevel();
+    const QImage shot = Picture::Shot(
+        *m_dialog, QStringLiteral("avtest-volume-x%1.png").arg(GetParam()));
+
+    const QRect sliderRect = Picture::RectIn(slider, m_dialog.get());
+    const QRect thumb = slider->ThumbRect().translated(sliderRect.topLeft());
+    const int middle = sliderRect.center().y();
+    EXPECT_TRUE(Picture::Near(shot.pixelColor((sliderRect.left() + thumb.left()) / 2, middle),
+                              accent, 8));
+    EXPECT_TRUE(Picture::Near(shot.pixelColor((thumb.right() + sliderRect.right() - 7) / 2, middle),
+                              line, 8));
+    EXPECT_TRUE(Picture::Near(shot.pixelColor(thumb.center()), Qt::white, 8));
+    EXPECT_EQ(thumb.width(), Scaled(12));
+
+    const QRect meterRect = Picture::RectIn(meter, m_dialog.get());
+    for (int bar = 0; bar < meter->GetBarCount(); ++bar) {
+        const QPoint centre =
+            CStaticVolume::BarRect(bar, meter->height()).center() + meterRect.topLeft();
+        EXPECT_TRUE(Picture::Near(shot.pixelColor(centre), bar < level ? accent : line, 8))
+            << "bar " << bar << " of level " << level;
+        // Between the bars the meter is white.
+        EXPECT_TRUE(Picture::Near(shot.pixelColor(centre + QPoint(Scaled(4), 0)), Qt::white, 8))
+            << "gap after bar " << bar;
+    }
+    m_dialog->OnCommand(CDlgTestAVideo::IdMicTest);
+    EXPECT_EQ(meter->GetLevel(), 0);
+
+    // A click near the track's start takes the volume down to what the slider shows.
+    const QPointF at(slider->width() / 5, slider->height() / 2);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, slider->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(slider, &click);
+    }
+    EXPECT_LT(slider->GetPos(), 60);
+    EXPECT_EQ(Option(IAudioEngine::OptionMicVolume), slider->GetPos());
+    EXPECT_EQ(static_cast<QLabel *>(m_dialog->GetDlgItem(CDlgTestAVideo::IdMicVolumeText))->text(),
+              QStringLiteral("%1%").arg(slider->GetPos()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scale, AvTestPicture, ::testing::Values(1.0, 2.0));
 
 // The camera choice on the recording library (three cameras).
 class AvTestCameras : public ::testing::Test

@@ -1,5 +1,6 @@
 #include "ToolkitIIITestSupport.h"
 
+#include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "ui/BCMenu.h"
 #include "ui/MenuImageList.h"
@@ -378,6 +379,31 @@ TEST_F(MenuFixture, ShortTemplatesLeaveTheMenuEmpty)
     }
     // A header offset that points past the end.
     EXPECT_FALSE(menu.LoadMenu(Word(0) + Word(400) + Item(MF_END, 1, QStringLiteral("x"))));
+}
+
+// A template made from lines with language texts is the Windows template of those captions,
+// nesting included.
+TEST_F(MenuFixture, TemplatesFromLanguageTextsLoadWithTheirCaptions)
+{
+    CConfigManger::Instance().LoadLanguage();
+    ASSERT_NE(GetLangString(9403), QStringLiteral("Not found"));
+    const std::vector<BCMenuTemplateLine> lines = {
+        {MF_POPUP, 0, 9400},         {MF_STRING, 32772, 9409},
+        {MF_STRING | MF_END, 32774, 9412}, {MF_POPUP | MF_END, 0, 9403},
+        {MF_GRAYED | MF_END, 32835, 9436},
+    };
+    const QByteArray made = BCMenu::MakeTemplate(lines);
+    EXPECT_EQ(made, Word(0) + Word(0) + Popup(0, GetLangString(9400))
+                        + Item(0, 32772, GetLangString(9409))
+                        + Item(MF_END, 32774, GetLangString(9412))
+                        + Popup(MF_END, GetLangString(9403))
+                        + Item(MF_END | MF_GRAYED, 32835, GetLangString(9436)));
+    ASSERT_TRUE(menu.LoadMenu(made));
+    ASSERT_EQ(menu.GetMenuItemCount(), 2);
+    EXPECT_EQ(menu.GetMenuData(1)->text, GetLangString(9403));
+    ASSERT_EQ(menu.GetSubMenu(0)->GetMenuItemCount(), 2);
+    EXPECT_EQ(menu.GetSubMenu(0)->GetMenuData(1)->text, GetLangString(9412));
+    EXPECT_EQ(menu.GetMenuState(32835, MF_BYCOMMAND), MF_GRAYED | MF_OWNERDRAW);
 }
 
 // Clicks the item at pos once the menu's loop runs.

@@ -14,12 +14,14 @@
 #include "camera/CameraRequest.h"
 #include "camera/DlgCameraCtrl.h"
 #include "common/TestSupport.h"
+#include "foundation/DisplayScale.h"
+#include "ui/ButtonCheck.h"
+#include "ui/DlgPopSwitch.h"
 
 #include <QApplication>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPointingDevice>
-#include <QPushButton>
+#include <QAbstractButton>
 
 #include <gtest/gtest.h>
 
@@ -143,9 +145,9 @@ protected:
         QApplication::sendEvent(target, &event);
     }
 
-    static QPushButton *Button(CDlgVideo *w, int id)
+    static QAbstractButton *Button(CDlgVideo *w, int id)
     {
-        return static_cast<QPushButton *>(w->CameraPanel()->GetDlgItem(id));
+        return static_cast<QAbstractButton *>(w->CameraPanel()->GetDlgItem(id));
     }
 
     LayoutTest::FakeController c;
@@ -184,7 +186,7 @@ TEST_F(VideoPointerTest, CameraPanelSteersTheSourcesCamera)
     EXPECT_LE(window->GetOutputRect().bottom(), panel->geometry().top());
 
     // Another participant's camera: the request goes to him as sub-command 0x107.
-    QPushButton *left = Button(window, CDlgCameraCtrl::IDC_LEFT);
+    QAbstractButton *left = Button(window, CDlgCameraCtrl::IDC_LEFT);
     Mouse(left, QEvent::MouseButtonPress, {5, 5});
     Mouse(left, QEvent::MouseButtonRelease, {5, 5});
     ASSERT_EQ(c.cameraSent.size(), 2u);
@@ -206,7 +208,7 @@ TEST_F(VideoPointerTest, CameraPanelOnTheOwnCameraAndAcrossSourceChanges)
     c.Sync().UpdateVideoWnd(8 + 1); // the own user's channel 1
     window->OpenCameraPanel();
     ASSERT_TRUE(window->IsCameraPanelOpen());
-    QPushButton *zoom = Button(window, CDlgCameraCtrl::IDC_ZOOM_B);
+    QAbstractButton *zoom = Button(window, CDlgCameraCtrl::IDC_ZOOM_B);
     Mouse(zoom, QEvent::MouseButtonPress, {5, 5});
     ASSERT_EQ(c.ownCamera.size(), 1u);
     EXPECT_EQ(c.ownCamera[0], std::make_pair(1u, int(kCameraZoomB)));
@@ -259,13 +261,43 @@ TEST_F(VideoPointerTest, TouchHeldForASecondOpensTheMenu)
         Mouse(k.target, QEvent::MouseButtonPress, {40, 40}, Qt::LeftButton, k.device, 10000);
         Mouse(k.target, QEvent::MouseButtonRelease, {40, 40}, Qt::LeftButton, k.device,
               10000 + k.heldMs);
-        QMenu *menu = k.target->ActiveMenu();
+        CDlgPopSwitch *menu = k.target->ActiveMenu();
         EXPECT_EQ(menu && menu->isVisible(), k.menu) << k.heldMs;
         if (menu) {
-            EXPECT_FALSE(menu->actions().isEmpty());
-            menu->close();
+            EXPECT_FALSE(menu->Items().empty());
+            menu->hide();
         }
     }
+}
+
+// The right button's menu is the pop-up button panel: its items, their states, and a pressed
+// item that comes back to the window as its command.
+TEST_F(VideoPointerTest, TheMenuPanelCarriesTheWindowsCommands)
+{
+    c.confOpen = true;
+    c.privileged = true;
+    c.Sync().UpdateVideoWnd(16);
+    window->OpenMenu(window->mapToGlobal(QPoint(40, 40)));
+    CDlgPopSwitch *menu = window->ActiveMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    const std::vector<VideoMenuItem> items = window->MenuItems();
+    ASSERT_EQ(menu->Items().size(), items.size());
+    for (const VideoMenuItem &item : items) {
+        CButtonCheck *button = menu->FindItem(item.id);
+        ASSERT_NE(button, nullptr) << item.id;
+        EXPECT_EQ(button->isEnabled(), item.enabled) << item.id;
+        EXPECT_EQ(button->GetCheck() != 0, item.checked) << item.id;
+    }
+    EXPECT_EQ(menu->height(), Scaled((int(items.size()) - 1) * 38 + 45));
+
+    CButtonCheck *keep43 = menu->FindItem(IDM_VIDEO_KEEP43);
+    ASSERT_NE(keep43, nullptr);
+    const QPoint at(keep43->width() / 2, keep43->height() / 2);
+    Mouse(keep43, QEvent::MouseButtonPress, at);
+    Mouse(keep43, QEvent::MouseButtonRelease, at);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return window->GetDisplayMode() == 2; }));
+    EXPECT_FALSE(menu->isVisible());
 }
 
 TEST_F(VideoPointerTest, PopupMovesByItsClientArea)

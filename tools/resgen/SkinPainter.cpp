@@ -314,6 +314,7 @@ const std::map<QString, KindFn> &Kinds()
         {QStringLiteral("header"), DrawHeader},
         {QStringLiteral("loginbg"), DrawLoginBackground},
         {QStringLiteral("line"), [](const Ctx &c) { c.p.fillRect(c.r, kLine); }},
+        {QStringLiteral("fill"), [](const Ctx &c) { c.p.fillRect(c.r, kAccent); }},
         {QStringLiteral("bubble"), DrawBubble},
         {QStringLiteral("check"), DrawCheck},
         {QStringLiteral("chevron"), DrawPlainIcon},
