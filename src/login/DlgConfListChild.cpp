@@ -1,5 +1,7 @@
 #include "login/DlgConfListChild.h"
 
+#include "ui/SkinScrollBar.h"
+
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/SkinTheme.h"
@@ -11,28 +13,32 @@
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QWheelEvent>
+
+#include <climits>
 
 namespace {
 
 constexpr int kLineStep = 5;
 constexpr int kWheelStep = 10;
+constexpr int kScrollBarWidth = 18;
+constexpr unsigned kScrollSkin = 96;
+// Scroll codes of the bar's two ends.
+constexpr int kScrollTop = 6;
+constexpr int kScrollBottom = 7;
 
 } // namespace
 
 CDlgConfListChild::CDlgConfListChild(QWidget *parent)
-    : CWndT<QWidget>(parent), m_pScroll(new QScrollBar(Qt::Vertical, this))
+    : CWndT<QWidget>(parent), m_pScroll(new CSkinScrollBar(Qt::Vertical, this))
 {
     setWindowTitle(QStringLiteral("会议室子窗口"));
     setFocusPolicy(Qt::ClickFocus);
-    m_pScroll->hide();
-    m_pScroll->setFocusPolicy(Qt::NoFocus);
-    connect(m_pScroll, &QScrollBar::valueChanged, this, [this](int value) {
-        if (!m_bPlacing)
-            ScrollTo(value);
-    });
     CConfigManger &config = CConfigManger::Instance();
+    m_scrollSkin = config.LoadBitmap(kScrollSkin);
+    m_pScroll->SetBitmap(&m_scrollSkin);
+    m_pScroll->hide();
+    OnMessage(WM_VSCROLL, &CDlgConfListChild::OnVScroll);
     m_images = {config.LoadPNG(208), config.LoadPNGForDpi(228), config.LoadPNG(646),
                 config.LoadPNG(648), config.LoadPNG(220)};
     OnMessage(WM_JOIN_CONF, [this](const Message &m) {
@@ -114,7 +120,7 @@ void CDlgConfListChild::PlaceRows()
 {
     const bool scroll = ConfListGeometry::NeedsScroll(int(m_shown.size()),
                                                       int(height() / g_fExchangePW));
-    const int right = scroll ? width() - m_pScroll->sizeHint().width() : width();
+    const int right = scroll ? width() - Scaled(kScrollBarWidth) : width();
     for (const auto &[index, row] : m_rows)
         row->ShowAll(false);
     int k = 0;
@@ -130,20 +136,20 @@ void CDlgConfListChild::PlaceRows()
 void CDlgConfListChild::UpdateScrollBar()
 {
     const int rows = int(m_shown.size());
-    m_bPlacing = true;
     if (!ConfListGeometry::NeedsScroll(rows, int(height() / g_fExchangePW))) {
         m_pScroll->hide();
     } else {
-        m_pScroll->setRange(0, ConfListGeometry::ScrollMax(rows) - ConfListGeometry::kRowHeight);
-        m_pScroll->setPageStep(ConfListGeometry::kRowHeight);
-        m_pScroll->setSingleStep(Scaled(kLineStep));
-        m_pScroll->setValue(m_nOffset);
-        const int w = m_pScroll->sizeHint().width();
+        SCROLLINFO info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        info.nMax = ConfListGeometry::ScrollMax(rows);
+        info.nPage = UINT(ConfListGeometry::kRowHeight);
+        info.nPos = m_nOffset;
+        m_pScroll->SetScrollInfo(info);
+        const int w = Scaled(kScrollBarWidth);
         m_pScroll->setGeometry(width() - w, 0, w, height());
         m_pScroll->show();
         m_pScroll->raise();
     }
-    m_bPlacing = false;
 }
 
 void CDlgConfListChild::ScrollTo(int position)
@@ -153,10 +159,50 @@ void CDlgConfListChild::ScrollTo(int position)
         return;
     m_nOffset = clamped;
     PlaceRows();
-    m_bPlacing = true;
-    m_pScroll->setValue(m_nOffset);
-    m_bPlacing = false;
+    SCROLLINFO info;
+    info.fMask = SIF_POS;
+    info.nPos = m_nOffset;
+    m_pScroll->SetScrollInfo(info);
     update();
+}
+
+LRESULT CDlgConfListChild::OnVScroll(const Message &message)
+{
+    int target = m_nOffset;
+    switch (LOWORD(message.wParam)) {
+    case SB_LINEUP:
+        target -= Scaled(kLineStep);
+        break;
+    case SB_LINEDOWN:
+        target += Scaled(kLineStep);
+        break;
+    case SB_PAGEUP:
+        target -= ConfListGeometry::kRowHeight;
+        break;
+    case SB_PAGEDOWN:
+        target += ConfListGeometry::kRowHeight;
+        break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        // The bar's own record holds the whole track position.
+        SCROLLINFO info;
+        info.fMask = SIF_TRACKPOS;
+        m_pScroll->GetScrollInfo(info);
+        target = info.nTrackPos >= 0 ? info.nTrackPos : int(HIWORD(message.wParam));
+        break;
+    }
+    case kScrollTop:
+        target = 0;
+        break;
+    case kScrollBottom:
+        target = INT_MAX;
+        break;
+    default:
+        return 0;
+    }
+    ScrollTo(target);
+    setFocus();
+    return 0;
 }
 
 int CDlgConfListChild::OnEntryCommand(int commandId)

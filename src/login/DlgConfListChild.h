@@ -4,13 +4,14 @@
 #include "login/ConfListRow.h"
 #include "platform/WndCore.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
 #include <map>
 #include <memory>
 
-class QScrollBar;
+class CSkinScrollBar;
 
 // The scrolling panel of the conference list window: one entry per conference, stacked 79
 // pixels apart, filtered by the search text. Pressing an entry's join button enters the
@@ -52,7 +53,8 @@ public:
     // The entries shown now, in order.
     std::vector<ConfListRow *> ShownEntries() const;
     int ScrollOffset() const { return m_nOffset; }
-    QScrollBar *ScrollBar() const { return m_pScroll; }
+    // The skinned bar at the right edge, shown while the entries do not fit.
+    CSkinScrollBar *ScrollBar() const { return m_pScroll; }
     void ScrollTo(int position);
 
 protected:
@@ -70,7 +72,9 @@ private:
     std::vector<int> m_shown;        // indexes of the entries shown, in order
     ConfListRow::Images m_images{};
     Handler m_handler;
-    QScrollBar *m_pScroll;
+    LRESULT OnVScroll(const Message &message);
+
+    QImage m_scrollSkin;
+    CSkinScrollBar *m_pScroll;
     int m_nOffset = 0;               // design pixels
-    bool m_bPlacing = false;
 };

@@ -8,9 +8,9 @@
 #include "login/PasswordChange.h"
 #include "login/SysSetTexts.h"
 #include "ui/DlgPopMsg.h"
+#include "ui/EditXP.h"
+#include "ui/QvPngButton.h"
 #include "ui/TransparentStatic.h"
-
-#include <QLineEdit>
 
 CDlgModUserPwd::CDlgModUserPwd(QWidget *parent) : CDlgCommon(kTemplateId, parent)
 {
@@ -29,15 +29,18 @@ void CDlgModUserPwd::OnInitDialog()
     using namespace FrontDialogKit;
     setFixedSize(Scaled(304), Scaled(207));
     setWindowTitle(GetLangString(SysSetTexts::PwdTitle));
-    AddCaption(this, GetLangString(SysSetTexts::PwdTitle));
-    AddCloseBox(this, [this] { EndDialog(IDCANCEL); });
+    AddCaption(this, GetLangString(SysSetTexts::PwdTitle))
+        ->setGeometry(Scaled(12), Scaled(7), Scaled(220), Scaled(17));
+    CQvPngButton *close = AddCloseBox(this, [this] { EndDialog(IDCANCEL); });
+    close->SetDialogFace(CQvPngButton::FaceClose);
+    close->setGeometry(Scaled(275), Scaled(7), Scaled(16), Scaled(16));
     const bool english = CConfigManger::Instance().GetUiValue() == 1;
     const struct
     {
         unsigned text;
         int y;
         int id;
-        QLineEdit **edit;
+        CEditXP **edit;
     } rows[] = {
         {SysSetTexts::PwdOld, 60, IdOld, &m_pOld},
         {SysSetTexts::PwdNew, 89, IdNew, &m_pNew},
@@ -50,17 +53,19 @@ void CDlgModUserPwd::OnInitDialog()
                     QRect(Scaled(wide ? 32 : 42), Scaled(row.y + 2), Scaled(wide ? 80 : 68),
                           Scaled(17)));
         label->SetTextColor(0x666666);
-        auto *edit = new QLineEdit(this);
+        auto *edit = new CEditXP(this, row.id);
         edit->setEchoMode(QLineEdit::Password);
         edit->setMaxLength(PasswordChange::kMaxChars);
         edit->setGeometry(Scaled(110), Scaled(row.y), Scaled(147), Scaled(23));
         *row.edit = edit;
     }
     AddButton(this, IDOK, GetLangString(4), true,
-              QRect(Scaled(160), Scaled(160), Scaled(55), Scaled(24)), [this] { OnOK(); });
+              QRect(Scaled(160), Scaled(160), Scaled(55), Scaled(24)), [this] { OnOK(); })
+        ->SetDialogFace(CQvPngButton::FacePrimary);
     AddButton(this, IDCANCEL, GetLangString(7), false,
               QRect(Scaled(228), Scaled(160), Scaled(55), Scaled(24)),
-              [this] { EndDialog(IDCANCEL); });
+              [this] { EndDialog(IDCANCEL); })
+        ->SetDialogFace(CQvPngButton::FaceSecondary);
     if (parentWidget()) {
         QRect frame = geometry();
         frame.moveCenter(parentWidget()->geometry().center());
@@ -68,7 +73,7 @@ void CDlgModUserPwd::OnInitDialog()
     }
 }
 
-QLineEdit *CDlgModUserPwd::Edit(ControlId id) const
+CEditXP *CDlgModUserPwd::Edit(ControlId id) const
 {
     switch (id) {
     case IdOld: return m_pOld;

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class QLineEdit;
+class CEditXP;
 
 // Changing the password of the logged-in account: the three entries are checked here and
 // handed to the conference manager, which sends their digests to the conference server. The
@@ -26,7 +26,7 @@ public:
     void SetMessageBox(MessageFn fn) { m_message = std::move(fn); }
 
     void OnOK();
-    QLineEdit *Edit(ControlId id) const;
+    CEditXP *Edit(ControlId id) const;
 
 protected:
     void OnInitDialog() override;
@@ -34,7 +34,7 @@ protected:
 private:
     Sender m_sender;
     MessageFn m_message;
-    QLineEdit *m_pOld = nullptr;
-    QLineEdit *m_pNew = nullptr;
-    QLineEdit *m_pAgain = nullptr;
+    CEditXP *m_pOld = nullptr;
+    CEditXP *m_pNew = nullptr;
+    CEditXP *m_pAgain = nullptr;
 };

@@ -9,8 +9,10 @@
 #include "login/SysSetTexts.h"
 #include "platform/CenterWindow.h"
 #include "platform/Colorref.h"
+#include "ui/ControlNotify.h"
 #include "ui/DlgPopMsg.h"
 #include "ui/QvPngButton.h"
+#include "ui/SkinScrollBar.h"
 #include "ui/ToolkitTheme.h"
 #include "ui/TransparentStatic.h"
 
@@ -24,6 +26,7 @@ constexpr unsigned kSectionTexts[6] = {
 };
 constexpr int kButtonWidth = 114;
 constexpr int kButtonHeight = 44;
+constexpr int kScrollBarWidth = 18;
 
 } // namespace
 
@@ -34,6 +37,12 @@ CDlgSysSet::CDlgSysSet(QWidget *parent) : CDlgCommon(kTemplateId, parent)
     OnMessage(WM_SYSSET_PAGE, [this](const Message &m) {
         SelectSection(int(m.wParam));
         return LRESULT(1);
+    });
+    // The skinned scroll bar scrolls the page as the page's own bar would.
+    OnMessage(WM_VSCROLL, [this](const Message &m) {
+        if (m_pPage)
+            m_pPage->OnVScroll(LOWORD(m.wParam), HIWORD(m.wParam));
+        return LRESULT(0);
     });
 }
 
@@ -71,6 +80,14 @@ void CDlgSysSet::OnInitDialog()
     m_buttons[0]->SetCheck(1);
 
     const int title = ToolkitTheme::TitleHeight();
+    const int bodyHeight = Scaled(500) - title - 1;
+    m_scrollSkin = CConfigManger::Instance().LoadBitmap(kScrollSkin);
+    m_pScrollBar = new CSkinScrollBar(Qt::Vertical, this);
+    SetDlgCtrlID(m_pScrollBar, IdScrollBar);
+    m_pScrollBar->SetBitmap(&m_scrollSkin);
+    m_pScrollBar->setGeometry(Scaled(680 - kScrollBarWidth), title, Scaled(kScrollBarWidth),
+                              bodyHeight);
+
     m_pPage = new CDlgSysSetChild(this);
     m_pPage->SetRoom(m_pRoom);
     m_pPage->GetHooks().message = [this](const QString &caption, const QString &text) {
@@ -81,7 +98,8 @@ void CDlgSysSet::OnInitDialog()
         CDlgModUserPwd dialog(this);
         return dialog.DoModal();
     };
-    m_pPage->setGeometry(Scaled(115), title, Scaled(680 - 116), Scaled(500) - title - 1);
+    m_pPage->setGeometry(Scaled(115), title, Scaled(680 - 134), bodyHeight);
+    m_pPage->SetScrollBar(m_pScrollBar);
     m_pPage->hide();
 }
 

@@ -9,20 +9,20 @@
 #include "login/FrontDialogKit.h"
 #include "login/SysSetTexts.h"
 #include "platform/Profile.h"
+#include "ui/ComboBoxXP.h"
 #include "ui/ControlNotify.h"
+#include "ui/EditXP.h"
 #include "ui/QvPngButton.h"
 #include "ui/ShellOpen.h"
+#include "ui/SkinScrollBar.h"
 #include "ui/ToolkitTheme.h"
 #include "ui/TransparentStatic.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPropertyAnimation>
-#include <QScrollBar>
 #include <QTouchEvent>
 #include <QWheelEvent>
 
@@ -33,8 +33,10 @@ using namespace SysSetOptions;
 
 namespace {
 
-constexpr int kScrollBarWidth = 18;
 constexpr int kPageWidth = 566;
+// Scroll codes of the bar's two ends.
+constexpr int kScrollTop = 6;
+constexpr int kScrollBottom = 7;
 
 struct Place
 {
@@ -118,16 +120,7 @@ void CDlgSysSetChild::Build()
     using namespace FrontDialogKit;
     resize(Scaled(kPageWidth), Scaled(512) - ToolkitTheme::TitleHeight());
     m_pContent = new QWidget(this);
-    m_pContent->setGeometry(0, 0, Scaled(kPageWidth - kScrollBarWidth),
-                            Scaled(kScrollMax + 20));
-    m_pScroll = new QScrollBar(Qt::Vertical, this);
-    m_pScroll->setRange(0, int(kScrollMax * g_fExchangePW) - int(kScrollPage * g_fExchangePW));
-    m_pScroll->setPageStep(int(kScrollPage * g_fExchangePW));
-    m_pScroll->setSingleStep(Scaled(kLineStep));
-    QObject::connect(m_pScroll, &QScrollBar::valueChanged, this, [this](int value) {
-        if (value != m_nPosition)
-            ApplyPosition(value, true);
-    });
+    m_pContent->setGeometry(0, 0, width(), Scaled(kScrollMax + 20));
 
     for (const Place &p : kHeadings) {
         CTransparentStatic *label = AddText(m_pContent, GetLangString(p.text), ScaledRect(p));
@@ -175,7 +168,7 @@ void CDlgSysSetChild::Build()
     static_cast<QCheckBox *>(m_controls[IdHdEncode])->setChecked(ReadHdEncode(DataDir()));
 
     auto addEdit = [this](int id, int y) {
-        auto *edit = new QLineEdit(m_pContent);
+        auto *edit = new CEditXP(m_pContent, id);
         edit->setReadOnly(true);
         edit->setGeometry(Scaled(112), Scaled(y), Scaled(196), Scaled(20));
         m_controls[id] = edit;
@@ -194,7 +187,8 @@ void CDlgSysSetChild::Build()
         x += 21;
     }
 
-    auto *fit = new QComboBox(m_pContent);
+    auto *fit = new CComboBoxXP(m_pContent, IdFitMode);
+    fit->m_bListOnly = true;
     fit->setGeometry(Scaled(250), Scaled(351), Scaled(120), Scaled(20));
     m_controls[IdFitMode] = fit;
     FillFitModes();
@@ -202,7 +196,8 @@ void CDlgSysSetChild::Build()
         if (!m_bFilling)
             OnFitMode(index);
     });
-    auto *language = new QComboBox(m_pContent);
+    auto *language = new CComboBoxXP(m_pContent, IdLanguage);
+    language->m_bListOnly = true;
     language->setGeometry(Scaled(112), Scaled(408), Scaled(160), Scaled(20));
     language->addItems({QStringLiteral("简体中文"), QStringLiteral("English"),
                         QStringLiteral("繁體中文")});
@@ -222,7 +217,7 @@ void CDlgSysSetChild::Build()
 
 void CDlgSysSetChild::FillFitModes()
 {
-    auto *fit = static_cast<QComboBox *>(m_controls[IdFitMode]);
+    auto *fit = static_cast<CComboBoxXP *>(m_controls[IdFitMode]);
     m_bFilling = true;
     fit->clear();
     fit->addItems({GetLangString(SysSetTexts::FitMode0), GetLangString(SysSetTexts::FitMode1),
@@ -240,8 +235,7 @@ QWidget *CDlgSysSetChild::Control(int id) const
 void CDlgSysSetChild::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_pScroll->setGeometry(width() - Scaled(kScrollBarWidth), 0, Scaled(kScrollBarWidth),
-                           height());
+    m_pContent->resize(width(), m_pContent->height());
 }
 
 void CDlgSysSetChild::paintEvent(QPaintEvent *)
@@ -256,12 +250,70 @@ void CDlgSysSetChild::ApplyPosition(int position, bool report)
         return;
     m_nPosition = clamped;
     m_pContent->move(0, -clamped);
-    if (m_pScroll->value() != clamped) {
-        const QSignalBlocker block(m_pScroll);
-        m_pScroll->setValue(clamped);
-    }
+    MirrorScrollBar();
     if (report)
         NotifyParent(this, WM_SYSSET_PAGE, WPARAM(SectionAt(clamped, g_fExchangePW)), 0);
+}
+
+void CDlgSysSetChild::SetScrollBar(CSkinScrollBar *bar)
+{
+    m_pScroll = bar;
+    MirrorScrollBar();
+}
+
+void CDlgSysSetChild::MirrorScrollBar()
+{
+    if (!m_pScroll)
+        return;
+    SCROLLINFO info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = int(kScrollMax * g_fExchangePW);
+    info.nPage = UINT(kScrollPage * g_fExchangePW);
+    info.nPos = m_nPosition;
+    m_pScroll->SetScrollInfo(info);
+}
+
+void CDlgSysSetChild::OnVScroll(int code, int position)
+{
+    const int page = int(kScrollPage * g_fExchangePW);
+    int target = m_nPosition;
+    switch (code) {
+    case SB_LINEUP:
+        target -= Scaled(kLineStep);
+        break;
+    case SB_LINEDOWN:
+        target += Scaled(kLineStep);
+        break;
+    case SB_PAGEUP:
+        target -= page;
+        break;
+    case SB_PAGEDOWN:
+        target += page;
+        break;
+    case SB_THUMBPOSITION:
+        target = position;
+        break;
+    case SB_THUMBTRACK: {
+        // The bar's own track position: the message carries only 16 bits of it.
+        SCROLLINFO info;
+        info.fMask = SIF_TRACKPOS;
+        if (m_pScroll)
+            m_pScroll->GetScrollInfo(info);
+        target = m_pScroll && info.nTrackPos >= 0 ? info.nTrackPos : 0;
+        break;
+    }
+    case kScrollTop:
+        target = 0;
+        break;
+    case kScrollBottom:
+        target = INT_MAX;
+        break;
+    default:
+        return;
+    }
+    ApplyPosition(target, true);
+    setFocus();
 }
 
 void CDlgSysSetChild::ScrollTo(int position)
@@ -357,22 +409,22 @@ int CDlgSysSetChild::ShownOverPan() const
 bool CDlgSysSetChild::eventFilter(QObject *watched, QEvent *event)
 {
     // The wheel over a combo box changes nothing.
-    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox *>(watched))
+    if (event->type() == QEvent::Wheel && dynamic_cast<CComboBoxXP *>(watched))
         return true;
     return QWidget::eventFilter(watched, event);
 }
 
 void CDlgSysSetChild::Refresh()
 {
-    static_cast<QLineEdit *>(m_controls[IdRecordEdit])
+    static_cast<CEditXP *>(m_controls[IdRecordEdit])
         ->setText(ShownFolder(Folder::Recording, DataDir()));
-    static_cast<QLineEdit *>(m_controls[IdPhotoEdit])
+    static_cast<CEditXP *>(m_controls[IdPhotoEdit])
         ->setText(ShownFolder(Folder::Snapshot, DataDir()));
     static_cast<QCheckBox *>(m_controls[IdShowNames])->setChecked(g_AppInfo.nShowDefault != 0);
     m_bFilling = true;
-    static_cast<QComboBox *>(m_controls[IdFitMode])
+    static_cast<CComboBoxXP *>(m_controls[IdFitMode])
         ->setCurrentIndex(std::min<int>(g_AppInfo.bAutoScreen, 2));
-    static_cast<QComboBox *>(m_controls[IdLanguage])
+    static_cast<CComboBoxXP *>(m_controls[IdLanguage])
         ->setCurrentIndex(CConfigManger::Instance().GetUiValue());
     m_bFilling = false;
     setFocus();
@@ -443,7 +495,7 @@ void CDlgSysSetChild::OnBrowse(Folder which)
         Message(SysSetTexts::CannotCreate);
         break;
     case FolderResult::Stored:
-        static_cast<QLineEdit *>(
+        static_cast<CEditXP *>(
             m_controls[which == Folder::Recording ? IdRecordEdit : IdPhotoEdit])
             ->setText(path);
         break;

@@ -11,18 +11,18 @@
 class ISysSetRoom;
 class CQvPngButton;
 class CTransparentStatic;
+class CComboBoxXP;
+class CEditXP;
+class CSkinScrollBar;
 class QCheckBox;
-class QComboBox;
-class QLineEdit;
 class QPropertyAnimation;
-class QScrollBar;
 
 // Sent (synchronously) by the settings page to its frame when scrolling brought another
 // section into view: wParam the section 0..5.
 constexpr UINT WM_SYSSET_PAGE = WM_USER + 1110;
 
 // The system settings page: one tall page with the six sections one below the other,
-// scrolled by its scroll bar, the wheel or a one-finger touch pan (past either end the content
+// scrolled by its frame's skinned scroll bar, the wheel or a one-finger touch pan (past either end the content
 // follows the finger a little and springs back when it lifts). Each setting takes effect and is written at once.
 class CDlgSysSetChild : public QWidget
 {
@@ -58,6 +58,10 @@ public:
 
     void Refresh();
     void ScrollTo(int position);
+    // The frame's skinned scroll bar, which mirrors the page's scroll state (null: none).
+    void SetScrollBar(CSkinScrollBar *bar);
+    // A scroll code of that bar (WM_VSCROLL), with the position of SB_THUMBPOSITION.
+    void OnVScroll(int code, int position);
     // A scroll made by the user (scroll bar, wheel): clamps, moves and reports the section.
     void ScrollBy(int delta);
     void UpdateTexts();
@@ -107,7 +111,9 @@ private:
     ISysSetRoom *m_pRoom = nullptr;
     Hooks m_hooks;
     QWidget *m_pContent = nullptr;
-    QScrollBar *m_pScroll = nullptr;
+    void MirrorScrollBar();
+
+    CSkinScrollBar *m_pScroll = nullptr;
     std::map<int, QWidget *> m_controls;
     int m_nPosition = 0;
     bool m_bColourChosen = false;

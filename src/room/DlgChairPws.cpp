@@ -3,25 +3,44 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "ui/DlgPopMsg.h"
+#include "ui/EditXP.h"
 #include "ui/QvPngButton.h"
+#include "ui/ToolkitTheme.h"
 #include "ui/TransparentStatic.h"
 
-#include <QLineEdit>
+#include <algorithm>
+
+namespace {
+constexpr unsigned kTextOk = 4;
+constexpr unsigned kTextCancel = 7;
+} // namespace
 
 CDlgChairPws::CDlgChairPws(int titleTextId, int promptTextId, QString *password, QWidget *parent)
     : CRoomPanel(kTemplateId, titleTextId, Kind::Popup, parent), m_pPassword(password),
       m_nPromptId(promptTextId)
 {
     m_pPrompt = new CTransparentStatic(this);
-    m_pPrompt->SetWindowText(GetLangString(unsigned(promptTextId)));
-    m_pEdit = new QLineEdit(this);
+    m_pPrompt->SetAlignLeft();
+    m_pPrompt->m_nVAlign = 1;
+    const QString prompt = GetLangString(unsigned(promptTextId));
+    m_pPrompt->SetWindowText(prompt.trimmed().isEmpty() ? prompt : prompt.trimmed());
+    // A prompt longer than its place widens the dialog rather than being cut.
+    m_nExtra = std::max(0, m_pPrompt->GetTextWidth() + Scaled(4) - PromptWidth());
+    resize(Scaled(332) + m_nExtra, Scaled(122));
+    m_pEdit = new CEditXP(this, IdEdit);
     m_pEdit->setEchoMode(QLineEdit::Password);
+    m_pEdit->SetBorderColor(ToolkitTheme::DialogBorderColor());
     // Room for a few characters too many, so that the user is told rather than cut off.
     m_pEdit->setMaxLength(kPasswordMax * 2);
-    m_pOk = AddTextButton(QStringLiteral("OK"), IDOK);
-    m_pCancel = AddTextButton(QStringLiteral("Cancel"), IDCANCEL);
+    m_pOk = AddTextButton(GetLangString(kTextOk), IdOk);
+    m_pOk->SetDialogFace(CQvPngButton::FacePrimary);
+    m_pCancel = AddTextButton(GetLangString(kTextCancel), IdCancel);
+    m_pCancel->SetDialogFace(CQvPngButton::FaceSecondary);
+    m_pClose = new CQvPngButton(this, IdClose);
+    m_pClose->SetDialogFace(CQvPngButton::FaceClose);
     QObject::connect(m_pOk, &QAbstractButton::clicked, this, [this] { OnOK(); });
     QObject::connect(m_pCancel, &QAbstractButton::clicked, this, [this] { EndDialog(IDCANCEL); });
+    QObject::connect(m_pClose, &QAbstractButton::clicked, this, [this] { EndDialog(IDCANCEL); });
 }
 
 void CDlgChairPws::OnOK()
@@ -42,11 +61,22 @@ void CDlgChairPws::OnOK()
     EndDialog(IDOK);
 }
 
+int CDlgChairPws::PromptWidth()
+{
+    // The English prompt takes a little more room.
+    return Scaled(CConfigManger::Instance().GetUiValue() == 1 ? 125 : 120);
+}
+
 void CDlgChairPws::resizeEvent(QResizeEvent *event)
 {
     CRoomPanel::resizeEvent(event);
-    m_pPrompt->setGeometry(Scaled(20), Scaled(50), width() - Scaled(40), Scaled(24));
-    m_pEdit->setGeometry(Scaled(20), Scaled(84), width() - Scaled(40), Scaled(28));
-    m_pOk->move(width() / 2 - m_pOk->width() - Scaled(10), height() - Scaled(48));
-    m_pCancel->move(width() / 2 + Scaled(10), height() - Scaled(48));
+    const bool english = CConfigManger::Instance().GetUiValue() == 1;
+    const int extra = m_nExtra;
+    TitleLabel()->setGeometry(Scaled(7), Scaled(8), Scaled(175), Scaled(21));
+    m_pPrompt->setGeometry(Scaled(4), Scaled(51), PromptWidth() + extra, Scaled(21));
+    m_pEdit->setGeometry(Scaled(english ? 130 : 124) + extra, Scaled(47), Scaled(150),
+                         Scaled(21));
+    m_pOk->setGeometry(Scaled(176) + extra, Scaled(86), Scaled(55), Scaled(22));
+    m_pCancel->setGeometry(Scaled(251) + extra, Scaled(86), Scaled(55), Scaled(22));
+    m_pClose->setGeometry(Scaled(308) + extra, Scaled(9), Scaled(16), Scaled(15));
 }

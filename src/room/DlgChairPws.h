@@ -3,7 +3,8 @@
 #include "ui/RoomPanel.h"
 
 class CEditXP;
-class QLineEdit;
+class CQvPngButton;
+class CTransparentStatic;
 
 // The chair-password prompt of the room's apply-for-chair command and of the join: a title, a
 // prompt line and a password field. Run modally; on IDOK the text it was given holds the typed
@@ -16,9 +17,13 @@ public:
     static constexpr int kPasswordMax = 32;
     static constexpr unsigned kTextEmpty = 3433;
     static constexpr unsigned kTextTooLong = 7927;
+    enum ControlId { IdPrompt = 1060, IdEdit = 1059, IdOk = 1062, IdCancel = 1063, IdClose = 1029 };
 
     CDlgChairPws(int titleTextId, int promptTextId, QString *password, QWidget *parent);
-    QLineEdit *PasswordEdit() const { return m_pEdit; }
+    CEditXP *PasswordEdit() const { return m_pEdit; }
+    CQvPngButton *OkButton() const { return m_pOk; }
+    CQvPngButton *CancelButton() const { return m_pCancel; }
+    CTransparentStatic *PromptLabel() const { return m_pPrompt; }
     void OnOK();
     void accept() override { OnOK(); }
 
@@ -26,10 +31,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    static int PromptWidth();
+
     QString *m_pPassword;
+    int m_nExtra = 0; // pixels the prompt needs beyond its place
     int m_nPromptId;
-    QLineEdit *m_pEdit;
-    class CTransparentStatic *m_pPrompt;
-    class CQvPngButton *m_pOk;
-    class CQvPngButton *m_pCancel;
+    CEditXP *m_pEdit;
+    CTransparentStatic *m_pPrompt;
+    CQvPngButton *m_pOk;
+    CQvPngButton *m_pCancel;
+    CQvPngButton *m_pClose;
 };

@@ -10,6 +10,7 @@
 #include "room/MyTreeCtrl.h"
 #include "ui/QVTabButtonGDI.h"
 #include "ui/QvPngButton.h"
+#include "ui/SkinWndScroll.h"
 #include "ui/TransparentStatic.h"
 #include "ui/ZNGdiBtn.h"
 #include "ui/ZNGdiBtnImage.h"
@@ -21,6 +22,7 @@
 
 namespace {
 
+constexpr unsigned kScrollSkin = 96; // the skin of the trees' scroll bars
 constexpr unsigned kTextTitle = 2821;
 constexpr unsigned kTextUsersTab = 481;
 constexpr unsigned kTextChatTab = 493;
@@ -97,6 +99,9 @@ CDlgUserList::CDlgUserList(QWidget *parent) : CRoomPanel(kTemplateId, 0, Kind::D
         tree->LoadSkinImages();
     }
     m_pSearchTree->hide();
+    m_scrollSkin = CConfigManger::Instance().LoadBitmap(kScrollSkin);
+    for (CMyTreeCtrl *tree : {m_pMainTree, m_pSearchTree, m_pSpeakersTree})
+        SkinWndScroll(tree, &m_scrollSkin);
 
     m_pChatPage = new QWidget(this);
     m_pChatPage->hide();
@@ -638,7 +643,8 @@ void CDlgUserList::Layout()
     // Right of the toggle, which covers the label's own left edge.
     m_pSpeakersLabel->setGeometry(S(28), S(41) - S(4) + S(9), S(100), S(20));
     const int speakersTop = S(41) + int((35 - 4 * s) * s);
-    m_pSpeakersTree->setGeometry(S(25 * 0.8), speakersTop, std::max(1, w - S(25 * 0.8)), 144);
+    SkinWndScrollMove(m_pSpeakersTree, S(25 * 0.8), speakersTop, std::max(1, w - S(25 * 0.8)),
+                      144);
 
     const int header = HeaderEnd();
     TitleLabel()->setGeometry(S(15 * 0.8), header, S(150), S(35));
@@ -651,8 +657,8 @@ void CDlgUserList::Layout()
     const int treesTop = header + (m_bSearchRowShown ? S(65) : S(35));
     const QRect trees(S(25 * 0.8), treesTop, w - S(25 * 0.8), h - treesTop);
     if (trees.width() >= 1 && trees.height() >= 1) {
-        m_pMainTree->setGeometry(trees);
-        m_pSearchTree->setGeometry(trees);
+        for (CMyTreeCtrl *tree : {m_pMainTree, m_pSearchTree})
+            SkinWndScrollMove(tree, trees.x(), trees.y(), trees.width(), trees.height());
     }
     ApplyPageVisibility();
 }
@@ -663,9 +669,9 @@ void CDlgUserList::ApplyPageVisibility()
         return;
     const bool users = m_nPage == UsersPage;
     m_pChatPage->setVisible(!users);
-    m_pMainTree->setVisible(users && !m_bSearchActive);
-    m_pSearchTree->setVisible(users && m_bSearchActive);
-    m_pSpeakersTree->setVisible(users && m_bSpeakersShown);
+    SkinWndScrollShow(m_pMainTree, users && !m_bSearchActive);
+    SkinWndScrollShow(m_pSearchTree, users && m_bSearchActive);
+    SkinWndScrollShow(m_pSpeakersTree, users && m_bSpeakersShown);
     for (QWidget *widget : {static_cast<QWidget *>(m_pSearchEdit),
                             static_cast<QWidget *>(m_pSearchClear)})
         widget->setVisible(users && m_bSearchRowShown);

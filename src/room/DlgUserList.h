@@ -5,6 +5,7 @@
 #include "conference/ParticipantItem.h"
 #include "interfaces/CsRecords.h"
 
+#include <QImage>
 #include <QList>
 
 #include <cstdint>
@@ -147,6 +148,8 @@ private:
     IUserTreeHost *m_pHost = nullptr;
     CMyTreeCtrl *m_pMainTree = nullptr;
     CMyTreeCtrl *m_pSpeakersTree = nullptr;
+    // The skin of the trees' scroll bars; the trees sit in skinned scroll frames.
+    QImage m_scrollSkin;
     CMyTreeCtrl *m_pSearchTree = nullptr;
     CQVTabButtonGDI *m_pUsersTab = nullptr;
     CQVTabButtonGDI *m_pChatTab = nullptr;

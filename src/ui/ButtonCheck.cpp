@@ -1,6 +1,7 @@
 #include "ui/ButtonCheck.h"
 
 #include "platform/WndCore.h"
+#include "ui/ButtonTip.h"
 #include "ui/ControlNotify.h"
 #include "ui/QVDialogEx.h"
 #include "ui/ToolkitMessages.h"
@@ -31,6 +32,7 @@ void SendToButtonPanel(UINT message)
 CButtonCheck::CButtonCheck(QWidget *parent, int id) : QPushButton(parent)
 {
     SetDlgCtrlID(this, id);
+    CButtonTip::Attach(this);
     setFocusPolicy(Qt::NoFocus);
     setAutoDefault(false);
 }

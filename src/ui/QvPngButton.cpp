@@ -196,6 +196,15 @@ void CQvPngButton::SetImagePos(int x, int y, int cx, int cy)
 {
     m_imageOrigin = QRect(x, y, cx, cy);
     m_bImageOriginOff = false;
+    m_bImageSized = false;
+    update();
+}
+
+void CQvPngButton::SetImageRect(const QRect &rect)
+{
+    m_imageOrigin = rect;
+    m_bImageOriginOff = false;
+    m_bImageSized = true;
     update();
 }
 
@@ -208,6 +217,63 @@ void CQvPngButton::SetTipText(const QString &tipText, BYTE flag)
     m_strTip = tipText;
     m_nTipFlag = flag;
     m_bTipOn = true;
+}
+
+void CQvPngButton::SetDialogFace(DialogFace face)
+{
+    CConfigManger &config = CConfigManger::Instance();
+    switch (face) {
+    case FacePrimary: {
+        const QImage *hover = config.LoadPNGForDpi(176);
+        SetImages(config.LoadPNGForDpi(178), hover, hover);
+        SetTextColors(0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xDDDDDD);
+        SetShowText(true);
+        break;
+    }
+    case FaceSecondary: {
+        const QImage *hover = config.LoadPNGForDpi(652);
+        SetImages(config.LoadPNGForDpi(650), hover, hover);
+        SetTextColors(0x888888, 0x888888, 0x888888, 0xBBBBBB);
+        SetShowText(true);
+        break;
+    }
+    case FaceClose: {
+        const QImage *hover = config.LoadPNGForDpi(160);
+        SetImages(config.LoadPNGForDpi(162), hover, hover);
+        m_nFallbackGlyph = GlyphClose;
+        SetShowText(false);
+        break;
+    }
+    }
+    m_clrBackground = kNoColor;
+}
+
+bool CQvPngButton::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTipChange:
+        if (!toolTip().isEmpty()) {
+            SetTipText(toolTip(), m_nTipFlag);
+        } else if (m_bTipOn) {
+            m_bTipOn = false;
+            if (m_tip)
+                m_tip->Hide();
+        }
+        break;
+    case QEvent::ToolTip:
+        // The skinned hint takes the place of the desktop's.
+        if (m_bTipOn)
+            return true;
+        break;
+    case QEvent::Hide:
+        // A button that goes away under the pointer takes its hint with it.
+        if (m_tip)
+            m_tip->Hide();
+        break;
+    default:
+        break;
+    }
+    return QAbstractButton::event(event);
 }
 
 void CQvPngButton::RefreshBackground()
@@ -305,7 +371,9 @@ void CQvPngButton::DrawItem(QPainter &painter)
     const Choice choice = CurrentChoice();
 
     const QImage *image = choice.image >= 0 ? m_images[size_t(choice.image)] : nullptr;
-    const QRect target = m_bImageOriginOff ? drawn : QRect(m_imageOrigin.topLeft(), size());
+    const QRect target = m_bImageOriginOff ? drawn
+                         : m_bImageSized     ? m_imageOrigin
+                                             : QRect(m_imageOrigin.topLeft(), size());
     if (image && !image->isNull())
         painter.drawImage(target, *image);
     else if (m_bImagesRequested)

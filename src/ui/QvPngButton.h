@@ -57,7 +57,18 @@ public:
     void SetTextOffset(int dx, int dy);
     void SetTextRect(const QRect &rect);
     void SetImagePos(int x, int y, int cx = 0, int cy = 0);
+    // Draws the image in this rectangle only (a check box face beside a caption).
+    void SetImageRect(const QRect &rect);
+    // The hint shown while the pointer is over the button; a tip set with setToolTip is
+    // shown the same way (an empty one switches the hint off).
     void SetTipText(const QString &text, BYTE flag = 0);
+    // The skin's faces of the dialogs' common buttons.
+    enum DialogFace {
+        FacePrimary,   // the OK plate (images 178, 176), white caption
+        FaceSecondary, // the cancel plate (images 650, 652), grey caption
+        FaceClose,     // the close box of a title band (images 162, 160)
+    };
+    void SetDialogFace(DialogFace face);
     void SetExpandOnMove(bool expand) { m_bEnlargeOnMove = expand; }
     void RefreshBackground();
     void SetShowText(bool show) { m_bTextShown = show; update(); }
@@ -103,6 +114,7 @@ protected:
     // The pointer has just come over the button: shows the hint when it is on.
     virtual void OnHoverStart();
 
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -125,6 +137,7 @@ private:
     std::array<QFont, 4> m_fonts;
     QRect m_imageOrigin;
     bool m_bImageOriginOff = true;
+    bool m_bImageSized = false;
     std::unique_ptr<CXETip> m_tip;
     BYTE m_nTipFlag = 0;
     bool m_bHovering = false;

@@ -251,6 +251,9 @@ void CSkinScrollWnd::Relayout()
     m_pHorz->setVisible(horz);
     m_nCorner = vert && horz ? (left ? 1 : 2) : 0;
     m_bOperation = false;
+    // Resizing the view may have changed its range while the bars were being placed.
+    SyncBar(Qt::Horizontal);
+    SyncBar(Qt::Vertical);
     update();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/XEBmpButton.h"
 
 #include "platform/Colorref.h"
+#include "ui/ButtonTip.h"
 #include "ui/ControlNotify.h"
 #include "ui/LayeredSurface.h"
 #include "ui/ToolkitMessages.h"
@@ -51,6 +52,7 @@ CXEBmpButton::CXEBmpButton(bool shape, QWidget *parent, int id)
       m_bShape(shape)
 {
     SetDlgCtrlID(this, id);
+    CButtonTip::Attach(this);
     setFocusPolicy(Qt::NoFocus);
     m_hoverTimer.setSingleShot(true);
     m_hoverTimer.setInterval(kHoverTimeMs);

@@ -1,6 +1,7 @@
 #include "ui/ZNGdiBtn.h"
 
 #include "platform/Colorref.h"
+#include "ui/ButtonTip.h"
 #include "ui/ControlNotify.h"
 #include "ui/ToolkitTheme.h"
 
@@ -44,6 +45,7 @@ CZNGdiBtn::CZNGdiBtn(QWidget *parent, int id)
     : QAbstractButton(parent), m_fontNormal(ToolkitTheme::DefaultFont())
 {
     SetDlgCtrlID(this, id);
+    CButtonTip::Attach(this);
     setFocusPolicy(Qt::StrongFocus);
 }
 

@@ -6,12 +6,12 @@
 #include "foundation/DisplayScale.h"
 #include "interfaces/RecordText.h"
 #include "platform/CenterWindow.h"
+#include "ui/QvPngButton.h"
 #include "ui/SelectUserTree.h"
+#include "ui/ToolkitTheme.h"
+#include "ui/TransparentStatic.h"
 
-#include <QCheckBox>
 #include <QHeaderView>
-#include <QLabel>
-#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
@@ -22,6 +22,9 @@ constexpr unsigned kTextHint = 6754;
 constexpr unsigned kTextOk = 4;
 constexpr unsigned kTextCancel = 7;
 constexpr int kRowHeight = 28;
+// The select-all button's faces: unchecked and checked boxes.
+constexpr unsigned kImageUnchecked = 158;
+constexpr unsigned kImageChecked = 192;
 
 } // namespace
 
@@ -47,26 +50,44 @@ CDlgCycleFilter::CDlgCycleFilter(UsersFn users, CVideoCycle *rotation)
     : CDlgCommon(kTemplateId, nullptr),
       m_users(std::move(users)),
       m_pRotation(rotation),
-      m_pTitle(new QLabel(this)),
-      m_pHint(new QLabel(this)),
+      m_pTitle(new CTransparentStatic(this)),
+      m_pHint(new CTransparentStatic(this)),
       m_pTree(new CSelectUserTree(this, IdTree)),
-      m_pSelectAll(new QCheckBox(this)),
-      m_pOk(new QPushButton(this)),
-      m_pCancel(new QPushButton(this)),
-      m_pClose(new QPushButton(QStringLiteral("×"), this))
+      m_pSelectAll(new CQvPngButton(this, IdSelectAll)),
+      m_pOk(new CQvPngButton(this, IdOk)),
+      m_pCancel(new CQvPngButton(this, IdCancel)),
+      m_pClose(new CQvPngButton(this, IdClose))
 {
     m_nKeySwallow = 1;
-    m_pTitle->setStyleSheet(QStringLiteral("color: white;"));
+    for (CTransparentStatic *label : {m_pTitle, m_pHint}) {
+        label->SetAlignLeft();
+        label->m_nVAlign = 1;
+    }
+    m_pTitle->SetTextColor(RGB(255, 255, 255));
+    m_pHint->SetTextColor(RGB(0, 0, 0));
+    // The check box face at the left, the caption after it.
+    CConfigManger &config = CConfigManger::Instance();
+    const QImage *unchecked = config.LoadPNGForDpi(kImageUnchecked);
+    const QImage *checked = config.LoadPNGForDpi(kImageChecked);
+    m_pSelectAll->SetImages(unchecked, unchecked, unchecked, nullptr, checked, checked, checked);
+    m_pSelectAll->SetImageRect(QRect(0, (Scaled(28) - Scaled(24)) / 2, Scaled(24), Scaled(24)));
+    m_pSelectAll->SetTextColors(0x333333, 0x333333, 0x333333, 0xAAAAAA);
+    m_pSelectAll->m_bCenterText = false;
+    m_pSelectAll->SetTextOffset(Scaled(28), 0);
+    m_pSelectAll->SetExpandOnMove(false);
+    m_pOk->SetDialogFace(CQvPngButton::FacePrimary);
+    m_pCancel->SetDialogFace(CQvPngButton::FaceSecondary);
+    m_pClose->SetDialogFace(CQvPngButton::FaceClose);
     m_pTree->setStyleSheet(QStringLiteral("QTreeView::item { height: %1px; }")
                                .arg(Scaled(kRowHeight)));
     OnMessage(CSelectUserTree::WM_USER_CHECKED, [this](const Message &m) {
         OnAllChecked(m.wParam != 0);
         return LRESULT(0);
     });
-    QObject::connect(m_pSelectAll, &QCheckBox::clicked, this, [this] { OnSelectAll(); });
-    QObject::connect(m_pOk, &QPushButton::clicked, this, [this] { OnOK(); });
-    QObject::connect(m_pCancel, &QPushButton::clicked, this, [this] { hide(); });
-    QObject::connect(m_pClose, &QPushButton::clicked, this, [this] { hide(); });
+    QObject::connect(m_pSelectAll, &QAbstractButton::clicked, this, [this] { OnSelectAll(); });
+    QObject::connect(m_pOk, &QAbstractButton::clicked, this, [this] { OnOK(); });
+    QObject::connect(m_pCancel, &QAbstractButton::clicked, this, [this] { hide(); });
+    QObject::connect(m_pClose, &QAbstractButton::clicked, this, [this] { hide(); });
 }
 
 void CDlgCycleFilter::ShowDlg()
@@ -82,22 +103,23 @@ void CDlgCycleFilter::ShowDlg()
         if (!entry.checked)
             m_bSelectAll = false;
     }
-    m_pSelectAll->setChecked(m_bSelectAll);
+    m_pSelectAll->SetCheck(m_bSelectAll ? 1 : 0);
 
-    m_pTitle->setText(GetLangString(kTextTitle));
-    m_pHint->setText(GetLangString(kTextHint));
-    m_pSelectAll->setText(GetLangString(kTextSelectAll));
-    m_pOk->setText(GetLangString(kTextOk));
-    m_pCancel->setText(GetLangString(kTextCancel));
+    m_pTitle->SetWindowText(GetLangString(kTextTitle));
+    m_pHint->SetWindowText(GetLangString(kTextHint));
+    m_pSelectAll->SetWindowText(GetLangString(kTextSelectAll));
+    m_pOk->SetWindowText(GetLangString(kTextOk));
+    m_pCancel->SetWindowText(GetLangString(kTextCancel));
     const int w = Scaled(330);
     const int h = Scaled(420);
     InitDialog();
     resize(w, h);
-    m_pTitle->setGeometry(Scaled(10), 0, w - Scaled(50), Scaled(32));
-    m_pClose->setGeometry(w - Scaled(32), Scaled(4), Scaled(24), Scaled(24));
+    const int title = ToolkitTheme::TitleHeight();
+    m_pTitle->setGeometry(Scaled(12), 0, w - Scaled(50), title);
+    m_pClose->setGeometry(w - Scaled(25), (title - Scaled(16)) / 2, Scaled(16), Scaled(16));
     m_pHint->setGeometry(Scaled(15), Scaled(38), w - Scaled(30), Scaled(22));
     m_pTree->setGeometry(Scaled(15), Scaled(62), w - Scaled(30), h - Scaled(120));
-    m_pSelectAll->setGeometry(Scaled(15), h - Scaled(50), Scaled(100), Scaled(28));
+    m_pSelectAll->setGeometry(Scaled(15), h - Scaled(50), Scaled(130), Scaled(28));
     m_pOk->setGeometry(w - Scaled(190), h - Scaled(50), Scaled(80), Scaled(28));
     m_pCancel->setGeometry(w - Scaled(100), h - Scaled(50), Scaled(80), Scaled(28));
     CenterWindow(*this);
@@ -108,7 +130,7 @@ void CDlgCycleFilter::ShowDlg()
 void CDlgCycleFilter::OnSelectAll()
 {
     m_bSelectAll = !m_bSelectAll;
-    m_pSelectAll->setChecked(m_bSelectAll);
+    m_pSelectAll->SetCheck(m_bSelectAll ? 1 : 0);
     m_pTree->SetAllStates(m_bSelectAll ? 1 : 0);
 }
 
@@ -116,7 +138,7 @@ void CDlgCycleFilter::OnAllChecked(bool all)
 {
     if (all != m_bSelectAll) {
         m_bSelectAll = all;
-        m_pSelectAll->setChecked(all);
+        m_pSelectAll->SetCheck(all ? 1 : 0);
     }
 }
 

@@ -9,10 +9,9 @@
 #include <vector>
 
 class CVideoCycle;
-class QCheckBox;
-class QLabel;
-class QPushButton;
+class CQvPngButton;
 class CSelectUserTree;
+class CTransparentStatic;
 
 // The rotation filter: every video channel of every participant with a check box; OK makes the
 // checked channels eligible for the rotation and the others not, and turns the filter on unless
@@ -45,7 +44,8 @@ public:
     void OnOK();
     bool IsSelectAll() const { return m_bSelectAll; }
     CSelectUserTree *Tree() const { return m_pTree; }
-    QCheckBox *SelectAllButton() const { return m_pSelectAll; }
+    CQvPngButton *SelectAllButton() const { return m_pSelectAll; }
+    CQvPngButton *OkButton() const { return m_pOk; }
 
     // The tree's notice after a click: all checked or not.
     void OnAllChecked(bool all);
@@ -54,11 +54,11 @@ private:
     UsersFn m_users;
     CVideoCycle *m_pRotation;
     bool m_bSelectAll = true;
-    QLabel *m_pTitle;
-    QLabel *m_pHint;
+    CTransparentStatic *m_pTitle;
+    CTransparentStatic *m_pHint;
     CSelectUserTree *m_pTree;
-    QCheckBox *m_pSelectAll;
-    QPushButton *m_pOk;
-    QPushButton *m_pCancel;
-    QPushButton *m_pClose;
+    CQvPngButton *m_pSelectAll;
+    CQvPngButton *m_pOk;
+    CQvPngButton *m_pCancel;
+    CQvPngButton *m_pClose;
 };

@@ -8,10 +8,10 @@
 #include "foundation/Log.h"
 #include "platform/CenterWindow.h"
 #include "platform/WndCore.h"
-
-#include <QComboBox>
-#include <QLabel>
-#include <QPushButton>
+#include "ui/ComboBoxXP.h"
+#include "ui/QvPngButton.h"
+#include "ui/ToolkitTheme.h"
+#include "ui/TransparentStatic.h"
 
 namespace {
 
@@ -28,25 +28,34 @@ constexpr unsigned kTextOk = 4;
 CDlgCycleSet::CDlgCycleSet(HWND room)
     : CDlgCommon(kTemplateId, nullptr),
       m_hRoom(room),
-      m_pTitle(new QLabel(this)),
-      m_pIntervalLabel(new QLabel(this)),
-      m_pInterval(new QComboBox(this)),
-      m_pCountLabel(new QLabel(this)),
-      m_pCount(new QComboBox(this)),
-      m_pFilter(new QPushButton(this)),
-      m_pOk(new QPushButton(this)),
-      m_pClose(new QPushButton(QStringLiteral("×"), this))
+      m_pTitle(new CTransparentStatic(this)),
+      m_pIntervalLabel(new CTransparentStatic(this)),
+      m_pInterval(new CComboBoxXP(this, IdInterval)),
+      m_pCountLabel(new CTransparentStatic(this)),
+      m_pCount(new CComboBoxXP(this, IdCount)),
+      m_pFilter(new CQvPngButton(this, IdFilter)),
+      m_pOk(new CQvPngButton(this, IDOK)),
+      m_pClose(new CQvPngButton(this, IdClose))
 {
     m_nKeySwallow = 1;
-    m_pTitle->setStyleSheet(QStringLiteral("color: white;"));
-    m_pIntervalLabel->setStyleSheet(QStringLiteral("color: black;"));
-    m_pCountLabel->setStyleSheet(QStringLiteral("color: black;"));
+    m_pTitle->SetTextColor(RGB(255, 255, 255));
+    for (CTransparentStatic *label : {m_pTitle, m_pIntervalLabel, m_pCountLabel}) {
+        label->SetAlignLeft();
+        label->m_nVAlign = 1;
+    }
+    m_pIntervalLabel->SetTextColor(RGB(0, 0, 0));
+    m_pCountLabel->SetTextColor(RGB(0, 0, 0));
+    m_pInterval->m_bListOnly = true;
+    m_pCount->m_bListOnly = true;
+    m_pFilter->SetDialogFace(CQvPngButton::FacePrimary);
+    m_pOk->SetDialogFace(CQvPngButton::FacePrimary);
+    m_pClose->SetDialogFace(CQvPngButton::FaceClose);
     // The count stays hidden in both modes; it still carries the value that OK saves.
     m_pCountLabel->hide();
     m_pCount->hide();
-    QObject::connect(m_pOk, &QPushButton::clicked, this, [this] { OnOK(); });
-    QObject::connect(m_pFilter, &QPushButton::clicked, this, [this] { OnFilter(); });
-    QObject::connect(m_pClose, &QPushButton::clicked, this, [this] { hide(); });
+    QObject::connect(m_pOk, &QAbstractButton::clicked, this, [this] { OnOK(); });
+    QObject::connect(m_pFilter, &QAbstractButton::clicked, this, [this] { OnFilter(); });
+    QObject::connect(m_pClose, &QAbstractButton::clicked, this, [this] { hide(); });
 }
 
 void CDlgCycleSet::SetMode(int mode)
@@ -62,22 +71,22 @@ void CDlgCycleSet::SetMode(int mode)
     m_pCount->addItems(CycleSettings::CountItems());
     m_pCount->setCurrentIndex(CycleSettings::CountIndex(g_AppInfo.nCycleCount));
     if (rotation) {
-        m_pTitle->setText(GetLangString(kTextRotationSettings));
-        m_pOk->setText(GetLangString(kTextOk));
-        m_pFilter->setText(GetLangString(kTextFilter));
+        m_pTitle->SetWindowText(GetLangString(kTextRotationSettings));
+        m_pFilter->SetWindowText(GetLangString(kTextFilter));
     } else {
-        m_pTitle->setText(GetLangString(kTextPageTurn) + GetLangString(kTextSettings));
-        m_pOk->setText(GetLangString(kTextOk));
+        m_pTitle->SetWindowText(GetLangString(kTextPageTurn) + GetLangString(kTextSettings));
     }
-    m_pIntervalLabel->setText(GetLangString(kTextInterval));
-    m_pCountLabel->setText(GetLangString(kTextCount));
+    m_pOk->SetWindowText(GetLangString(kTextOk));
+    m_pIntervalLabel->SetWindowText(GetLangString(kTextInterval));
+    m_pCountLabel->SetWindowText(GetLangString(kTextCount));
 
     const int w = Scaled(300);
     const int h = Scaled(150);
     InitDialog();
     resize(w, h);
-    m_pTitle->setGeometry(Scaled(10), 0, w - Scaled(50), Scaled(32));
-    m_pClose->setGeometry(w - Scaled(32), Scaled(4), Scaled(24), Scaled(24));
+    const int title = ToolkitTheme::TitleHeight();
+    m_pTitle->setGeometry(Scaled(12), 0, w - Scaled(50), title);
+    m_pClose->setGeometry(w - Scaled(25), (title - Scaled(16)) / 2, Scaled(16), Scaled(16));
     m_pIntervalLabel->setGeometry(Scaled(20), Scaled(50), Scaled(90), Scaled(24));
     m_pInterval->setGeometry(Scaled(115), Scaled(50), Scaled(110), Scaled(24));
     m_pCountLabel->setGeometry(Scaled(20), Scaled(80), Scaled(90), Scaled(24));

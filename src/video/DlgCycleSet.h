@@ -4,9 +4,9 @@
 
 #include <functional>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
+class CComboBoxXP;
+class CQvPngButton;
+class CTransparentStatic;
 
 // The rotation settings (mode 1: the rotation's interval and window count) and the page-turn
 // settings of the video page tabs (any other mode). OK stores the choice and tells the room
@@ -39,22 +39,23 @@ public:
     void OnOK();
     void OnFilter();
 
-    QComboBox *IntervalBox() const { return m_pInterval; }
-    QComboBox *CountBox() const { return m_pCount; }
-    QPushButton *FilterButton() const { return m_pFilter; }
+    CComboBoxXP *IntervalBox() const { return m_pInterval; }
+    CComboBoxXP *CountBox() const { return m_pCount; }
+    CQvPngButton *FilterButton() const { return m_pFilter; }
+    CQvPngButton *OkButton() const { return m_pOk; }
 
 private:
     void PostToRoom(UINT command);
 
     HWND m_hRoom;
     int m_nMode = 1;
-    QLabel *m_pTitle;
-    QLabel *m_pIntervalLabel;
-    QComboBox *m_pInterval;
-    QLabel *m_pCountLabel;
-    QComboBox *m_pCount;
-    QPushButton *m_pFilter;
-    QPushButton *m_pOk;
-    QPushButton *m_pClose;
+    CTransparentStatic *m_pTitle;
+    CTransparentStatic *m_pIntervalLabel;
+    CComboBoxXP *m_pInterval;
+    CTransparentStatic *m_pCountLabel;
+    CComboBoxXP *m_pCount;
+    CQvPngButton *m_pFilter;
+    CQvPngButton *m_pOk;
+    CQvPngButton *m_pClose;
     std::function<void(int)> m_intervalSink;
 };

@@ -416,8 +416,11 @@ TEST_F(UserListTest, ScreenshotOfTheRoomShowsDepartmentsCountsIconsAndSpeakers)
     // The speakers pane lists Alice, and the main tree's rows are where the panel draws them.
     EXPECT_EQ(SpeakerIds(), std::vector<uint16_t>{kAlice});
     ASSERT_TRUE(m_list->SpeakersTree()->isVisible());
-    const QRect mainTree = m_list->MainTree()->geometry();
-    const QRect speakers = m_list->SpeakersTree()->geometry();
+    // (The trees sit in skinned scroll frames: their places in the panel.)
+    const QRect mainTree(m_list->MainTree()->mapTo(m_list, QPoint(0, 0)),
+                         m_list->MainTree()->size());
+    const QRect speakers(m_list->SpeakersTree()->mapTo(m_list, QPoint(0, 0)),
+                         m_list->SpeakersTree()->size());
     EXPECT_LT(speakers.bottom(), mainTree.top());
     // A department row shows its expanded icon, a participant row his status icon: both are
     // drawn from the skin at their places.

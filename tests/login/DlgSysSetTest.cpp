@@ -7,21 +7,38 @@
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
+#include "platform/Colorref.h"
 #include "platform/Profile.h"
+#include "ui/ComboBoxXP.h"
+#include "ui/EditXP.h"
 #include "ui/QvPngButton.h"
+#include "ui/SkinScrollBar.h"
+#include "ui/ToolkitTheme.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointingDevice>
+#include <QScrollBar>
 #include <QTouchEvent>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
+
+void Mouse(QWidget *widget, QEvent::Type type, QPoint at)
+{
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
 
 class DlgSysSetTest : public ::testing::Test
 {
@@ -94,6 +111,37 @@ TEST_F(DlgSysSetTest, WheelingDownLightsEverySectionInTurn)
     EXPECT_LT(m_page->Position(), bottom);
 }
 
+// The frame's skinned bar scrolls the page as the page's own bar would, and follows the page
+// when the wheel scrolls it.
+TEST_F(DlgSysSetTest, SkinnedScrollBarAndPageMoveTogether)
+{
+    CSkinScrollBar *bar = m_dialog.ScrollBar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->ScrollInfo().nMax, int(SysSetOptions::kScrollMax * g_fExchangePW));
+    Wheel(-120);
+    EXPECT_EQ(bar->ScrollInfo().nPos, m_page->Position());
+
+    // One click on the down arrow: one line further.
+    const int before = m_page->Position();
+    const QPoint down(bar->Thickness() / 2, bar->height() - 2);
+    Mouse(bar, QEvent::MouseButtonPress, down);
+    Mouse(bar, QEvent::MouseButtonRelease, down);
+    EXPECT_EQ(m_page->Position(), before + Scaled(SysSetOptions::kLineStep));
+
+    // The thumb dragged to the end reaches the bottom and lights the last section.
+    const QPoint thumb = bar->PartRect(SB_THUMBTRACK).center();
+    Mouse(bar, QEvent::MouseButtonPress, thumb);
+    Mouse(bar, QEvent::MouseMove, QPoint(thumb.x(), bar->height() - 1));
+    Mouse(bar, QEvent::MouseButtonRelease, QPoint(thumb.x(), bar->height() - 1));
+    EXPECT_EQ(m_page->Position(), SysSetOptions::ClampPosition(INT_MAX, g_fExchangePW));
+    EXPECT_EQ(Checked(), 5);
+    EXPECT_EQ(bar->ScrollInfo().nPos, m_page->Position());
+
+    // A section button moves the bar's thumb with the page.
+    m_dialog.OnSectionButton(1);
+    EXPECT_EQ(bar->ScrollInfo().nPos, SysSetOptions::SectionPosition(1, g_fExchangePW));
+}
+
 TEST_F(DlgSysSetTest, RefreshShowsTheDataDirectoryForAnEmptyPath)
 {
     g_AppInfo.strRecordPath.clear();
@@ -101,8 +149,8 @@ TEST_F(DlgSysSetTest, RefreshShowsTheDataDirectoryForAnEmptyPath)
     g_AppInfo.nShowDefault = 1;
     m_dialog.ShowCentered();
     EXPECT_TRUE(m_dialog.isVisible());
-    auto *record = static_cast<QLineEdit *>(m_page->Control(CDlgSysSetChild::IdRecordEdit));
-    auto *photo = static_cast<QLineEdit *>(m_page->Control(CDlgSysSetChild::IdPhotoEdit));
+    auto *record = static_cast<CEditXP *>(m_page->Control(CDlgSysSetChild::IdRecordEdit));
+    auto *photo = static_cast<CEditXP *>(m_page->Control(CDlgSysSetChild::IdPhotoEdit));
     EXPECT_EQ(record->text(), CConfigManger::Instance().GetDataDir());
     EXPECT_EQ(photo->text(), QStringLiteral("/tmp/snapshots"));
     EXPECT_TRUE(static_cast<QCheckBox *>(m_page->Control(CDlgSysSetChild::IdShowNames))
@@ -210,3 +258,92 @@ TEST_F(DlgSysSetTest, TouchPanScrollsWithOverPanAtTheEnds)
     touch(QEvent::TouchEnd, QEventPoint::State::Released, Scaled(620));
     EXPECT_TRUE(TestSupport::WaitFor([&] { return m_page->ShownOverPan() == 0; }, 2000));
 }
+
+namespace {
+
+class ScaleGuard
+{
+public:
+    explicit ScaleGuard(double scale) : m_old(g_fExchangePW) { g_fExchangePW = scale; }
+    ~ScaleGuard() { g_fExchangePW = m_old; }
+
+private:
+    double m_old;
+};
+
+class SysSetLook : public ::testing::TestWithParam<double>
+{
+};
+
+// The settings window at the display scales the program uses, as the skin draws it: the
+// frame's left column, the skinned scroll bar, the flat combo boxes and edits.
+TEST_P(SysSetLook, ShowsTheSkinsControls)
+{
+    const double scale = GetParam();
+    ScaleGuard guard(scale);
+    CConfigManger::Instance().LoadLanguage();
+    CDlgSysSet dialog;
+    dialog.ShowCentered();
+    CDlgSysSetChild *page = dialog.Page();
+
+    // Only the toolkit's controls.
+    for (QScrollBar *bar : dialog.findChildren<QScrollBar *>())
+        EXPECT_NE(bar->window(), &dialog) << "only inside a combo box's drop-down list";
+    for (QComboBox *combo : dialog.findChildren<QComboBox *>())
+        EXPECT_TRUE(dynamic_cast<CComboBoxXP *>(combo));
+    for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())
+        EXPECT_TRUE(dynamic_cast<CEditXP *>(edit));
+
+    const QImage shot = Picture::Shot(
+        dialog, QStringLiteral("DlgSysSet-x%1.png").arg(int(scale)));
+    ASSERT_EQ(shot.size(), QSize(Scaled(680), Scaled(500)));
+
+    // The title band in the skin's colour, the left column under the section buttons.
+    EXPECT_EQ(shot.pixelColor(Scaled(300), ToolkitTheme::TitleHeight() / 2),
+              ColorFromRef(ToolkitTheme::AccentColor()));
+    EXPECT_EQ(shot.pixelColor(Scaled(50), Scaled(420)), QColor(238, 243, 250));
+
+    // The skinned bar at the right edge: arrows with their glyph, the thumb at the top of the
+    // track in the skin's thumb colour and the track below it.
+    CSkinScrollBar *bar = dialog.ScrollBar();
+    const QRect barRect = Picture::RectIn(bar, &dialog);
+    EXPECT_EQ(barRect.left(), Scaled(662));
+    EXPECT_EQ(barRect.width(), Scaled(18));
+    EXPECT_TRUE(barRect.right() < shot.width());
+    const QRect up = bar->PartRect(SB_LINEUP, true).translated(barRect.topLeft());
+    const QRect down = bar->PartRect(SB_LINEDOWN, true).translated(barRect.topLeft());
+    EXPECT_EQ(up.height(), Scaled(15));
+    EXPECT_TRUE(Picture::ShowsDetail(shot, up, 2));
+    EXPECT_TRUE(Picture::ShowsDetail(shot, down, 2));
+    const QRect thumb = bar->PartRect(SB_THUMBTRACK, true).translated(barRect.topLeft());
+    ASSERT_GT(thumb.height(), Scaled(6));
+    EXPECT_EQ(thumb.top(), up.bottom() + 1);
+    EXPECT_TRUE(Picture::Near(shot.pixelColor(thumb.center()), QColor(0xC1, 0xC7, 0xCF), 6));
+    const QRect track = bar->PartRect(SB_PAGEDOWN, true).translated(barRect.topLeft());
+    EXPECT_TRUE(Picture::Near(shot.pixelColor(track.center()), QColor(0xF0, 0xF1, 0xF3), 6));
+
+    // The combo boxes: a one-pixel frame in the shadow colour and the grey triangle on the
+    // drop button, the current item's text inside.
+    for (int id : {CDlgSysSetChild::IdFitMode, CDlgSysSetChild::IdLanguage}) {
+        auto *combo = static_cast<CComboBoxXP *>(page->Control(id));
+        const QRect r = Picture::RectIn(combo, &dialog);
+        ASSERT_TRUE(Picture::RectIn(page, &dialog).contains(r)) << id;
+        EXPECT_EQ(shot.pixelColor(r.left(), r.center().y()), ColorFromRef(combo->m_clrBorder))
+            << id;
+        const QRect button = combo->ButtonRect().translated(r.topLeft());
+        EXPECT_GT(Picture::Share(shot, button, QColor(0x99, 0x99, 0x99), 24), 0.05) << id;
+        EXPECT_TRUE(Picture::ShowsDetail(shot, r.adjusted(1, 1, -button.width(), -1), 3)) << id;
+    }
+    // The folder fields: the flat edit's frame in the shadow grey around the path.
+    for (int id : {CDlgSysSetChild::IdRecordEdit, CDlgSysSetChild::IdPhotoEdit}) {
+        const QRect r = Picture::RectIn(page->Control(id), &dialog);
+        EXPECT_EQ(shot.pixelColor(r.left(), r.center().y()), QColor(160, 160, 160)) << id;
+        EXPECT_EQ(shot.pixelColor(r.center().x(), r.top()), QColor(160, 160, 160)) << id;
+        EXPECT_TRUE(Picture::ShowsDetail(shot, r.adjusted(2, 2, -2, -2), 3)) << id;
+    }
+    dialog.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, SysSetLook, ::testing::Values(1.0, 2.0));
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "login/DlgModUserPwd.h"
 #include "login/PasswordChange.h"
+#include "ui/EditXP.h"
 
 #include <QLineEdit>
 

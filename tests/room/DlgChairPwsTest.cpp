@@ -1,9 +1,15 @@
 // The chair-password prompt takes 1 to 32 characters and refuses the rest with a message box,
 // staying open with the typed text.
 #include "common/TestSupport.h"
+#include "support/PictureCheck.h"
 #include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
+#include "platform/Colorref.h"
 #include "room/DlgChairPws.h"
 #include "ui/DlgPopMsg.h"
+#include "ui/EditXP.h"
+#include "ui/QvPngButton.h"
+#include "ui/ToolkitTheme.h"
 #include "ui/TransparentStatic.h"
 
 #include <QApplication>
@@ -88,3 +94,40 @@ INSTANTIATE_TEST_SUITE_P(
         name.replace(' ', '_').replace('-', '_');
         return name.toStdString();
     });
+
+// The prompt in the skin's look: its size, the flat password field framed in the skin's
+// border colour, the OK and cancel plates and the close box.
+TEST(ChairPasswordLook, SkinsFieldAndButtons)
+{
+    CConfigManger &config = CConfigManger::Instance();
+    config.LoadLanguage();
+    QString password;
+    CDlgChairPws dialog(757, 736, &password, nullptr);
+    dialog.show();
+    // A prompt wider than its place widens the dialog instead of being cut; a short one keeps
+    // the dialog's own size.
+    EXPECT_EQ(dialog.height(), Scaled(122));
+    EXPECT_GE(dialog.width(), Scaled(332));
+    {
+        QString other;
+        CDlgChairPws shortPrompt(754, 82, &other, nullptr);
+        shortPrompt.InitDialog();
+        EXPECT_EQ(shortPrompt.size(), QSize(Scaled(332), Scaled(122)));
+    }
+    const QRect edit = Picture::RectIn(dialog.PasswordEdit(), &dialog);
+    EXPECT_LE(dialog.PromptLabel()->GetTextWidth(), dialog.PromptLabel()->width());
+    EXPECT_GT(edit.left(), Picture::RectIn(dialog.PromptLabel(), &dialog).right());
+    EXPECT_EQ(edit.size(), QSize(Scaled(150), Scaled(21)));
+    EXPECT_EQ(dialog.PasswordEdit()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog.OkButton()->GetImage(PngButtonState::ImgNormal), config.LoadPNGForDpi(178));
+    EXPECT_EQ(dialog.CancelButton()->GetImage(PngButtonState::ImgNormal),
+              config.LoadPNGForDpi(650));
+    const QImage shot = Picture::Shot(dialog, QStringLiteral("chair-password.png"));
+    EXPECT_EQ(shot.pixelColor(edit.left(), edit.center().y()),
+              ColorFromRef(ToolkitTheme::DialogBorderColor()));
+    const QRect ok = Picture::RectIn(dialog.OkButton(), &dialog);
+    EXPECT_TRUE(Picture::HasColour(shot, ok, Qt::white));
+    EXPECT_TRUE(Picture::ShowsDetail(shot, ok, 3));
+    EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(dialog.CancelButton(), &dialog), 3));
+    dialog.hide();
+}

@@ -440,10 +440,10 @@ TEST_F(UserListPanelTest, SpeakersPaneListsPresenterAndSpeakersAndCollapses)
     m_list->OnUserStateChanged(24, 0);
     EXPECT_EQ(m_list->SpeakersTree()->Model().TopNodes().size(), 1u);
     EXPECT_TRUE(m_list->SpeakersTree()->isVisible());
-    const int treeTop = m_list->MainTree()->geometry().top();
+    const int treeTop = m_list->MainTree()->mapTo(m_list.get(), QPoint(0, 0)).y();
     m_list->ToggleSpeakersPane();
     EXPECT_FALSE(m_list->SpeakersTree()->isVisible());
-    EXPECT_LT(m_list->MainTree()->geometry().top(), treeTop);
+    EXPECT_LT(m_list->MainTree()->mapTo(m_list.get(), QPoint(0, 0)).y(), treeTop);
 }
 
 TEST_F(UserListPanelTest, ChatNewsLightsTheChatTabOnlyWhileTheUsersPageIsShown)

@@ -301,6 +301,35 @@ TEST_F(FrameFixture, BarsTrackTheViewAndScrollIt)
     EXPECT_EQ(vbar->ScrollInfo().nPos, real->maximum());
 }
 
+// A view that sets its range while it is being resized, as the participant tree does.
+class ResizeRangedView : public QAbstractScrollArea
+{
+public:
+    using QAbstractScrollArea::QAbstractScrollArea;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QAbstractScrollArea::resizeEvent(event);
+        verticalScrollBar()->setPageStep(viewport()->height());
+        verticalScrollBar()->setRange(0, std::max(0, 1000 - viewport()->height()));
+    }
+};
+
+TEST_F(FrameFixture, RangeSetDuringTheFramesOwnResizeReachesTheBar)
+{
+    auto *view = new ResizeRangedView(&host);
+    view->setGeometry(220, 10, 60, 100);
+    CSkinScrollWnd *frame = SkinWndScroll(view, &skin);
+    for (int height : {120, 260, 90}) {
+        SkinWndScrollMove(view, 220, 10, 60, height);
+        QCoreApplication::processEvents();
+        const SCROLLINFO expected = CSkinScrollWnd::InfoFromScrollBar(view->verticalScrollBar());
+        EXPECT_EQ(frame->VerticalBar()->ScrollInfo().nPage, expected.nPage) << height;
+        EXPECT_EQ(frame->VerticalBar()->ScrollInfo().nMax, expected.nMax) << height;
+    }
+}
+
 TEST_F(FrameFixture, ThumbPositionBeyondSixteenBitsReachesTheView)
 {
     auto *text = new QPlainTextEdit(&host);

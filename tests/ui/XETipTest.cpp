@@ -3,11 +3,17 @@
 
 #include "common/TestSupport.h"
 #include "foundation/DisplayScale.h"
+#include "ui/ButtonCheck.h"
+#include "ui/ControlNotify.h"
+#include "ui/QvPngButton.h"
 #include "ui/XETip.h"
 #include "ui/XETipLayout.h"
 #include "ui/XETipMidWnd.h"
 #include "ui/XETipWndBase.h"
 
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QHelpEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -112,6 +118,73 @@ TEST_F(XETipTest, Screenshot)
     // Left cap image, then the middle image.
     EXPECT_EQ(sheet.pixelColor(11, 12), QColor(80, 80, 80));
     EXPECT_EQ(sheet.pixelColor(10 + Scaled(3) + 1, 12), QColor(255, 255, 225));
+}
+
+// A button given a tip (setToolTip or SetTipText) shows it in the skinned hint, 5 pixels above
+// its top-left corner, while the pointer is over it; the desktop's own tip never shows.
+TEST(ButtonTips, ShowTheSkinnedHintWhileThePointerIsOver)
+{
+    UiTest::EnsureFonts();
+    QWidget window;
+    window.resize(Scaled(300), Scaled(120));
+    auto *png = new CQvPngButton(&window, 1001);
+    png->setGeometry(Scaled(20), Scaled(40), Scaled(60), Scaled(24));
+    auto *check = new CButtonCheck(&window, 1002);
+    check->setGeometry(Scaled(120), Scaled(40), Scaled(60), Scaled(24));
+    window.show();
+
+    const struct
+    {
+        QAbstractButton *button;
+        QString text;
+        std::function<CXETip *()> tip;
+    } cases[] = {
+        {png, QStringLiteral("System settings"), [png] { return png->GetTip(); }},
+        {check, QStringLiteral("Mute"), [] { return &CXETip::Instance(); }},
+    };
+    for (const auto &c : cases) {
+        c.button->setToolTip(c.text);
+        const QPointF inside(5, 5);
+        QEnterEvent enter(inside, inside, c.button->mapToGlobal(inside));
+        QCoreApplication::sendEvent(c.button, &enter);
+        CXETip *tip = c.tip();
+        ASSERT_TRUE(tip && tip->IsVisible()) << c.text.toStdString();
+        EXPECT_EQ(tip->LeftWnd()->pos(), c.button->mapToGlobal(QPoint(0, -5)));
+        EXPECT_EQ(tip->MiddleWnd()->GetText(), c.text);
+        QHelpEvent help(QEvent::ToolTip, inside.toPoint(), c.button->mapToGlobal(inside.toPoint()));
+        EXPECT_TRUE(QCoreApplication::sendEvent(c.button, &help)) << "the desktop tip is taken";
+
+        // The hint in the skin's colours with the text on it.
+        QImage sheet(Scaled(20) + tip->MiddleWnd()->width(), Scaled(20), QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        int x = 0;
+        for (QWidget *piece : {static_cast<QWidget *>(tip->LeftWnd()),
+                               static_cast<QWidget *>(tip->MiddleWnd()),
+                               static_cast<QWidget *>(tip->RightWnd())}) {
+            painter.drawPixmap(x, 0, piece->grab());
+            x += piece->width();
+        }
+        painter.end();
+        const QImage shot = Picture::Save(
+            sheet, QStringLiteral("button-tip-%1.png").arg(GetDlgCtrlID(c.button)));
+        const QRect middle(tip->LeftWnd()->width(), 0, tip->MiddleWnd()->width(),
+                           tip->MiddleWnd()->height());
+        EXPECT_GT(Picture::Share(shot, middle, QColor(0xFF, 0xFB, 0xE6), 2), 0.5);
+        EXPECT_TRUE(Picture::HasColour(shot, middle, Qt::black, 90));
+        EXPECT_TRUE(Picture::HasColour(shot, QRect(0, 0, tip->LeftWnd()->width(), Scaled(20)),
+                                       QColor(0xE5, 0xC8, 0x6B), 8));
+
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(c.button, &leave);
+        EXPECT_FALSE(tip->IsVisible());
+
+        // Without a tip nothing shows.
+        c.button->setToolTip(QString());
+        QCoreApplication::sendEvent(c.button, &enter);
+        EXPECT_FALSE(tip->IsVisible());
+        QCoreApplication::sendEvent(c.button, &leave);
+    }
 }
 
 } // namespace

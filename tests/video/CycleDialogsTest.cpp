@@ -4,15 +4,15 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "interfaces/RecordText.h"
+#include "platform/Colorref.h"
+#include "ui/ComboBoxXP.h"
+#include "ui/QvPngButton.h"
 #include "ui/SelectUserTree.h"
 #include "video/DlgCycleFilter.h"
 #include "video/DlgCycleSet.h"
 #include "video/VideoCycle.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
-#include <QPushButton>
 #include <QTreeWidget>
 
 #include <QApplication>
@@ -46,10 +46,19 @@ TEST(CycleFilterDialog, UncheckingOneEntryTurnsTheFilterOn)
     dialog.ShowDlg();
     ASSERT_EQ(dialog.Tree()->topLevelItemCount(), 3);
     EXPECT_TRUE(dialog.IsSelectAll());
-    EXPECT_TRUE(dialog.SelectAllButton()->isChecked());
-    // The participants' rows with their check boxes.
+    EXPECT_EQ(dialog.SelectAllButton()->GetCheck(), 1);
+    // The participants' rows with their check boxes; the skin's check box face on the
+    // select-all button and the primary plate under OK.
     const QImage shot = Picture::Shot(dialog, QStringLiteral("cycle-filter.png"));
     EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(dialog.Tree(), &dialog), 3));
+    const QRect selectAll = Picture::RectIn(dialog.SelectAllButton(), &dialog);
+    EXPECT_EQ(dialog.SelectAllButton()->GetImage(PngButtonState::ImgChecked),
+              CConfigManger::Instance().LoadPNGForDpi(192));
+    EXPECT_TRUE(Picture::ShowsDetail(
+        shot, QRect(selectAll.left(), selectAll.top(), Scaled(24), selectAll.height()), 2));
+    EXPECT_TRUE(Picture::ShowsDetail(shot, selectAll.adjusted(Scaled(28), 0, 0, 0), 3));
+    EXPECT_EQ(dialog.OkButton()->GetImage(0), CConfigManger::Instance().LoadPNGForDpi(178));
+    EXPECT_TRUE(Picture::HasColour(shot, Picture::RectIn(dialog.OkButton(), &dialog), Qt::white));
 
     // A click on the second row's box: the tree tells the dialog that not all are checked.
     CSelectUserTree *tree = dialog.Tree();
@@ -58,7 +67,7 @@ TEST(CycleFilterDialog, UncheckingOneEntryTurnsTheFilterOn)
         QPoint(tree->viewport()->width() - Scaled(CSelectUserTree::kBoxZone) / 2, row.center().y())));
     QApplication::processEvents();
     EXPECT_FALSE(dialog.IsSelectAll());
-    EXPECT_FALSE(dialog.SelectAllButton()->isChecked());
+    EXPECT_EQ(dialog.SelectAllButton()->GetCheck(), 0);
     dialog.OnOK();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(rotation.GetFilter(), 1);
@@ -100,6 +109,15 @@ TEST(CycleSetDialog, ModesFillTheirControls)
     const QImage shot = Picture::Shot(dialog, QStringLiteral("cycle-set.png"));
     EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(dialog.IntervalBox(), &dialog), 3));
     EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(dialog.FilterButton(), &dialog), 3));
+    // The flat combo's frame and the skin's plates under the filter and OK buttons.
+    const QRect interval = Picture::RectIn(dialog.IntervalBox(), &dialog);
+    EXPECT_EQ(shot.pixelColor(interval.left(), interval.center().y()),
+              ColorFromRef(dialog.IntervalBox()->m_clrBorder));
+    for (CQvPngButton *button : {dialog.FilterButton(), dialog.OkButton()}) {
+        EXPECT_EQ(button->GetImage(PngButtonState::ImgNormal),
+                  CConfigManger::Instance().LoadPNGForDpi(178));
+        EXPECT_TRUE(Picture::HasColour(shot, Picture::RectIn(button, &dialog), Qt::white));
+    }
     dialog.SetMode(2);
     EXPECT_EQ(dialog.IntervalBox()->currentText(), QStringLiteral("15s"));
     EXPECT_TRUE(dialog.FilterButton()->isHidden());

@@ -416,30 +416,59 @@ QImage DrawBitmap(unsigned id, const ThemeIcons &icons)
         return img;
     }
     case 96: {
-        // arrow up, arrow down, thumb, track: four 18 x 18 cells in a row
-        QImage img(72, 18, QImage::Format_RGB32);
-        img.fill(QColor(0xF3, 0xF4, 0xF6));
+        // The scroll-bar skin: 9 columns (up, down, vertical thumb, vertical track, left,
+        // right, horizontal thumb, horizontal track, corner) by 3 rows (normal, hover,
+        // pressed) of 15-pixel cells.
+        constexpr int kCell = 15;
+        QImage img(9 * kCell, 3 * kCell, QImage::Format_RGB32);
+        img.fill(QColor(0xF0, 0xF1, 0xF3));
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
-        if (!icons.Paint(p, QRectF(1, 1, 16, 16), QStringLiteral("pan-up"), kGlyph)
-            || !icons.Paint(p, QRectF(19, 1, 16, 16), QStringLiteral("pan-down"), kGlyph))
-            return {};
-        FillRounded(p, QRectF(41, 2, 8, 14), 4, QColor(0xC1, 0xC7, 0xCF));
+        const QColor arrows[3] = {kGlyph, kAccent, kAccentDark};
+        const QColor thumbs[3] = {QColor(0xC1, 0xC7, 0xCF), QColor(0xA8, 0xB0, 0xBB), kAccent};
+        const QColor plates[3] = {QColor(0xF0, 0xF1, 0xF3), QColor(0xE3, 0xE7, 0xEC),
+                                  QColor(0xD5, 0xDB, 0xE3)};
+        for (int row = 0; row < 3; ++row) {
+            const qreal top = row * kCell;
+            auto cell = [&](int column) { return QRectF(column * kCell, top, kCell, kCell); };
+            // Arrows: a small triangle on a plate, pointing up, down, left and right.
+            const int arrowColumns[4] = {0, 1, 4, 5};
+            for (int a = 0; a < 4; ++a) {
+                const QRectF r = cell(arrowColumns[a]);
+                p.fillRect(r, plates[row]);
+                const QPointF c = r.center();
+                QPolygonF tri;
+                switch (a) {
+                case 0: tri << c + QPointF(-4, 2) << c + QPointF(4, 2) << c + QPointF(0, -2.5); break;
+                case 1: tri << c + QPointF(-4, -2) << c + QPointF(4, -2) << c + QPointF(0, 2.5); break;
+                case 2: tri << c + QPointF(2, -4) << c + QPointF(2, 4) << c + QPointF(-2.5, 0); break;
+                default: tri << c + QPointF(-2, -4) << c + QPointF(-2, 4) << c + QPointF(2.5, 0); break;
+                }
+                p.setPen(Qt::NoPen);
+                p.setBrush(arrows[row]);
+                p.drawPolygon(tri);
+            }
+            // Thumbs: a rounded bar along the cell, leaving the 3-pixel caps round.
+            FillRounded(p, cell(2).adjusted(3, 0, -3, 0), 3, thumbs[row]);
+            FillRounded(p, cell(6).adjusted(0, 3, 0, -3), 3, thumbs[row]);
+        }
         return img;
     }
     case 98:
     case 100:
     case 102: {
-        QImage img(id == 100 ? 4 : 10, 30, QImage::Format_RGB32);
+        // Drawn at the pieces' own size (caps 3 x 20, the middle stretched sideways only),
+        // so that the one-pixel border survives the stretch.
+        QImage img(id == 100 ? 4 : 3, 20, QImage::Format_RGB32);
         img.fill(QColor(0xFF, 0xFB, 0xE6));
         QPainter p(&img);
         p.setPen(QColor(0xE5, 0xC8, 0x6B));
         p.drawLine(0, 0, img.width(), 0);
-        p.drawLine(0, 29, img.width(), 29);
+        p.drawLine(0, 19, img.width(), 19);
         if (id == 98)
-            p.drawLine(0, 0, 0, 29);
+            p.drawLine(0, 0, 0, 19);
         if (id == 102)
-            p.drawLine(9, 0, 9, 29);
+            p.drawLine(2, 0, 2, 19);
         return img;
     }
     case 151:
