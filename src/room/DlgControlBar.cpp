@@ -1,5 +1,7 @@
 #include "room/DlgControlBar.h"
 
+#include "docshare/DlgDocPageTab.h"
+
 #include "room/DlgBullBoardStand.h"
 
 #include "foundation/AppSettings.h"
@@ -444,12 +446,15 @@ void CDlgControlBar::LayoutRight()
     m_pFull->FitWidthToText(Scaled(15));
     m_pFull->setGeometry(w - Scaled(320) - m_pFull->width() - Scaled(20), Scaled(36),
                          m_pFull->width(), Scaled(28));
-    // The hint gives way to the buttons in a narrow window.
-    m_pHint->setVisible(m_pHint->geometry().right() < m_pFull->x() - Scaled(8));
+    // The hint gives way to the buttons in a narrow window, and to the page tabs in floating
+    // display mode 1.
+    m_pHint->setVisible(m_pHint->geometry().right() < m_pFull->x() - Scaled(8)
+                        && m_nFullScreenMode != 1);
     // The bulletin strip over the middle third of the title row.
     m_pNotice->setGeometry(w / 3, Scaled(4), w / 3, Scaled(22));
     if (m_pBulletin)
         m_pBulletin->setGeometry(m_pNotice->geometry());
+    LayoutDocTabs();
 }
 
 void CDlgControlBar::PaintBackground(QPainter &painter)
@@ -551,4 +556,48 @@ CDlgBullBoardStand *CDlgControlBar::BulletinStrip()
         m_pBulletin->hide();
     }
     return m_pBulletin.get();
+}
+
+void CDlgControlBar::SetFullScreenMode(uint8_t mode)
+{
+    if (mode == m_nFullScreenMode)
+        return;
+    m_nFullScreenMode = mode;
+    if (m_pDocTabs && (mode == 1 || mode == 2))
+        m_pDocTabs->UpdateEnableByConfState();
+    LayoutRight();
+}
+
+void CDlgControlBar::SetDocPageTab(CDlgDocPageTab *tabs)
+{
+    m_pDocTabs = tabs;
+    LayoutDocTabs();
+}
+
+CDlgDocPageTab *CDlgControlBar::DocPageTab() const
+{
+    return m_pDocTabs.data();
+}
+
+QRect CDlgControlBar::DocTabRect(int w, int h, uint8_t tabMode, int clearLeft)
+{
+    const int right = w - Scaled(320) - Scaled(61);
+    const int x = tabMode == 1 ? clearLeft : (w - Scaled(320)) / 5;
+    return QRect(x, h - Scaled(32), std::max(0, right - x), Scaled(32));
+}
+
+void CDlgControlBar::LayoutDocTabs()
+{
+    if (!m_pDocTabs)
+        return;
+    const bool shown = m_nFullScreenMode == 1 || m_nFullScreenMode == 2;
+    if (shown) {
+        // The own user's button keeps its place at the left end of the row.
+        const int clearLeft = m_pOwnUser->isVisibleTo(this)
+                                  ? m_pOwnUser->geometry().right() + 1 + Scaled(10)
+                                  : 0;
+        m_pDocTabs->setGeometry(DocTabRect(width(), height(), m_nFullScreenMode, clearLeft));
+        m_pDocTabs->raise();
+    }
+    m_pDocTabs->setVisible(shown);
 }
