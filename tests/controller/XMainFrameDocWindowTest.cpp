@@ -89,6 +89,16 @@ TEST_F(DocWindowRoomTest, ThePageStripTurnsTheSharedDocumentAndTheTabsTakeTheBar
     // Without a document the room shows its videos: the tab strip and its title stay hidden,
     // out of the room title's row.
     EXPECT_FALSE(tabs->isVisible());
+    // In a floating display mode the empty strip shows its title in the bar's lower row.
+    m_room->SetFloatMode(2);
+    ASSERT_TRUE(tabs->isVisible());
+    EXPECT_TRUE(tabs->IsTitleShown());
+    EXPECT_EQ(tabs->geometry(),
+              QRect((m_bar->width() - Scaled(320)) / 5, m_bar->height() - Scaled(32),
+                    m_bar->width() - (m_bar->width() - Scaled(320)) / 5 - Scaled(320) - Scaled(61),
+                    Scaled(32)));
+    m_room->SetFloatMode(0);
+    EXPECT_FALSE(tabs->isVisible());
 
     const uint32_t viewId = OpenPdf();
     ASSERT_NE(viewId, 0u);
