@@ -149,7 +149,7 @@ bool CDlgDocPageTab::AddItem(const QString &caption, uint32_t viewId)
     DisableWithoutControl();
     std::lock_guard lock(m_lock);
     const uint8_t mode = m_host ? m_host->DocLayoutMode() : 0;
-    if (CDocPageBtn *tab = TabOf(viewId)) {
+    if (TabOf(viewId)) {
         if (viewId != m_dwActiveID || m_dwActiveID == 1) {
             if (Activates(mode, viewId))
                 SetActive(viewId);
