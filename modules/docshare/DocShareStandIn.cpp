@@ -68,11 +68,8 @@ int DocShareStandIn::Login(const char16_t *address, std::uint16_t port, std::uin
     // In the conference through a loopback server: the server answers the log-in and relays
     // the documents of the conference.
     if (std::shared_ptr<LoopbackLink> link = Service().Media().AnyLink()) {
-        const int result = LoopbackRemote::DocLogin(*link, confId);
-        if (result != 0)
-            return result;
-        m_link = link;
-        m_loggedIn = true;
+        // The server hands a newcomer the documents the conference has open right after the
+        // log-in's answer: the listener is in place before the log-in goes out.
         QObject *context = m_context.get();
         Service().Media().ListenDocs([this, context](const QByteArray &payload) {
             std::optional<DocEvent> event = DocEvent::Decode(payload);
@@ -83,6 +80,13 @@ int DocShareStandIn::Login(const char16_t *address, std::uint16_t port, std::uin
             QMetaObject::invokeMethod(
                 context, [this, e = std::move(*event)] { Apply(e); }, Qt::QueuedConnection);
         });
+        const int result = LoopbackRemote::DocLogin(*link, confId);
+        if (result != 0) {
+            Service().Media().ListenDocs({});
+            return result;
+        }
+        m_link = link;
+        m_loggedIn = true;
         return 0;
     }
     if (Service().IsConnectionDown() || !Service().FindServer(server))
@@ -238,8 +242,13 @@ void DocShareStandIn::Capabilities(std::uint8_t *word, std::uint8_t *sheet,
 
 uint32_t DocShareStandIn::NewViewId()
 {
-    // Unique in the conference: the own user id above a running number.
-    return (m_ownId << 16) | (m_nextView++ & 0xFFFF);
+    // Unique in the conference: the own user id above a running number, past the views that
+    // an earlier log-in of the same user left open.
+    uint32_t viewId = 0;
+    do
+        viewId = (m_ownId << 16) | (m_nextView++ & 0xFFFF);
+    while (viewId <= 1 || m_docs.count(viewId));
+    return viewId;
 }
 
 std::uint32_t DocShareStandIn::OpenFile(const char16_t *path, std::uint32_t length,

@@ -53,6 +53,7 @@ class CSoundEffects;
 class XConfManager;
 class XDocManager;
 class CDlgDocPageTab;
+class CDlgDoc;
 class XMainFrameRoom;
 class XMainFrameScreenShare;
 class XMainFrameVideo;
@@ -154,8 +155,10 @@ public:
     void SuspendWork() override;
     void ResumeWork() override;
     void SetDocToolsEnabled(uint32_t enable, uint32_t alsoReset);
-    // Keeps the document view over the whole document window.
-    void FollowDocContainer(QWidget *container);
+    // The document window of the video area (null before the room's windows exist), and its
+    // view, host, tools and page strip once the document manager exists.
+    CDlgDoc *GetDocWindow() const;
+    void AttachDocWindow();
     // The caption of a view the library opened, until the room takes it (UI thread).
     QString TakeDocCaption(uint32_t viewId);
     void ShowDocOpenFailure(int32_t result);
@@ -418,6 +421,7 @@ public:
     void CloseBoard() override;
     bool ConfirmCloseDocView() override;
     DocRoomStates GetDocRoomStates() const override;
+    bool IsRoomFullScreen() const override;
     void OnDocViewClosed(uint32_t viewId) override;
     void OnDocViewActivated(uint32_t viewId) override;
     void OnFileListResult(int32_t status, uint32_t unused) override;
@@ -643,7 +647,6 @@ private:
 
     std::unique_ptr<XConfManager> m_pConfManager;
     std::unique_ptr<XDocManager> m_pDocManager;
-    std::unique_ptr<QObject> m_pDocFollower;
     // Owned by the control bar, as its child.
     QPointer<CDlgDocPageTab> m_pDocTabs;
     std::mutex m_docCaptionMutex;

@@ -1,6 +1,7 @@
 // What the document windows (page tool, tool box, page tabs) ask of the room controller.
 #include "controller/XMainFrame.h"
 
+#include "docshare/DlgDoc.h"
 #include "docshare/DlgDocPageTab.h"
 #include "docshare/DlgFrame.h"
 #include "docshare/DlgToolBox.h"
@@ -101,7 +102,8 @@ void XMainFrame::CreateDocWindows()
     delete m_pDocTabs.data();
     if (CDlgControlBar *bar = m_room->GetControlBar()) {
         m_pDocTabs = new CDlgDocPageTab(this, kDocTabPool, bar);
-        m_pDocTabs->show();
+        // The bar places the strip and shows it in its floating display modes.
+        bar->SetDocPageTab(m_pDocTabs);
     }
 }
 
@@ -114,4 +116,8 @@ void XMainFrame::RefreshDocWindows()
     m_room->GetFramePanel()->ShowTool(control ? 1 : 0);
     if (m_pDocTabs)
         m_pDocTabs->UpdateEnableByConfState();
+    if (CDlgDoc *doc = GetDocWindow()) {
+        doc->UpdatePageInfo(control);
+        doc->LayoutTools();
+    }
 }

@@ -4,6 +4,7 @@
 #include "controller/XMainFrame.h"
 
 #include "controller/XMainFrameVideo.h"
+#include "docshare/DlgDoc.h"
 #include "docshare/DlgDocPageTab.h"
 #include "docshare/DlgFileList.h"
 #include "docshare/DlgFrame.h"
@@ -69,38 +70,6 @@ void XMainFrame::NewWhiteboard()
 {
     if (IDocList *list = m_pDocManager ? m_pDocManager->GetDocList() : nullptr)
         list->OpenBoard();
-}
-
-void XMainFrame::FollowDocContainer(QWidget *container)
-{
-    // The view covers the document window and follows its size.
-    class Follower : public QObject
-    {
-    public:
-        Follower(QWidget *container, XDocManager *docs) : m_container(container), m_docs(docs)
-        {
-            container->installEventFilter(this);
-            Place();
-        }
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Resize)
-                Place();
-            return false;
-        }
-        void Place()
-        {
-            if (IDocView *view = m_docs->GetView())
-                view->Move(0, 0, m_container->width(), m_container->height());
-        }
-
-    private:
-        QWidget *m_container;
-        XDocManager *m_docs;
-    };
-    m_pDocFollower.reset();
-    if (container && m_pDocManager)
-        m_pDocFollower = std::make_unique<Follower>(container, m_pDocManager.get());
 }
 
 // ---- Document notices on the UI thread ---------------------------------------------------
@@ -169,12 +138,16 @@ void XMainFrame::OnDocEvent(uint16_t code, int32_t value, uint32_t value2)
             ShowDocOpenFailure(DocOpenNoView);
         }
         EnableDocToolBox();
+        if (CDlgDoc *doc = GetDocWindow())
+            doc->UpdatePageInfo(IsConfMode2());
         break;
     }
     case kDocViewClosed:
         if (m_pDocTabs)
             m_pDocTabs->RemoveItem(uint32_t(value), false);
         EnableDocToolBox();
+        if (CDlgDoc *doc = GetDocWindow())
+            doc->UpdatePageInfo(IsConfMode2());
         break;
     case kDocViewActivated:
         // The shared document or the board takes the document area.

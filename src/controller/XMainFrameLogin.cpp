@@ -109,8 +109,8 @@ void XMainFrame::CreateDocManager(uint32_t uiValue)
     m_pDocManager->SetHandler(this);
     SetDocToolsEnabled(IsConfMode2() ? 1 : 0, 1);
     m_pDocManager->SetFileListHandler(this);
-    FollowDocContainer(container);
     CreateDocWindows();
+    AttachDocWindow();
 }
 
 void XMainFrame::SetDocToolsEnabled(uint32_t enable, uint32_t alsoReset)

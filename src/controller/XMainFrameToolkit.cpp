@@ -1,6 +1,7 @@
 #include "controller/XMainFrame.h"
 
 #include "conference/XConfManager.h"
+#include "docshare/DlgDocPageTab.h"
 #include "foundation/TextConvert.h"
 #include "interfaces/RecordText.h"
 #include "login/IStartupWindow.h"
@@ -21,8 +22,9 @@ HWND XMainFrame::GetButtonPanelWindow() const
 
 HWND XMainFrame::GetDocTabWindow() const
 {
-    // The room has no document page tabs yet; nothing takes their notices.
-    return nullptr;
+    // The page tabs take the choices of their overflow panel and of the share panel's
+    // document switch.
+    return m_pDocTabs ? m_pDocTabs->GetSafeHwnd() : nullptr;
 }
 
 bool XMainFrame::KeepsPopPanelOpen(const QWidget *owner) const

@@ -110,21 +110,10 @@ CDlgDocPageTab::CDlgDocPageTab(IDocWindowHost *host, int poolSize, QWidget *pare
         }
         return LRESULT(0);
     });
-    if (parent) {
-        parent->installEventFilter(this);
-        PlaceInParent();
-    }
     Layout();
 }
 
 CDlgDocPageTab::~CDlgDocPageTab() = default;
-
-bool CDlgDocPageTab::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        PlaceInParent();
-    return CWndT<QWidget>::eventFilter(watched, event);
-}
 
 void CDlgDocPageTab::changeEvent(QEvent *event)
 {
@@ -135,12 +124,6 @@ void CDlgDocPageTab::changeEvent(QEvent *event)
             board->SetWindowText(BoardCaption());
     }
     CWndT<QWidget>::changeEvent(event);
-}
-
-void CDlgDocPageTab::PlaceInParent()
-{
-    const QWidget *bar = parentWidget();
-    setGeometry(bar->width() / 4, 0, bar->width() / 2, Scaled(30));
 }
 
 qint64 CDlgDocPageTab::Now() const
@@ -166,7 +149,7 @@ bool CDlgDocPageTab::AddItem(const QString &caption, uint32_t viewId)
     DisableWithoutControl();
     std::lock_guard lock(m_lock);
     const uint8_t mode = m_host ? m_host->DocLayoutMode() : 0;
-    if (CDocPageBtn *tab = TabOf(viewId)) {
+    if (TabOf(viewId)) {
         if (viewId != m_dwActiveID || m_dwActiveID == 1) {
             if (Activates(mode, viewId))
                 SetActive(viewId);

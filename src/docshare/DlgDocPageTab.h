@@ -70,9 +70,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     // The title follows a language switch.
     void changeEvent(QEvent *event) override;
-    // The strip takes the middle of its parent's title row.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void PlaceInParent();
 
 private:
     void Activate(uint32_t viewId);

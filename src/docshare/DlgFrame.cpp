@@ -29,10 +29,19 @@ void CDlgFrame::SetHost(IDocWindowHost *host)
     delete m_pTool;
     m_pTool = new CDlgDocTool(host, this);
     m_pTool->SetPageInfo(count, current);
+    m_pTool->SetPageListener(m_pageListener);
     m_pTool->setGeometry(rect());
     m_pTool->show();
     m_pPrevious->raise();
     m_pNext->raise();
+}
+
+void CDlgFrame::SetPageListener(std::function<void(int, int)> listener)
+{
+    m_pageListener = std::move(listener);
+    m_pTool->SetPageListener(m_pageListener);
+    if (m_pageListener)
+        m_pageListener(m_pTool->PageCount(), m_pTool->CurrentPage());
 }
 
 void CDlgFrame::Step(int direction)

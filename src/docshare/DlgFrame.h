@@ -3,6 +3,7 @@
 #include "ui/RoomPanel.h"
 
 #include <cstdint>
+#include <functional>
 
 class CDlgDocTool;
 class CQvPngButton;
@@ -28,6 +29,9 @@ public:
     void SetPageInfo(int count, int current);
     void ShowTool(uint32_t enable);
     CDlgDocTool *Tool() const { return m_pTool; }
+    // Told of every page change of the page tool (the document window's page strip); kept
+    // when the tool is made again for another host.
+    void SetPageListener(std::function<void(int count, int current)> listener);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -37,4 +41,5 @@ private:
     CDlgDocTool *m_pTool = nullptr;
     CQvPngButton *m_pPrevious = nullptr;
     CQvPngButton *m_pNext = nullptr;
+    std::function<void(int, int)> m_pageListener;
 };

@@ -36,6 +36,9 @@ public:
     // Asks the user whether to close a document view; true on OK.
     virtual bool ConfirmCloseDocView() = 0;
     virtual DocRoomStates GetDocRoomStates() const = 0;
+    // Whether the room window shows full screen (the document window then drops its page
+    // strip and the page frame shows over the document).
+    virtual bool IsRoomFullScreen() const = 0;
 
 protected:
     ~IDocWindowHost() = default;

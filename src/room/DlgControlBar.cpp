@@ -1,5 +1,7 @@
 #include "room/DlgControlBar.h"
 
+#include "docshare/DlgDocPageTab.h"
+
 #include "room/DlgBullBoardStand.h"
 
 #include "foundation/AppSettings.h"
@@ -461,13 +463,16 @@ void CDlgControlBar::LayoutRight()
     m_pFull->FitWidthToText(Scaled(15));
     m_pFull->setGeometry(w - Scaled(320) - m_pFull->width() - Scaled(20), Scaled(36),
                          m_pFull->width(), Scaled(28));
-    // The hint gives way to the buttons in a narrow window.
-    m_pHint->setVisible(m_pHint->geometry().right() < m_pFull->x() - Scaled(8));
+    // The hint gives way to the buttons in a narrow window, and to the page tabs in floating
+    // display mode 1.
+    m_pHint->setVisible(m_pHint->geometry().right() < m_pFull->x() - Scaled(8)
+                        && m_nFullScreenMode != 1);
     LayoutVideoTab();
     // The bulletin strip over the middle third of the title row.
     m_pNotice->setGeometry(w / 3, Scaled(4), w / 3, Scaled(22));
     if (m_pBulletin)
         m_pBulletin->setGeometry(m_pNotice->geometry());
+    LayoutDocTabs();
 }
 
 void CDlgControlBar::LayoutVideoTab()
@@ -479,12 +484,6 @@ void CDlgControlBar::LayoutVideoTab()
         x = m_pOwnUser->geometry().right() + 1 + Scaled(5);
     const int h = Scaled(38);
     m_pVideoTab->setGeometry(x, height() - h - 1, std::max(0, w - Scaled(320) - Scaled(51) - x + Scaled(5)), h);
-}
-
-void CDlgControlBar::SetFullScreenMode(uint8_t mode)
-{
-    m_nFullScreenMode = mode;
-    UpdateVideoPager();
 }
 
 void CDlgControlBar::SetVideoPageCount(int page)
@@ -609,4 +608,50 @@ CDlgBullBoardStand *CDlgControlBar::BulletinStrip()
         m_pBulletin->hide();
     }
     return m_pBulletin.get();
+}
+
+void CDlgControlBar::SetFullScreenMode(uint8_t mode)
+{
+    const bool changed = mode != m_nFullScreenMode;
+    m_nFullScreenMode = mode;
+    UpdateVideoPager();
+    if (!changed)
+        return;
+    if (m_pDocTabs && (mode == 1 || mode == 2))
+        m_pDocTabs->UpdateEnableByConfState();
+    LayoutRight();
+}
+
+void CDlgControlBar::SetDocPageTab(CDlgDocPageTab *tabs)
+{
+    m_pDocTabs = tabs;
+    LayoutDocTabs();
+}
+
+CDlgDocPageTab *CDlgControlBar::DocPageTab() const
+{
+    return m_pDocTabs.data();
+}
+
+QRect CDlgControlBar::DocTabRect(int w, int h, uint8_t tabMode, int clearLeft)
+{
+    const int right = w - Scaled(320) - Scaled(61);
+    const int x = tabMode == 1 ? clearLeft : (w - Scaled(320)) / 5;
+    return QRect(x, h - Scaled(32), std::max(0, right - x), Scaled(32));
+}
+
+void CDlgControlBar::LayoutDocTabs()
+{
+    if (!m_pDocTabs)
+        return;
+    const bool shown = m_nFullScreenMode == 1 || m_nFullScreenMode == 2;
+    if (shown) {
+        // The own user's button keeps its place at the left end of the row.
+        const int clearLeft = m_pOwnUser->isVisibleTo(this)
+                                  ? m_pOwnUser->geometry().right() + 1 + Scaled(10)
+                                  : 0;
+        m_pDocTabs->setGeometry(DocTabRect(width(), height(), m_nFullScreenMode, clearLeft));
+        m_pDocTabs->raise();
+    }
+    m_pDocTabs->setVisible(shown);
 }

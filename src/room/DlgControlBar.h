@@ -5,11 +5,14 @@
 #include "ui/RoomPanel.h"
 
 #include <QPoint>
+#include <QPointer>
+#include <QRect>
 
 #include <functional>
 #include <memory>
 
 class CDlgConfLayout;
+class CDlgDocPageTab;
 class CDlgPopSwitch;
 class CDlgVideoPageTab;
 class CDlgBullBoardStand;
@@ -86,8 +89,9 @@ public:
     void StopMeetingClock();
     // The own user's name on the own-user button (cut to eight characters); empty hides it.
     void SetOwnUserName(const QString &name);
-    // The room's floating display mode (1 or 2; other values: the video layouts). The video
-    // page tabs give way to the document tabs in modes 1 and 2.
+    // The room's floating display mode (1 or 2; other values: the video layouts). In modes 1
+    // and 2 the document page tabs show along the bar's bottom edge, where the video page
+    // tabs are otherwise.
     void SetFullScreenMode(uint8_t mode);
     uint8_t GetFullScreenMode() const { return m_nFullScreenMode; }
     void LayoutRight();
@@ -117,6 +121,13 @@ public:
     void CloseAllDocViews() { m_nDocViews = 0; }
     int DocViewCount() const { return m_nDocViews; }
 
+    // The document page tabs (made by the controller as the bar's child); the bar places them
+    // and shows them in its floating display modes.
+    void SetDocPageTab(CDlgDocPageTab *tabs);
+    CDlgDocPageTab *DocPageTab() const;
+    // Where the page tabs go for the bar's size, the tab mode and the left edge they keep clear.
+    static QRect DocTabRect(int barWidth, int barHeight, uint8_t tabMode, int clearLeft);
+
     // The bulletin strip; empty hides it.
     void ShowNotice(const QString &text);
     bool IsNoticeVisible() const;
@@ -142,6 +153,7 @@ protected:
 private:
     void LayoutLeft();
     void LayoutTitleRow();
+    void LayoutDocTabs();
     void CreatePopups();
     void OnChooserChoice(int id);
     void FillMorePanel();
@@ -195,4 +207,5 @@ private:
     QString m_strRoomTitle;
     bool m_bTitleShown = true;
     std::unique_ptr<CDlgBullBoardStand> m_pBulletin;
+    QPointer<CDlgDocPageTab> m_pDocTabs;
 };

@@ -10,8 +10,8 @@ CDlgPopShare::CDlgPopShare(QWidget *parent)
                       {IdFileList, IdUpload, IdMedia, IdDesktop, IdWhiteboard, IdSwitch}, parent),
       m_pSwitch(std::make_unique<CDlgPopSwitch>(this))
 {
+    // The items are the document tab list's: a choice goes to the room's document tabs.
     m_pSwitch->SetOwner(this);
-    m_pSwitch->SetMode(3);
     m_pSwitch->Create();
     m_pSwitch->ShowPanel(SW_HIDE);
     Refresh(false);
@@ -25,6 +25,16 @@ void CDlgPopShare::Refresh(bool presenter)
     for (int id : {IdUpload, IdMedia, IdDesktop, IdWhiteboard, IdSwitch})
         Button(id)->EnableWindow(presenter);
     UpdateTexts();
+}
+
+void CDlgPopShare::SetDocuments(const std::vector<DocItem> &docs, uint32_t activeId)
+{
+    m_activeId = activeId;
+    m_pSwitch->RemoveAllItems();
+    // A click on the active view's item asks for nothing.
+    for (const DocItem &doc : docs)
+        m_pSwitch->AddItemEx(doc.viewId, doc.caption, doc.viewId == activeId ? 1 : 0, 1);
+    m_pSwitch->UpdateLayout();
 }
 
 void CDlgPopShare::UpdateTexts()
@@ -63,6 +73,13 @@ void CDlgPopShare::ShowSwitchPanel()
     const int items = int(m_pSwitch->Items().size());
     if (items == 0)
         return;
+    // A participant who does not present sees which view is shown, and chooses nothing.
+    if (!m_bPresenter) {
+        m_pSwitch->EnableAllItems(false);
+        m_pSwitch->EnableItem(m_activeId, true);
+    } else {
+        m_pSwitch->EnableAllItems(true);
+    }
     m_pSwitch->ComputeWidth();
     m_pSwitch->setGeometry(geometry().right() + 1 + Scaled(2), y() + Scaled(200),
                            int(m_pSwitch->GetPanelWidth()), Scaled((items - 1) * 38 + 45));

@@ -2,7 +2,11 @@
 
 #include "room/PopButtonPanel.h"
 
+#include <QString>
+
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class CDlgPopSwitch;
 
@@ -25,10 +29,21 @@ public:
     explicit CDlgPopShare(QWidget *parent = nullptr);
     ~CDlgPopShare() override;
 
+    // One open document view as the switch offers it.
+    struct DocItem
+    {
+        uint32_t viewId = 0;
+        QString caption;
+    };
+
     // Enables the sharing buttons for the presenter (own role 2).
     void Refresh(bool presenter);
     void UpdateTexts();
-    // The document switch's sub-panel (the owner fills its items; empty: it never shows).
+    // The open document views (in the page tabs' order) and the active one: the switch's
+    // sub-panel lists them, the active one checked. A choice activates the view through the
+    // room's document tabs, for everybody.
+    void SetDocuments(const std::vector<DocItem> &docs, uint32_t activeId);
+    // The document switch's sub-panel (empty: it never shows).
     CDlgPopSwitch *SwitchPanel() const { return m_pSwitch.get(); }
 
 protected:
@@ -41,4 +56,5 @@ private:
 
     std::unique_ptr<CDlgPopSwitch> m_pSwitch;
     bool m_bPresenter = false;
+    uint32_t m_activeId = 0;
 };

@@ -8,6 +8,7 @@
 #include "chat/DlgMgrChatGroup.h"
 #include "chat/DlgSystemChat.h"
 #include "chat/IChatHost.h"
+#include "docshare/DlgDoc.h"
 #include "docshare/DlgFileList.h"
 #include "docshare/DlgFileLocalUpInfo.h"
 #include "docshare/DlgFrame.h"
@@ -185,6 +186,7 @@ void CQVClientDlg::InitWindows()
     m_layoutManager.SetHost(m_pController && m_pController->GetLayoutHost()
                                 ? m_pController->GetLayoutHost()
                                 : nullptr);
+    m_layoutManager.SetDocWindowFactory([](QWidget *parent) { return new CDlgDoc(parent); });
     m_layoutManager.Create(this);
 
     m_pControlBar = std::make_unique<CDlgControlBar>(this);

@@ -1,9 +1,11 @@
 // What the full-screen bar and the slide tab ask of the room window.
 #include "room/QVClientDlg.h"
 
+#include "docshare/DlgDocPageTab.h"
 #include "docshare/DlgScreenShareSet.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
+#include "room/DlgControlBar.h"
 #include "room/DlgExpand.h"
 #include "room/DlgFullDockX.h"
 #include "room/DlgPopMore.h"
@@ -11,6 +13,7 @@
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
 #include "ui/ButtonCheck.h"
+#include "ui/DocPageBtn.h"
 #include "video/LayoutContentWnd.h"
 
 uint8_t CQVClientDlg::DockStateByte() const
@@ -81,8 +84,17 @@ void CQVClientDlg::RefreshDockPanels(CDlgPopMore *more, CDlgPopShare *share)
             || (m_pController && m_pController->IsServerRecording());
         more->Refresh(chair, allowed, recording);
     }
-    if (share)
+    if (share) {
         share->Refresh(m_pController && m_pController->IsConfMode2());
+        std::vector<CDlgPopShare::DocItem> docs;
+        uint32_t active = 0;
+        if (CDlgDocPageTab *tabs = m_pControlBar ? m_pControlBar->DocPageTab() : nullptr) {
+            for (uint32_t viewId : tabs->UsedViews())
+                docs.push_back({viewId, tabs->TabOf(viewId)->GetWindowText()});
+            active = tabs->ActiveId();
+        }
+        share->SetDocuments(docs, active);
+    }
 }
 
 QRect CQVClientDlg::SlideTabButtonRect() const

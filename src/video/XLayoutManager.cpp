@@ -54,7 +54,8 @@ void XLayoutManager::Create(QWidget *parent)
         window->show();
         m_videos[size_t(i)] = window;
     }
-    m_pDoc = new CLayoutContentWnd(CLayoutContentWnd::KindDocument, parent);
+    m_pDoc = m_docFactory ? m_docFactory(parent)
+                          : new CLayoutContentWnd(CLayoutContentWnd::KindDocument, parent);
     m_pMediaPlay = new CDlgMediaPlay(parent);
     m_pMediaPlay->SetHost(m_pMediaPlayHost);
     auto *screenPlay = new CDlgScreenPlay(parent);

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class ILayoutHost;
@@ -47,6 +48,11 @@ public:
     ILayoutHost *GetHost() const { return m_pHost; }
 
     // ---- Window life
+    // Makes the document window of the next Create (none: a plain content window).
+    void SetDocWindowFactory(std::function<CLayoutContentWnd *(QWidget *parent)> factory)
+    {
+        m_docFactory = std::move(factory);
+    }
     void Create(QWidget *parent);
     void Destroy();
     void UpdateTexts();
@@ -158,6 +164,7 @@ private:
     std::array<LayoutRect, LayoutGeometry::kRectCount> m_rects{};
     std::array<LayoutRect, 3> m_areas{};
     QPointer<CLayoutContentWnd> m_pDoc;
+    std::function<CLayoutContentWnd *(QWidget *)> m_docFactory;
     QPointer<CDlgMediaPlay> m_pMediaPlay;
     IMediaPlayHost *m_pMediaPlayHost = nullptr;
     IScreenPlayHost *m_pScreenPlayHost = nullptr;

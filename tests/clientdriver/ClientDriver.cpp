@@ -16,6 +16,9 @@
 #include "foundation/ConfigManger.h"
 #include "controller/XMainFrame.h"
 #include "controller/XMainFrameVideo.h"
+#include "docshare/DlgDoc.h"
+#include "docshare/DlgDocControl.h"
+#include "docshare/DlgDocPageTab.h"
 #include "docshare/XDocManager.h"
 #include "interfaces/IImManager.h"
 #include "interfaces/RecordText.h"
@@ -518,6 +521,30 @@ QByteArray ClientDriver::Execute(const QString &line)
         answer = QStringLiteral("done");
     } else if (command == QLatin1String("doc-view")) {
         answer = DocViewSignature(DocView(frame));
+    } else if (command == QLatin1String("doc-strip")) {
+        // The document window's page strip and the page tabs: "page=<n> count=<text> tabs=<n>
+        // active=<view id>".
+        CDlgDoc *doc = frame ? frame->GetDocWindow() : nullptr;
+        CDlgDocPageTab *tabs = frame ? frame->GetDocPageTab() : nullptr;
+        if (!doc || !doc->PageStrip() || !tabs)
+            return error;
+        answer = QStringLiteral("page=%1 count=%2 tabs=%3 active=%4")
+                     .arg(doc->PageStrip()->PageLabelText(), doc->PageStrip()->CountText())
+                     .arg(tabs->UsedViews().size())
+                     .arg(tabs->ActiveId());
+    } else if (command == QLatin1String("doc-shot")) {
+        // The room as a screenshot takes it, saved to <file>; the answer places the page strip
+        // and the view in it: "strip=x,y,w,h view=x,y,w,h".
+        CDlgDoc *doc = frame ? frame->GetDocWindow() : nullptr;
+        QWidget *view = DocView(frame);
+        if (!room || !doc || !doc->PageStrip() || !view || argument.isEmpty()
+            || !room->grab().toImage().save(argument, "PNG"))
+            return error;
+        const auto place = [room](const QWidget *w) {
+            const QPoint at = w->mapTo(room, QPoint(0, 0));
+            return QStringLiteral("%1,%2,%3,%4").arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height());
+        };
+        answer = QStringLiteral("strip=%1 view=%2").arg(place(doc->PageStrip()), place(view));
     } else if (command == QLatin1String("share-screen")) {
         if (!frame)
             return error;

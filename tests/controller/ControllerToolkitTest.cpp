@@ -4,6 +4,7 @@
 #include "conference/XConfManager.h"
 #include "controller/XMainFrame.h"
 #include "controller/XMainFrameScreenShare.h"
+#include "docshare/DlgDocPageTab.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "interfaces/RecordText.h"
@@ -93,7 +94,9 @@ TEST_F(ControllerRoomTest, TheOpenRoomsWindowsAnswerTheToolkit)
     ASSERT_NE(room->GetStatusBar(), nullptr);
     ASSERT_NE(room->GetUserList(), nullptr);
     EXPECT_EQ(m_frame->GetButtonPanelWindow(), room->GetStatusBar()->GetSafeHwnd());
-    EXPECT_EQ(m_frame->GetDocTabWindow(), nullptr);
+    // The page tabs take the choices of the document lists.
+    ASSERT_NE(m_frame->GetDocPageTab(), nullptr);
+    EXPECT_EQ(m_frame->GetDocTabWindow(), m_frame->GetDocPageTab()->GetSafeHwnd());
 
     // Only the participant panel's trees keep a pop-up panel open.
     QTreeWidget elsewhere;

@@ -4,6 +4,7 @@
 
 #include "LoopbackControl.h"
 
+#include "common/TestSupport.h"
 #include "interfaces/SubCommandCodes.h"
 
 #include <QCoreApplication>
@@ -489,4 +490,74 @@ TEST_F(TwoClientsTest, ASharedDocumentItsPagesAndPenStrokesReachTheOtherClient)
     EXPECT_TRUE(m_a.WaitFor("doc-view", [&](const QByteArray &v) { return redOf(v) > 0; }, 10000,
                             &viewer))
         << viewer.constData();
+}
+
+// The chair shares the test document, turns to page 3 and draws on it while A is away; A comes
+// back into the conference and is shown the same document on the same page with the stroke,
+// its page strip and its tab.
+TEST_F(TwoClientsTest, ADocumentOpenedBeforeAClientJoinsShowsThereOnTheSamePage)
+{
+    const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const auto bitsOf = [](const QByteArray &s) { return s.left(s.indexOf(' ')); };
+    const auto redOf = [](const QByteArray &s) {
+        return s.mid(s.indexOf("red=") + 4).toInt();
+    };
+    m_a.Kill();
+    ASSERT_TRUE(m_b.WaitFor("users", [&](const QByteArray &u) { return !ListsUser(u, m_idA); },
+                            10000));
+
+    EXPECT_EQ(m_b.Ask("doc-open " + pdf.toUtf8()), "done");
+    ASSERT_TRUE(m_b.WaitFor("doc-view", [](const QByteArray &v) { return v != "none"; }, 10000));
+    EXPECT_EQ(m_b.Ask("doc-page 3"), "done");
+    EXPECT_EQ(m_b.Ask("doc-draw"), "done");
+    const QByteArray presenter = m_b.Ask("doc-view");
+    ASSERT_GT(redOf(presenter), 0);
+    const QByteArray presenterStrip = m_b.Ask("doc-strip");
+    EXPECT_TRUE(presenterStrip.startsWith("page=3 count=/ 5 tabs=1")) << presenterStrip.constData();
+
+    ASSERT_TRUE(StartA());
+    ASSERT_NE(WaitInRoom(m_a), 0);
+    QByteArray viewer;
+    EXPECT_TRUE(m_a.WaitFor("doc-view",
+                            [&](const QByteArray &v) {
+                                return bitsOf(v) == bitsOf(presenter) && redOf(v) > 0;
+                            },
+                            15000, &viewer))
+        << "A: " << viewer.constData() << "\nB: " << presenter.constData();
+    QByteArray strip;
+    EXPECT_TRUE(m_a.WaitFor("doc-strip", [&](const QByteArray &s) { return s == presenterStrip; },
+                            10000, &strip))
+        << "A: " << strip.constData() << "\nB: " << presenterStrip.constData();
+
+    // The picture: the strip's light band with its page number, the page with its number and
+    // the red stroke in the view.
+    const QString file = TestSupport::OutputDir() + QStringLiteral("/late-joiner-room.png");
+    const QByteArray places = m_a.Ask("doc-shot " + file.toUtf8());
+    const auto rectOf = [&](const char *key) {
+        const qsizetype at = places.indexOf(key);
+        const QList<QByteArray> n = places.mid(at + qsizetype(qstrlen(key))).split(' ').value(0).split(',');
+        return n.size() == 4 ? QRect(n[0].toInt(), n[1].toInt(), n[2].toInt(), n[3].toInt()) : QRect();
+    };
+    const QImage shot = QImage(file).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shot.isNull()) << places.constData();
+    const QRect stripArea = rectOf("strip=");
+    const QRect viewArea = rectOf("view=");
+    ASSERT_TRUE(shot.rect().contains(stripArea) && !stripArea.isEmpty()) << places.constData();
+    ASSERT_TRUE(shot.rect().contains(viewArea) && !viewArea.isEmpty()) << places.constData();
+    int band = 0, dark = 0, red = 0;
+    for (int y = stripArea.top(); y <= stripArea.bottom(); ++y)
+        for (int x = stripArea.left(); x <= stripArea.right(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            band += p == qRgb(0xF8, 0xF8, 0xF8) ? 1 : 0;
+            dark += qGray(p) < 128 ? 1 : 0;
+        }
+    for (int y = viewArea.top(); y <= viewArea.bottom(); ++y)
+        for (int x = viewArea.left(); x <= viewArea.right(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            red += qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80 ? 1 : 0;
+        }
+    EXPECT_GT(band, stripArea.width() * stripArea.height() / 2) << "the strip's light band";
+    EXPECT_GT(dark, 0) << "the strip's page number and count";
+    EXPECT_GT(red, 0) << "the chair's stroke on page 3";
 }

@@ -19,6 +19,7 @@ public:
     uint32_t nextView = 0;
     bool confirmClose = true;
     DocRoomStates states;
+    bool fullScreen = false;
     std::vector<Triple> commands;
     std::vector<uint8_t> layoutModes;
     std::vector<uint32_t> activated;
@@ -49,4 +50,5 @@ public:
         return confirmClose;
     }
     DocRoomStates GetDocRoomStates() const override { return states; }
+    bool IsRoomFullScreen() const override { return fullScreen; }
 };

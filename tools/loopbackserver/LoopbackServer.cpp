@@ -178,10 +178,32 @@ void LoopbackServer::CheckSilence()
 void LoopbackServer::RelayDocEvent(const ServerConnection *from, uint32_t confId,
                                    const QByteArray &payload)
 {
+    if (!m_docs[confId].Keep(payload))
+        std::fprintf(stderr, "loopbackserver: a document event of conference %u is relayed "
+                             "but not kept for newcomers\n", confId);
     for (ServerConnection *connection : m_connections) {
         if (connection != from && connection->ConfId() == confId)
             connection->SendDocEvent(payload);
     }
+}
+
+std::vector<QByteArray> LoopbackServer::DocsForNewcomer(const ServerConnection *newcomer,
+                                                       uint32_t confId)
+{
+    const bool others = std::any_of(m_connections.begin(), m_connections.end(),
+                                    [&](const ServerConnection *connection) {
+                                        return connection != newcomer
+                                            && connection->ConfId() == confId
+                                            && connection->IsDocLoggedIn();
+                                    });
+    const auto it = m_docs.find(confId);
+    if (it == m_docs.end())
+        return {};
+    if (!others) {
+        m_docs.erase(it);
+        return {};
+    }
+    return it->second.Replay();
 }
 
 void LoopbackServer::RelayMedia(const ServerConnection *from, uint32_t confId,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoopbackDocKeeper.h"
 #include "ServerOptions.h"
 
 #include <QByteArray>
@@ -7,6 +8,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -31,7 +33,13 @@ public:
 
     // Sends a media frame's payload to every other connection in conference `confId`.
     void RelayMedia(const ServerConnection *from, uint32_t confId, const QByteArray &payload);
+    // Relays a document event to the conference's other clients logged in to its documents,
+    // and keeps it for those who log in later.
     void RelayDocEvent(const ServerConnection *from, uint32_t confId, const QByteArray &payload);
+    // The kept document events for a client that has just logged in to the documents of
+    // `confId`; with nobody else of the conference logged in to them, what was kept is
+    // forgotten and there is nothing.
+    std::vector<QByteArray> DocsForNewcomer(const ServerConnection *newcomer, uint32_t confId);
     void Remove(ServerConnection *connection);
 
 private:
@@ -48,4 +56,6 @@ private:
     uint64_t m_nextId = 1;
     uint64_t m_relayedFrames = 0;       // media frames handed to receivers
     uint64_t m_relayedBytes = 0;
+    // The shared documents of each conference.
+    std::map<uint32_t, LoopbackDocKeeper> m_docs;
 };

@@ -587,6 +587,11 @@ bool ServerConnection::HandleRequest(const Frame &frame)
         return false;
     }
     Reply(id, result, answer.Data());
+    // A participant logging in to the documents receives what the conference has open.
+    if (frame.type == LoopbackWire::DocLogin && result == 0) {
+        for (const QByteArray &event : m_server->DocsForNewcomer(this, ConfId()))
+            Write(LoopbackWire::DocEvent, event);
+    }
     return true;
 }
 

@@ -37,6 +37,7 @@ public:
     void Abort(const QString &reason);
 
     uint32_t ConfId() const;
+    bool IsDocLoggedIn() const { return m_docLoggedIn && !m_closing; }
     qint64 SilentMs() const { return m_heard.elapsed(); }
 
 private:
