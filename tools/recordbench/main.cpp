@@ -124,6 +124,20 @@ qint64 FindXServer()
     return 0;
 }
 
+// Pictures in an H.264 elementary stream, counted by ffprobe; -1 when it cannot say.
+int CountFrames(const QString &file)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                 "stream=nb_read_frames", "-of", "csv=p=0", file});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const int frames = probe.readAllStandardOutput().trimmed().toInt(&ok);
+    return ok ? frames : -1;
+}
+
 struct Stretch
 {
     Stretch(qint64 process, qint64 server) : pid(process), xServer(server) {}
@@ -193,6 +207,7 @@ struct Figures
 {
     double own = 0;  // the recorder's process (or FFmpeg's)
     double x = 0;    // the X server, less its idle share
+    double fps = 0;  // pictures in the file per second recorded
     double Total() const { return own + x; }
 };
 
@@ -224,6 +239,7 @@ bool MeasureRecorder(const Setup &setup, double xIdle, Figures &figures)
         return false;
     }
     bool measured = false;
+    const auto started = std::chrono::steady_clock::now();
     {
         ToneFeeder tone(manager);
         QThread::msleep(kWarmUpMs);
@@ -233,10 +249,13 @@ bool MeasureRecorder(const Setup &setup, double xIdle, Figures &figures)
         measured = stretch.End(figures.own, figures.x);
     }
     const bool complete = manager.StopRecodrd();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    figures.fps = CountFrames(manager.H264Path()) / seconds;
     figures.x -= xIdle;
-    std::printf("  recorder: %lld bytes of H.264, %lld bytes of AAC%s\n",
-                QFileInfo(manager.H264Path()).size(), QFileInfo(manager.AacPath()).size(),
-                complete ? "" : " (incomplete)");
+    std::printf("  recorder: %lld bytes of H.264 (%.2f frames/s), %lld bytes of AAC%s\n",
+                QFileInfo(manager.H264Path()).size(), figures.fps,
+                QFileInfo(manager.AacPath()).size(), complete ? "" : " (incomplete)");
     return measured && complete;
 }
 
@@ -276,8 +295,10 @@ bool MeasureFfmpeg(const Setup &setup, double xIdle, Figures &figures)
         ffmpeg.waitForFinished(5000);
         return false;
     }
-    std::printf("  ffmpeg:   %lld bytes of H.264, %lld bytes of AAC\n",
-                QFileInfo(setup.dir + QStringLiteral("/ffmpeg.h264")).size(),
+    const QString h264 = setup.dir + QStringLiteral("/ffmpeg.h264");
+    figures.fps = CountFrames(h264) / length.toDouble();
+    std::printf("  ffmpeg:   %lld bytes of H.264 (%.2f frames/s), %lld bytes of AAC\n",
+                QFileInfo(h264).size(), figures.fps,
                 QFileInfo(setup.dir + QStringLiteral("/ffmpeg.aac")).size());
     return measured;
 }
@@ -339,7 +360,7 @@ int main(int argc, char **argv)
     animation.waitForStarted();
     QThread::msleep(1000);
 
-    std::vector<double> ours, reference;
+    std::vector<double> ours, reference, oursFps, referenceFps;
     bool ok = true;
     for (int round = 1; round <= rounds && ok; ++round) {
         double xIdle = 0;
@@ -355,6 +376,8 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         ours.push_back(own.Total());
         reference.push_back(ffmpeg.Total());
+        oursFps.push_back(own.fps);
+        referenceFps.push_back(ffmpeg.fps);
     }
     animation.kill();
     animation.waitForFinished();
@@ -365,5 +388,11 @@ int main(int argc, char **argv)
     std::printf("RESULT\trecording 1080p with sound, X server counted\tCPU s/s\t%.3f\t%.3f\t%.3f\t"
                 "%.3f\t%.3f\t%.3f\t%.2f\t<= 1.0\n",
                 a.min, a.median, a.max, b.min, b.median, b.max, a.median / b.median);
+    // Both must keep the frame rate for the CPU figures to compare.
+    const Spread c = Summary(oursFps);
+    const Spread d = Summary(referenceFps);
+    std::printf("RESULT\trecorded frame rate, 1080p with sound\tframes/s\t%.2f\t%.2f\t%.2f\t%.2f\t"
+                "%.2f\t%.2f\t%.2f\t>= 0.95\n",
+                c.min, c.median, c.max, d.min, d.median, d.max, c.median / d.median);
     return 0;
 }
