@@ -2,12 +2,13 @@
 # make test  — install what is missing, build the Debug build with sanitizers and run every test
 # make soak  — the churn test on the loopback server for SOAK_MINUTES (30) minutes
 # make fuzz  — builds the fuzz targets with clang and libFuzzer and runs each FUZZ_SECONDS (600)
+# make bench — builds the optimised build in build/bench and runs the benchmarks into one table
 
 JOBS ?= $(shell nproc)
 RUN_DIR := build/release
 TEST_DIR := build/debug
 
-.PHONY: run test build-run build-test deps clean soak fuzz
+.PHONY: run test build-run build-test deps clean soak fuzz bench
 
 deps:
 	@scripts/install-deps.sh
@@ -47,6 +48,14 @@ fuzz: deps
 		$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 			$(FUZZ_DIR)/corpus/$$name tests/fuzz/corpus/$$name; \
 	done
+
+BENCH_DIR := build/bench
+
+# The benchmarks listed in tools/benchmarks.list; the table goes to $(BENCH_DIR)/bench.md.
+bench: deps
+	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(BENCH_DIR) -j $(JOBS)
+	@BENCH_DIR=$(BENCH_DIR) scripts/bench.sh
 
 clean:
 	rm -rf build

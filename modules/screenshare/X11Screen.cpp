@@ -2,12 +2,8 @@
 
 #include "foundation/Log.h"
 
-#include <xcb/shm.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
-
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -29,41 +25,23 @@ X11Screen::X11Screen()
     const char *display = std::getenv("DISPLAY");
     if (!display || !*display)
         return;
-    int screenNumber = 0;
-    xcb_connection_t *connection = xcb_connect(display, &screenNumber);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        QV_LOG_WARN("screen sharing: X11 display %s does not answer", display);
+    if (!m_grab.IsOpen()) {
+        QV_LOG_WARN("screen sharing: X11 display %s does not answer or is not a true-colour screen",
+                    display);
         return;
     }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && it.rem; ++i)
-        xcb_screen_next(&it);
-    if (!it.rem || it.data->root_depth < 24) {
-        xcb_disconnect(connection);
-        QV_LOG_WARN("screen sharing: the X11 screen is not a true-colour screen");
-        return;
-    }
-    m_connection = connection;
-    m_root = it.data->root;
-    m_screen = QRect(0, 0, it.data->width_in_pixels, it.data->height_in_pixels);
+    m_connection = m_grab.Connection();
+    m_root = m_grab.Root();
+    m_screen = m_grab.Screen();
     Reply<xcb_test_get_version_reply_t> test(xcb_test_get_version_reply(
         m_connection, xcb_test_get_version(m_connection, 2, 2), nullptr));
     m_xtest = test != nullptr;
-    Reply<xcb_shm_query_version_reply_t> shm(
-        xcb_shm_query_version_reply(m_connection, xcb_shm_query_version(m_connection), nullptr));
-    m_shm = shm != nullptr;
+    m_shm = m_grab.UsesSharedMemory();
     QV_LOG_INFO("screen sharing on X11 %dx%d, test extension %d, shared memory %d",
                 m_screen.width(), m_screen.height(), int(m_xtest), int(m_shm));
 }
 
-X11Screen::~X11Screen()
-{
-    std::lock_guard lock(m_mutex);
-    ReleaseShm();
-    if (m_connection)
-        xcb_disconnect(m_connection);
-}
+X11Screen::~X11Screen() = default;
 
 QRect X11Screen::Area(std::uint32_t window)
 {
@@ -86,77 +64,21 @@ QRect X11Screen::Area(std::uint32_t window)
         .intersected(m_screen);
 }
 
-void X11Screen::ReleaseShm()
-{
-    if (m_shmAddress) {
-        xcb_shm_detach(m_connection, m_shmSegment);
-        shmdt(m_shmAddress);
-    }
-    m_shmAddress = nullptr;
-    m_shmId = -1;
-    m_shmSize = 0;
-}
-
-QImage X11Screen::CaptureShm(const QRect &area)
-{
-    const std::size_t size = std::size_t(area.width()) * std::size_t(area.height()) * 4;
-    if (size != m_shmSize) {
-        ReleaseShm();
-        m_shmId = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
-        if (m_shmId < 0)
-            return {};
-        m_shmAddress = shmat(m_shmId, nullptr, 0);
-        // Removed at once: the segment lives while it is attached.
-        shmctl(m_shmId, IPC_RMID, nullptr);
-        if (m_shmAddress == reinterpret_cast<void *>(-1)) {
-            m_shmAddress = nullptr;
-            return {};
-        }
-        m_shmSegment = xcb_generate_id(m_connection);
-        xcb_shm_attach(m_connection, m_shmSegment, std::uint32_t(m_shmId), 0);
-        m_shmSize = size;
-    }
-    Reply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
-        m_connection,
-        xcb_shm_get_image(m_connection, m_root, std::int16_t(area.x()), std::int16_t(area.y()),
-                          std::uint16_t(area.width()), std::uint16_t(area.height()), ~0u,
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, m_shmSegment, 0),
-        nullptr));
-    if (!reply)
-        return {};
-    QImage picture(static_cast<const uchar *>(m_shmAddress), area.width(), area.height(),
-                   area.width() * 4, QImage::Format_RGB32);
-    return picture.copy();
-}
-
 QImage X11Screen::Capture(const QRect &area)
 {
     std::lock_guard lock(m_mutex);
     const QRect wanted = area.intersected(m_screen);
     if (!m_connection || wanted.isEmpty())
         return {};
-    if (m_shm) {
-        QImage picture = CaptureShm(wanted);
-        if (!picture.isNull())
-            return picture;
-        // The server refused the segment (another host): plain requests from now on.
+    const std::uint8_t *pixels = m_grab.Grab(wanted);
+    if (m_shm && !m_grab.UsesSharedMemory()) {
         QV_LOG_WARN("screen sharing: shared memory refused, reading the screen by request");
-        ReleaseShm();
         m_shm = false;
     }
-    Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
-        m_connection,
-        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, std::int16_t(wanted.x()),
-                      std::int16_t(wanted.y()), std::uint16_t(wanted.width()),
-                      std::uint16_t(wanted.height()), ~0u),
-        nullptr));
-    if (!reply)
+    if (!pixels)
         return {};
-    const int length = xcb_get_image_data_length(reply.get());
-    if (length < wanted.width() * wanted.height() * 4)
-        return {};
-    QImage picture(xcb_get_image_data(reply.get()), wanted.width(), wanted.height(),
-                   wanted.width() * 4, QImage::Format_RGB32);
+    QImage picture(pixels, wanted.width(), wanted.height(), wanted.width() * 4,
+                   QImage::Format_RGB32);
     return picture.copy();
 }
 
@@ -222,9 +144,5 @@ bool X11Screen::Key(std::uint32_t keysym, bool press)
 QPoint X11Screen::Pointer()
 {
     std::lock_guard lock(m_mutex);
-    if (!m_connection)
-        return {};
-    Reply<xcb_query_pointer_reply_t> reply(
-        xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr));
-    return reply ? QPoint(reply->root_x, reply->root_y) : QPoint();
+    return m_grab.Pointer();
 }

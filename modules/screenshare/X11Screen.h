@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/X11ScreenGrab.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -42,21 +44,15 @@ public:
     QPoint Pointer();
 
 private:
-    QImage CaptureShm(const QRect &area);
-    void ReleaseShm();
     std::uint8_t KeyCode(std::uint32_t keysym);
 
     std::mutex m_mutex;
+    CX11ScreenGrab m_grab;  // the connection and the screen reads
     xcb_connection_t *m_connection = nullptr;
     std::uint32_t m_root = 0;
     QRect m_screen;
     bool m_xtest = false;
     bool m_shm = false;
-    // The shared segment of the last capture size.
-    int m_shmId = -1;
-    void *m_shmAddress = nullptr;
-    std::uint32_t m_shmSegment = 0;
-    std::size_t m_shmSize = 0;
     // The keyboard map: keysyms per keycode from the first keycode on.
     std::vector<std::uint32_t> m_keysyms;
     int m_keysymsPerCode = 0;

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/CoreGlobals.h"
 #include "app/DlgStartup.h"
+#include "app/FirstPaintProbe.h"
 #include "app/JoinConfHander.h"
 #include "app/ScreenshotOnShow.h"
 #include "app/SingleInstance.h"
@@ -14,6 +15,7 @@
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
 #include "foundation/LogConfig.h"
+#include "media/MediaManagerOnFirstUse.h"
 #include "media/XMediaManager.h"
 
 #include <QApplication>
@@ -66,7 +68,8 @@ bool ZAROdererUve::InitInstance(const QStringList &arguments)
 
     g_pdlgMain = new XMainFrame();
     g_pHandleManager = new XHandleManager();
-    g_pMediaManager = new XMediaManager();
+    // Made when the room or the settings first need it.
+    SetMediaManagerMadeOnFirstUse(true);
 
     ST_LOGIN_PARAM param;
     QString preDigested;
@@ -75,22 +78,26 @@ bool ZAROdererUve::InitInstance(const QStringList &arguments)
     auto startup = std::make_unique<CDlgStartup>();
     startup->StartJoinHandler(cmdLogin ? 1 : 0, param, preDigested);
 
+    CDlgStartup *window = startup.get();
+    const auto endRun = [window] {
+        // Modal boxes end first, so that every loop of the chain returns.
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+                dialog->reject();
+        }
+        window->ExitRun();
+    };
     const QString shot = qEnvironmentVariable("QV_SCREENSHOT");
     if (!shot.isEmpty()) {
         QV_LOG_INFO("screenshot mode: %s", qUtf8Printable(shot));
-        CDlgStartup *window = startup.get();
-        m_screenshot = std::make_unique<CScreenshotOnShow>(shot, [window] {
-            // Modal boxes end first, so that every loop of the chain returns.
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
-                    dialog->reject();
-            }
-            window->ExitRun();
-        });
+        m_screenshot = std::make_unique<CScreenshotOnShow>(shot, endRun);
     }
+    if (CFirstPaintProbe::Wanted())
+        m_probe = std::make_unique<CFirstPaintProbe>(endRun);
 
     startup->Run();
     m_screenshot.reset();
+    m_probe.reset();
 
     config.ClearImageCache();
     startup.reset();
@@ -110,6 +117,7 @@ int ZAROdererUve::ExitInstance()
 {
     QV_LOG_INFO("the program ends");
     QvLog::Shutdown();
+    SetMediaManagerMadeOnFirstUse(false);
     delete g_pMediaManager;
     g_pMediaManager = nullptr;
     delete g_pdlgMain;

@@ -15,6 +15,7 @@
 #include "interfaces/RecordText.h"
 #include "login/IStartupWindow.h"
 #include "media/MediaCommandHandler.h"
+#include "media/MediaManagerOnFirstUse.h"
 #include "media/XMediaManager.h"
 #include "platform/Profile.h"
 #include "room/QVClientDlg.h"
@@ -66,7 +67,8 @@ XMainFrame::~XMainFrame()
     m_pScreenShare.reset();
     // The media channels call back the frame they were made for: a frame going away while
     // they still stand (a room closed without its media exit) takes them down with it.
-    if (XMediaManager *media = GetMediaManager(); media && media->Channel(0))
+    // A manager that was never needed is not made now: it would have no channels.
+    if (XMediaManager *media = m_pMedia ? m_pMedia : g_pMediaManager; media && media->Channel(0))
         media->Exit();
     QV_LOG_DEBUG("XMainFrame::~XMainFrame 析构");
 }
@@ -170,7 +172,7 @@ void XMainFrame::SetMediaManager(XMediaManager *media)
 
 XMediaManager *XMainFrame::GetMediaManager() const
 {
-    return m_pMedia ? m_pMedia : g_pMediaManager;
+    return m_pMedia ? m_pMedia : TheMediaManager();
 }
 
 QString XMainFrame::GetLoginUserName() const

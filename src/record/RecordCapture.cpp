@@ -1,6 +1,7 @@
 #include "record/RecordCapture.h"
 
 #include "foundation/Log.h"
+#include "platform/X11ScreenGrab.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -133,6 +134,16 @@ bool CRecordCapture::Start(const QString &h264Path, std::uint32_t bitRate,
         return Fail(QStringLiteral("cannot create %1: %2").arg(h264Path, m_file.errorString()));
 
     m_pool = std::make_unique<CXBufPool>(kFrameBuffers, source.biSizeImage);
+    m_x11.reset();
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        m_x11 = std::make_unique<CX11ScreenGrab>();
+        if (!m_x11->IsOpen())
+            m_x11.reset();
+        QV_LOG_INFO("screen recording reads X11 %s",
+                    !m_x11                        ? "through Qt"
+                    : m_x11->UsesSharedMemory() ? "through shared memory"
+                                                : "by request");
+    }
     {
         std::lock_guard guard(m_stateLock);
         m_stopping = false;
@@ -163,6 +174,7 @@ bool CRecordCapture::Stop()
         m_pool->Stop();
     QV_LOG_DEBUG("CRecordCapture Stop 1");
     XThread::Stop();
+    m_x11.reset();
     {
         // Also when the grab thread never ran.
         std::lock_guard guard(m_stateLock);
@@ -199,7 +211,6 @@ unsigned CRecordCapture::ThreadMain()
     QElapsedTimer clock;
     clock.start();
     std::uint64_t queued = 0;
-    QImage image;
     for (;;) {
         {
             std::lock_guard guard(m_stateLock);
@@ -211,16 +222,13 @@ unsigned CRecordCapture::ThreadMain()
         const auto now = std::uint64_t(clock.elapsed());
         if (now + kEarlyGrabMs < due && WaitForStop(int(due - now - kEarlyGrabMs)))
             break;
-        if (!GrabScreen(image))
-            continue;
         CXBuf *buffer = m_pool->GetFree(CXBufPool::kInfinite);
         if (!buffer)
             break;
-        const int rowBytes = image.width() * 4;
-        std::uint8_t *out = buffer->GetData();
-        for (int y = 0; y < image.height(); ++y)
-            std::memcpy(out + std::size_t(y) * rowBytes, image.constScanLine(y), rowBytes);
-        buffer->SetLength(std::uint32_t(rowBytes) * image.height());
+        if (!GrabInto(*buffer)) {
+            m_pool->PutFree(buffer);
+            continue;
+        }
         ++queued;
         ++m_framesGrabbed;
         m_pool->PutFilled(buffer);
@@ -232,6 +240,38 @@ unsigned CRecordCapture::ThreadMain()
     m_stateChanged.notify_all();
     QV_LOG_INFO("离开获取屏幕图像线程");
     return 0;
+}
+
+bool CRecordCapture::GrabInto(CXBuf &buffer)
+{
+    const QSize capture = m_geometry.capture;
+    const int rowBytes = capture.width() * 4;
+    const std::uint32_t length = std::uint32_t(rowBytes) * std::uint32_t(capture.height());
+    if (buffer.GetCapacity() < length)
+        return false;
+    std::uint8_t *out = buffer.GetData();
+    QPoint pointer;
+    const std::uint8_t *pixels = nullptr;
+    if (m_x11) {
+        pixels = m_x11->Grab(QRect(m_screenOrigin + m_geometry.offset, capture));
+        if (pixels) {
+            std::memcpy(out, pixels, length);
+            pointer = m_x11->Pointer();
+        }
+    }
+    if (!pixels) {
+        QImage image;
+        if (!GrabScreen(image))
+            return false;
+        for (int y = 0; y < capture.height(); ++y)
+            std::memcpy(out + std::size_t(y) * rowBytes, image.constScanLine(y), rowBytes);
+        pointer = QCursor::pos();
+    }
+    buffer.SetLength(length);
+    // The cursor is drawn into the buffer itself.
+    QImage picture(out, capture.width(), capture.height(), rowBytes, QImage::Format_RGB32);
+    DrawCursor(picture, pointer);
+    return true;
 }
 
 bool CRecordCapture::GrabScreen(QImage &image) const
@@ -252,13 +292,12 @@ bool CRecordCapture::GrabScreen(QImage &image) const
     // A screen that changed its size meanwhile still fills exactly one buffer.
     if (image.size() != capture)
         image = image.copy(QRect(QPoint(0, 0), capture));
-    DrawCursor(image);
     return true;
 }
 
-void CRecordCapture::DrawCursor(QImage &image) const
+void CRecordCapture::DrawCursor(QImage &image, QPoint pointer) const
 {
-    const QPoint position = QCursor::pos() - m_screenOrigin - m_geometry.offset;
+    const QPoint position = pointer - m_screenOrigin - m_geometry.offset;
     if (!image.rect().adjusted(-20, -20, 0, 0).contains(position))
         return;
     // An arrow whose tip is the hot spot.

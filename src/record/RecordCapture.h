@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+class CX11ScreenGrab;
 class QImage;
 class QScreen;
 
@@ -30,7 +31,8 @@ struct CaptureGeometry
 };
 
 // The video half of a local recording: grabs the screen with the mouse cursor drawn in at a fixed
-// frame rate on one thread, converts each picture to I420 and encodes it to H.264 on another,
+// frame rate on one thread (on X11 through the server's shared memory straight into the pool's
+// buffers, elsewhere through Qt), converts each picture to I420 and encodes it to H.264 on another,
 // and appends the encoded frames to an ".h264" elementary stream. The two threads pass pictures
 // through a pool of five buffers sized from the screen. One object serves one recording.
 class CRecordCapture : public XThread, public CThread2
@@ -63,8 +65,9 @@ protected:
 
 private:
     bool Fail(const QString &text);
+    bool GrabInto(CXBuf &buffer);
     bool GrabScreen(QImage &image) const;
-    void DrawCursor(QImage &image) const;
+    void DrawCursor(QImage &image, QPoint pointer) const;
     void EncodeBuffer(const CXBuf &buffer);
     void FlushEncoder();
     void WriteOutput(std::uint32_t length);
@@ -86,6 +89,7 @@ private:
     std::vector<std::uint8_t> m_encoded;
     QFile m_file;
     std::unique_ptr<CXBufPool> m_pool;
+    std::unique_ptr<CX11ScreenGrab> m_x11;  // null where the screen is read through Qt
 
     std::mutex m_stateLock;
     std::condition_variable m_stateChanged;

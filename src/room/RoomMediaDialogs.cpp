@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "media/DlgDevice.h"
 #include "media/MediaManagerHost.h"
+#include "media/MediaManagerOnFirstUse.h"
 #include "media/XMediaManager.h"
 #include "room/IRoomMediaSource.h"
 #include "room/QVClientDlg.h"
@@ -28,7 +29,7 @@ XMediaManager *CRoomMediaDialogs::MediaManager() const
 {
     if (IRoomMediaSource *source = MediaSource(m_room))
         return source->GetMediaManager();
-    return g_pMediaManager;
+    return TheMediaManager();
 }
 
 int CRoomMediaDialogs::SendConfCommand(uint16_t target, uint16_t code, const void *data,

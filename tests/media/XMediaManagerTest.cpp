@@ -4,6 +4,7 @@
 #include "foundation/ConfigManger.h"
 #include "media/DeviceNameList.h"
 #include "media/MediaCommandHandler.h"
+#include "media/MediaManagerOnFirstUse.h"
 #include "media/XMediaManager.h"
 #include "platform/Profile.h"
 
@@ -15,6 +16,7 @@
 
 #include <cstring>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -456,4 +458,24 @@ TEST_F(XMediaManagerTest, NetworkSamplesAreWholeRecordsOfChannelZero)
         else
             EXPECT_EQ(bytes, c.prefix) << c.name;
     }
+}
+
+// The program makes the process-wide manager when the room or the settings first ask for it,
+// once; before the application allows it (and after its exit has begun) nothing is made.
+TEST(MediaManagerOnFirstUse, MadeOnceWhileAllowedAndNeverOtherwise)
+{
+    CConfigManger::Instance();
+    XMediaManager *saved = std::exchange(g_pMediaManager, nullptr);
+    EXPECT_EQ(TheMediaManager(), nullptr);
+
+    SetMediaManagerMadeOnFirstUse(true);
+    XMediaManager *made = TheMediaManager();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(g_pMediaManager, made);
+    EXPECT_EQ(TheMediaManager(), made);
+
+    SetMediaManagerMadeOnFirstUse(false);
+    delete std::exchange(g_pMediaManager, nullptr);
+    EXPECT_EQ(TheMediaManager(), nullptr);
+    g_pMediaManager = saved;
 }

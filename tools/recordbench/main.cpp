@@ -1,17 +1,26 @@
-// CPU cost of the screen recorder per recorded second, side by side with FFmpeg's x11grab and
-// libx264 at the same preset, size, frame rate and bit rate. Runs on an X display of 1920x1080
-// (tools/recordbench/run-xvfb.sh starts one); a second copy of this program keeps a moving
-// picture on the screen meanwhile.
+// CPU cost of a local recording of a 1920x1080 screen with sound, side by side with FFmpeg's
+// x11grab + libx264 + AAC at the same frame rate, bit rates, preset and key-frame interval. On
+// both sides the X server's CPU time is counted with the recorder's (it reads the screen for
+// both), less what the X server spends meanwhile without a recording (measured in every round);
+// the CPU is taken over the same steady stretch of each recording, after its start-up, so that
+// neither side's set-up is part of the figure. Runs on an X display of 1920x1080
+// (tools/recordbench/run-xvfb.sh starts one), while a second copy of this program keeps a
+// moving picture on the screen.
 //
-//   recordbench [--seconds N] [benchmark options]
+//   recordbench [--seconds N] [--rounds R]
 //   recordbench --animate          (the moving picture)
+//
+// Prints each round, then (tab-separated)
+//   RESULT name unit ours_min ours_median ours_max ref_min ref_median ref_max ratio goal
 
-#include "record/RecordCapture.h"
 #include "record/RecordController.h"
+#include "record/RecordManager.h"
 #include "record/RecordQuality.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -19,27 +28,21 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <benchmark/benchmark.h>
+#include <unistd.h>
 
-#include <sys/resource.h>
-
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
-int g_seconds = 5;
-RecordQuality g_quality{768000, 10};
-double g_ownCost = 0;
-double g_ffmpegCost = 0;
-
-double CpuSeconds(int who)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+constexpr int kWarmUpMs = 2000;  // start-up left out of the measured stretch
+constexpr int kAudioBitRate = 32000;
 
 // A full-screen picture that moves every frame.
 class MovingPicture : public QWidget
@@ -77,55 +80,242 @@ private:
     int m_step = 0;
 };
 
-void BM_Recorder(benchmark::State &state)
+// User + system CPU seconds of a process, all its threads; negative when it cannot be read.
+double ProcessCpu(qint64 pid)
 {
-    QTemporaryDir dir;
-    for (auto _ : state) {
-        CRecordCapture capture;
-        const double before = CpuSeconds(RUSAGE_SELF);
-        QElapsedTimer wall;
-        wall.start();
-        if (!capture.Start(dir.filePath("bench.h264"), g_quality.bitRate, g_quality.frameRate,
-                           1920, 1080)) {
-            state.SkipWithError(qPrintable(capture.ErrorText()));
-            return;
-        }
-        QThread::msleep(g_seconds * 1000);
-        capture.Stop();
-        const double cpu = CpuSeconds(RUSAGE_SELF) - before;
-        state.SetIterationTime(wall.elapsed() / 1000.0);
-        g_ownCost = cpu / g_seconds;
-        state.counters["cpu_s_per_s"] = g_ownCost;
-        state.counters["frames"] = capture.FramesEncoded();
-        state.counters["width"] = capture.Geometry().target.width();
-    }
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray stat = file.readAll();
+    // The fields after the command name, which ends with the last ')'.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    const double ticks = double(fields[11].toLongLong() + fields[12].toLongLong());
+    return ticks / double(sysconf(_SC_CLK_TCK));
 }
 
-void BM_FFmpegX11grab(benchmark::State &state)
+// The X server that serves $DISPLAY on this machine: the process named X, Xorg, Xvfb or
+// Xwayland with the display's ":N" among its arguments. 0 when there is none.
+qint64 FindXServer()
 {
-    QTemporaryDir dir;
-    const QString display = qEnvironmentVariable("DISPLAY");
-    for (auto _ : state) {
-        const double before = CpuSeconds(RUSAGE_CHILDREN);
-        QElapsedTimer wall;
-        wall.start();
-        QProcess ffmpeg;
-        ffmpeg.start(QStringLiteral("ffmpeg"),
-                     {"-hide_banner", "-loglevel", "error", "-f", "x11grab", "-framerate",
-                      QString::number(g_quality.frameRate), "-video_size", "1920x1080", "-i",
-                      display, "-t", QString::number(g_seconds), "-c:v", "libx264", "-preset",
-                      "veryfast", "-tune", "zerolatency", "-profile:v", "high", "-bf", "0", "-g",
-                      "60", "-b:v", QString::number(g_quality.bitRate), "-pix_fmt", "yuv420p",
-                      "-f", "h264", "-y", dir.filePath("ffmpeg.h264")});
-        if (!ffmpeg.waitForFinished(g_seconds * 1000 + 60000) || ffmpeg.exitCode() != 0) {
-            state.SkipWithError("ffmpeg with x11grab did not run");
-            return;
-        }
-        const double cpu = CpuSeconds(RUSAGE_CHILDREN) - before;
-        state.SetIterationTime(wall.elapsed() / 1000.0);
-        g_ffmpegCost = cpu / g_seconds;
-        state.counters["cpu_s_per_s"] = g_ffmpegCost;
+    QByteArray display = qgetenv("DISPLAY");
+    display = display.mid(display.indexOf(':'));
+    if (const int dot = display.indexOf('.'); dot > 0)
+        display.truncate(dot);
+    if (display.size() < 2)
+        return 0;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> args = file.readAll().split('\0');
+        const QByteArray name = QFileInfo(QString::fromLocal8Bit(args.value(0))).fileName().toLatin1();
+        if (name != "X" && name != "Xorg" && name != "Xvfb" && name != "Xwayland")
+            continue;
+        if (args.contains(display))
+            return pid;
     }
+    return 0;
+}
+
+// Pictures in an H.264 elementary stream, counted by ffprobe; -1 when it cannot say.
+int CountFrames(const QString &file)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                 "stream=nb_read_frames", "-of", "csv=p=0", file});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const int frames = probe.readAllStandardOutput().trimmed().toInt(&ok);
+    return ok ? frames : -1;
+}
+
+struct Stretch
+{
+    Stretch(qint64 process, qint64 server) : pid(process), xServer(server) {}
+
+    qint64 pid = 0;
+    qint64 xServer = 0;
+    double cpu = 0;
+    double xCpu = 0;
+    std::chrono::steady_clock::time_point at;
+
+    void Begin()
+    {
+        cpu = ProcessCpu(pid);
+        xCpu = ProcessCpu(xServer);
+        at = std::chrono::steady_clock::now();
+    }
+    // CPU seconds per second since Begin: the process's, the X server's.
+    bool End(double &own, double &x) const
+    {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - at).count();
+        const double cpuNow = ProcessCpu(pid);
+        const double xNow = ProcessCpu(xServer);
+        if (cpu < 0 || xCpu < 0 || cpuNow < 0 || xNow < 0 || seconds <= 0)
+            return false;
+        own = (cpuNow - cpu) / seconds;
+        x = (xNow - xCpu) / seconds;
+        return true;
+    }
+};
+
+// The conference sound as the media library hands it to the recorder: 20-ms blocks of a tone,
+// 16-bit mono at 16 kHz, at their own pace.
+class ToneFeeder
+{
+public:
+    explicit ToneFeeder(CRecordManager &manager)
+        : m_thread([this, &manager] {
+              std::vector<std::int16_t> block(CRecordManager::kBlockBytes / 2);
+              std::uint64_t sample = 0;
+              auto due = std::chrono::steady_clock::now();
+              while (!m_stop) {
+                  for (std::int16_t &value : block) {
+                      value = std::int16_t(8000 * std::sin(2 * M_PI * 440 * double(sample++)
+                                                           / CAacEncode::kSampleRate));
+                  }
+                  manager.OnAudioData(0, reinterpret_cast<const std::uint8_t *>(block.data()),
+                                      CRecordManager::kBlockBytes);
+                  due += std::chrono::milliseconds(20);
+                  std::this_thread::sleep_until(due);
+              }
+          })
+    {
+    }
+    ~ToneFeeder()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
+struct Figures
+{
+    double own = 0;  // the recorder's process (or FFmpeg's)
+    double x = 0;    // the X server, less its idle share
+    double fps = 0;  // pictures in the file per second recorded
+    double Total() const { return own + x; }
+};
+
+struct Setup
+{
+    qint64 xServer = 0;
+    int seconds = 10;
+    std::uint32_t cpus = 0;
+    std::uint32_t mhz = 0;
+    RecordQuality quality;
+    QString dir;
+};
+
+bool MeasureIdle(const Setup &setup, double &xIdle)
+{
+    Stretch stretch(getpid(), setup.xServer);
+    stretch.Begin();
+    QThread::msleep(setup.seconds * 1000);
+    double own = 0;
+    return stretch.End(own, xIdle);
+}
+
+bool MeasureRecorder(const Setup &setup, double xIdle, Figures &figures)
+{
+    CRecordManager manager;
+    const QString mp4 = setup.dir + QStringLiteral("/own.mp4");
+    if (!manager.StartRecord(mp4, setup.mhz, setup.cpus)) {
+        std::fprintf(stderr, "the recorder does not start: %s\n", qPrintable(manager.ErrorText()));
+        return false;
+    }
+    bool measured = false;
+    const auto started = std::chrono::steady_clock::now();
+    {
+        ToneFeeder tone(manager);
+        QThread::msleep(kWarmUpMs);
+        Stretch stretch(getpid(), setup.xServer);
+        stretch.Begin();
+        QThread::msleep(setup.seconds * 1000);
+        measured = stretch.End(figures.own, figures.x);
+    }
+    const bool complete = manager.StopRecodrd();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    figures.fps = CountFrames(manager.H264Path()) / seconds;
+    figures.x -= xIdle;
+    std::printf("  recorder: %lld bytes of H.264 (%.2f frames/s), %lld bytes of AAC%s\n",
+                QFileInfo(manager.H264Path()).size(), figures.fps,
+                QFileInfo(manager.AacPath()).size(), complete ? "" : " (incomplete)");
+    return measured && complete;
+}
+
+bool MeasureFfmpeg(const Setup &setup, double xIdle, Figures &figures)
+{
+    const QString length = QString::number(double(kWarmUpMs) / 1000 + setup.seconds + 1);
+    const QString display = qEnvironmentVariable("DISPLAY");
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    ffmpeg.setStandardOutputFile(QProcess::nullDevice());
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-hide_banner", "-loglevel", "error", "-nostdin",
+                  "-f", "x11grab", "-framerate", QString::number(setup.quality.frameRate),
+                  "-video_size", "1920x1080", "-i", display,
+                  "-re", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=16000",
+                  "-map", "0:v", "-t", length, "-c:v", "libx264", "-preset", "veryfast",
+                  "-tune", "zerolatency", "-profile:v", "high", "-bf", "0", "-g", "60",
+                  "-b:v", QString::number(setup.quality.bitRate), "-pix_fmt", "yuv420p",
+                  "-f", "h264", "-y", setup.dir + QStringLiteral("/ffmpeg.h264"),
+                  "-map", "1:a", "-t", length, "-c:a", "aac", "-b:a",
+                  QString::number(kAudioBitRate), "-ac", "1", "-f", "adts", "-y",
+                  setup.dir + QStringLiteral("/ffmpeg.aac")});
+    if (!ffmpeg.waitForStarted(10000)) {
+        std::fprintf(stderr, "ffmpeg does not start\n");
+        return false;
+    }
+    QThread::msleep(kWarmUpMs);
+    Stretch stretch(ffmpeg.processId(), setup.xServer);
+    stretch.Begin();
+    QThread::msleep(setup.seconds * 1000);
+    const bool measured = stretch.End(figures.own, figures.x);
+    figures.x -= xIdle;
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit
+        || ffmpeg.exitCode() != 0) {
+        std::fprintf(stderr, "ffmpeg with x11grab did not run through\n");
+        ffmpeg.kill();
+        ffmpeg.waitForFinished(5000);
+        return false;
+    }
+    const QString h264 = setup.dir + QStringLiteral("/ffmpeg.h264");
+    figures.fps = CountFrames(h264) / length.toDouble();
+    std::printf("  ffmpeg:   %lld bytes of H.264 (%.2f frames/s), %lld bytes of AAC\n",
+                QFileInfo(h264).size(), figures.fps,
+                QFileInfo(setup.dir + QStringLiteral("/ffmpeg.aac")).size());
+    return measured;
+}
+
+struct Spread
+{
+    double min = 0;
+    double median = 0;
+    double max = 0;
+};
+
+Spread Summary(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {values.front(), median, values.back()};
 }
 
 } // namespace
@@ -141,35 +331,68 @@ int main(int argc, char **argv)
         picture.showFullScreen();
         return app.exec();
     }
+    Setup setup;
+    int rounds = 3;
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--seconds") == 0)
-            g_seconds = qMax(1, std::atoi(argv[i + 1]));
+            setup.seconds = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--rounds") == 0)
+            rounds = std::max(1, std::atoi(argv[++i]));
     }
-    std::uint32_t cpus = 0;
-    std::uint32_t mhz = 0;
-    XRecordController::ReadCpuSpeed(cpus, mhz);
-    g_quality = ChooseRecordQuality(mhz, cpus);
-    std::printf("recording %d s at 1920x1080, %u frames/s, %u bit/s (%u processors, %u MHz)\n",
-                g_seconds, unsigned(g_quality.frameRate), g_quality.bitRate, cpus, mhz);
+    setup.xServer = FindXServer();
+    if (!setup.xServer) {
+        std::fprintf(stderr, "no X server of display %s on this machine: its CPU cannot be "
+                             "counted (run under tools/recordbench/run-xvfb.sh)\n",
+                     qgetenv("DISPLAY").constData());
+        return 2;
+    }
+    QTemporaryDir dir;
+    setup.dir = dir.path();
+    XRecordController::ReadCpuSpeed(setup.cpus, setup.mhz);
+    setup.quality = ChooseRecordQuality(setup.mhz, setup.cpus);
+    std::printf("recording 1920x1080 at %u frames/s, %u bit/s, with 16 kHz mono sound at %d "
+                "bit/s; %d s measured after %d ms of start-up, %d rounds (%u processors, %u MHz)\n",
+                unsigned(setup.quality.frameRate), setup.quality.bitRate, kAudioBitRate,
+                setup.seconds, kWarmUpMs, rounds, setup.cpus, setup.mhz);
 
     QProcess animation;
     animation.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--animate")});
     animation.waitForStarted();
     QThread::msleep(1000);
 
-    benchmark::RegisterBenchmark("Recorder", BM_Recorder)
-        ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-    benchmark::RegisterBenchmark("FFmpegX11grab", BM_FFmpegX11grab)
-        ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
+    std::vector<double> ours, reference, oursFps, referenceFps;
+    bool ok = true;
+    for (int round = 1; round <= rounds && ok; ++round) {
+        double xIdle = 0;
+        Figures own, ffmpeg;
+        ok = MeasureIdle(setup, xIdle) && MeasureRecorder(setup, xIdle, own)
+             && MeasureFfmpeg(setup, xIdle, ffmpeg);
+        if (!ok)
+            break;
+        std::printf("round %d: X server idle %.3f; recorder %.3f + X %.3f = %.3f; ffmpeg %.3f + X "
+                    "%.3f = %.3f CPU s per s\n",
+                    round, xIdle, own.own, own.x, own.Total(), ffmpeg.own, ffmpeg.x,
+                    ffmpeg.Total());
+        std::fflush(stdout);
+        ours.push_back(own.Total());
+        reference.push_back(ffmpeg.Total());
+        oursFps.push_back(own.fps);
+        referenceFps.push_back(ffmpeg.fps);
+    }
     animation.kill();
     animation.waitForFinished();
-    if (g_ownCost > 0 && g_ffmpegCost > 0) {
-        std::printf("CPU s per recorded s: recorder %.3f, ffmpeg %.3f, ratio %.2f (goal <= 1.10)\n",
-                    g_ownCost, g_ffmpegCost, g_ownCost / g_ffmpegCost);
-    }
+    if (!ok)
+        return 1;
+    const Spread a = Summary(ours);
+    const Spread b = Summary(reference);
+    std::printf("RESULT\trecording 1080p with sound, X server counted\tCPU s/s\t%.3f\t%.3f\t%.3f\t"
+                "%.3f\t%.3f\t%.3f\t%.2f\t<= 1.0\n",
+                a.min, a.median, a.max, b.min, b.median, b.max, a.median / b.median);
+    // Both must keep the frame rate for the CPU figures to compare.
+    const Spread c = Summary(oursFps);
+    const Spread d = Summary(referenceFps);
+    std::printf("RESULT\trecorded frame rate, 1080p with sound\tframes/s\t%.2f\t%.2f\t%.2f\t%.2f\t"
+                "%.2f\t%.2f\t%.2f\t>= 0.95\n",
+                c.min, c.median, c.max, d.min, d.median, d.max, c.median / d.median);
     return 0;
 }
