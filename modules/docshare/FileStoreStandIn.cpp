@@ -146,7 +146,8 @@ void FileStoreStandIn::OnEvent(const FileStoreEvent &event)
     std::unique_lock lock(m_mutex);
     if (!m_started || event.confId != m_confId)
         return;
-    const bool mine = event.user == m_ownId;
+    // The server sends what is for one user to that user's connections only.
+    const bool mine = !m_link.expired() || event.user == m_ownId;
     IFileListHandle *handle = m_handle;
     const std::u16string id = event.item.id.toStdU16String();
     const std::u16string parent = event.item.parentId.toStdU16String();
