@@ -40,6 +40,8 @@ public:
     // `confId`; with nobody else of the conference logged in to them, what was kept is
     // forgotten and there is nothing.
     std::vector<QByteArray> DocsForNewcomer(const ServerConnection *newcomer, uint32_t confId);
+    // A change of a conference's file store to its clients (a notice to its user only).
+    void RelayFileEvent(uint32_t confId, uint32_t user, const QByteArray &payload);
     void Remove(ServerConnection *connection);
 
 private:
