@@ -44,6 +44,7 @@ public:
     int IsShareActive() override;
     void NotifyFileStore() override;
     std::int32_t GetState() override;
+    IDocShareSub *GetDocShareSub() override;
 
     // IDocView
     void Enable(bool on) override;

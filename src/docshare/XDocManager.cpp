@@ -42,6 +42,7 @@ XDocManager::XDocManager(ModuleObject<IDocShare> docShare, QWidget *container,
     m_docShare->SetContainer(container, textMode);
     m_pView = m_docShare->GetView();
     m_pDocList = m_docShare->GetDocList();
+    m_pDocShareSub = m_docShare->GetDocShareSub();
     if (m_pDocList && !m_pDocList->Ready())
         QV_LOG_WARN("检查是否安装WPS或者office启动失败");
 }
@@ -53,7 +54,10 @@ XDocManager::~XDocManager()
         m_docShare->SetFileListHandler(nullptr);
     }
     m_pView = nullptr;
+    if (m_pDocShareSub)
+        m_pDocShareSub->SetFileListHandle(nullptr);
     m_pDocList = nullptr;
+    m_pDocShareSub = nullptr;
     m_docShare.Reset();
 }
 
@@ -114,6 +118,12 @@ void XDocManager::NotifyFileStore()
 {
     if (m_docShare)
         m_docShare->NotifyFileStore();
+}
+
+void XDocManager::CallSlot16()
+{
+    if (m_pDocShareSub)
+        m_pDocShareSub->StopTransfer();
 }
 
 std::int32_t XDocManager::GetState()

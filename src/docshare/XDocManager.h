@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interfaces/IDocShare.h"
+#include "interfaces/IDocShareSub.h"
 #include "interfaces/ModuleObject.h"
 
 #include <QString>
@@ -36,6 +37,8 @@ public:
     IDocShare *GetDocShare() const { return m_docShare.Get(); }
     IDocView *GetView() const { return m_pView; }
     IDocList *GetDocList() const { return m_pDocList; }
+    // The conference's file store of the same sub-object (null without one).
+    IDocShareSub *GetDocShareSub() const { return m_pDocShareSub; }
 
     // The library's log-in result; 0 without the library object.
     int Login(const QString &address, std::uint16_t port, std::uint32_t confId,
@@ -50,6 +53,8 @@ public:
     int SwitchShare();
     std::uint32_t GetShareState();
     void NotifyFileStore();
+    // Stops the own file-store upload or download that runs.
+    void CallSlot16();
     std::int32_t GetState();
     void EnableView(bool enable);
     void ResetView();
@@ -65,4 +70,5 @@ private:
     ModuleObject<IDocShare> m_docShare;
     IDocView *m_pView = nullptr;
     IDocList *m_pDocList = nullptr;
+    IDocShareSub *m_pDocShareSub = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class IDocShareSub;
+
 class QWidget;
 
 // The document-data callbacks of the document-sharing library, implemented by the
@@ -137,6 +139,8 @@ public:
     virtual void NotifyFileStore() = 0;                                                 // 11
     // 12: the number of open views, or -1 before the log-in.
     virtual std::int32_t GetState() = 0;                                                // 12
+    // 13: the file-store side of the document sub-object (null: the library keeps no store).
+    virtual IDocShareSub *GetDocShareSub() = 0;                                         // 13
 
 protected:
     ~IDocShare() = default;

@@ -1,6 +1,7 @@
 #include "docshare/XDocManager.h"
 
 #include "../support/FakeDocShare.h"
+#include "../support/FakeDocShareSub.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@ TEST(XDocManagerTest, WithoutTheLibraryObjectEveryOperationIsHarmlessAndGivesIts
     XDocManager manager(ModuleObject<IDocShare>(), nullptr, 0, 1);
     EXPECT_EQ(manager.GetView(), nullptr);
     EXPECT_EQ(manager.GetDocList(), nullptr);
+    EXPECT_EQ(manager.GetDocShareSub(), nullptr);
+    manager.CallSlot16();
     EXPECT_EQ(manager.Login(QStringLiteral("127.0.0.1"), 1, 2, 3, 4, QString(), 5), 0);
     EXPECT_EQ(manager.GetState(), -1);
     EXPECT_EQ(manager.GetViewValue(), 0);
@@ -81,4 +84,19 @@ TEST(XDocManagerTest, LocalConvertersStartAtNoneAndKeepWhatTheLibraryWrites)
     m.manager.QueryLocalConverters();
     EXPECT_FALSE(XDocManager::LocalConverters().word);
     EXPECT_EQ(XDocManager::LocalConverters().presentation, 0);
+}
+
+TEST(XDocManagerTest, HandsOutTheFileStoreStopsItsTransferAndUnregistersTheTreeAtTheEnd)
+{
+    FakeDocShareSub store;
+    FakeDocShare fake;
+    fake.docShareSub = &store;
+    {
+        XDocManager manager{ModuleObject<IDocShare>(&fake, nullptr), nullptr, 1, 1};
+        ASSERT_EQ(manager.GetDocShareSub(), &store);
+        manager.CallSlot16();
+        EXPECT_EQ(store.calls, QStringList{QStringLiteral("StopTransfer")});
+        store.handle = reinterpret_cast<IFileListHandle *>(&fake);
+    }
+    EXPECT_EQ(store.handle, nullptr);
 }

@@ -29,6 +29,8 @@ public:
     // What Capabilities writes; -1 writes nothing.
     std::array<int, 3> capabilities{-1, -1, -1};
     IZNDataHandleMsg *handler = nullptr;
+    // What GetDocShareSub hands out (a FakeDocShareSub of the test, or none).
+    IDocShareSub *docShareSub = nullptr;
 
     void SetDataHandler(IZNDataHandleMsg *h) override { handler = h; }
     void SetFileListHandler(IFileListMsgResult *) override {}
@@ -44,6 +46,7 @@ public:
     int IsShareActive() override { return shareActive; }
     void NotifyFileStore() override {}
     int32_t GetState() override { return 2; }
+    IDocShareSub *GetDocShareSub() override { return docShareSub; }
 
     void Enable(bool on) override { viewEnabled = on; }
     void Reset() override { ++viewResets; ++listResets; }
