@@ -109,6 +109,7 @@ void XMainFrame::OnDocLayerMessage(uint32_t code, const char16_t *message, uint3
     const QString line =
         QStringLiteral("文档底层消息=%1 msg=<%2> msgStat=%3").arg(code).arg(text).arg(status);
     QV_LOG_DEBUG("%s", CTextConvert::ToMultiByte(line.left(4095)).constData());
+    PostFileListNotice(code, status, text);
 }
 
 void XMainFrame::OnDocViewOpened(uint32_t viewId, const char16_t *caption)

@@ -111,6 +111,7 @@ void XMainFrame::CreateDocManager(uint32_t uiValue)
     m_pDocManager->SetFileListHandler(this);
     FollowDocContainer(container);
     CreateDocWindows();
+    ConnectFileStore();
 }
 
 void XMainFrame::SetDocToolsEnabled(uint32_t enable, uint32_t alsoReset)
