@@ -669,6 +669,8 @@ public:
     // ---- The file store (XMainFrameFileStore.cpp) ------------------------------------------
     // Hands the room's file list window the store of the document manager and this host.
     void ConnectFileStore();
+    // The own role changed: the file list follows it.
+    void RefreshFileStore();
     // IFileStoreHost (UI thread)
     int FileStoreMessage(const QString &caption, const QString &text, bool question) override;
     void OnStoreFileOpening() override;

@@ -28,6 +28,16 @@ void XMainFrame::ConnectFileStore()
     m_hFileList = files->GetSafeHwnd();
 }
 
+void XMainFrame::RefreshFileStore()
+{
+    CDlgFileList *files = m_room ? m_room->GetFileList() : nullptr;
+    if (!files)
+        return;
+    files->SetActive(IsConfMode2(), IsConfMode2());
+    files->OnConfStateChanged();
+    files->UpdateUploadButton();
+}
+
 void XMainFrame::PostFileListNotice(uint32_t kind, uint32_t status, const QString &text)
 {
     FileListNotify notify;

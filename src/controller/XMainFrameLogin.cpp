@@ -128,6 +128,7 @@ void XMainFrame::EnableDocTools()
 {
     SetDocToolsEnabled(IsConfMode2() ? 1 : 0, 0);
     RefreshDocWindows();
+    RefreshFileStore();
 }
 
 void XMainFrame::StartWork()
