@@ -345,6 +345,10 @@ int CsManagerStandIn::LoginThroughServer(uint32_t confId, const char *userName,
             Service().Media().DeliverDoc(payload);
             return true;
         }
+        if (type == LoopbackWire::FsEvent) {
+            Service().Media().DeliverFiles(payload);
+            return true;
+        }
         if (type != LoopbackWire::ConfRecord)
             return false;
         LoopbackWire::Reader r(payload);

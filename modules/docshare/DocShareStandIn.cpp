@@ -37,11 +37,15 @@ QString Wide(const char16_t *text, int max)
 
 } // namespace
 
-DocShareStandIn::DocShareStandIn() : m_context(std::make_unique<QObject>()) {}
+DocShareStandIn::DocShareStandIn()
+    : m_context(std::make_unique<QObject>()), m_files(std::make_unique<FileStoreStandIn>(*this))
+{
+}
 
 DocShareStandIn::~DocShareStandIn()
 {
     Service().Media().ListenDocs({});
+    m_files->Stop();
     if (m_converter) {
         m_converter->disconnect();
         m_converter->kill();
@@ -73,6 +77,7 @@ int DocShareStandIn::Login(const char16_t *address, std::uint16_t port, std::uin
             return result;
         m_link = link;
         m_loggedIn = true;
+        m_files->Start(confId, m_ownId, link);
         QObject *context = m_context.get();
         Service().Media().ListenDocs([this, context](const QByteArray &payload) {
             std::optional<DocEvent> event = DocEvent::Decode(payload);
@@ -89,6 +94,7 @@ int DocShareStandIn::Login(const char16_t *address, std::uint16_t port, std::uin
         return -1;
     m_link.reset();
     m_loggedIn = true;
+    m_files->Start(confId, m_ownId, {});
     return 0;
 }
 
@@ -98,6 +104,7 @@ int DocShareStandIn::Logout()
         return 0;
     m_loggedIn = false;
     Service().Media().ListenDocs({});
+    m_files->Stop();
     if (const std::shared_ptr<LoopbackLink> link = m_link.lock(); link && link->IsOpen())
         LoopbackRemote::DocLogout(*link);
     m_link.reset();
@@ -105,8 +112,9 @@ int DocShareStandIn::Logout()
     return 0;
 }
 
-void DocShareStandIn::SetContainer(QWidget *container, std::uint32_t)
+void DocShareStandIn::SetContainer(QWidget *container, std::uint32_t textMode)
 {
+    m_files->SetTextMode(textMode);
     delete m_view.data();
     if (!container)
         return;
@@ -467,6 +475,7 @@ void DocShareStandIn::Apply(const DocEvent &event)
         Service().Record(QStringLiteral("DocView %1 closed").arg(event.viewId));
         if (m_handler)
             m_handler->OnDocViewClosed(event.viewId);
+        m_files->ViewClosed(event.viewId);
         if (m_active == event.viewId) {
             m_active = NextView();
             if (m_active)

@@ -2,6 +2,7 @@
 
 #include "DocEvents.h"
 #include "DocPages.h"
+#include "FileStoreStandIn.h"
 #include "interfaces/IDocShare.h"
 
 #include <QObject>
@@ -44,7 +45,7 @@ public:
     int IsShareActive() override;
     void NotifyFileStore() override;
     std::int32_t GetState() override;
-    IDocShareSub *GetDocShareSub() override;
+    IDocShareSub *GetDocShareSub() override { return m_files.get(); }
 
     // IDocView
     void Enable(bool on) override;
@@ -65,6 +66,9 @@ public:
     std::uint32_t OpenFile(const char16_t *path, std::uint32_t length,
                            std::int32_t *result) override;
     std::uint32_t OpenBoard() override;
+
+    // The room's document-event receiver (the file store reports through it too).
+    IZNDataHandleMsg *Handler() const { return m_handler; }
 
 private:
     struct Document
@@ -109,4 +113,6 @@ private:
     std::unique_ptr<QProcess> m_converter;
     // The server connection logged in through; owned by the conference library.
     std::weak_ptr<LoopbackLink> m_link;
+    // Last: its threads end before anything they use goes.
+    std::unique_ptr<FileStoreStandIn> m_files;
 };

@@ -289,7 +289,8 @@ void LoopbackLink::Dispatch(const Frame &frame)
     }
     case ImEvent:
     case ConfRecord:
-    case DocEvent: {
+    case DocEvent:
+    case FsEvent: {
         std::function<bool(uint16_t, const QByteArray &)> handler;
         {
             std::lock_guard lock(m_mutex);

@@ -108,3 +108,22 @@ void LoopbackMediaHub::DeliverDoc(const QByteArray &payload)
     if (sink)
         sink(payload);
 }
+
+void LoopbackMediaHub::ListenFiles(DocSink sink)
+{
+    std::lock_guard deliver(m_deliverMutex);
+    std::lock_guard lock(m_mutex);
+    m_fileSink = std::move(sink);
+}
+
+void LoopbackMediaHub::DeliverFiles(const QByteArray &payload)
+{
+    std::lock_guard deliver(m_deliverMutex);
+    DocSink sink;
+    {
+        std::lock_guard lock(m_mutex);
+        sink = m_fileSink;
+    }
+    if (sink)
+        sink(payload);
+}

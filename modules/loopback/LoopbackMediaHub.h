@@ -46,10 +46,14 @@ public:
     using DocSink = std::function<void(const QByteArray &)>;
     void ListenDocs(DocSink sink);
     void DeliverDoc(const QByteArray &payload);
+    // File-store events the server sends (FsEvent payloads), in the same way.
+    void ListenFiles(DocSink sink);
+    void DeliverFiles(const QByteArray &payload);
 
 private:
     mutable std::mutex m_mutex;
     DocSink m_docSink;
+    DocSink m_fileSink;
     std::map<uint16_t, std::weak_ptr<LoopbackLink>> m_links;
     struct Listener
     {

@@ -304,4 +304,116 @@ int CsRollCall(LoopbackLink &link, std::vector<ST_ROLLCALL_ITEM> &items)
     return result;
 }
 
+int FsNewFolder(LoopbackLink &link, const QString &parentId, const QString &name, QString &id)
+{
+    Writer w;
+    w.Text(parentId);
+    w.Text(name);
+    int32_t result = 0;
+    QByteArray answer;
+    if (!link.Call(LoopbackWire::FsNewFolder, w.Data(), result, answer))
+        return Loopback::ConnectionFailed;
+    LoopbackWire::Reader r(answer);
+    id = r.Text();
+    return r.Done() ? result : Loopback::ConnectionFailed;
+}
+
+int FsRename(LoopbackLink &link, const QString &id, const QString &name)
+{
+    Writer w;
+    w.Text(id);
+    w.Text(name);
+    return Simple(link, LoopbackWire::FsRename, w);
+}
+
+int FsMove(LoopbackLink &link, const QString &id, const QString &parentId,
+           const QString &newParentId)
+{
+    Writer w;
+    w.Text(id);
+    w.Text(parentId);
+    w.Text(newParentId);
+    return Simple(link, LoopbackWire::FsMove, w);
+}
+
+int FsDelete(LoopbackLink &link, const QString &id)
+{
+    Writer w;
+    w.Text(id);
+    return Simple(link, LoopbackWire::FsDelete, w);
+}
+
+int FsUploadBegin(LoopbackLink &link, const QString &parentId, const QString &name,
+                  uint32_t size, bool convert, QString &id)
+{
+    Writer w;
+    w.U8(LoopbackWire::FsUploadBegin);
+    w.Text(parentId);
+    w.Text(name);
+    w.U32(size);
+    w.U8(convert ? 1 : 0);
+    int32_t result = 0;
+    QByteArray answer;
+    if (!link.Call(LoopbackWire::FsUpload, w.Data(), result, answer))
+        return Loopback::ConnectionFailed;
+    LoopbackWire::Reader r(answer);
+    id = r.Text();
+    return r.Done() ? result : Loopback::ConnectionFailed;
+}
+
+int FsUploadData(LoopbackLink &link, const QString &id, uint32_t offset, const QByteArray &bytes)
+{
+    if (uint32_t(bytes.size()) > LoopbackWire::kMaxFileChunk)
+        return -1;
+    Writer w;
+    w.U8(LoopbackWire::FsUploadData);
+    w.Text(id);
+    w.U32(offset);
+    w.Bytes(bytes);
+    return Simple(link, LoopbackWire::FsUpload, w);
+}
+
+int FsUploadEnd(LoopbackLink &link, const QString &id, bool cancel)
+{
+    Writer w;
+    w.U8(cancel ? LoopbackWire::FsUploadCancel : LoopbackWire::FsUploadEnd);
+    w.Text(id);
+    return Simple(link, LoopbackWire::FsUpload, w);
+}
+
+int FsRead(LoopbackLink &link, const QString &id, uint16_t page, uint32_t offset, uint32_t max,
+           QByteArray &bytes, uint32_t &total)
+{
+    Writer w;
+    w.Text(id);
+    w.U16(page);
+    w.U32(offset);
+    w.U32(std::min(max, LoopbackWire::kMaxFileChunk));
+    int32_t result = 0;
+    QByteArray answer;
+    if (!link.Call(LoopbackWire::FsRead, w.Data(), result, answer))
+        return Loopback::ConnectionFailed;
+    if (result != 0)
+        return answer.isEmpty() ? result : Loopback::ConnectionFailed;
+    LoopbackWire::Reader r(answer);
+    total = r.U32();
+    bytes = r.Bytes(LoopbackWire::kMaxFileChunk);
+    return r.Done() ? 0 : Loopback::ConnectionFailed;
+}
+
+int FsList(LoopbackLink &link, std::vector<FileStoreItem> &items)
+{
+    int32_t result = 0;
+    QByteArray answer;
+    if (!link.Call(LoopbackWire::FsList, QByteArray(), result, answer))
+        return Loopback::ConnectionFailed;
+    if (result != 0)
+        return answer.isEmpty() ? result : Loopback::ConnectionFailed;
+    std::optional<std::vector<FileStoreItem>> decoded = DecodeFileStoreItems(answer);
+    if (!decoded)
+        return Loopback::ConnectionFailed;
+    items = std::move(*decoded);
+    return 0;
+}
+
 } // namespace LoopbackRemote

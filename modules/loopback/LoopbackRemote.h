@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoopbackFileStore.h"
 #include "LoopbackLink.h"
 
 #include "interfaces/CsRecords.h"
@@ -47,6 +48,20 @@ int CsBroadcast(LoopbackLink &link, uint16_t mediaId, bool start);
 int DocLogin(LoopbackLink &link, uint32_t confId);
 void DocLogout(LoopbackLink &link);
 int CsMediaRequest(LoopbackLink &link, uint16_t mediaId);
+
+// The conference's file store: 0 or a FileStore::Refusal of the server (-1: no answer).
+int FsNewFolder(LoopbackLink &link, const QString &parentId, const QString &name, QString &id);
+int FsRename(LoopbackLink &link, const QString &id, const QString &name);
+int FsMove(LoopbackLink &link, const QString &id, const QString &parentId,
+           const QString &newParentId);
+int FsDelete(LoopbackLink &link, const QString &id);
+int FsUploadBegin(LoopbackLink &link, const QString &parentId, const QString &name,
+                  uint32_t size, bool convert, QString &id);
+int FsUploadData(LoopbackLink &link, const QString &id, uint32_t offset, const QByteArray &bytes);
+int FsUploadEnd(LoopbackLink &link, const QString &id, bool cancel);
+int FsRead(LoopbackLink &link, const QString &id, uint16_t page, uint32_t offset, uint32_t max,
+           QByteArray &bytes, uint32_t &total);
+int FsList(LoopbackLink &link, std::vector<FileStoreItem> &items);
 
 int DsConfList(LoopbackLink &link, const QString &server, uint32_t confId,
                const QString &userName, const QByteArray &passwordDigest, int type,

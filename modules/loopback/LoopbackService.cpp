@@ -93,6 +93,7 @@ void LoopbackService::Reset()
 {
     m_worker->Cancel();
     m_networkValue.store(-1);
+    m_files.Clear();
     std::lock_guard lock(m_mutex);
     m_setUp = true;
     m_servers.clear();

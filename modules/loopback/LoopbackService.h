@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoopbackFileStore.h"
 #include "LoopbackMediaHub.h"
 #include "LoopbackSessions.h"
 #include "LoopbackTypes.h"
@@ -182,6 +183,8 @@ public:
     void WaitAnswer() const;
     // Media frames between clients of the loopback server (empty in the embedded service).
     LoopbackMediaHub &Media() { return m_media; }
+    // The conferences' file stores of this service (emptied by Reset).
+    LoopbackFileStore &Files() { return m_files; }
     bool IsConnectionDown() const;
     // Runs a stand-in's callback on the service thread `delayMs` from now (dropped by Reset).
     void RunOnServiceThread(int delayMs, std::function<void()> task);
@@ -326,6 +329,7 @@ private:
 
     mutable std::recursive_mutex m_mutex;
     LoopbackMediaHub m_media;
+    LoopbackFileStore m_files;
     std::unique_ptr<LoopbackWorker> m_worker;
     bool m_setUp = false;
     std::vector<Loopback::Server> m_servers;

@@ -89,7 +89,29 @@ enum Type : uint16_t {
     // id, that kind's fields; see the document-sharing stand-in). The server relays it to the
     // other clients of the sender's conference that are logged in to its documents.
     DocEvent = 55,
+    // The conference's file store, for a client logged in to its documents (requests; ids
+    // and names are texts, the store checks them):
+    // new folder: parent id, name → the new id; rename: id, name; move: id, parent id, new
+    // parent id; delete: id.
+    FsNewFolder = 56,
+    FsRename = 57,
+    FsMove = 58,
+    FsDelete = 59,
+    // u8 FsUploadPhase, then: begin: parent id, name, u32 size, u8 convert → the file's id;
+    // data: id, u32 offset, bytes (at most kMaxFileChunk); end, cancel: id.
+    FsUpload = 60,
+    // id, u16 page (0 the file, 1.. its page pictures), u32 offset, u32 max (at most
+    // kMaxFileChunk) → u32 total size, bytes.
+    FsRead = 61,
+    // No fields → u32 count, the items (see LoopbackFileStore).
+    FsList = 62,
+    // Server → client: what changed in the store (an encoded FileStoreEvent).
+    FsEvent = 63,
 };
+
+enum FsUploadPhase : uint8_t { FsUploadBegin = 0, FsUploadData = 1, FsUploadEnd = 2,
+                               FsUploadCancel = 3 };
+constexpr uint32_t kMaxFileChunk = 1u << 20;
 
 // The longest booking query a client sends (its description URL-encoded).
 constexpr uint32_t kMaxBookingQuery = 64 * 1024;

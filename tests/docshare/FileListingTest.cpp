@@ -2,6 +2,8 @@
 
 #include "foundation/TextConvert.h"
 
+#include "LoopbackFileStore.h"
+
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -173,4 +175,35 @@ TEST(FileListingIdTest, OnlySixteenLettersAndDigitsAreStoreIds)
                             "00000000/0000000", "000000000000000 ", "00000000000000-0"})
         EXPECT_FALSE(FileListing::IsStoreId(QString::fromLatin1(bad))) << bad;
     EXPECT_FALSE(FileListing::IsStoreId(QStringLiteral("000000000000000é")));
+}
+
+// The store's listing, as the document-sharing stand-in writes it, reads back here; long
+// names are cut at a character, never inside one.
+TEST_F(FileListingTest, ReadsTheStoresListingInEitherTextMode)
+{
+    const std::vector<FileStoreItem> items{
+        {QString::fromLatin1(kFolder), FileStore::Folder, QString::fromLatin1(kRoot), 8,
+         QStringLiteral("资料"), 0, 0},
+        {QString::fromLatin1(kFileA), FileStore::File, QString::fromLatin1(kFolder), 16,
+         QString(150, QChar(u'文')), 5, 1234},
+    };
+    struct Case
+    {
+        int mode;
+        qsizetype longName;
+    };
+    for (const Case c : {Case{CTextConvert::ModeUtf8, 85}, Case{CTextConvert::ModeGbk, 127}}) {
+        CTextConvert::SetTextModeValue(c.mode);
+        const FileListing::Result result =
+            FileListing::Parse(EncodeFileListing(items, uint32_t(c.mode)));
+        EXPECT_EQ(result.outcome, FileListing::Outcome::Complete) << c.mode;
+        ASSERT_EQ(result.entries.size(), 2u) << c.mode;
+        EXPECT_EQ(result.entries[0].name, QStringLiteral("资料")) << c.mode;
+        EXPECT_EQ(result.entries[0].type, FileStore::Folder);
+        EXPECT_EQ(result.entries[1].name, QString(c.longName, QChar(u'文'))) << c.mode;
+        EXPECT_EQ(result.entries[1].parentId, QString::fromLatin1(kFolder));
+        EXPECT_EQ(result.entries[1].owner, 16u);
+        EXPECT_EQ(result.entries[1].pageCount, 5);
+        EXPECT_EQ(result.entries[1].valueA, 1234u);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "ServerConnection.h"
 
+#include "DocPictures.h"
 #include "LoopbackService.h"
 
 #include <QFile>
@@ -71,12 +72,26 @@ LoopbackServer::LoopbackServer(const ServerOptions &options)
     connect(&m_pump, &QTimer::timeout, this, [this] { Pump(); });
     m_silence.setInterval(std::max(50, m_options.timeoutMs / 4));
     connect(&m_silence, &QTimer::timeout, this, [this] { CheckSilence(); });
+    // The conferences' file stores convert documents with the document pages' renderer; what
+    // changes reaches the clients from this thread (a conversion reports from its own).
+    LoopbackService::Instance().Files().SetConverter(&DocPictures::Convert);
+    LoopbackService::Instance().Files().SetListener([this](const FileStoreEvent &event) {
+        const bool single = event.kind == FileStoreEvent::Notice
+                            || event.kind == FileStoreEvent::Converted;
+        QMetaObject::invokeMethod(
+            this,
+            [this, confId = event.confId, user = single ? event.user : 0u,
+             payload = event.Encode()] { RelayFileEvent(confId, user, payload); },
+            Qt::QueuedConnection);
+    });
 }
 
 LoopbackServer::~LoopbackServer()
 {
     m_pump.stop();
     m_silence.stop();
+    LoopbackService::Instance().Files().SetListener({});
+    LoopbackService::Instance().Files().Clear();
     std::fprintf(stderr, "loopbackserver: relayed %llu media frames (%llu bytes)\n",
                  static_cast<unsigned long long>(m_relayedFrames),
                  static_cast<unsigned long long>(m_relayedBytes));
@@ -181,6 +196,14 @@ void LoopbackServer::RelayDocEvent(const ServerConnection *from, uint32_t confId
     for (ServerConnection *connection : m_connections) {
         if (connection != from && connection->ConfId() == confId)
             connection->SendDocEvent(payload);
+    }
+}
+
+void LoopbackServer::RelayFileEvent(uint32_t confId, uint32_t user, const QByteArray &payload)
+{
+    for (ServerConnection *connection : m_connections) {
+        if (connection->ConfId() == confId)
+            connection->SendFileEvent(payload, user);
     }
 }
 

@@ -32,6 +32,8 @@ public:
     // Sends a media frame's payload to every other connection in conference `confId`.
     void RelayMedia(const ServerConnection *from, uint32_t confId, const QByteArray &payload);
     void RelayDocEvent(const ServerConnection *from, uint32_t confId, const QByteArray &payload);
+    // A change of a conference's file store to its clients (a notice to its user only).
+    void RelayFileEvent(uint32_t confId, uint32_t user, const QByteArray &payload);
     void Remove(ServerConnection *connection);
 
 private:

@@ -154,6 +154,16 @@ bool ServerConnection::SendDocEvent(const QByteArray &payload)
     return true;
 }
 
+bool ServerConnection::SendFileEvent(const QByteArray &payload, uint32_t user)
+{
+    if (m_closing || m_role != RoleClient || !m_docLoggedIn || !m_session)
+        return false;
+    if (user != 0 && user != m_session->userId)
+        return false;
+    Write(LoopbackWire::FsEvent, payload);
+    return true;
+}
+
 void ServerConnection::Pump()
 {
     if (m_closing || !m_session)
@@ -270,6 +280,14 @@ bool ServerConnection::Handle(const Frame &frame)
     case LoopbackWire::DocLogin:
     case LoopbackWire::DocLogout:
         return m_role == RoleClient && HandleRequest(frame);
+    case LoopbackWire::FsNewFolder:
+    case LoopbackWire::FsRename:
+    case LoopbackWire::FsMove:
+    case LoopbackWire::FsDelete:
+    case LoopbackWire::FsUpload:
+    case LoopbackWire::FsRead:
+    case LoopbackWire::FsList:
+        return m_role == RoleClient && HandleFileStore(frame);
     default:
         return false;
     }

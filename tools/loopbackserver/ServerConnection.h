@@ -31,6 +31,9 @@ public:
     bool SendMedia(const QByteArray &payload);
     // A document event of the conference, for a connection logged in to its documents.
     bool SendDocEvent(const QByteArray &payload);
+    // A file-store event of the conference, for a connection logged in to its documents (one
+    // for a single user only to that user's connections).
+    bool SendFileEvent(const QByteArray &payload, uint32_t user);
     // An IM event for this connection's IM log-in.
     void SendImEvent(const QByteArray &payload);
     // Closes the connection at once; the session leaves. The object deletes itself later.
@@ -48,6 +51,8 @@ private:
     bool HandleSpeedProbe(const QByteArray &payload);
     static constexpr uint32_t kMaxProbeBytes = 64 * 1024;
     bool HandleMedia(const QByteArray &payload);
+    // The file-store requests (ServerFileStore.cpp).
+    bool HandleFileStore(const LoopbackWire::Frame &frame);
     bool HandleWeb(LoopbackWire::Reader &r, int32_t &result, LoopbackWire::Writer &answer);
     void Reply(uint32_t requestId, int32_t result, const QByteArray &fields = {});
     void Write(uint16_t type, const QByteArray &payload);
