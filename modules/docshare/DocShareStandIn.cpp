@@ -142,12 +142,6 @@ void DocShareStandIn::NotifyFileStore()
     // No file store is kept by this library: the notice has nobody to reach.
 }
 
-IDocShareSub *DocShareStandIn::GetDocShareSub()
-{
-    // The conference file store is not served by this library yet.
-    return nullptr;
-}
-
 std::int32_t DocShareStandIn::GetState()
 {
     return m_loggedIn ? std::int32_t(m_docs.size()) : -1;
