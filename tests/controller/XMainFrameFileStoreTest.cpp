@@ -11,6 +11,7 @@
 #include "docshare/XDocManager.h"
 #include "ui/QvPngButton.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <thread>
@@ -94,4 +95,37 @@ TEST_F(FileStoreRoomTest, DocumentEntriesReachTheFileListOnlyAsStoreIds)
     library.join();
     EXPECT_TRUE(TestSupport::WaitFor([&] { return m_files->HasEntry("A1b2C3d4E5f6G7h8"); }, 10000));
     EXPECT_FALSE(m_files->HasEntry("../../etc/passwd"));
+}
+
+TEST_F(FileStoreRoomTest, AnUploadFromTheFileListLandsInTheStoreAndOpensAsADocument)
+{
+    CFileListTree *tree = m_files->Tree();
+    ASSERT_NE(tree->GetFileSource(), nullptr) << "the room's store";
+    // The room's first timer logs in to the document server, which keeps the store.
+    ASSERT_EQ(m_frame->LoginDocServer(), 0);
+    const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
+    m_room->SetFileDialog([&](const QString &, const QString &) { return pdf; });
+    m_files->ShowCentered();
+    m_files->Button(CDlgFileList::IdUpload)->click();
+    const auto stored = [&]() -> QTreeWidgetItem * {
+        for (int i = 0; i < tree->RootItem()->childCount(); ++i) {
+            QTreeWidgetItem *item = tree->RootItem()->child(i);
+            if (item != tree->UploadPlaceholder() && CFileListTree::Data(item)->name == "DocPages.pdf")
+                return item;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return stored() && !tree->UploadPlaceholder(); }, 30000))
+        << m_boxes.join('|').toStdString();
+    EXPECT_EQ(CFileListTree::Data(stored())->owner, m_frame->GetSelfMediaBase());
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return !m_files->IsProgressShown(); }, 30000));
+
+    // Opened from the store, it becomes the room's shared document with its tab.
+    tree->OpenFileItem(*CFileListTree::Data(stored()));
+    EXPECT_FALSE(m_files->isVisible());
+    EXPECT_TRUE(TestSupport::WaitFor([&] {
+        CDlgDocPageTab *tabs = m_frame->GetDocPageTab();
+        return tabs && !tabs->UsedViews().empty();
+    }, 30000));
+    EXPECT_EQ(m_frame->m_nDocOpenState, 4);
 }
