@@ -80,8 +80,6 @@ class XMainFrame;
 //                          types the new name into the row's rename editor; done, or refused
 //   files-open <name>      clicks the file and presses open; done, or refused
 //   files-delete <name>    the row's delete area, the question answered with OK; done
-//   files-store-delete <name>
-//                          asks the store itself to delete the item; its result
 //   files-messages         the file store's message texts since the last asking, "|"-joined
 // An unknown or malformed command answers "@error <line>".
 class ClientDriver : public QObject

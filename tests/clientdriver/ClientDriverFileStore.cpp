@@ -131,13 +131,6 @@ bool ClientDriver::ExecuteFileStore(const QString &command, const QString &argum
         ClickRow(tree, item, 100);
         ClickRow(tree, item, 289);
         answer = QStringLiteral("done");
-    } else if (command == QLatin1String("files-store-delete")) {
-        // Straight to the store, past the window's own owner rule.
-        IDocShareSub *store = tree->GetFileSource();
-        if (!item || !store)
-            return false;
-        const std::u16string id = CFileListTree::Data(item)->id.toStdU16String();
-        answer = QString::number(store->Delete(id.c_str()));
     } else {
         return false;
     }
