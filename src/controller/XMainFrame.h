@@ -5,6 +5,7 @@
 #include "conference/RoomConference.h"
 #include "docshare/DlgDocPageTab.h"
 #include "docshare/IDocWindowHost.h"
+#include "docshare/IFileStoreHost.h"
 #include "foundation/OrderedIdList.h"
 #include "interfaces/DsRecords.h"
 #include "interfaces/ICsHandler.h"
@@ -102,7 +103,8 @@ class XMainFrame : public IRoomController,
                    public IUserTreeHost,
                    public IChatHost,
                    public IChairDialogHost,
-                   public IVideoPageHost
+                   public IVideoPageHost,
+                   public IFileStoreHost
 {
 public:
     // Loads the conference-server and the screen-sharing libraries.
@@ -212,7 +214,7 @@ public:
     void AddNoteText(const QString &text) override;
     // The room's sliding notification tip; nothing while no room is open.
     void ShowMsgTip(const QString &text);
-    uint32_t GetSelfMediaBase() const;
+    uint32_t GetSelfMediaBase() const override;
     uint16_t GetSelfUserId() const override;
     bool IsUserPresent(uint16_t userId) const;
     // Shows every offered video source of a participant in the room's video area.
@@ -677,4 +679,41 @@ private:
 
     DsManagerFactory m_dsFactory;
     std::array<HWND, 2> m_popMsgCompanions{};
+
+public:
+    // ---- The file store (XMainFrameFileStore.cpp) ------------------------------------------
+    // Hands the room's file list window the store of the document manager and this host.
+    void ConnectFileStore();
+    // The own role changed: the file list follows it.
+    void RefreshFileStore();
+    // IFileStoreHost (UI thread)
+    int FileStoreMessage(const QString &caption, const QString &text, bool question) override;
+    void OnStoreFileOpening() override;
+    bool HasDocTab(uint32_t viewId) const override;
+    void ActivateDocTab(uint32_t viewId) override;
+    void OnStoreDocView(bool added, uint32_t viewId, const QString &name) override;
+    void StopDocTransfer() override;
+    void StopStoreTransfer() override;
+    void CloseSharedDocument() override;
+    bool UploadIntoFolder() const override;
+    bool RenameRestricted() const override;
+    bool ServerConversion() const override;
+    uint8_t UploadMode() const override;
+    bool ConvertOnServer(const QString &path) override;
+    void ChooseAndUpload() override;
+    bool IsRoomMinimized() const override;
+
+    // Set to 4 when a file of the store is opened.
+    uint8_t m_nDocOpenState = 0;
+    uint8_t m_bUploadIntoFolder = 1;
+    uint8_t m_bRenameRestricted = 0;
+    uint8_t m_bServerConversion = 1;
+    // 1 while a local upload for sharing runs.
+    uint8_t m_nUploadMode = 0;
+
+private:
+    // Queues a document-layer notice for the file list window (any thread).
+    void PostFileListNotice(uint32_t kind, uint32_t status, const QString &text);
+    // The file list window that the notices are posted to; null while there is none.
+    std::atomic<HWND> m_hFileList{nullptr};
 };

@@ -4,6 +4,8 @@
 // closed meanwhile) is dropped.
 #include "controller/XMainFrame.h"
 
+#include "docshare/DlgFileList.h"
+#include "docshare/FileListing.h"
 #include "foundation/Log.h"
 #include "foundation/TextConvert.h"
 #include "interfaces/IVideoCapture.h"
@@ -92,9 +94,17 @@ void XMainFrame::OnDocData3(uint16_t code, int32_t value, uint32_t value2)
                   MakeMessageData(DocNotice3{code, value, value2}));
 }
 
-void XMainFrame::OnFileEntry(const void *)
+void XMainFrame::OnFileEntry(const void *entry)
 {
-    // The file-store window keeps the entries; until it exists there is nobody to hand them to.
+    // An entry starts with its file id; the file list keeps the ids of the documents it was
+    // told of. Anything that is no store id is dropped here.
+    if (!entry)
+        return;
+    const QString id =
+        QString::fromUtf16(static_cast<const char16_t *>(entry), FileStore::kIdUnits);
+    if (FileListing::IsStoreId(id))
+        ::PostMessage(m_hFileList.load(), CDlgFileList::WM_FILELIST_ENTRY, 0, 0,
+                      MakeMessageData(id));
 }
 
 void XMainFrame::OnDocLayerMessage(uint32_t code, const char16_t *message, uint32_t status)
@@ -109,6 +119,7 @@ void XMainFrame::OnDocLayerMessage(uint32_t code, const char16_t *message, uint3
     const QString line =
         QStringLiteral("文档底层消息=%1 msg=<%2> msgStat=%3").arg(code).arg(text).arg(status);
     QV_LOG_DEBUG("%s", CTextConvert::ToMultiByte(line.left(4095)).constData());
+    PostFileListNotice(code, status, text);
 }
 
 void XMainFrame::OnDocViewOpened(uint32_t viewId, const char16_t *caption)

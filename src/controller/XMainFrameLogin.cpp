@@ -111,6 +111,7 @@ void XMainFrame::CreateDocManager(uint32_t uiValue)
     m_pDocManager->SetFileListHandler(this);
     CreateDocWindows();
     AttachDocWindow();
+    ConnectFileStore();
 }
 
 void XMainFrame::SetDocToolsEnabled(uint32_t enable, uint32_t alsoReset)
@@ -127,6 +128,7 @@ void XMainFrame::EnableDocTools()
 {
     SetDocToolsEnabled(IsConfMode2() ? 1 : 0, 0);
     RefreshDocWindows();
+    RefreshFileStore();
 }
 
 void XMainFrame::StartWork()

@@ -1,16 +1,153 @@
 #pragma once
 
+#include "docshare/FileListNotifyQueue.h"
 #include "ui/RoomPanel.h"
 
-#include <cstdint>
+#include <QString>
+#include <QStringList>
 
-// The conference's shared file store.
-// Its least form: created by the room on first use, owned by the room.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+class CDlgFileLocalUpInfo;
+class CDlgTreeEditStand;
+class CEditXP;
+class CFileListTree;
+class CQvPngButton;
+class CTransparentStatic;
+class CZNGdiBtnImage;
+class IDocShareSub;
+class IFileListMsgResult;
+class IFileStoreHost;
+
+// The conference's file store: the tree of folders and files, the upload progress line, the
+// preview of a converted document's pages with its page counter, and the buttons for upload,
+// new folder, open and close. The document layer's notices queue here and are worked off one
+// per tick of timer 111.
 class CDlgFileList : public CRoomPanel
 {
 public:
     static constexpr UINT kTemplateId = 175;
+    // A notice for the queue, posted from any thread (wParam 1: to the front).
+    static constexpr UINT WM_FILELIST_NOTIFY = WM_USER + 1005;
+    // A document id that the document layer reported (MessageData QString).
+    static constexpr UINT WM_FILELIST_ENTRY = WM_USER + 1006;
+    enum ControlId {
+        IdPageCount = 1037,
+        IdClose = 1036,
+        IdOpen = 1238,
+        IdTree = 1286,
+        IdNewFolder = 1287,
+        IdUpload = 1288,
+        IdPreview = 1289,
+        IdPrevPage = 1290,
+        IdNextPage = 1291,
+        IdProgress = 1292,
+        IdPageEdit = 1312,
+        IdCancelUpload = 1390,
+    };
+    enum TimerId : UINT_PTR {
+        TimerPicture = 100,
+        TimerQueue = 111,
+        TimerShareQuestion = 112,
+        TimerRestored = 113,
+    };
+    static constexpr int kQueueMs = 111;
+    static constexpr int kPictureRetries = 20;
 
     explicit CDlgFileList(QWidget *parent);
-    void UpdateUploadButton() { update(); }
+    ~CDlgFileList() override;
+
+    void SetHost(IFileStoreHost *host);
+    void SetLocalUpInfo(CDlgFileLocalUpInfo *info) { m_pLocalUpInfo = info; }
+
+    // ---- What the controller hands over
+    void SetFileSource(IDocShareSub *source, std::uint32_t value);
+    void ForwardItem(IFileListMsgResult *listener);
+    void SetTreeFlag(std::uint32_t value);
+    void SetActive(bool active, bool refresh);
+    void StartDownload(const QString &path, bool flag);
+    void PrepareUpload(const QString &path, bool serverConversion, bool flag);
+    void OnConfStateChanged();
+    void ShowCentered();
+    void UpdateUploadButton();
+    void UpdateTexts() override;
+    // Any thread.
+    void PushNotify(FileListNotifyPtr notify, bool toFront);
+
+    // ---- What the tree asks
+    void SetStatusText(const QString &picturePath);
+    bool HasEntry(const QString &id) const;
+    void UpdateEntry(const QString &id);
+    void SetPageCounter(int page, int count, bool force);
+    void HideDialog();
+    bool IsPendingReset() const { return m_bPendingReset; }
+    void SetPendingReset(bool on) { m_bPendingReset = on; }
+    CDlgTreeEditStand *Editor() const { return m_pEditor.get(); }
+    CFileListTree *Tree() const { return m_pTree; }
+
+    // ---- State the tests read
+    bool IsProgressShown() const { return m_bProgressShown; }
+    QString ProgressText() const;
+    int CurrentPage() const { return m_nPage; }
+    int PageCount() const { return m_nPageCount; }
+    QString PageCountText() const;
+    QString PicturePath() const { return m_strPicture; }
+    int PictureRetries() const { return m_nRetry; }
+    std::size_t QueuedNotices() const { return m_queue.Size(); }
+    bool HasPreview() const;
+    CQvPngButton *Button(int id) const;
+    CEditXP *PageEdit() const { return m_pPageEdit; }
+    void OnPrevPage();
+    void OnNextPage();
+    void OnPageEdited();
+
+protected:
+    void OnInitDialog() override;
+    void OnTimer(UINT_PTR id) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void HandleNotify(const FileListNotify &notify);
+    void ShowProgress(const QString &text);
+    QString ProgressLine(const QString &text) const;
+    void OnServerConvertDone(std::uint32_t status, const QString &text);
+    void ShowPagePicture();
+    void StepPage(int delta);
+    void AskToShare();
+    void Tell(const QString &text);
+    void LayoutControls();
+
+    IFileStoreHost *m_pHost = nullptr;
+    CDlgFileLocalUpInfo *m_pLocalUpInfo = nullptr;
+    CFileListTree *m_pTree;
+    std::unique_ptr<CDlgTreeEditStand> m_pEditor;
+    CZNGdiBtnImage *m_pPreview;
+    CQvPngButton *m_pClose;
+    CQvPngButton *m_pUpload;
+    CQvPngButton *m_pNewFolder;
+    CQvPngButton *m_pOpen;
+    CQvPngButton *m_pPrev;
+    CQvPngButton *m_pNext;
+    CQvPngButton *m_pProgress;
+    CQvPngButton *m_pCancelUpload;
+    CEditXP *m_pPageEdit;
+    CTransparentStatic *m_pPageCount;
+
+    CFileListNotifyQueue m_queue;
+    bool m_bProgressShown = false;
+    QString m_strUploadName;
+    int m_nPage = 0;
+    int m_nPageCount = 0;
+    QString m_strPicture;
+    int m_nRetry = 0;
+    bool m_bServerConvertRequested = false;
+    bool m_bConvertDoneShown = false;
+    bool m_bCancelAsked = false;
+    bool m_bPendingReset = false;
+    QString m_strConvertPath;
+
+    mutable std::mutex m_entryLock;
+    QStringList m_entries;
 };

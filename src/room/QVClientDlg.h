@@ -170,6 +170,9 @@ public:
     // The chair-password prompt: IDOK with the typed password, or IDCANCEL.
     void SetChairPrompt(std::function<int(QString &)> fn) { m_chairPrompt = std::move(fn); }
     void SetFileDialog(FileDialogFn fn) { m_fileDialog = std::move(fn); }
+    // Runs the file dialog of a local document (or the one a test put in place); empty when
+    // nothing was chosen.
+    QString RunFileDialog(const QString &title, const QString &filter);
     int ShowMessageBox(const QString &caption, const QString &text, unsigned countdown,
                        unsigned kind, QWidget *parent, bool onTop = true);
 

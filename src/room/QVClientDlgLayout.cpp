@@ -532,3 +532,10 @@ bool CQVClientDlg::eventFilter(QObject *watched, QEvent *event)
     }
     return CDlgCommon::eventFilter(watched, event);
 }
+
+QString CQVClientDlg::RunFileDialog(const QString &title, const QString &filter)
+{
+    if (m_fileDialog)
+        return m_fileDialog(title, filter);
+    return QFileDialog::getOpenFileName(this, title, QString(), filter);
+}

@@ -640,7 +640,8 @@ QByteArray ClientDriver::Execute(const QString &line)
         if (extra->isNull())
             return error;
         answer = *extra;
-    } else if (!ExecuteChairDialogs(command, argument, answer)) {
+    } else if (!ExecuteChairDialogs(command, argument, answer) &&
+               !ExecuteFileStore(command, argument, answer)) {
         return error;
     }
     return "@" + command.toUtf8() + " " + answer.toUtf8();

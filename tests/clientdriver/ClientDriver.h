@@ -71,6 +71,16 @@ class XMainFrame;
 //   media-window           <width>x<height> <1 when shown in the room, else 0> of that window
 //   media-state <media id> share=<media share state> broadcast=<controller's broadcast id>
 //                          player=<1 while the media library renders that source>
+//   files                  the file store as the file list shows it: "<path>#<owner>;...",
+//                          folders ending in "/", the upload's row starting "uploading:"
+//   files-newfolder        presses the window's new-folder button (a chair's); done
+//   files-upload <folder>|<file>
+//                          clicks the folder, presses upload and chooses the file; done
+//   files-rename <name>|<new name>
+//                          types the new name into the row's rename editor; done, or refused
+//   files-open <name>      clicks the file and presses open; done, or refused
+//   files-delete <name>    the row's delete area, the question answered with OK; done
+//   files-messages         the file store's message texts since the last asking, "|"-joined
 // An unknown or malformed command answers "@error <line>".
 class ClientDriver : public QObject
 {
@@ -84,6 +94,9 @@ private:
     // The chair's dialogs' commands; false for a command that is none of them or malformed.
     static bool ExecuteChairDialogs(const QString &command, const QString &argument,
                                     QString &answer);
+    // The file store's commands (ClientDriverFileStore.cpp); false as above.
+    static bool ExecuteFileStore(const QString &command, const QString &argument,
+                                 QString &answer);
     static XMainFrame *Frame();
 
     std::unique_ptr<QSocketNotifier> m_notifier;

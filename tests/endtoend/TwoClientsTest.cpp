@@ -561,3 +561,73 @@ TEST_F(TwoClientsTest, ADocumentOpenedBeforeAClientJoinsShowsThereOnTheSamePage)
     EXPECT_GT(dark, 0) << "the strip's page number and count";
     EXPECT_GT(red, 0) << "the chair's stroke on page 3";
 }
+
+TEST_F(TwoClientsTest, AFileUploadedIntoTheStoreIsRenamedOpenedAndDeletedByTheOwnerRule)
+{
+    const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QByteArray ownerA = '#' + QByteArray::number(m_idA);
+    const QByteArray ownerB = '#' + QByteArray::number(m_idB);
+    // The folders of the chair (B), as A's file list shows them.
+    const auto foldersOfB = [&](const QByteArray &listing) {
+        QList<QByteArray> folders;
+        for (const QByteArray &entry : listing.split(';'))
+            if (entry.endsWith("/" + ownerB) && !entry.left(entry.size() - ownerB.size() - 1).contains('/'))
+                folders << entry.left(entry.size() - ownerB.size() - 1);
+        return folders;
+    };
+
+    // The chair makes two folders; A sees them.
+    EXPECT_EQ(m_b.Ask("files-newfolder"), "done");
+    QByteArray listing;
+    ASSERT_TRUE(m_a.WaitFor("files", [&](const QByteArray &f) { return foldersOfB(f).size() == 1; },
+                            15000, &listing))
+        << listing.constData();
+    EXPECT_EQ(m_b.Ask("files-newfolder"), "done");
+    ASSERT_TRUE(m_a.WaitFor("files", [&](const QByteArray &f) { return foldersOfB(f).size() == 2; },
+                            15000, &listing))
+        << listing.constData();
+    const QList<QByteArray> folders = foldersOfB(listing);
+    const QByteArray folder = folders[0];
+    const QByteArray empty = folders[1];
+    EXPECT_NE(folder, empty) << "each new folder takes a name of its own";
+
+    // A uploads the PDF into the first folder and renames it.
+    EXPECT_EQ(m_a.Ask("files-upload " + folder + "|" + pdf.toUtf8()), "done");
+    const QByteArray uploaded = folder + "/DocPages.pdf" + ownerA;
+    ASSERT_TRUE(m_a.WaitFor("files", [&](const QByteArray &f) {
+        return f.contains(uploaded) && !f.contains("uploading:"); }, 30000, &listing))
+        << listing.constData();
+    EXPECT_EQ(m_a.Ask("files-rename DocPages.pdf|Agenda.pdf"), "done");
+    const QByteArray renamed = folder + "/Agenda.pdf" + ownerA;
+    ASSERT_TRUE(m_b.WaitFor("files", [&](const QByteArray &f) { return f.contains(renamed); },
+                            15000, &listing))
+        << listing.constData();
+
+    // The chair opens it from the store: a shared document at both clients.
+    EXPECT_EQ(m_b.Ask("files-open Agenda.pdf"), "done");
+    QByteArray view;
+    EXPECT_TRUE(m_b.WaitFor("doc-view", [](const QByteArray &v) { return v != "none"; }, 15000,
+                            &view));
+    EXPECT_TRUE(m_a.WaitFor("doc-view", [](const QByteArray &v) { return v != "none"; }, 15000,
+                            &view));
+
+    // A's account has a chair's kind, so its window asks to delete the chair's empty folder;
+    // the store refuses: only who put it there removes it.
+    m_a.Ask("files-messages");
+    EXPECT_EQ(m_a.Ask("files-delete " + empty), "done");
+    QByteArray said;
+    EXPECT_TRUE(m_a.WaitFor("files-messages", [&](const QByteArray &m) {
+        said += m;
+        return said.contains("Only the participant who put it there") ||
+               said.contains(QStringLiteral("只有上传者").toUtf8());
+    }, 10000)) << said.constData();
+    // Its own file A deletes (a second after the last delete): gone at the chair's too; the
+    // chair's folders stay.
+    QThread::msleep(1100);
+    EXPECT_EQ(m_a.Ask("files-delete Agenda.pdf"), "done");
+    EXPECT_TRUE(m_b.WaitFor("files", [&](const QByteArray &f) {
+        return !f.contains("Agenda.pdf"); }, 15000, &listing))
+        << listing.constData();
+    EXPECT_TRUE(listing.contains(empty + "/" + ownerB)) << listing.constData();
+}

@@ -1,0 +1,157 @@
+// The conference file store: the file list window's host, and the document layer's notices
+// and entries handed to it.
+#include "controller/XMainFrame.h"
+
+#include "docshare/DlgFileList.h"
+#include "docshare/DlgFileLocalUpInfo.h"
+#include "docshare/XDocManager.h"
+#include "foundation/ConfigManger.h"
+#include "room/XMainFrameMessages.h"
+#include "ui/ToolkitMessages.h"
+
+void XMainFrame::ConnectFileStore()
+{
+    CDlgFileList *files = m_room ? m_room->GetFileList() : nullptr;
+    if (!files)
+        return;
+    files->SetHost(this);
+    if (CDlgFileLocalUpInfo *info = m_room->GetLocalUpInfo()) {
+        info->SetHost(this);
+        info->SetFileList(files);
+        files->SetLocalUpInfo(info);
+    }
+    files->ForwardItem(this);
+    files->SetFileSource(m_pDocManager ? m_pDocManager->GetDocShareSub() : nullptr, m_nConfId);
+    files->SetTreeFlag(GetSelfMediaBase());
+    files->UpdateUploadButton();
+    files->OnConfStateChanged();
+    m_hFileList = files->GetSafeHwnd();
+}
+
+void XMainFrame::RefreshFileStore()
+{
+    CDlgFileList *files = m_room ? m_room->GetFileList() : nullptr;
+    if (!files)
+        return;
+    files->SetActive(IsConfMode2(), IsConfMode2());
+    files->OnConfStateChanged();
+    files->UpdateUploadButton();
+}
+
+void XMainFrame::PostFileListNotice(uint32_t kind, uint32_t status, const QString &text)
+{
+    FileListNotify notify;
+    notify.kind = kind;
+    notify.status = status;
+    notify.text = text;
+    // A notice meant to be read goes before the progress that queued up.
+    ::PostMessage(m_hFileList.load(), CDlgFileList::WM_FILELIST_NOTIFY, kind == 7 ? 1 : 0, 0,
+                  MakeMessageData(std::move(notify)));
+}
+
+// ---- IFileStoreHost ----------------------------------------------------------------------
+
+int XMainFrame::FileStoreMessage(const QString &caption, const QString &text, bool question)
+{
+    if (!m_room)
+        return IDCANCEL;
+    return m_room->ShowMessageBox(caption, text, 0, question ? 1 : 0, m_room->GetFileList(),
+                                  true);
+}
+
+void XMainFrame::OnStoreFileOpening()
+{
+    m_nDocOpenState = 4;
+    if (m_room)
+        m_room->PostMessage(CQVClientDlg::WM_DOC_LAYOUT, 0, 0);
+}
+
+bool XMainFrame::HasDocTab(uint32_t viewId) const
+{
+    return m_pDocTabs && m_pDocTabs->HasView(viewId);
+}
+
+void XMainFrame::ActivateDocTab(uint32_t viewId)
+{
+    if (m_pDocTabs)
+        m_pDocTabs->SendMessage(WM_DOCTAB_NOTIFY, 1, LPARAM(viewId));
+}
+
+void XMainFrame::OnStoreDocView(bool added, uint32_t viewId, const QString &name)
+{
+    if (added) {
+        {
+            std::lock_guard lock(m_docCaptionMutex);
+            m_docCaptions[viewId] = name;
+        }
+        OnDocEvent(kDocViewOpened, int32_t(viewId), 0);
+    } else {
+        OnDocEvent(kDocViewClosed, int32_t(viewId), 0);
+    }
+}
+
+void XMainFrame::StopDocTransfer()
+{
+    if (m_pDocManager)
+        m_pDocManager->NotifyFileStore();
+}
+
+void XMainFrame::StopStoreTransfer()
+{
+    if (m_pDocManager)
+        m_pDocManager->CallSlot16();
+}
+
+void XMainFrame::CloseSharedDocument()
+{
+    if (m_pDocManager && m_pDocManager->IsSharing())
+        m_pDocManager->SwitchShare();
+}
+
+bool XMainFrame::UploadIntoFolder() const
+{
+    return m_bUploadIntoFolder != 0;
+}
+
+bool XMainFrame::RenameRestricted() const
+{
+    return m_bRenameRestricted == 1;
+}
+
+bool XMainFrame::ServerConversion() const
+{
+    return m_bServerConversion != 0;
+}
+
+uint8_t XMainFrame::UploadMode() const
+{
+    return m_nUploadMode;
+}
+
+bool XMainFrame::ConvertOnServer(const QString &path)
+{
+    CDlgFileList *files = m_room ? m_room->GetFileList() : nullptr;
+    if (!files || !m_pDocManager || !m_pDocManager->GetDocShareSub())
+        return false;
+    files->PrepareUpload(path, true, true);
+    return true;
+}
+
+void XMainFrame::ChooseAndUpload()
+{
+    CDlgFileList *files = m_room ? m_room->GetFileList() : nullptr;
+    if (!files)
+        return;
+    const QString filter = QStringLiteral(
+        "Support Files(*.*) (*.pdf *.png *.jpg *.jpeg *.bmp *.doc *.txt *.rtf *.docx *.xls "
+        "*.xlsx *.ppt *.dps *.pptx)");
+    const QString path = m_room->RunFileDialog(GetLangString(3307), filter);
+    if (path.isEmpty())
+        return;
+    files->PrepareUpload(path, ServerConversion(), false);
+}
+
+bool XMainFrame::IsRoomMinimized() const
+{
+    return m_bRoomMinimized.load() != 0;
+}
