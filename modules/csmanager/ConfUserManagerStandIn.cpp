@@ -9,10 +9,11 @@
 
 ConfUserManagerStandIn::ConfUserManagerStandIn(
     std::function<uint32_t()> confId, std::function<std::vector<ST_USER_ITEM_DEPT>()> users,
-    std::function<std::optional<ST_USER_ITEM_DEPT>(uint16_t)> user)
+    std::function<std::optional<ST_USER_ITEM_DEPT>(uint16_t)> user, std::function<int()> count)
     : m_confId(std::move(confId))
     , m_users(std::move(users))
     , m_user(std::move(user))
+    , m_count(std::move(count))
 {
 }
 
@@ -45,7 +46,11 @@ std::optional<ST_USER_ITEM_DEPT> ConfUserManagerStandIn::User(uint16_t userId) c
 int ConfUserManagerStandIn::GetServerCount()
 {
     const uint32_t confId = m_confId();
-    if (confId != 0 && !m_users)
+    if (confId == 0)
+        return 0;
+    if (m_count)
+        return m_count();
+    if (!m_users)
         return LoopbackService::Instance().UserCount(confId);
     return int(Users().size());
 }

@@ -14,12 +14,13 @@ class ConfUserManagerStandIn final : public IConfUserManager
 {
 public:
     // confId gives the owner's current conference (0 when not logged in); users, when set,
-    // gives that conference's participants, and user one of them by id; without them the
-    // in-process service's records are used.
+    // gives that conference's participants, user one of them by id and count their number;
+    // without them the in-process service's records are used.
     explicit ConfUserManagerStandIn(
         std::function<uint32_t()> confId,
         std::function<std::vector<ST_USER_ITEM_DEPT>()> users = {},
-        std::function<std::optional<ST_USER_ITEM_DEPT>(uint16_t)> user = {});
+        std::function<std::optional<ST_USER_ITEM_DEPT>(uint16_t)> user = {},
+        std::function<int()> count = {});
     ~ConfUserManagerStandIn() = default;
 
     IUserHandler *Handler() const { return m_handler; }
@@ -48,6 +49,7 @@ private:
     std::function<uint32_t()> m_confId;
     std::function<std::vector<ST_USER_ITEM_DEPT>()> m_users;
     std::function<std::optional<ST_USER_ITEM_DEPT>(uint16_t)> m_user;
+    std::function<int()> m_count;
     IUserHandler *m_handler = nullptr;
     std::map<uint16_t, uint32_t> m_values;
 };

@@ -27,7 +27,11 @@ constexpr std::size_t kMaxDigest = 64;
 CsManagerStandIn::CsManagerStandIn()
     : m_users([this] { return m_session && !m_session->dropped ? m_session->confId : 0u; },
               [this] { return Users(); },
-              [this](uint16_t userId) { return User(userId); })
+              [this](uint16_t userId) { return User(userId); },
+              [this] {
+                  return m_session && !m_link ? Service().UserCount(m_session->confId)
+                                              : int(Users().size());
+              })
 {
 }
 
