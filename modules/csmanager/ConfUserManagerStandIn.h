@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 // The users-and-rights side of the conference-server stand-in: the participants of the
@@ -13,10 +14,13 @@ class ConfUserManagerStandIn final : public IConfUserManager
 {
 public:
     // confId gives the owner's current conference (0 when not logged in); users, when set,
-    // gives that conference's participants; without it the in-process service's
-    // records are used.
-    explicit ConfUserManagerStandIn(std::function<uint32_t()> confId,
-                                    std::function<std::vector<ST_USER_ITEM_DEPT>()> users = {});
+    // gives that conference's participants, user one of them by id and count their number;
+    // without them the in-process service's records are used.
+    explicit ConfUserManagerStandIn(
+        std::function<uint32_t()> confId,
+        std::function<std::vector<ST_USER_ITEM_DEPT>()> users = {},
+        std::function<std::optional<ST_USER_ITEM_DEPT>(uint16_t)> user = {},
+        std::function<int()> count = {});
     ~ConfUserManagerStandIn() = default;
 
     IUserHandler *Handler() const { return m_handler; }
@@ -39,9 +43,13 @@ public:
 
 private:
     std::vector<ST_USER_ITEM_DEPT> Users() const;
+    // A look-up by id, as a library answers it from its user table.
+    std::optional<ST_USER_ITEM_DEPT> User(uint16_t userId) const;
 
     std::function<uint32_t()> m_confId;
     std::function<std::vector<ST_USER_ITEM_DEPT>()> m_users;
+    std::function<std::optional<ST_USER_ITEM_DEPT>(uint16_t)> m_user;
+    std::function<int()> m_count;
     IUserHandler *m_handler = nullptr;
     std::map<uint16_t, uint32_t> m_values;
 };

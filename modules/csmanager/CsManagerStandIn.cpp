@@ -26,7 +26,12 @@ constexpr std::size_t kMaxDigest = 64;
 
 CsManagerStandIn::CsManagerStandIn()
     : m_users([this] { return m_session && !m_session->dropped ? m_session->confId : 0u; },
-              [this] { return Users(); })
+              [this] { return Users(); },
+              [this](uint16_t userId) { return User(userId); },
+              [this] {
+                  return m_session && !m_link ? Service().UserCount(m_session->confId)
+                                              : int(Users().size());
+              })
 {
 }
 
@@ -55,6 +60,19 @@ std::vector<ST_USER_ITEM_DEPT> CsManagerStandIn::Users() const
     if (LoopbackRemote::CsUserRecords(*m_link, users) != 0)
         users.clear();
     return users;
+}
+
+std::optional<ST_USER_ITEM_DEPT> CsManagerStandIn::User(uint16_t userId) const
+{
+    if (!m_session)
+        return std::nullopt;
+    if (!m_link)
+        return Service().UserRecord(m_session->confId, userId);
+    for (const ST_USER_ITEM_DEPT &user : Users()) {
+        if (user.userId == userId)
+            return user;
+    }
+    return std::nullopt;
 }
 
 int CsManagerStandIn::Note(const char *operation)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <vector>
 
@@ -72,6 +73,7 @@ private:
     // The connection to a loopback server at that address, opened when there is none to it.
     bool UseServerAt(const QString &server, uint16_t port);
     std::vector<ST_USER_ITEM_DEPT> Users() const;
+    std::optional<ST_USER_ITEM_DEPT> User(uint16_t userId) const;
     int LoginThroughServer(uint32_t confId, const char *userName, const char *passwordDigest,
                            uint8_t role);
 

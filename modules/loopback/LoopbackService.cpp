@@ -1086,6 +1086,55 @@ std::vector<ST_USER_ITEM_DEPT> LoopbackService::UserRecords(uint32_t confId) con
     return users;
 }
 
+std::optional<ST_USER_ITEM_DEPT> LoopbackService::UserRecord(uint32_t confId,
+                                                            uint16_t userId) const
+{
+    std::lock_guard lock(m_mutex);
+    const ConfState *conf = FindConf(confId);
+    std::optional<ST_USER_ITEM_DEPT> user;
+    if (conf) {
+        const auto &list = conf->def.participants;
+        const auto cached = conf->positions.find(userId);
+        std::size_t at = cached != conf->positions.end() ? cached->second : list.size();
+        if (at >= list.size() || list[at].userId != userId) {
+            at = std::size_t(std::find_if(list.begin(), list.end(),
+                                          [userId](const Participant &p) {
+                                              return p.userId == userId;
+                                          })
+                             - list.begin());
+            if (at < list.size())
+                conf->positions[userId] = at;
+        }
+        if (at < list.size() && list[at].present)
+            user = MakeUserRecord(list[at]);
+    }
+    if (!user) {
+        for (const auto &s : SessionsOf(confId)) {
+            if (s->userId == userId) {
+                user = MakeUserRecord(SessionParticipant(*s));
+                break;
+            }
+        }
+    }
+    if (user && conf) {
+        const auto data = conf->userData.find(userId);
+        if (data != conf->userData.end())
+            std::memcpy(user->reserved92, data->second.data(), sizeof(user->reserved92));
+    }
+    return user;
+}
+
+int LoopbackService::UserCount(uint32_t confId) const
+{
+    std::lock_guard lock(m_mutex);
+    int count = 0;
+    if (const ConfState *conf = FindConf(confId)) {
+        count = int(std::count_if(conf->def.participants.begin(), conf->def.participants.end(),
+                                  [](const Participant &p) { return p.present; }));
+    }
+    return count + int(SessionsOf(confId).size());
+}
+
 bool LoopbackService::Reaches(uint16_t target, const Participant &participant)
 {
     return target == 0 || participant.userId == target || (target == 1 && participant.kind == 0);

@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <thread>
 #include <vector>
 
@@ -207,6 +208,10 @@ public:
     void FillLoginInfo(const Loopback::CsSession &session, ST_CONF_LOGIN_INFO &record) const;
     void FillConfInfo(uint32_t confId, ST_CONF_INFO &info) const;
     std::vector<ST_USER_ITEM_DEPT> UserRecords(uint32_t confId) const;
+    // The one record of UserRecords with that user id, and their number: what a library's
+    // look-up by id gives, without making every record.
+    std::optional<ST_USER_ITEM_DEPT> UserRecord(uint32_t confId, uint16_t userId) const;
+    int UserCount(uint32_t confId) const;
     // The conference's departments as the user tree lists them (narrow names in UTF-8).
     std::vector<ST_DEPT_ITEM> DepartmentRecords(uint32_t confId) const;
     int CsSendData(const Loopback::CsSession &session, uint16_t target, uint16_t code,
@@ -293,6 +298,8 @@ private:
         std::map<uint16_t, ST_USER_ITEM_DEPT> members;
         // The participants' user data by user id, as clients wrote it.
         std::map<uint16_t, UserData> userData;
+        // Where each participant was last found in def.participants; checked on every use.
+        mutable std::unordered_map<uint16_t, std::size_t> positions;
     };
 
     void Post(int delayMs, std::function<void()> task);

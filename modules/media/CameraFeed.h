@@ -2,10 +2,14 @@
 
 #include <QImage>
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <mutex>
 
-// The latest picture of an own camera, written by the camera and read by the render streams
-// of the own source.
+// The latest picture of a source that arrives from elsewhere (an own camera, a stream received
+// from another client), written by its producer and read by the render streams that show it.
+// A render stream that watches the feed is woken by every new picture instead of polling.
 class CameraFeed
 {
 public:
@@ -13,14 +17,43 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_image = image;
+        ++m_serial;
+        // Called under the lock, so that Unwatch never returns while one is running.
+        for (const auto &[token, wake] : m_watchers)
+            wake();
     }
     QImage Get() const
     {
         std::lock_guard lock(m_mutex);
         return m_image;
     }
+    // The picture with its number, which grows with every Set.
+    QImage Get(std::uint64_t &serial) const
+    {
+        std::lock_guard lock(m_mutex);
+        serial = m_serial;
+        return m_image;
+    }
+
+    // `wake` runs (on the producer's thread, briefly) after every Set until Unwatch; it must
+    // not call the feed.
+    int Watch(std::function<void()> wake)
+    {
+        std::lock_guard lock(m_mutex);
+        const int token = m_nextToken++;
+        m_watchers.emplace(token, std::move(wake));
+        return token;
+    }
+    void Unwatch(int token)
+    {
+        std::lock_guard lock(m_mutex);
+        m_watchers.erase(token);
+    }
 
 private:
     mutable std::mutex m_mutex;
     QImage m_image;
+    std::uint64_t m_serial = 0;
+    std::map<int, std::function<void()>> m_watchers;
+    int m_nextToken = 1;
 };

@@ -17,11 +17,22 @@ RenderStream::RenderStream(const Source &source, HWND window, std::uint32_t noti
 {
     if (m_source.frameRate <= 0 || m_source.frameRate > 60)
         m_source.frameRate = 15;
+    if (m_source.camera) {
+        m_watch = m_source.camera->Watch([this] {
+            {
+                std::lock_guard lock(m_mutex);
+                m_fresh = true;
+            }
+            m_wake.notify_one();
+        });
+    }
     m_thread = std::thread([this] { Run(); });
 }
 
 RenderStream::~RenderStream()
 {
+    if (m_source.camera)
+        m_source.camera->Unwatch(m_watch);
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
@@ -33,8 +44,12 @@ RenderStream::~RenderStream()
 void RenderStream::SetDisplayRect(std::int32_t left, std::int32_t top, std::int32_t right,
                                   std::int32_t bottom)
 {
-    std::lock_guard lock(m_mutex);
-    m_rect = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    {
+        std::lock_guard lock(m_mutex);
+        m_rect = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+        m_fresh = true;
+    }
+    m_wake.notify_one();
 }
 
 int RenderStream::Snapshot(const char16_t *path)
@@ -52,10 +67,14 @@ int RenderStream::Snapshot(const char16_t *path)
 void RenderStream::SetCaption(const char16_t *text, std::int32_t x, std::int32_t y,
                               std::int32_t visible)
 {
-    std::lock_guard lock(m_mutex);
-    m_caption = text ? QString::fromUtf16(text) : QString();
-    m_captionAt = QPoint(x, y);
-    m_captionVisible = visible != 0;
+    {
+        std::lock_guard lock(m_mutex);
+        m_caption = text ? QString::fromUtf16(text) : QString();
+        m_captionAt = QPoint(x, y);
+        m_captionVisible = visible != 0;
+        m_fresh = true;
+    }
+    m_wake.notify_one();
 }
 
 int RenderStream::FreeBuffer(QSize size)
@@ -83,44 +102,63 @@ void RenderStream::Run()
     std::int64_t frame = 0;
     bool notified = false;
     QSize told;
+    std::uint64_t shownSerial = 0;
     for (;;) {
         QRect rect;
         QString caption;
         QPoint captionAt;
         bool captionVisible = false;
+        bool fresh = false;
         {
             std::unique_lock lock(m_mutex);
-            if (m_wake.wait_until(lock, next, [this] { return m_stop; }))
+            m_wake.wait_until(lock, next, [this] { return m_stop || m_fresh; });
+            if (m_stop)
                 return;
+            fresh = m_fresh;
+            m_fresh = false;
             rect = m_rect;
             caption = m_caption;
             captionAt = m_captionAt;
             captionVisible = m_captionVisible;
         }
-        next += period;
         const auto now = Clock::now();
-        if (now > next + period)
-            next = now;     // fell behind: keep the pace from here instead of racing
+        if (now >= next) {
+            next += period;
+            if (now > next + period)
+                next = now;     // fell behind: keep the pace from here instead of racing
+        }
 
         if (m_paused.load())
             continue;
         const QSize size = rect.isValid() && !rect.isEmpty() ? rect.size() : kNativeSize;
-        const QImage camera = m_source.camera ? m_source.camera->Get() : QImage();
-        const int buffer = FreeBuffer(size);
-        QImage &image = m_buffers[std::size_t(buffer)];
-        TestPicture::Marks &marks = m_marks[std::size_t(buffer)];
-        if (!camera.isNull()) {
-            QPainter painter(&image);
-            painter.drawImage(image.rect(), camera);
-            marks = {};
+        std::uint64_t serial = 0;
+        const QImage camera = m_source.camera ? m_source.camera->Get(serial) : QImage();
+        // A feed's picture is shown once; the window keeps it until the next one.
+        if (!camera.isNull() && !fresh && serial == shownSerial)
+            continue;
+        shownSerial = serial;
+        const bool withCaption = captionVisible && !caption.isEmpty();
+        QImage image;
+        if (!camera.isNull() && camera.size() == size && !withCaption) {
+            image = camera;     // shared, not copied: the feed's producer never draws into it again
         } else {
-            m_picture.Draw(image, marks, frame, m_source.frameRate);
-        }
-        if (captionVisible && !caption.isEmpty()) {
-            marks = {};     // the caption may lie anywhere: the next picture starts afresh
-            QPainter painter(&image);
-            painter.setPen(Qt::white);
-            painter.drawText(captionAt + QPoint(0, painter.fontMetrics().ascent()), caption);
+            const int buffer = FreeBuffer(size);
+            QImage &target = m_buffers[std::size_t(buffer)];
+            TestPicture::Marks &marks = m_marks[std::size_t(buffer)];
+            if (!camera.isNull()) {
+                QPainter painter(&target);
+                painter.drawImage(target.rect(), camera);
+                marks = {};
+            } else {
+                m_picture.Draw(target, marks, frame, m_source.frameRate);
+            }
+            if (withCaption) {
+                marks = {};     // the caption may lie anywhere: the next picture starts afresh
+                QPainter painter(&target);
+                painter.setPen(Qt::white);
+                painter.drawText(captionAt + QPoint(0, painter.fontMetrics().ascent()), caption);
+            }
+            image = target;
         }
         ++frame;
         {

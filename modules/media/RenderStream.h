@@ -17,9 +17,11 @@
 #include <mutex>
 #include <thread>
 
-// One source rendered into one window: a thread draws a picture at the source's frame rate
-// (the own camera's latest picture while it runs, else the test picture) and hands it to the client's window host. The first picture is followed by the
-// notify message the caller named.
+// One source rendered into one window: a thread hands pictures to the client's window host.
+// A source with a feed (the own camera, a stream received from another client) shows each new
+// picture of the feed once, as it comes, passed on as it is when it has the window's size;
+// without a picture in its feed, or without a feed, the thread draws the test picture at the
+// source's frame rate. The first picture is followed by the notify message the caller named.
 class CameraFeed;
 
 class RenderStream final : public IVideoRenderer
@@ -30,7 +32,7 @@ public:
         std::uint16_t mediaId = 0;
         QString name;
         int frameRate = 15;
-        std::shared_ptr<CameraFeed> camera;   // the own camera; null for other sources
+        std::shared_ptr<CameraFeed> camera;   // the own camera or a received stream; else null
     };
 
     RenderStream(const Source &source, HWND window, std::uint32_t notifyMessage);
@@ -66,6 +68,8 @@ private:
     std::mutex m_mutex;                 // guards what the UI thread changes
     std::condition_variable m_wake;
     bool m_stop = false;
+    bool m_fresh = false;               // a new feed picture, size or caption to show
+    int m_watch = 0;
     QRect m_rect;
     QString m_caption;
     QPoint m_captionAt;

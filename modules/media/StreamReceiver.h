@@ -1,14 +1,23 @@
 #pragma once
 
+#include <QByteArray>
+
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 class CameraFeed;
 class VideoDecoder;
 
 // Receives one source of another client through the loopback server: its H.264 frames are
-// decoded on arrival and the latest picture is kept in a feed that the source's render stream
-// shows, as it shows an own camera.
+// decoded on a thread of the source's own (the connection's reader thread only queues them, so
+// that sixteen sources decode side by side and none holds up the others) and the latest
+// picture is kept in a feed that the source's render stream shows, as it shows an own camera.
+// When decoding falls a second behind, what waits is dropped and decoding starts again at the
+// next key picture.
 class StreamReceiver
 {
 public:
@@ -21,7 +30,17 @@ public:
     const std::shared_ptr<CameraFeed> &Feed() const { return m_feed; }
 
 private:
+    void Run();
+
+    static constexpr std::size_t kMaxWaiting = 30;
+
     std::shared_ptr<CameraFeed> m_feed;
     std::unique_ptr<VideoDecoder> m_decoder;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<QByteArray> m_waiting;
+    bool m_skipToKey = false;
+    bool m_stop = false;
+    std::thread m_thread;
     int m_token = 0;
 };

@@ -13,6 +13,7 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 
+#include "platform/WindowMessage.h"
 #include "platform/WndCore.h"
 #include "ui/ToolkitMessages.h"
 
@@ -92,9 +93,13 @@ int XConfManager::OnCsCommand()
         if (!*alive)
             return 0;
 
-        // Serve the messages that arrived meanwhile, while commands are still waiting.
+        // Serve the window messages that arrived meanwhile (and a request to quit), while
+        // commands are still waiting. Paints, timers and input wait for the event loop: a
+        // repaint of the room after every command would cost more than the commands.
         if (m_pQueue && m_pQueue->Size() > 0 && QCoreApplication::instance()) {
-            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, WindowMessageEvent::eventType());
+            if (*alive)
+                QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::Quit);
             if (!*alive)
                 return 0;
             if (quit.Seen()) {

@@ -2,49 +2,63 @@
 
 #include "foundation/XAutoMutex.h"
 
-#include <algorithm>
+#include <iterator>
 
-namespace {
-
-// The first entry of the id in a (const or mutable) entry list; the caller holds the lock.
-template<typename Entries>
-auto FindIn(Entries &entries, std::uint16_t id)
+COrderedIdList::Entries::iterator COrderedIdList::First(std::uint16_t id) const
 {
-    return std::find_if(entries.begin(), entries.end(),
-                        [id](const COrderedIdList::Entry &entry) { return entry.id == id; });
+    const auto found = m_index.find(id);
+    return found == m_index.end() ? m_entries.end() : found->second.front();
 }
 
-} // namespace
+void COrderedIdList::DropFirst(std::uint16_t id)
+{
+    const auto found = m_index.find(id);
+    if (found == m_index.end())
+        return;
+    std::vector<Entries::iterator> &entries = found->second;
+    entries.erase(entries.begin());
+    if (entries.empty())
+        m_index.erase(found);
+}
 
 void COrderedIdList::Clear()
 {
     XAutoMutex lock(&m_lock);
     m_entries.clear();
+    m_index.clear();
 }
 
 int COrderedIdList::Add(std::uint16_t id)
 {
     XAutoMutex lock(&m_lock);
     m_entries.push_back(Entry{id, 0});
+    m_index[id].push_back(std::prev(m_entries.end()));
     return 1;
 }
 
 void COrderedIdList::Touch(std::uint16_t id)
 {
     XAutoMutex lock(&m_lock);
-    const auto it = FindIn(m_entries, id);
-    if (it == m_entries.end())
+    const auto it = First(id);
+    if (it == m_entries.end()) {
         m_entries.push_back(Entry{id, 0});
-    else
-        m_entries.splice(m_entries.end(), m_entries, it);
+        m_index[id].push_back(std::prev(m_entries.end()));
+        return;
+    }
+    // The moved entry becomes the last of the id's entries; iterators stay valid.
+    m_entries.splice(m_entries.end(), m_entries, it);
+    std::vector<Entries::iterator> &entries = m_index[id];
+    entries.erase(entries.begin());
+    entries.push_back(it);
 }
 
 int COrderedIdList::Remove(std::uint16_t id)
 {
     XAutoMutex lock(&m_lock);
-    const auto it = FindIn(m_entries, id);
+    const auto it = First(id);
     if (it == m_entries.end())
         return 0;
+    DropFirst(id);
     m_entries.erase(it);
     return 1;
 }
@@ -52,7 +66,7 @@ int COrderedIdList::Remove(std::uint16_t id)
 void COrderedIdList::SetFlag(std::uint16_t id, std::uint8_t flag)
 {
     XAutoMutex lock(&m_lock);
-    const auto it = FindIn(m_entries, id);
+    const auto it = First(id);
     if (it != m_entries.end())
         it->flag = flag;
 }
@@ -76,7 +90,7 @@ int COrderedIdList::TakeUnflagged(std::vector<std::uint16_t> &ids, int start, in
 std::optional<COrderedIdList::Entry> COrderedIdList::Find(std::uint16_t id) const
 {
     XAutoMutex lock(&m_lock);
-    const auto it = FindIn(m_entries, id);
+    const auto it = First(id);
     if (it == m_entries.end())
         return std::nullopt;
     return *it;

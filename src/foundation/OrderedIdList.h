@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <list>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 // The ordered list of participant ids of the synchronised layout: ids in the order they were
 // added or last touched, each with a flag byte (0 after insertion). Every operation holds the
-// list's lock.
+// list's lock. An index from each id to its entries (in list order) keeps the look-ups by id
+// constant in time, so that a conference of a thousand participants costs no more per id than
+// one of ten.
 class COrderedIdList
 {
 public:
@@ -42,6 +45,14 @@ public:
     std::vector<std::uint16_t> Ids() const;
 
 private:
+    using Entries = std::list<Entry>;
+    // The first entry of the id, or the end; the caller holds the lock.
+    Entries::iterator First(std::uint16_t id) const;
+    // Forgets the first entry of the id in the index (the caller erases or moves it).
+    void DropFirst(std::uint16_t id);
+
     mutable XCriticalSection m_lock;
-    std::list<Entry> m_entries;
+    mutable Entries m_entries;
+    // Each id's entries, in list order (more than one only when an id was added twice).
+    std::unordered_map<std::uint16_t, std::vector<Entries::iterator>> m_index;
 };

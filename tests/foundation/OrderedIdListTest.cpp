@@ -173,8 +173,34 @@ TEST(COrderedIdList, AddAppendsAndClearEmpties)
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
     EXPECT_FALSE(list.Tail().has_value());
+    EXPECT_FALSE(list.Find(3).has_value());
+    EXPECT_EQ(list.Remove(3), 0);
     list.Add(4);
     EXPECT_EQ(list.Ids(), (Ids{4}));
+}
+
+// An id added twice has two entries; every look-up by id means the first of them in list
+// order, also after the first one moved to the tail.
+TEST(COrderedIdList, DuplicatesFollowListOrder)
+{
+    COrderedIdList list;
+    Fill(list, {4, 5, 4});
+    list.SetFlag(4, 7);                 // the first 4
+    list.Touch(4);                      // moves it behind the second
+    EXPECT_EQ(list.Ids(), (Ids{5, 4, 4}));
+    EXPECT_EQ(list.Find(4)->flag, 0);
+    EXPECT_EQ(list.Tail()->flag, 7);
+
+    list.SetFlag(4, 2);                 // now the one in the middle
+    EXPECT_EQ(list.Remove(4), 1);
+    EXPECT_EQ(list.Ids(), (Ids{5, 4}));
+    EXPECT_EQ(list.Find(4)->flag, 7);
+    EXPECT_EQ(list.Remove(4), 1);
+    EXPECT_EQ(list.Remove(4), 0);
+    EXPECT_FALSE(list.Find(4).has_value());
+    list.Touch(4);                      // absent again: appended afresh
+    EXPECT_EQ(list.Ids(), (Ids{5, 4}));
+    EXPECT_EQ(list.Find(4)->flag, 0);
 }
 
 } // namespace

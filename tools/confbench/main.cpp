@@ -1,160 +1,247 @@
-// A conference that 1,000 participants join at once: the loopback service queues one 0x506
-// command with 1,000 participant records and 1,000 0x513 commands (one greeting from each);
-// the benchmark measures one drain of the queue into the participant state, serving the
-// window messages that arrive between two commands.
+// A crowd arrives in the room: 1,000 participants join the open conference of the loopback
+// service and each sends one chat line. The room controller drains the command queue as the
+// room's 50 ms timer does (XMainFrame::PollCsCommands) with the room window open, logging as the
+// program logs. While the drain runs, a thread of its own posts a message to a window of the UI
+// thread; it must be served before the drain ends. Between rounds the crowd leaves again.
+//
+//   confbench [--rounds N]        (1..50, default 9)
+//
+// Prints one RESULT line per figure (see tools/benchmarks.list) and ends with 1 when a round
+// failed (a participant missing, the message not served in time).
 
 #include "LoopbackService.h"
 
+#include "app/CoreGlobals.h"
 #include "conference/XConfManager.h"
-
+#include "controller/XMainFrame.h"
+#include "controller/XMainFrameScreenShare.h"
+#include "foundation/ConfigManger.h"
+#include "foundation/LogConfig.h"
 #include "interfaces/CsCommandQueue.h"
-#include "interfaces/CsPayload.h"
-#include "interfaces/ICsHandler.h"
-#include "interfaces/IUserHandler.h"
-#include "interfaces/ModuleObject.h"
-
+#include "interfaces/ModuleLoader.h"
+#include "media/XMediaManager.h"
 #include "platform/WndCore.h"
+#include "room/DlgUserList.h"
+#include "room/QVClientDlg.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimer>
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
-#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
-constexpr uint32_t kConf = 30001;
-constexpr int kParticipants = 1000;
+constexpr uint32_t kConf = 10001;
+constexpr int kCrowd = 1000;
+constexpr uint16_t kFirstId = 20000;     // clear of the scenario's own participants
 constexpr UINT kPing = WM_USER + 1;
+constexpr double kGoalMs = 10.0;
 
-// The room's participant state as the controller keeps it.
-class ParticipantState final : public ICsHandler, public IUserHandler
+using Clock = std::chrono::steady_clock;
+
+// A window of the UI thread that notes when it served the message.
+class Responder final : public CWndT<QObject>
 {
 public:
-    std::map<uint16_t, ST_USER_ITEM_DEPT> users;
-    int commands = 0;
-    std::function<void()> onFirstEnter;
-
-    void OnUserEnter(ST_USER_ITEM_DEPT *user) override
-    {
-        if (users.empty() && onFirstEnter)
-            onFirstEnter();
-        users[user->userId] = *user;
-    }
-    void OnTransmitCommand(uint16_t, uint16_t fromUser, uint16_t, const uint8_t *,
-                           uint16_t) override
-    {
-        if (users.count(fromUser))
-            ++commands;
-    }
-    void OnUserQuit(uint16_t userId, uint32_t, uint32_t, uint8_t) override { users.erase(userId); }
-    void OnUserListItem(ST_USER_ITEM_DEPT *) override {}
-    void HandleLeadingStatus(uint16_t, uint8_t, uint8_t) override {}
-    void OnUserRightChanged(uint16_t, uint32_t, uint8_t) override {}
-    void OnUserStateNotify(uint16_t, uint32_t, uint32_t) override {}
-    void OnBroadcastVideo(uint16_t, uint32_t, uint8_t, uint32_t) override {}
-    void OnUserVideoChanged(uint16_t, uint8_t, uint8_t, uint32_t) override {}
-    void OnConfNotice(uint16_t, uint16_t, const uint8_t *) override {}
-    void OnConfStatus5(int32_t) override {}
-    void OnConfMessageBox(uint32_t) override {}
-    void OnConfStatus7(uint32_t) override {}
-    void OnCloseDialog(uint32_t, uint32_t) override {}
-    void Slot9(uint32_t) override {}
-    void OnConfFlag(uint8_t) override {}
-    void OnConfStatus11() override {}
-    void OnConfStatus12(int32_t) override {}
-    void OnConfNotice13(uint32_t) override {}
-    void OpenSourceInWindow(uint16_t, uint8_t, uint32_t, void *) override {}
-    void OnApplyControl(uint32_t, uint32_t) override {}
-};
-
-// The room window: counts the messages it serves.
-class RoomWindow final : public CWndT<QObject>
-{
-public:
-    RoomWindow()
+    Responder()
     {
         OnMessage(kPing, [this](const Message &) {
-            ++served;
+            servedAt = Clock::now();
+            served = true;
             return LRESULT(0);
         });
     }
-    int served = 0;
+    bool served = false;
+    Clock::time_point servedAt{};
 };
 
-void QueueTheCrowd(LoopbackService &service)
+void RunEventLoop(int ms)
 {
-    std::vector<ST_USER_ITEM_DEPT> users(kParticipants);
-    for (int i = 0; i < kParticipants; ++i) {
-        users[i] = ST_USER_ITEM_DEPT{};
-        users[i].userId = uint16_t(1000 + 8 * i);
-        users[i].kind = 1;
-        users[i].channels = 1;
-    }
-    service.PushCommand(kConf, CsCommandEntry{CsCommand::UserEnter, 0, CsPayload::MakeList(users)});
-    const char hello[] = "hello";
-    for (int i = 0; i < kParticipants; ++i) {
-        service.PushCommand(kConf, CsCommandEntry{CsCommand::Transmit, 0,
-                                                  CsPayload::MakeTransmit(
-                                                      0, uint16_t(1000 + 8 * i), 0x101, hello,
-                                                      sizeof(hello))});
-    }
-    service.WaitIdle();
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
-void BM_DrainThousandJoining(benchmark::State &state)
+// The shipped scenario without the open conference's script and loop, so that nothing but the
+// crowd reaches the queue while the drain is timed.
+bool LoadQuietScenario()
+{
+    QFile file(LoopbackService::DefaultScenarioPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonArray conferences = root.value(QStringLiteral("conferences")).toArray();
+    for (qsizetype i = 0; i < conferences.size(); ++i) {
+        QJsonObject conference = conferences[i].toObject();
+        if (uint32_t(conference.value(QStringLiteral("id")).toInteger()) != kConf)
+            continue;
+        conference.remove(QStringLiteral("script"));
+        conference.remove(QStringLiteral("loop"));
+        conferences[i] = conference;
+    }
+    root.insert(QStringLiteral("conferences"), conferences);
+    return LoopbackService::Instance().LoadScenarioJson(QJsonDocument(root).toJson());
+}
+
+uint16_t CrowdId(int i)
+{
+    return uint16_t(kFirstId + 8 * i);
+}
+
+void QueueCrowd()
 {
     LoopbackService &service = LoopbackService::Instance();
-    service.Reset();
-    service.AddServer(Loopback::Server());
-    Loopback::Conference conf;
-    conf.id = kConf;
-    conf.name = QStringLiteral("Crowd");
-    conf.maxUserCount = 2000;
-    service.AddConference(conf);
-
-    ModuleLoader loader(ModuleKind::CsManager, QString());
-    XConfManager manager(CreateModuleObject<ICsManager>(loader), nullptr);
-    ParticipantState participants;
-    RoomWindow room;
-    manager.SetCsHandler(&participants);
-    manager.SetRightsHandler(&participants);
-    if (manager.LoginConf("127.0.0.1", 8876, kConf, "bench", "", nullptr, 0, 0) != 0) {
-        state.SkipWithError("log-in failed");
-        return;
+    for (int i = 0; i < kCrowd; ++i) {
+        Loopback::Participant p;
+        p.userId = CrowdId(i);
+        p.name = QStringLiteral("Guest %1").arg(i + 1);
+        service.Join(kConf, p);
     }
-    service.WaitIdle();
-    manager.OnCsCommand();
-
-    // The window is asked something while the crowd arrives; it must answer before the end.
-    participants.onFirstEnter = [&room] { room.PostMessage(kPing); };
-    int answered = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        participants.users.clear();
-        participants.commands = 0;
-        room.served = 0;
-        QueueTheCrowd(service);
-        state.ResumeTiming();
-
-        const int result = manager.OnCsCommand();
-
-        state.PauseTiming();
-        if (result != 0 || participants.users.size() != std::size_t(kParticipants)
-            || participants.commands != kParticipants)
-            state.SkipWithError("the drain did not reach every participant");
-        answered += room.served;
-        state.ResumeTiming();
-    }
-    state.counters["participants"] = double(participants.users.size());
-    state.counters["relayed"] = double(participants.commands);
-    state.counters["answered"] = benchmark::Counter(double(answered),
-                                                    benchmark::Counter::kAvgIterations);
-    manager.Logout();
+    for (int i = 0; i < kCrowd; ++i)
+        service.SendChat(kConf, CrowdId(i), 0, QStringLiteral("Hello from guest %1.").arg(i + 1));
+    service.WaitIdle(0);
 }
-BENCHMARK(BM_DrainThousandJoining)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct Figures
+{
+    double min = 0;
+    double median = 0;
+    double max = 0;
+};
+
+Figures Summarise(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    if (values.empty())
+        return {};
+    const std::size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {values.front(), median, values.back()};
+}
+
+void PrintResult(const char *name, const char *unit, const Figures &f, const char *goal)
+{
+    std::printf("RESULT\t%s\t%s\t%.3f\t%.3f\t%.3f\t-\t-\t-\t-\t%s\n", name, unit, f.min, f.median,
+                f.max, goal);
+}
+
+int Run(int rounds)
+{
+    CConfigManger &config = CConfigManger::Instance();
+    QvLog::Configure(config.GetDataDir());
+    if (!LoadQuietScenario()) {
+        std::fprintf(stderr, "confbench: the scenario did not load\n");
+        return 1;
+    }
+    ModuleLoader loader(ModuleKind::CsManager, QString());
+    ModuleObject<ICsManager> cs = CreateModuleObject<ICsManager>(loader);
+    if (!cs) {
+        std::fprintf(stderr, "confbench: no conference-server library\n");
+        return 1;
+    }
+    XMediaManager media;
+    auto frame = std::make_unique<XMainFrame>(
+        std::make_unique<XConfManager>(std::move(cs), nullptr), XMainFrameScreenShare::Load());
+    frame->SetMediaManager(&media);
+    g_pdlgMain = frame.get();
+
+    std::vector<ST_SERVER_ADDR> servers;
+    LoopbackService::Instance().DsServerList(kConf, servers);
+    frame->SetConfLogin(QStringLiteral("user"), QStringLiteral("user123"), 0);
+    if (!servers.empty())
+        frame->SetServerParams(&servers.front());
+    uint16_t detail = 0;
+    if (servers.empty() || frame->LoginCS(kConf, &detail, 0) != 0
+        || !frame->OpenRoom(kConf, QStringLiteral("Open conference"))) {
+        std::fprintf(stderr, "confbench: could not enter the room\n");
+        return 1;
+    }
+    CQVClientDlg *room = frame->GetRoomWindow();
+    CDlgUserList *list = room ? room->GetUserList() : nullptr;
+    CsCommandQueue *queue = frame->GetConfManager()->GetCommandQueue();
+    if (!list || !queue) {
+        std::fprintf(stderr, "confbench: the room has no user list or command queue\n");
+        return 1;
+    }
+    // The room settles: its first drains, layout and paints.
+    RunEventLoop(1500);
+    const int present = list->UserCount();
+
+    Responder responder;
+    std::vector<double> drainMs;
+    std::vector<double> answerMs;
+    int failures = 0;
+    for (int round = 0; round < rounds; ++round) {
+        QueueCrowd();
+        const std::size_t queued = queue->Size();
+        responder.served = false;
+
+        // Half-way through the queue, "another thread" asks the window something.
+        std::atomic<bool> draining{true};
+        Clock::time_point posted{};
+        std::thread asker([&] {
+            while (draining.load() && queue->Size() > queued / 2)
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            posted = Clock::now();
+            ::PostMessage(responder.GetSafeHwnd(), kPing);
+        });
+
+        const auto start = Clock::now();
+        const int result = frame->PollCsCommands();
+        const auto end = Clock::now();
+        const bool servedInDrain = responder.served;
+        draining.store(false);
+        asker.join();
+
+        const int users = list->UserCount();
+        if (result != 0 || users != present + kCrowd || !servedInDrain || queued < 2 * kCrowd) {
+            std::fprintf(stderr,
+                         "confbench: round %d: drain %d, %d users of %d, %zu queued, message %s\n",
+                         round + 1, result, users, present + kCrowd, queued,
+                         servedInDrain ? "served" : "not served before the drain ended");
+            ++failures;
+        }
+        drainMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        if (servedInDrain)
+            answerMs.push_back(
+                std::chrono::duration<double, std::milli>(responder.servedAt - posted).count());
+        std::fprintf(stderr, "round %d: %.2f ms, %zu commands\n", round + 1, drainMs.back(),
+                     queued);
+
+        // The crowd leaves; the room catches up with what the drain left for the event loop.
+        RunEventLoop(200);
+        for (int i = 0; i < kCrowd; ++i)
+            LoopbackService::Instance().Leave(kConf, CrowdId(i));
+        LoopbackService::Instance().WaitIdle(0);
+        frame->PollCsCommands();
+        RunEventLoop(300);
+    }
+
+    char goal[32];
+    std::snprintf(goal, sizeof(goal), "<= %g", kGoalMs);
+    PrintResult("drain_1000_joins_1000_commands", "ms", Summarise(drainMs), goal);
+    PrintResult("drain_mid_message_answered_after", "ms", Summarise(answerMs), "-");
+
+    frame->CloseRoom(false);
+    frame.reset();
+    g_pdlgMain = nullptr;
+    LoopbackService::Instance().Reset();
+    QvLog::Shutdown();
+    return failures ? 1 : 0;
+}
 
 } // namespace
 
@@ -165,8 +252,15 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    int rounds = 9;
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--rounds") && i + 1 < args.size()) {
+            rounds = args[++i].toInt();
+        } else {
+            std::fprintf(stderr, "usage: confbench [--rounds N]\n");
+            return 2;
+        }
+    }
+    return Run(std::clamp(rounds, 1, 50));
 }

@@ -1,61 +1,90 @@
-// CPU cost of showing simulated sources: 16 sources of 640x360 at 30 pictures per second,
-// drawn by the media library stand-in and painted into 16 windows (offscreen), against what
-// decoding and converting one real 360p30 H.264 stream costs with FFmpeg on the same machine.
+// Received video: 16 other clients of a loopback server each send a 640x360 H.264 stream at 30
+// pictures per second (a helper process that this program starts again with --send). This
+// process is a client of the same conference: its media library stand-in receives the streams,
+// decodes and converts them and hands the pictures to 16 windows through the media manager,
+// which paint them (offscreen). Measured in rounds, each followed by the reference, FFmpeg's
+// libavcodec decoding the same stream and libswscale converting it to the windows' format:
+//   - the pictures each window painted per second (distinct pictures, read from the number
+//     that the sender stamps into each one); the round's figure is its slowest window;
+//   - the CPU time of this process per received stream-second against the reference's.
 //
-//   mediabench [--seconds N] [benchmark options]
+//   mediabench [--seconds N] [--rounds N]      (N seconds per round, 1..60, default 5;
+//                                                rounds 1..20, default 5; 127.0.0.1 only)
 
+#include "LoopbackFrameCounter.h"
+#include "LoopbackLink.h"
+#include "LoopbackRemote.h"
 #include "LoopbackService.h"
+#include "TestPicture.h"
+#include "VideoEncoder.h"
 
-#include "foundation/AppSettings.h"
+#include "conference/XConfManager.h"
 #include "foundation/ConfigManger.h"
+#include "foundation/Md5Hex.h"
 #include "interfaces/IMediaChannel.h"
 #include "interfaces/IVideoRenderer.h"
+#include "interfaces/ModuleLoader.h"
 #include "media/VideoMessages.h"
 #include "media/VideoRenderView.h"
 #include "media/XMediaManager.h"
 
-#include "../common/WidgetBenchMain.h"
-
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGridLayout>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
-#include <benchmark/benchmark.h>
-
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
-constexpr int kSources = 16;
+constexpr int kStreams = 16;
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 constexpr int kFrameRate = 30;
-int g_seconds = 5;
-double g_standInCost = 0;   // CPU milliseconds per source-second
-double g_ffmpegCost = 0;
+constexpr int kLoopFrames = 2 * kFrameRate;    // the encoder's key-picture distance
+constexpr uint32_t kConf = 10001;
+constexpr double kFpsGoal = 29.5;
+constexpr double kCpuGoal = 1.15;
 
-double CpuSeconds()
+using Clock = std::chrono::steady_clock;
+
+double ProcessCpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double ThreadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
 void RunEventLoop(int ms)
@@ -65,191 +94,343 @@ void RunEventLoop(int ms)
     loop.exec();
 }
 
-void BM_StandInSources(benchmark::State &state)
+// Two seconds of the moving test picture, each picture stamped with its number, as H.264.
+std::vector<QByteArray> EncodeStream()
 {
-    CConfigManger::Instance();
-    g_AppInfo.bVideoCapMode = 1;
-    Loopback::Conference conference;
-    conference.id = 777;
-    conference.name = QStringLiteral("Benchmark");
-    for (int i = 0; i < kSources; ++i) {
-        Loopback::Participant p;
-        p.userId = std::uint16_t(8 * (i + 1));
-        p.name = QStringLiteral("Source %1").arg(i + 1);
-        p.frameRate = kFrameRate;
-        conference.participants.push_back(p);
+    VideoEncoder encoder(QSize(kWidth, kHeight), kFrameRate);
+    std::vector<QByteArray> packets;
+    if (!encoder.IsOpen())
+        return packets;
+    TestPicture picture(8, QStringLiteral("mediabench"));
+    TestPicture::Marks marks{};
+    for (int frame = 0; frame < kLoopFrames; ++frame) {
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        marks = {};
+        picture.Draw(image, marks, frame, kFrameRate);
+        LoopbackFrameCounter::Stamp(image, uint32_t(frame));
+        const QByteArray packet = encoder.Encode(image);
+        if (packet.isEmpty())
+            return {};
+        packets.push_back(packet);
     }
-    LoopbackService::Instance().Reset();
-    LoopbackService::Instance().AddConference(conference);
+    return packets;
+}
+
+// ---- The sending clients (the helper process) ----------------------------------------------
+
+// Logs 16 clients in to the server at `port`, prints their user ids on one line and sends
+// each one's stream at 30 pictures per second until standard input closes.
+int RunSenders(uint16_t port)
+{
+    const std::vector<QByteArray> packets = EncodeStream();
+    if (packets.empty()) {
+        std::fprintf(stderr, "mediabench: no H.264 encoder\n");
+        return 1;
+    }
+    std::vector<std::shared_ptr<LoopbackLink>> links;
+    std::vector<uint16_t> ids;
+    for (int c = 0; c < kStreams; ++c) {
+        std::shared_ptr<LoopbackLink> link =
+            LoopbackLink::Open(QStringLiteral("127.0.0.1"), port, LoopbackWire::RoleClient, 5000);
+        uint16_t detail = 0;
+        uint16_t id = 0;
+        ST_CONF_LOGIN_INFO info{};
+        ST_CONF_INFO confInfo{};
+        if (!link
+            || LoopbackRemote::CsLogin(*link, kConf, QStringLiteral("user"),
+                                       MD5HexString("user123"), 0, detail, id, info, confInfo)
+                   != 0) {
+            std::fprintf(stderr, "mediabench: sender %d could not log in\n", c);
+            return 1;
+        }
+        links.push_back(link);
+        ids.push_back(id);
+    }
+    std::string line = "ids";
+    for (uint16_t id : ids)
+        line += ' ' + std::to_string(id);
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+
+    std::atomic<bool> stop{false};
+    std::thread reader([&stop] {
+        std::string ignored;
+        while (std::getline(std::cin, ignored)) {
+        }
+        stop.store(true);
+    });
+    const auto start = Clock::now();
+    for (int64_t frame = 0; !stop.load(); ++frame) {
+        std::this_thread::sleep_until(start
+                                      + std::chrono::microseconds(frame * 1000000 / kFrameRate));
+        for (int c = 0; c < kStreams; ++c) {
+            LoopbackWire::MediaHeader header;
+            header.mediaId = ids[std::size_t(c)];
+            header.width = kWidth;
+            header.height = kHeight;
+            header.timestampMs = uint32_t(frame * 1000 / kFrameRate);
+            links[std::size_t(c)]->Send(
+                LoopbackWire::Media,
+                LoopbackWire::EncodeMedia(header, packets[std::size_t(frame) % packets.size()]));
+        }
+    }
+    reader.join();
+    return 0;
+}
+
+// ---- The receiving client (this process) ---------------------------------------------------
+
+// A video window that counts the distinct pictures it painted.
+class CountingView final : public CVideoRenderView
+{
+public:
+    using CVideoRenderView::CVideoRenderView;
+    int64_t painted = 0;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        CVideoRenderView::paintEvent(event);
+        if (!RenderTarget().HasFrame())
+            return;
+        const std::optional<uint32_t> number = LoopbackFrameCounter::Read(RenderTarget().Frame());
+        if (number && number != m_last) {
+            m_last = number;
+            ++painted;
+        }
+    }
+
+private:
+    std::optional<uint32_t> m_last;
+};
+
+// FFmpeg alone: decodes `frames` pictures of the stream (single-threaded, as one stream gets)
+// and converts each to the windows' format. CPU seconds of this thread, or -1.
+double ReferenceCpu(const std::vector<QByteArray> &packets, int frames)
+{
+    const AVCodec *codec = avcodec_find_decoder(AV_CODEC_ID_H264);
+    AVCodecContext *context = codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (!context)
+        return -1;
+    context->thread_count = 1;
+    if (avcodec_open2(context, codec, nullptr) < 0) {
+        avcodec_free_context(&context);
+        return -1;
+    }
+    AVFrame *frame = av_frame_alloc();
+    AVPacket *packet = av_packet_alloc();
+    SwsContext *scale = nullptr;
+    std::vector<uint8_t> bgra(std::size_t(kWidth) * kHeight * 4);
+    uint8_t *target[1] = {bgra.data()};
+    const int stride[1] = {kWidth * 4};
+    int decoded = 0;
+    const double before = ThreadCpuSeconds();
+    for (int n = 0; n < frames; ++n) {
+        const QByteArray &bytes = packets[std::size_t(n) % packets.size()];
+        if (av_new_packet(packet, int(bytes.size())) < 0)
+            break;
+        std::memcpy(packet->data, bytes.constData(), std::size_t(bytes.size()));
+        avcodec_send_packet(context, packet);
+        av_packet_unref(packet);
+        while (avcodec_receive_frame(context, frame) == 0) {
+            scale = sws_getCachedContext(scale, frame->width, frame->height,
+                                         AVPixelFormat(frame->format), kWidth, kHeight,
+                                         AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+            sws_scale(scale, frame->data, frame->linesize, 0, frame->height, target, stride);
+            ++decoded;
+            av_frame_unref(frame);
+        }
+    }
+    const double cpu = ThreadCpuSeconds() - before;
+    sws_freeContext(scale);
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&context);
+    return decoded == frames ? cpu : -1;
+}
+
+struct Figures
+{
+    double min = 0;
+    double median = 0;
+    double max = 0;
+};
+
+Figures Summarise(std::vector<double> values)
+{
+    if (values.empty())
+        return {};
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {values.front(), median, values.back()};
+}
+
+int RunReceiver(int seconds, int rounds)
+{
+    const std::vector<QByteArray> packets = EncodeStream();
+    if (packets.empty()) {
+        std::fprintf(stderr, "mediabench: no H.264 encoder\n");
+        return 1;
+    }
+
+    QProcess server;
+    server.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/loopbackserver"));
+    server.setArguments({QStringLiteral("--port"), QStringLiteral("0")});
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start();
+    QByteArray out;
+    while (!out.contains('\n') && server.waitForReadyRead(10000))
+        out += server.readAllStandardOutput();
+    const qsizetype colon = out.indexOf(':');
+    const uint16_t port = colon > 0 ? uint16_t(out.mid(colon + 1).trimmed().toUInt()) : 0;
+    if (!out.startsWith("listening on 127.0.0.1:") || port == 0) {
+        std::fprintf(stderr, "mediabench: the loopback server did not start\n");
+        return 1;
+    }
+    auto stopServer = qScopeGuard([&server] {
+        server.terminate();
+        server.waitForFinished(10000);
+    });
+
+    // This client enters the conference through the server, as the room does.
+    CConfigManger::Instance();
+    ModuleLoader loader(ModuleKind::CsManager, QString());
+    XConfManager conference(CreateModuleObject<ICsManager>(loader), nullptr);
+    uint16_t detail = 0;
+    if (conference.LoginConf("127.0.0.1", port, kConf, "user", "user123", &detail, 0, 0) != 0) {
+        std::fprintf(stderr, "mediabench: could not log in to the loopback server\n");
+        return 1;
+    }
+
+    QProcess senders;
+    senders.setProgram(QCoreApplication::applicationFilePath());
+    senders.setArguments({QStringLiteral("--send"), QString::number(port)});
+    senders.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    senders.start();
+    QByteArray idLine;
+    while (!idLine.contains('\n') && senders.waitForReadyRead(20000))
+        idLine += senders.readAllStandardOutput();
+    auto stopSenders = qScopeGuard([&senders] {
+        senders.closeWriteChannel();
+        if (!senders.waitForFinished(10000))
+            senders.kill();
+    });
+    const QList<QByteArray> words = idLine.trimmed().split(' ');
+    if (words.size() != kStreams + 1 || words.front() != "ids") {
+        std::fprintf(stderr, "mediabench: the senders did not start\n");
+        return 1;
+    }
 
     QTemporaryDir dir;
     XMediaManager media(CMediaLibrary::Load(QString()),
                         {dir.filePath(QStringLiteral("Client.ini")),
                          dir.filePath(QStringLiteral("ConfigVideo.ini"))});
     if (!media.Library().IsLoaded() || !media.InitModule(nullptr)) {
-        state.SkipWithError("media library stand-in not loaded");
-        return;
+        std::fprintf(stderr, "mediabench: the media library stand-in did not load\n");
+        return 1;
     }
     QWidget room;
     auto *grid = new QGridLayout(&room);
-    std::vector<CVideoRenderView *> views;
-    for (int i = 0; i < kSources; ++i) {
-        auto *view = new CVideoRenderView(&room);
+    grid->setSpacing(0);
+    grid->setContentsMargins(0, 0, 0, 0);
+    std::vector<CountingView *> views;
+    std::vector<uint16_t> ids;
+    for (int i = 0; i < kStreams; ++i) {
+        const uint16_t id = uint16_t(words[i + 1].toUInt());
+        auto *view = new CountingView(&room);
         view->setFixedSize(kWidth, kHeight);
-        view->RenderTarget().SetSourceId(std::uint16_t(8 * (i + 1)));
+        view->RenderTarget().SetSourceId(id);
         grid->addWidget(view, i / 4, i % 4);
         views.push_back(view);
+        ids.push_back(id);
     }
     room.show();
     IMediaChannel *channel = media.Channel(0);
-    for (int i = 0; i < kSources; ++i) {
-        const std::uint16_t id = std::uint16_t(8 * (i + 1));
-        channel->Render(id, 0, 0, views[std::size_t(i)]->GetSafeHwnd(), WM_VIDEO_ARRIVED);
-        media.GetMediaPlayer(id)->SetDisplayRect(0, 0, kWidth, kHeight);
+    for (int i = 0; i < kStreams; ++i) {
+        channel->Render(ids[std::size_t(i)], 0, 0, views[std::size_t(i)]->GetSafeHwnd(),
+                        WM_VIDEO_ARRIVED);
+        if (IVideoRenderer *player = media.GetMediaPlayer(ids[std::size_t(i)]))
+            player->SetDisplayRect(0, 0, kWidth, kHeight);
     }
-    // Settle, then measure. The event loop sleeps between messages, as the client's does.
-    RunEventLoop(500);
+    // Every decoder meets a key picture, the windows have painted.
+    RunEventLoop(2500);
 
-    for (auto _ : state) {
-        std::vector<std::uint64_t> before;
-        for (CVideoRenderView *view : views)
-            before.push_back(view->RenderTarget().FramesTaken());
-        const double cpu0 = CpuSeconds();
+    std::vector<double> fps;
+    std::vector<double> oursMs;
+    std::vector<double> refMs;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<int64_t> before;
+        for (CountingView *view : views)
+            before.push_back(view->painted);
+        const double cpu0 = ProcessCpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        RunEventLoop(g_seconds * 1000);
-        const double seconds = wall.elapsed() / 1000.0;
-        const double cpu = CpuSeconds() - cpu0;
-        double minFps = 1e9;
-        double sumFps = 0;
-        for (int i = 0; i < kSources; ++i) {
-            const double fps = double(views[std::size_t(i)]->RenderTarget().FramesTaken()
-                                      - before[std::size_t(i)])
-                               / seconds;
-            minFps = std::min(minFps, fps);
-            sumFps += fps;
+        RunEventLoop(seconds * 1000);
+        const double cpu = ProcessCpuSeconds() - cpu0;
+        const double elapsed = double(wall.nsecsElapsed()) / 1e9;
+        double slowest = 1e9;
+        for (int i = 0; i < kStreams; ++i) {
+            slowest = std::min(slowest, double(views[std::size_t(i)]->painted
+                                               - before[std::size_t(i)])
+                                            / elapsed);
         }
-        g_standInCost = cpu * 1000.0 / (kSources * seconds);
-        state.counters["fps_min"] = minFps;
-        state.counters["fps_mean"] = sumFps / kSources;
-        state.counters["cpu_ms_per_source_s"] = g_standInCost;
-        state.counters["dropped"] = double(media.FramePoster().DroppedFrames());
+        fps.push_back(slowest);
+        oursMs.push_back(cpu * 1000 / (kStreams * elapsed));
+
+        const double ref = ReferenceCpu(packets, seconds * kFrameRate);
+        if (ref < 0) {
+            std::fprintf(stderr, "mediabench: FFmpeg could not decode the stream\n");
+            return 1;
+        }
+        refMs.push_back(ref * 1000 / seconds);
+        std::fprintf(stderr, "round %d: slowest window %.2f fps, CPU per stream-second %.2f ms, "
+                             "FFmpeg %.2f ms\n",
+                     round + 1, fps.back(), oursMs.back(), refMs.back());
     }
-    for (int i = 0; i < kSources; ++i)
-        channel->StopRender(std::uint16_t(8 * (i + 1)));
+    for (uint16_t id : ids)
+        channel->StopRender(id);
     media.Exit();
+    conference.Logout();
+
+    const Figures f = Summarise(fps);
+    std::printf("RESULT\tvideo_16x360p30_fps_per_stream\tfps\t%.2f\t%.2f\t%.2f\t-\t-\t-\t-\t>= %g\n",
+                f.min, f.median, f.max, kFpsGoal);
+    const Figures o = Summarise(oursMs);
+    const Figures r = Summarise(refMs);
+    std::printf("RESULT\tvideo_16x360p30_cpu_per_stream_second\tms\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f"
+                "\t%.3f\t%.3f\t<= %g\n",
+                o.min, o.median, o.max, r.min, r.median, r.max,
+                r.median > 0 ? o.median / r.median : 0.0, kCpuGoal);
+    return 0;
 }
-
-// Encodes the clip once (not measured), then decodes it and converts every picture to the
-// window's format (BGRA), single-threaded, as one received stream costs.
-void BM_FFmpegDecode360p30(benchmark::State &state)
-{
-    const AVCodec *encoder = avcodec_find_encoder_by_name("libx264");
-    if (!encoder)
-        encoder = avcodec_find_encoder(AV_CODEC_ID_H264);
-    const AVCodec *decoder = avcodec_find_decoder(AV_CODEC_ID_H264);
-    if (!encoder || !decoder) {
-        state.SkipWithError("no H.264 encoder or decoder");
-        return;
-    }
-    AVCodecContext *enc = avcodec_alloc_context3(encoder);
-    enc->width = kWidth;
-    enc->height = kHeight;
-    enc->pix_fmt = AV_PIX_FMT_YUV420P;
-    enc->time_base = {1, kFrameRate};
-    enc->framerate = {kFrameRate, 1};
-    enc->bit_rate = 600000;
-    enc->gop_size = kFrameRate * 2;
-    av_opt_set(enc->priv_data, "preset", "veryfast", 0);
-    av_opt_set(enc->priv_data, "tune", "zerolatency", 0);
-    if (avcodec_open2(enc, encoder, nullptr) < 0) {
-        state.SkipWithError("encoder did not open");
-        return;
-    }
-    std::vector<std::vector<std::uint8_t>> packets;
-    AVFrame *frame = av_frame_alloc();
-    frame->format = AV_PIX_FMT_YUV420P;
-    frame->width = kWidth;
-    frame->height = kHeight;
-    av_frame_get_buffer(frame, 0);
-    AVPacket *packet = av_packet_alloc();
-    const int frames = kFrameRate * g_seconds;
-    auto drain = [&] {
-        while (avcodec_receive_packet(enc, packet) == 0) {
-            packets.emplace_back(packet->data, packet->data + packet->size);
-            av_packet_unref(packet);
-        }
-    };
-    for (int n = 0; n < frames; ++n) {
-        av_frame_make_writable(frame);
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x)
-                frame->data[0][y * frame->linesize[0] + x] = std::uint8_t(x + y + n * 4);
-        }
-        for (int y = 0; y < kHeight / 2; ++y) {
-            std::memset(frame->data[1] + y * frame->linesize[1], 128 + (y + n) % 64, kWidth / 2);
-            std::memset(frame->data[2] + y * frame->linesize[2], 128 - (y + n) % 64, kWidth / 2);
-        }
-        frame->pts = n;
-        avcodec_send_frame(enc, frame);
-        drain();
-    }
-    avcodec_send_frame(enc, nullptr);
-    drain();
-    avcodec_free_context(&enc);
-
-    for (auto _ : state) {
-        AVCodecContext *dec = avcodec_alloc_context3(decoder);
-        dec->thread_count = 1;
-        avcodec_open2(dec, decoder, nullptr);
-        SwsContext *sws = sws_getContext(kWidth, kHeight, AV_PIX_FMT_YUV420P, kWidth, kHeight,
-                                         AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr,
-                                         nullptr);
-        std::vector<std::uint8_t> bgra(std::size_t(kWidth) * kHeight * 4);
-        std::uint8_t *dst[1] = {bgra.data()};
-        const int dstStride[1] = {kWidth * 4};
-        AVFrame *decoded = av_frame_alloc();
-        int pictures = 0;
-        auto receive = [&] {
-            while (avcodec_receive_frame(dec, decoded) == 0) {
-                sws_scale(sws, decoded->data, decoded->linesize, 0, kHeight, dst, dstStride);
-                ++pictures;
-            }
-        };
-        const double cpu0 = CpuSeconds();
-        for (auto &bytes : packets) {
-            av_new_packet(packet, int(bytes.size()));
-            std::memcpy(packet->data, bytes.data(), bytes.size());
-            avcodec_send_packet(dec, packet);
-            av_packet_unref(packet);
-            receive();
-        }
-        avcodec_send_packet(dec, nullptr);
-        receive();
-        const double cpu = CpuSeconds() - cpu0;
-        g_ffmpegCost = cpu * 1000.0 / (double(pictures) / kFrameRate);
-        state.counters["pictures"] = pictures;
-        state.counters["cpu_ms_per_stream_s"] = g_ffmpegCost;
-        av_frame_free(&decoded);
-        sws_freeContext(sws);
-        avcodec_free_context(&dec);
-    }
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-}
-
-BENCHMARK(BM_StandInSources)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FFmpegDecode360p30)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    RunWidgetBenchmarks(argc, argv, g_seconds);
-    if (g_standInCost > 0 && g_ffmpegCost > 0) {
-        std::printf("CPU per source-second: stand-in %.2f ms, FFmpeg H.264 360p30 decode + "
-                    "convert %.2f ms, ratio %.2f\n",
-                    g_standInCost, g_ffmpegCost, g_standInCost / g_ffmpegCost);
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int seconds = 5;
+    int rounds = 5;
+    int sendPort = -1;
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--seconds") && i + 1 < args.size()) {
+            seconds = args[++i].toInt();
+        } else if (args[i] == QLatin1String("--rounds") && i + 1 < args.size()) {
+            rounds = args[++i].toInt();
+        } else if (args[i] == QLatin1String("--send") && i + 1 < args.size()) {
+            sendPort = args[++i].toInt();
+        } else {
+            std::fprintf(stderr, "usage: mediabench [--seconds N] [--rounds N]\n");
+            return 2;
+        }
     }
-    return 0;
+    if (sendPort > 0 && sendPort < 65536)
+        return RunSenders(uint16_t(sendPort));
+    return RunReceiver(std::clamp(seconds, 1, 60), std::clamp(rounds, 1, 20));
 }
