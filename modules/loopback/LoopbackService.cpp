@@ -1695,7 +1695,9 @@ std::vector<ST_ROLLCALL_ITEM> LoopbackService::RollCall(uint32_t confId)
         std::memcpy(item.displayName, user.name, sizeof(item.displayName));
         item.kind = user.kind;
         item.present = std::any_of(present.begin(), present.end(),
-                                   [&](const ST_USER_ITEM_DEPT &u) { return u.userId == userId; })
+                                   [id = userId](const ST_USER_ITEM_DEPT &u) {
+                                       return u.userId == id;
+                                   })
             ? 1
             : 0;
         items.push_back(item);

@@ -1,7 +1,7 @@
 #include "ScreenShareStandIn.h"
 
+#include "ScreenControlAction.h"
 #include "ScreenSender.h"
-#include "VirtualKeys.h"
 #include "X11Screen.h"
 
 #include "LoopbackService.h"
@@ -174,11 +174,10 @@ void ScreenShareStandIn::OnPicture(const LoopbackWire::MediaHeader &header,
 
 void ScreenShareStandIn::OnControl(std::uint16_t from, const QByteArray &data)
 {
-    // DecodeMedia checked the 14 bytes: the sharer's id and the message.
-    const std::uint16_t sharer =
-        std::uint16_t(std::uint8_t(data[0]) | std::uint8_t(data[1]) << 8);
+    std::uint16_t sharer = 0;
     ScreenControlMessage message;
-    std::memcpy(&message, data.constData() + 2, sizeof(message));
+    if (!ReadScreenControl(data, sharer, message))
+        return;
     ScreenSender::Placement placement;
     std::shared_ptr<X11Screen> x11;
     {
@@ -197,63 +196,31 @@ void ScreenShareStandIn::OnControl(std::uint16_t from, const QByteArray &data)
         placement = m_sender->LastPlacement();
         x11 = m_x11;
     }
-    if (placement.area.isEmpty() || placement.picture.isEmpty() || !x11->CanInject())
+    if (!x11->CanInject())
         return;
-    // A point of the picture, held inside it, to the screen inside the shared area.
-    const auto toScreen = [&](std::int32_t x, std::int32_t y) {
-        const std::int64_t px = std::clamp<std::int64_t>(x, 0, placement.picture.width() - 1);
-        const std::int64_t py = std::clamp<std::int64_t>(y, 0, placement.picture.height() - 1);
-        return QPoint(placement.area.x()
-                          + int(px * placement.area.width() / placement.picture.width()),
-                      placement.area.y()
-                          + int(py * placement.area.height() / placement.picture.height()));
-    };
-    using namespace ScreenControl;
-    if (message.kind == kKindKeyboard) {
-        if (message.message != kKeyDown && message.message != kKeyUp)
-            return;
-        const std::uint32_t keysym = KeysymForVirtualKey(std::uint32_t(message.first));
-        if (keysym)
-            x11->Key(keysym, message.message == kKeyDown);
+    const ScreenControlAction action =
+        ScreenControlActionFor(message, placement.area, placement.picture);
+    switch (action.kind) {
+    case ScreenControlAction::None:
         return;
-    }
-    if (message.kind != kKindMouse)
+    case ScreenControlAction::Key:
+        x11->Key(action.keysym, action.down);
         return;
-    if (message.message == kWheel) {
-        const int button = message.first ? 4 : 5;
-        x11->Button(button, true);
-        x11->Button(button, false);
+    case ScreenControlAction::Wheel:
+        x11->Button(action.button, true);
+        x11->Button(action.button, false);
         return;
-    }
-    const QPoint point = toScreen(message.first, message.second);
-    x11->MovePointer(point);
-    switch (message.message) {
-    case kLeftDown:
-        x11->Button(1, true);
-        break;
-    case kLeftUp:
-        x11->Button(1, false);
-        break;
-    case kRightDown:
-        x11->Button(3, true);
-        break;
-    case kRightUp:
-        x11->Button(3, false);
-        break;
-    case kLeftDouble:
-    case kRightDouble: {
-        // The press that makes the double click; its release follows as an up message.
-        x11->Button(message.message == kLeftDouble ? 1 : 3, true);
-        break;
-    }
-    default:
+    case ScreenControlAction::Pointer:
+        x11->MovePointer(action.point);
+        if (action.button)
+            x11->Button(action.button, action.down);
         break;
     }
     Service().Record(QStringLiteral("ScreenControl from=%1 message=0x%2 at %3,%4")
                          .arg(from)
                          .arg(message.message, 4, 16, QChar('0'))
-                         .arg(point.x())
-                         .arg(point.y()));
+                         .arg(action.point.x())
+                         .arg(action.point.y()));
 }
 
 int ScreenShareStandIn::Login(const char *serverAddress, std::uint16_t port,
