@@ -17,7 +17,7 @@
 #include "login/InviteFlow.h"
 #include "login/LoginTexts.h"
 #include "login/OwnLogo.h"
-#include "login/TrayMenu.h"
+#include "ui/TrayMenu.h"
 #include "platform/CenterWindow.h"
 #include "platform/Colorref.h"
 #include "ui/BCMenu.h"
@@ -34,6 +34,8 @@
 #include <QSystemTrayIcon>
 
 namespace {
+
+constexpr TrayMenu::Texts kTrayTexts{kTextTrayOpen, kTextExitCaption};
 
 constexpr int kWidth = 768;
 constexpr int kHeight = 521;
@@ -164,7 +166,7 @@ void CDlgConfList::UpdateTexts()
     m_pSearch->SetCueText(GetLangString(kTextSearchCue));
     m_pNoConfText->SetWindowText(GetLangString(kTextNoConference));
     if (m_pTrayMenu)
-        TrayMenu::Fill(*m_pTrayMenu);
+        TrayMenu::Fill(*m_pTrayMenu, kTrayTexts);
 }
 
 void CDlgConfList::changeEvent(QEvent *event)
@@ -362,7 +364,7 @@ void CDlgConfList::AddTrayIcon(bool online)
 BCMenu *CDlgConfList::GetTrayMenu()
 {
     if (!m_pTrayMenu) {
-        m_pTrayMenu = TrayMenu::Create(this, [this](UINT id) {
+        m_pTrayMenu = TrayMenu::Create(this, kTrayTexts, [this](UINT id) {
             if (id == TrayMenu::IdOpen) {
                 Restore();
                 return;

@@ -11,7 +11,7 @@
 #include "login/KeychainSecretStore.h"
 #include "login/LoginTexts.h"
 #include "login/OwnLogo.h"
-#include "login/TrayMenu.h"
+#include "ui/TrayMenu.h"
 #include "platform/CenterWindow.h"
 #include "platform/Colorref.h"
 #include "ui/BCMenu.h"
@@ -25,6 +25,8 @@
 #include <QSystemTrayIcon>
 
 namespace {
+
+constexpr TrayMenu::Texts kTrayTexts{kTextTrayOpen, kTextExitCaption};
 
 constexpr int kWidth = 680;
 constexpr int kHeight = 500;
@@ -141,7 +143,7 @@ void CDlgLogin::UpdateTexts()
     if (m_tray)
         m_tray->setToolTip(GetLangString(kTextLoginTrayTip));
     if (m_pTrayMenu)
-        TrayMenu::Fill(*m_pTrayMenu);
+        TrayMenu::Fill(*m_pTrayMenu, kTrayTexts);
 }
 
 void CDlgLogin::changeEvent(QEvent *event)
@@ -289,7 +291,7 @@ void CDlgLogin::AddTrayIcon()
 BCMenu *CDlgLogin::GetTrayMenu()
 {
     if (!m_pTrayMenu) {
-        m_pTrayMenu = TrayMenu::Create(this, [this](UINT id) {
+        m_pTrayMenu = TrayMenu::Create(this, kTrayTexts, [this](UINT id) {
             if (id == TrayMenu::IdExit)
                 OnExit();
             else if (id == TrayMenu::IdOpen && isMinimized())

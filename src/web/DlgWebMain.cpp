@@ -10,6 +10,8 @@
 #include "ui/QvPngButton.h"
 #include "ui/StaticImage.h"
 #include "ui/TransparentStatic.h"
+#include "ui/BCMenu.h"
+#include "ui/TrayMenu.h"
 #include "ui/ControlNotify.h"
 #include "web/DlgWebAddressBook.h"
 #include "web/DlgWebConfList.h"
@@ -19,12 +21,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QMenu>
 #include <QPainter>
 #include <QShowEvent>
 #include <QSystemTrayIcon>
 
 namespace {
+
+// The tray menu's "open the main panel" and "exit".
+constexpr TrayMenu::Texts kTrayTexts{5018, 1036};
 
 constexpr UINT WM_REPEAT_LOGIN_MSG = WM_USER + 3003;
 constexpr UINT WM_IM_STATE_MSG = WM_USER + 264;
@@ -131,11 +135,7 @@ void CDlgWebMain::OnInitDialog()
     m_list->setGeometry(Scaled(60), Scaled(32), Scaled(700), Scaled(468));
     m_list->show();
 
-    m_trayMenu = std::make_unique<QMenu>();
-    QObject::connect(m_trayMenu->addAction(QString()), &QAction::triggered, this,
-                     [this] { OnCommand(IdOpenPanel); });
-    QObject::connect(m_trayMenu->addAction(QString()), &QAction::triggered, this,
-                     [this] { OnCommand(IdExit); });
+    m_trayMenu = TrayMenu::Create(this, kTrayTexts, [this](UINT id) { OnCommand(id); });
     UpdateTexts();
     m_tray = std::make_unique<QSystemTrayIcon>(windowIcon());
     m_tray->setContextMenu(m_trayMenu.get());
@@ -297,10 +297,8 @@ void CDlgWebMain::UpdateTexts()
         m_tabs[i]->SetTipText(GetLangString(tabText[i]));
         m_tabs[i]->SetWindowText(GetLangString(tabText[i]));
     }
-    if (m_trayMenu && m_trayMenu->actions().size() == 2) {
-        m_trayMenu->actions().at(0)->setText(GetLangString(5018));
-        m_trayMenu->actions().at(1)->setText(GetLangString(1036));
-    }
+    if (m_trayMenu)
+        TrayMenu::Fill(*m_trayMenu, kTrayTexts);
 }
 
 void CDlgWebMain::changeEvent(QEvent *event)

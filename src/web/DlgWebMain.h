@@ -13,7 +13,7 @@ class CQvPngButton;
 class CStaticImage;
 class CTransparentStatic;
 class IWebPortalHost;
-class QMenu;
+class BCMenu;
 class QSystemTrayIcon;
 
 // The web portal's window, run in place of the conference list after a web log-in: a title
@@ -55,6 +55,7 @@ public:
     CQvPngButton *Tab(int id) const;
     QSystemTrayIcon *TrayIcon() const { return m_tray.get(); }
     QString TrayTip() const { return m_trayTip; }
+    BCMenu *GetTrayMenu() const { return m_trayMenu.get(); }
     bool IsTrayShown() const { return m_trayShown; }
     void ShowTray(bool shown);
 
@@ -83,7 +84,7 @@ private:
     std::unique_ptr<CDlgWebAddressBook> m_addressBook;
     std::unique_ptr<CDlgUserlistMsg> m_tip;
     std::unique_ptr<QSystemTrayIcon> m_tray;
-    std::unique_ptr<QMenu> m_trayMenu;
+    std::unique_ptr<BCMenu> m_trayMenu;
     QString m_trayTip;
     bool m_trayShown = false;
     bool m_reloadPending = false;

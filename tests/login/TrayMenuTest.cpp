@@ -10,7 +10,7 @@
 #include "login/DlgConfList.h"
 #include "login/DlgLogin.h"
 #include "login/LoginTexts.h"
-#include "login/TrayMenu.h"
+#include "ui/TrayMenu.h"
 #include "ui/BCMenu.h"
 #include "ui/BCMenuData.h"
 #include "ui/MenuItemLook.h"

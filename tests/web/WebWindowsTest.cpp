@@ -11,6 +11,8 @@
 #include "foundation/DisplayScale.h"
 #include "support/FakeModules.h"
 #include "support/FakeWebPortalHost.h"
+#include "ui/BCMenu.h"
+#include "ui/BCMenuData.h"
 #include "ui/QvPngButton.h"
 #include "ui/TransparentStatic.h"
 
@@ -329,6 +331,12 @@ TEST_F(WebWindowsTest, PortalWindowScreenshotAndRepeatedLogIn)
     EXPECT_EQ(portal.ListPage()->geometry(), QRect(Scaled(60), Scaled(32), Scaled(700), Scaled(468)));
     EXPECT_EQ(portal.Tab(CDlgWebMain::IdTabConfs)->GetCheck(), 1);
     EXPECT_EQ(portal.TrayTip(), GetLangString(5024));
+    // The tray's menu is the owner-drawn one of the other windows, with the portal's texts.
+    BCMenu *tray = portal.GetTrayMenu();
+    ASSERT_NE(tray, nullptr);
+    ASSERT_EQ(tray->GetMenuItemCount(), 2);
+    EXPECT_EQ(tray->GetMenuData(0)->text, GetLangString(5018));
+    EXPECT_EQ(tray->GetMenuData(1)->text, GetLangString(1036));
     const QImage shot = portal.grab().toImage();
     shot.save(TestSupport::OutputDir() + "/web-portal.png");
     EXPECT_EQ(shot.pixelColor(Scaled(400), Scaled(15)), QColor(51, 51, 51)) << "title strip";

@@ -1,17 +1,16 @@
-#include "login/TrayMenu.h"
+#include "ui/TrayMenu.h"
 
 #include "foundation/ConfigManger.h"
-#include "login/LoginTexts.h"
 #include "ui/BCMenu.h"
 
 #include <QAction>
 
 namespace TrayMenu {
 
-std::unique_ptr<BCMenu> Create(QWidget *parent, std::function<void(UINT)> onCommand)
+std::unique_ptr<BCMenu> Create(QWidget *parent, Texts texts, std::function<void(UINT)> onCommand)
 {
     auto menu = std::make_unique<BCMenu>(parent);
-    Fill(*menu);
+    Fill(*menu, texts);
     QObject::connect(menu.get(), &QMenu::triggered, menu.get(),
                      [onCommand = std::move(onCommand)](QAction *action) {
                          const UINT id = UINT(action->data().toULongLong());
@@ -21,11 +20,11 @@ std::unique_ptr<BCMenu> Create(QWidget *parent, std::function<void(UINT)> onComm
     return menu;
 }
 
-void Fill(BCMenu &menu)
+void Fill(BCMenu &menu, Texts texts)
 {
     menu.CreatePopup();
-    menu.AppendODMenu(GetLangString(kTextTrayOpen), MF_STRING, IdOpen);
-    menu.AppendODMenu(GetLangString(kTextExitCaption), MF_STRING, IdExit);
+    menu.AppendODMenu(GetLangString(texts.open), MF_STRING, IdOpen);
+    menu.AppendODMenu(GetLangString(texts.exit), MF_STRING, IdExit);
 }
 
 } // namespace TrayMenu
