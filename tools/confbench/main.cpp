@@ -11,6 +11,8 @@
 
 #include "LoopbackService.h"
 
+#include "../common/BenchFigures.h"
+
 #include "app/CoreGlobals.h"
 #include "conference/XConfManager.h"
 #include "controller/XMainFrame.h"
@@ -115,29 +117,6 @@ void QueueCrowd()
     service.WaitIdle(0);
 }
 
-struct Figures
-{
-    double min = 0;
-    double median = 0;
-    double max = 0;
-};
-
-Figures Summarise(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    if (values.empty())
-        return {};
-    const std::size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return {values.front(), median, values.back()};
-}
-
-void PrintResult(const char *name, const char *unit, const Figures &f, const char *goal)
-{
-    std::printf("RESULT\t%s\t%s\t%.3f\t%.3f\t%.3f\t-\t-\t-\t-\t%s\n", name, unit, f.min, f.median,
-                f.max, goal);
-}
-
 int Run(int rounds)
 {
     CConfigManger &config = CConfigManger::Instance();
@@ -232,8 +211,10 @@ int Run(int rounds)
 
     char goal[32];
     std::snprintf(goal, sizeof(goal), "<= %g", kGoalMs);
-    PrintResult("drain_1000_joins_1000_commands", "ms", Summarise(drainMs), goal);
-    PrintResult("drain_mid_message_answered_after", "ms", Summarise(answerMs), "-");
+    Bench::PrintResult("drain_1000_joins_1000_commands", "ms", Bench::Summarise(drainMs), nullptr,
+                       goal);
+    Bench::PrintResult("drain_mid_message_answered_after", "ms", Bench::Summarise(answerMs),
+                       nullptr, "-");
 
     frame->CloseRoom(false);
     frame.reset();

@@ -15,8 +15,12 @@
 #include "LoopbackLink.h"
 #include "LoopbackRemote.h"
 #include "LoopbackService.h"
+
+#include "../common/BenchStream.h"
 #include "TestPicture.h"
 #include "VideoEncoder.h"
+
+#include "../common/BenchFigures.h"
 
 #include "conference/XConfManager.h"
 #include "foundation/ConfigManger.h"
@@ -97,23 +101,8 @@ void RunEventLoop(int ms)
 // Two seconds of the moving test picture, each picture stamped with its number, as H.264.
 std::vector<QByteArray> EncodeStream()
 {
-    VideoEncoder encoder(QSize(kWidth, kHeight), kFrameRate);
-    std::vector<QByteArray> packets;
-    if (!encoder.IsOpen())
-        return packets;
-    TestPicture picture(8, QStringLiteral("mediabench"));
-    TestPicture::Marks marks{};
-    for (int frame = 0; frame < kLoopFrames; ++frame) {
-        QImage image(kWidth, kHeight, QImage::Format_RGB32);
-        marks = {};
-        picture.Draw(image, marks, frame, kFrameRate);
-        LoopbackFrameCounter::Stamp(image, uint32_t(frame));
-        const QByteArray packet = encoder.Encode(image);
-        if (packet.isEmpty())
-            return {};
-        packets.push_back(packet);
-    }
-    return packets;
+    return Bench::EncodeTestStream(QSize(kWidth, kHeight), kFrameRate, kLoopFrames,
+                                   QStringLiteral("mediabench"));
 }
 
 // ---- The sending clients (the helper process) ----------------------------------------------
@@ -249,23 +238,6 @@ double ReferenceCpu(const std::vector<QByteArray> &packets, int frames)
     return decoded == frames ? cpu : -1;
 }
 
-struct Figures
-{
-    double min = 0;
-    double median = 0;
-    double max = 0;
-};
-
-Figures Summarise(std::vector<double> values)
-{
-    if (values.empty())
-        return {};
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return {values.front(), median, values.back()};
-}
-
 int RunReceiver(int seconds, int rounds)
 {
     const std::vector<QByteArray> packets = EncodeStream();
@@ -393,15 +365,11 @@ int RunReceiver(int seconds, int rounds)
     media.Exit();
     conference.Logout();
 
-    const Figures f = Summarise(fps);
-    std::printf("RESULT\tvideo_16x360p30_fps_per_stream\tfps\t%.2f\t%.2f\t%.2f\t-\t-\t-\t-\t>= %g\n",
-                f.min, f.median, f.max, kFpsGoal);
-    const Figures o = Summarise(oursMs);
-    const Figures r = Summarise(refMs);
-    std::printf("RESULT\tvideo_16x360p30_cpu_per_stream_second\tms\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f"
-                "\t%.3f\t%.3f\t<= %g\n",
-                o.min, o.median, o.max, r.min, r.median, r.max,
-                r.median > 0 ? o.median / r.median : 0.0, kCpuGoal);
+    Bench::PrintResult("video_16x360p30_fps_per_stream", "fps", Bench::Summarise(fps), nullptr,
+                       ">= " + QByteArray::number(kFpsGoal).toStdString(), 2);
+    const Bench::Spread reference = Bench::Summarise(refMs);
+    Bench::PrintResult("video_16x360p30_cpu_per_stream_second", "ms", Bench::Summarise(oursMs),
+                       &reference, "<= " + QByteArray::number(kCpuGoal).toStdString());
     return 0;
 }
 

@@ -13,6 +13,8 @@
 // Prints each round, then (tab-separated)
 //   RESULT name unit ours_min ours_median ours_max ref_min ref_median ref_max ratio goal
 
+#include "../common/BenchFigures.h"
+
 #include "record/RecordController.h"
 #include "record/RecordManager.h"
 #include "record/RecordQuality.h"
@@ -303,20 +305,6 @@ bool MeasureFfmpeg(const Setup &setup, double xIdle, Figures &figures)
     return measured;
 }
 
-struct Spread
-{
-    double min = 0;
-    double median = 0;
-    double max = 0;
-};
-
-Spread Summary(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return {values.front(), median, values.back()};
-}
 
 } // namespace
 
@@ -383,16 +371,12 @@ int main(int argc, char **argv)
     animation.waitForFinished();
     if (!ok)
         return 1;
-    const Spread a = Summary(ours);
-    const Spread b = Summary(reference);
-    std::printf("RESULT\trecording 1080p with sound, X server counted\tCPU s/s\t%.3f\t%.3f\t%.3f\t"
-                "%.3f\t%.3f\t%.3f\t%.2f\t<= 1.0\n",
-                a.min, a.median, a.max, b.min, b.median, b.max, a.median / b.median);
+    const Bench::Spread ffmpegCpu = Bench::Summarise(reference);
+    Bench::PrintResult("recording 1080p with sound, X server counted", "CPU s/s",
+                       Bench::Summarise(ours), &ffmpegCpu, "<= 1.0");
     // Both must keep the frame rate for the CPU figures to compare.
-    const Spread c = Summary(oursFps);
-    const Spread d = Summary(referenceFps);
-    std::printf("RESULT\trecorded frame rate, 1080p with sound\tframes/s\t%.2f\t%.2f\t%.2f\t%.2f\t"
-                "%.2f\t%.2f\t%.2f\t>= 0.95\n",
-                c.min, c.median, c.max, d.min, d.median, d.max, c.median / d.median);
+    const Bench::Spread ffmpegFps = Bench::Summarise(referenceFps);
+    Bench::PrintResult("recorded frame rate, 1080p with sound", "frames/s",
+                       Bench::Summarise(oursFps), &ffmpegFps, ">= 0.95", 2);
     return 0;
 }

@@ -13,6 +13,8 @@
 #include "VideoDecoder.h"
 #include "VideoEncoder.h"
 
+#include "../common/BenchStream.h"
+
 #include "foundation/Md5Hex.h"
 
 #include <QCoreApplication>
@@ -71,23 +73,8 @@ double ThreadCpuSeconds()
 // One second of the test picture with its frame counter, as H.264 packets.
 std::vector<QByteArray> EncodeStream()
 {
-    VideoEncoder encoder(QSize(kWidth, kHeight), kFrameRate);
-    std::vector<QByteArray> packets;
-    if (!encoder.IsOpen())
-        return packets;
-    TestPicture picture(8, QStringLiteral("relaybench"));
-    TestPicture::Marks marks{};
-    for (int frame = 0; frame < kFrameRate; ++frame) {
-        QImage image(kWidth, kHeight, QImage::Format_RGB32);
-        marks = {};
-        picture.Draw(image, marks, frame, kFrameRate);
-        LoopbackFrameCounter::Stamp(image, uint32_t(frame));
-        const QByteArray packet = encoder.Encode(image);
-        if (packet.isEmpty())
-            return {};
-        packets.push_back(packet);
-    }
-    return packets;
+    return Bench::EncodeTestStream(QSize(kWidth, kHeight), kFrameRate, kFrameRate,
+                                   QStringLiteral("relaybench"));
 }
 
 } // namespace

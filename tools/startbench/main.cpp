@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "../common/BenchFigures.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -77,28 +79,12 @@ bool RunOnce(const QString &program, const QProcessEnvironment &environment, Sam
     return false;
 }
 
-struct Spread
-{
-    double min = 0;
-    double median = 0;
-    double max = 0;
-};
-
-Spread Summary(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return {values.front(), median, values.back()};
-}
 
 void PrintResult(const char *name, const char *unit, const std::vector<double> &ours,
                  const std::vector<double> &reference, const char *goal)
 {
-    const Spread a = Summary(ours);
-    const Spread b = Summary(reference);
-    std::printf("RESULT\t%s\t%s\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.2f\t%s\n", name, unit, a.min,
-                a.median, a.max, b.min, b.median, b.max, a.median / b.median, goal);
+    const Bench::Spread empty = Bench::Summarise(reference);
+    Bench::PrintResult(name, unit, Bench::Summarise(ours), &empty, goal, 1);
 }
 
 } // namespace
