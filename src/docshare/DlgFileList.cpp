@@ -11,6 +11,7 @@
 #include "foundation/TextConvert.h"
 #include "ui/EditXP.h"
 #include "ui/QvPngButton.h"
+#include "ui/SkinWndScroll.h"
 #include "ui/ToolkitTheme.h"
 #include "ui/TransparentStatic.h"
 #include "ui/ZNGdiBtnImage.h"
@@ -21,6 +22,7 @@
 namespace {
 
 // Texts of this window's own buttons.
+constexpr unsigned kScrollSkin = 96; // the skin of the tree's scroll bar
 constexpr unsigned kTextNewFolder = 10750;
 constexpr unsigned kTextOpen = 10753;
 constexpr unsigned kTextClose = 10756;
@@ -45,6 +47,8 @@ CDlgFileList::CDlgFileList(QWidget *parent)
       m_pPageCount(new CTransparentStatic(this))
 {
     resize(Scaled(580), Scaled(440));
+    m_scrollSkin = CConfigManger::Instance().LoadBitmap(kScrollSkin);
+    SkinWndScroll(m_pTree, &m_scrollSkin);
     m_pEditor->hide();
     m_pPreview->SetBackColor(true, RGB(245, 245, 245));
     m_pPreview->m_bHalfSize = false;
@@ -143,7 +147,7 @@ void CDlgFileList::LayoutControls()
     const int w = width();
     const int h = height();
     const int bottom = h - Scaled(44);
-    m_pTree->setGeometry(Scaled(10), top, Scaled(330), bottom - Scaled(34) - top);
+    SkinWndScrollMove(m_pTree, Scaled(10), top, Scaled(330), bottom - Scaled(34) - top);
     const int px = Scaled(350);
     const int pw = w - px - Scaled(10);
     m_pPreview->setGeometry(px, top, pw, bottom - Scaled(34) - top - Scaled(32));

@@ -3,6 +3,7 @@
 #include "docshare/FileListNotifyQueue.h"
 #include "ui/RoomPanel.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -121,6 +122,7 @@ private:
 
     IFileStoreHost *m_pHost = nullptr;
     CDlgFileLocalUpInfo *m_pLocalUpInfo = nullptr;
+    QImage m_scrollSkin; // before the tree: its skinned bar draws from it
     CFileListTree *m_pTree;
     std::unique_ptr<CDlgTreeEditStand> m_pEditor;
     CZNGdiBtnImage *m_pPreview;

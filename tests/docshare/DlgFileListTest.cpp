@@ -5,6 +5,7 @@
 #include "foundation/DisplayScale.h"
 #include "ui/EditXP.h"
 #include "ui/QvPngButton.h"
+#include "ui/SkinScrollBar.h"
 
 #include "../support/FakeDocShareSub.h"
 #include "../support/FakeFileStoreHost.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -290,4 +292,33 @@ TEST_F(DlgFileListTest, ButtonsAskTheRoom)
     EXPECT_TRUE(host.calls.contains("CloseShared"));
     files.Button(CDlgFileList::IdClose)->click();
     EXPECT_FALSE(files.isVisible());
+}
+
+// A store longer than the tree scrolls with the skinned bar, not the tree's own.
+TEST_F(DlgFileListTest, ALongListScrollsWithTheSkinnedBar)
+{
+    const auto shownBar = [&] {
+        for (QWidget *child : files.findChildren<QWidget *>()) {
+            auto *bar = dynamic_cast<CSkinScrollBar *>(child);
+            if (bar && bar->IsVertical() && bar->isVisible())
+                return bar;
+        }
+        return static_cast<CSkinScrollBar *>(nullptr);
+    };
+    EXPECT_EQ(shownBar(), nullptr) << "nothing to scroll yet";
+    const std::u16string root = QString(kRoot).toStdU16String();
+    for (int i = 0; i < 40; ++i) {
+        const std::u16string id = QString("b%1").arg(i, 15, 10, QChar('0')).toStdU16String();
+        const std::u16string name = QString("file %1.pdf").arg(i).toStdU16String();
+        files.Tree()->OnFileListResult1(id.c_str(), 0, FileStore::File, root.c_str(), 0, 1, 0, 0,
+                                        name.c_str(), nullptr, host.selfId);
+    }
+    Settle();
+    // The tree's own bar is clipped out of sight by the frame round it.
+    QScrollBar *own = files.Tree()->verticalScrollBar();
+    QWidget *clip = files.Tree()->parentWidget();
+    EXPECT_FALSE(clip->rect().intersects(QRect(own->mapTo(clip, QPoint(0, 0)), own->size())));
+    CSkinScrollBar *bar = shownBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->height(), files.Tree()->height() / 2);
 }
