@@ -66,12 +66,14 @@ TEST_F(MonitorTest, EnteringClosesTheShownVideosAndPagesInTheFirstOnes)
     EXPECT_GE(m_frame->PagePosition(), 3);
 }
 
+// Participants by their place in the controller's ordered list (the order they came in, which
+// depends on whether they were there before this client).
 struct PageCase
 {
     uint32_t first;
     uint32_t count;
-    std::vector<uint16_t> preShown; // shown before the paging: never paged in twice
-    std::vector<uint16_t> expected; // what the paging adds
+    std::vector<int> preShown; // shown before the paging: never paged in twice
+    std::vector<int> expected; // what the paging adds
 };
 
 class PagingTable : public MonitorTest, public ::testing::WithParamInterface<PageCase>
@@ -81,23 +83,28 @@ class PagingTable : public MonitorTest, public ::testing::WithParamInterface<Pag
 TEST_P(PagingTable, TakesTheVideosNotShownFromThePosition)
 {
     const PageCase &c = GetParam();
+    const std::vector<uint16_t> order = m_frame->GetVideo()->OrderedIds();
+    ASSERT_EQ(order.size(), 3u);
     EmptyMonitor();
-    for (uint16_t id : c.preShown)
-        m_frame->GetVideo()->Sync().UpdateVideoWnd(id);
+    for (int place : c.preShown)
+        m_frame->GetVideo()->Sync().UpdateVideoWnd(order[std::size_t(place)]);
     const int taken = m_frame->ReceiveAllVideos(c.first, c.count);
     EXPECT_EQ(taken, int(c.expected.size()));
     EXPECT_EQ(m_frame->PagePosition(), c.first + uint32_t(taken));
-    std::vector<uint16_t> all = c.preShown;
-    all.insert(all.end(), c.expected.begin(), c.expected.end());
+    std::vector<uint16_t> all;
+    for (const std::vector<int> *places : {&c.preShown, &c.expected}) {
+        for (int place : *places)
+            all.push_back(order[std::size_t(place)]);
+    }
     std::sort(all.begin(), all.end());
     EXPECT_EQ(ShownIds(), all);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, PagingTable,
-    ::testing::Values(PageCase{0, 1, {}, {kAlice}}, PageCase{0, 2, {}, {kAlice, kBob}},
-                      PageCase{1, 1, {}, {kBob}}, PageCase{0, 0, {}, {kAlice, kBob, kCarol}},
-                      PageCase{0, 1, {kAlice}, {kBob}}, PageCase{3, 0, {}, {}}));
+    ::testing::Values(PageCase{0, 1, {}, {0}}, PageCase{0, 2, {}, {0, 1}},
+                      PageCase{1, 1, {}, {1}}, PageCase{0, 0, {}, {0, 1, 2}},
+                      PageCase{0, 1, {0}, {1}}, PageCase{3, 0, {}, {}}));
 
 TEST_F(MonitorTest, PagingOutsideMonitorModeDoesNothing)
 {

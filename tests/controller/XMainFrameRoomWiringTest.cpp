@@ -72,6 +72,8 @@ TEST_F(RoomWiringTest, JoiningParticipantShowsATipAndANote)
     // theirs replaces the newcomer's.
     ASSERT_TRUE(Service().WaitIdle(3000, 15000));
     ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->TreeHasUser(kCarol); }, 8000));
+    // Their tip has gone, so the newcomer's is a new one, placed where the room is now.
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_room->GetTipsOwner().GetTip(); }, 30000));
     Loopback::Participant carol;
     carol.userId = kNewcomer;
     carol.name = QStringLiteral("Carol Newcomer");

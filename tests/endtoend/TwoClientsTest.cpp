@@ -564,6 +564,8 @@ TEST_F(TwoClientsTest, ADocumentOpenedBeforeAClientJoinsShowsThereOnTheSamePage)
 
 TEST_F(TwoClientsTest, AFileUploadedIntoTheStoreIsRenamedOpenedAndDeletedByTheOwnerRule)
 {
+    // The file list's commands click through its question boxes: slow on a loaded machine.
+    constexpr int kFileStoreAskMs = 30000;
     const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
     ASSERT_TRUE(QFileInfo::exists(pdf));
     const QByteArray ownerA = '#' + QByteArray::number(m_idA);
@@ -578,12 +580,12 @@ TEST_F(TwoClientsTest, AFileUploadedIntoTheStoreIsRenamedOpenedAndDeletedByTheOw
     };
 
     // The chair makes two folders; A sees them.
-    EXPECT_EQ(m_b.Ask("files-newfolder"), "done");
+    EXPECT_EQ(m_b.Ask("files-newfolder", kFileStoreAskMs), "done");
     QByteArray listing;
     ASSERT_TRUE(m_a.WaitFor("files", [&](const QByteArray &f) { return foldersOfB(f).size() == 1; },
                             15000, &listing))
         << listing.constData();
-    EXPECT_EQ(m_b.Ask("files-newfolder"), "done");
+    EXPECT_EQ(m_b.Ask("files-newfolder", kFileStoreAskMs), "done");
     ASSERT_TRUE(m_a.WaitFor("files", [&](const QByteArray &f) { return foldersOfB(f).size() == 2; },
                             15000, &listing))
         << listing.constData();
@@ -593,19 +595,19 @@ TEST_F(TwoClientsTest, AFileUploadedIntoTheStoreIsRenamedOpenedAndDeletedByTheOw
     EXPECT_NE(folder, empty) << "each new folder takes a name of its own";
 
     // A uploads the PDF into the first folder and renames it.
-    EXPECT_EQ(m_a.Ask("files-upload " + folder + "|" + pdf.toUtf8()), "done");
+    EXPECT_EQ(m_a.Ask("files-upload " + folder + "|" + pdf.toUtf8(), kFileStoreAskMs), "done");
     const QByteArray uploaded = folder + "/DocPages.pdf" + ownerA;
     ASSERT_TRUE(m_a.WaitFor("files", [&](const QByteArray &f) {
         return f.contains(uploaded) && !f.contains("uploading:"); }, 30000, &listing))
         << listing.constData();
-    EXPECT_EQ(m_a.Ask("files-rename DocPages.pdf|Agenda.pdf"), "done");
+    EXPECT_EQ(m_a.Ask("files-rename DocPages.pdf|Agenda.pdf", kFileStoreAskMs), "done");
     const QByteArray renamed = folder + "/Agenda.pdf" + ownerA;
     ASSERT_TRUE(m_b.WaitFor("files", [&](const QByteArray &f) { return f.contains(renamed); },
                             15000, &listing))
         << listing.constData();
 
     // The chair opens it from the store: a shared document at both clients.
-    EXPECT_EQ(m_b.Ask("files-open Agenda.pdf"), "done");
+    EXPECT_EQ(m_b.Ask("files-open Agenda.pdf", kFileStoreAskMs), "done");
     QByteArray view;
     EXPECT_TRUE(m_b.WaitFor("doc-view", [](const QByteArray &v) { return v != "none"; }, 15000,
                             &view));
@@ -615,7 +617,7 @@ TEST_F(TwoClientsTest, AFileUploadedIntoTheStoreIsRenamedOpenedAndDeletedByTheOw
     // A's account has a chair's kind, so its window asks to delete the chair's empty folder;
     // the store refuses: only who put it there removes it.
     m_a.Ask("files-messages");
-    EXPECT_EQ(m_a.Ask("files-delete " + empty), "done");
+    EXPECT_EQ(m_a.Ask("files-delete " + empty, kFileStoreAskMs), "done");
     QByteArray said;
     EXPECT_TRUE(m_a.WaitFor("files-messages", [&](const QByteArray &m) {
         said += m;
@@ -625,7 +627,7 @@ TEST_F(TwoClientsTest, AFileUploadedIntoTheStoreIsRenamedOpenedAndDeletedByTheOw
     // Its own file A deletes (a second after the last delete): gone at the chair's too; the
     // chair's folders stay.
     QThread::msleep(1100);
-    EXPECT_EQ(m_a.Ask("files-delete Agenda.pdf"), "done");
+    EXPECT_EQ(m_a.Ask("files-delete Agenda.pdf", kFileStoreAskMs), "done");
     EXPECT_TRUE(m_b.WaitFor("files", [&](const QByteArray &f) {
         return !f.contains("Agenda.pdf"); }, 15000, &listing))
         << listing.constData();

@@ -31,22 +31,31 @@ TEST(RecordEndToEndTest, TwoSlicesBecomeTwoPlayableMp4Files)
     controller.SetClock([&] { return tick; });
 
     QStringList files;
-    std::vector<double> lengths;
-    QElapsedTimer slice;
+    // Each slice's time: at least from its start's return to its stop's call, at most from its
+    // start's call to its stop's return.
+    std::vector<double> shortest;
+    std::vector<double> longest;
+    QElapsedTimer first;
+    first.start();
     ASSERT_EQ(controller.StartLocalRecord(), XRecordController::StartResult::Started)
         << qPrintable(controller.ErrorText());
-    slice.start();
+    QElapsedTimer firstStarted;
+    firstStarted.start();
     files << controller.CurrentFileName();
-    // A slice lasts from its start until its stop is asked for.
     QThread::msleep(1500);
     tick += 60000;
-    lengths.push_back(slice.elapsed() / 1000.0);
+    shortest.push_back(firstStarted.elapsed() / 1000.0);
+    QElapsedTimer second;
+    second.start();
     ASSERT_TRUE(controller.OnSliceTimer()) << qPrintable(controller.ErrorText());
-    slice.restart();
+    longest.push_back(first.elapsed() / 1000.0);
+    QElapsedTimer secondStarted;
+    secondStarted.start();
     files << controller.CurrentFileName();
     QThread::msleep(1200);
-    lengths.push_back(slice.elapsed() / 1000.0);
+    shortest.push_back(secondStarted.elapsed() / 1000.0);
     ASSERT_TRUE(controller.StopLocalRecordConf()) << qPrintable(controller.ErrorText());
+    longest.push_back(second.elapsed() / 1000.0);
     ASSERT_NE(files[0], files[1]);
 
     for (int i = 0; i < 2; ++i) {
@@ -73,8 +82,8 @@ TEST(RecordEndToEndTest, TwoSlicesBecomeTwoPlayableMp4Files)
         // Neither slice holds more than its own time; on a loaded machine the grabber may
         // start late, so a slice may come out up to a second short, never empty.
         for (const auto *stream : {&video, &audio}) {
-            EXPECT_LT(stream->duration, lengths[i] + 0.5) << "slice " << i;
-            EXPECT_GT(stream->duration, lengths[i] - 1.0) << "slice " << i;
+            EXPECT_LT(stream->duration, longest[i] + 0.5) << "slice " << i;
+            EXPECT_GT(stream->duration, shortest[i] - 1.0) << "slice " << i;
         }
     }
 }
