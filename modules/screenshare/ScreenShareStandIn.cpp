@@ -137,12 +137,10 @@ void ScreenShareStandIn::OnMedia(const LoopbackWire::MediaHeader &header, const 
 void ScreenShareStandIn::OnPicture(const LoopbackWire::MediaHeader &header,
                                    const QByteArray &data)
 {
-    HWND window = nullptr;
     {
         std::lock_guard lock(m_mutex);
         if (!m_viewed || header.mediaId != m_viewed)
             return;
-        window = m_viewWindow;
     }
     const QImage picture = QImage::fromData(data);
     if (picture.isNull() || picture.width() != header.width
@@ -151,25 +149,27 @@ void ScreenShareStandIn::OnPicture(const LoopbackWire::MediaHeader &header,
         return;
     }
     std::uint64_t count = 0;
-    bool resized = false;
     {
+        // Viewing may have ended while the picture was decoded. The check and the posts share
+        // the lock with StopView, so its "no size" is never followed by a picture of this view.
         std::lock_guard lock(m_mutex);
+        if (!m_viewed || header.mediaId != m_viewed)
+            return;
         count = ++m_pictures;
-        resized = m_viewedSize != picture.size();
+        const bool resized = m_viewedSize != picture.size();
         m_viewedSize = picture.size();
+        if (IMediaWindowHost *host = g_windowHost.load(); host && m_viewWindow) {
+            if (resized)
+                host->PostNotify(m_viewWindow, WM_SCREEN_REMOTE_SIZE, WPARAM(picture.width()),
+                                 LPARAM(picture.height()));
+            host->PostFrame(m_viewWindow, header.mediaId, picture, QRect());
+        }
     }
     if (count == 1)
         Service().Record(QStringLiteral("ScreenPicture from=%1 %2x%3")
                              .arg(header.mediaId)
                              .arg(picture.width())
                              .arg(picture.height()));
-    IMediaWindowHost *host = g_windowHost.load();
-    if (!host || !window)
-        return;
-    if (resized)
-        host->PostNotify(window, WM_SCREEN_REMOTE_SIZE, WPARAM(picture.width()),
-                         LPARAM(picture.height()));
-    host->PostFrame(window, header.mediaId, picture, QRect());
 }
 
 void ScreenShareStandIn::OnControl(std::uint16_t from, const QByteArray &data)
@@ -356,10 +356,10 @@ int ScreenShareStandIn::StopView(std::int32_t value)
         pictures = m_pictures;
         window = m_viewWindow;
         m_viewedSize = QSize();
+        // The view window shows nothing once viewing ends.
+        if (IMediaWindowHost *host = g_windowHost.load(); host && window && viewed)
+            host->PostNotify(window, WM_SCREEN_REMOTE_SIZE, 0, 0);
     }
-    // The view window shows nothing once viewing ends.
-    if (IMediaWindowHost *host = g_windowHost.load(); host && window && viewed)
-        host->PostNotify(window, WM_SCREEN_REMOTE_SIZE, 0, 0);
     if (viewed) {
         Service().Record(
             QStringLiteral("ScreenView sharer=%1 pictures=%2").arg(viewed).arg(pictures));
