@@ -3,17 +3,22 @@
 // The H.264 stream the video benchmarks send: the media stand-in's moving test picture, each
 // picture stamped with its number so that a receiver can count what it really showed.
 // (The including tool compiles the stand-in's VideoEncoder and TestPicture and links the
-// loopback library.)
+// loopback library.) Also the log-in of the benchmarks' clients to a loopback server.
 
 #include "LoopbackFrameCounter.h"
+#include "LoopbackLink.h"
+#include "LoopbackRemote.h"
 #include "TestPicture.h"
 #include "VideoEncoder.h"
+
+#include "foundation/Md5Hex.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace Bench {
@@ -39,6 +44,24 @@ inline std::vector<QByteArray> EncodeTestStream(QSize size, int frameRate, int f
         packets.push_back(packet);
     }
     return packets;
+}
+
+// A client of the loopback server on `port` logged in to `confId` as the scenario's user, with
+// its user id in `id`; null when it cannot connect or log in.
+inline std::shared_ptr<LoopbackLink> LogInUser(std::uint16_t port, std::uint32_t confId,
+                                               std::uint16_t &id)
+{
+    std::shared_ptr<LoopbackLink> link =
+        LoopbackLink::Open(QStringLiteral("127.0.0.1"), port, LoopbackWire::RoleClient, 5000);
+    std::uint16_t detail = 0;
+    ST_CONF_LOGIN_INFO info{};
+    ST_CONF_INFO confInfo{};
+    if (!link
+        || LoopbackRemote::CsLogin(*link, confId, QStringLiteral("user"), MD5HexString("user123"),
+                                   0, detail, id, info, confInfo)
+               != 0)
+        return nullptr;
+    return link;
 }
 
 } // namespace Bench

@@ -24,7 +24,6 @@
 
 #include "conference/XConfManager.h"
 #include "foundation/ConfigManger.h"
-#include "foundation/Md5Hex.h"
 #include "interfaces/IMediaChannel.h"
 #include "interfaces/IVideoRenderer.h"
 #include "interfaces/ModuleLoader.h"
@@ -119,16 +118,9 @@ int RunSenders(uint16_t port)
     std::vector<std::shared_ptr<LoopbackLink>> links;
     std::vector<uint16_t> ids;
     for (int c = 0; c < kStreams; ++c) {
-        std::shared_ptr<LoopbackLink> link =
-            LoopbackLink::Open(QStringLiteral("127.0.0.1"), port, LoopbackWire::RoleClient, 5000);
-        uint16_t detail = 0;
         uint16_t id = 0;
-        ST_CONF_LOGIN_INFO info{};
-        ST_CONF_INFO confInfo{};
-        if (!link
-            || LoopbackRemote::CsLogin(*link, kConf, QStringLiteral("user"),
-                                       MD5HexString("user123"), 0, detail, id, info, confInfo)
-                   != 0) {
+        std::shared_ptr<LoopbackLink> link = Bench::LogInUser(port, kConf, id);
+        if (!link) {
             std::fprintf(stderr, "mediabench: sender %d could not log in\n", c);
             return 1;
         }

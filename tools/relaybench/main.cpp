@@ -15,7 +15,6 @@
 
 #include "../common/BenchStream.h"
 
-#include "foundation/Md5Hex.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -124,16 +123,9 @@ int main(int argc, char **argv)
     std::vector<uint16_t> ids;
     std::atomic<qint64> received{0};
     for (int c = 0; c < kClients; ++c) {
-        std::shared_ptr<LoopbackLink> link =
-            LoopbackLink::Open(QStringLiteral("127.0.0.1"), port, LoopbackWire::RoleClient, 5000);
-        uint16_t detail = 0;
         uint16_t id = 0;
-        ST_CONF_LOGIN_INFO info{};
-        ST_CONF_INFO confInfo{};
-        if (!link
-            || LoopbackRemote::CsLogin(*link, kConf, QStringLiteral("user"),
-                                       MD5HexString("user123"), 0, detail, id, info, confInfo)
-                   != 0) {
+        std::shared_ptr<LoopbackLink> link = Bench::LogInUser(port, kConf, id);
+        if (!link) {
             std::fprintf(stderr, "relaybench: client %d could not log in\n", c);
             return 1;
         }
