@@ -31,7 +31,41 @@
 
 using PortalSteps::CardOf;
 using PortalSteps::Drive;
+using PortalSteps::LogInAsUser;
 using PortalSteps::RunUntilDone;
+
+namespace {
+
+// The last stages of the flows that end in a conference of the own account and the chair:
+// stage 2 checks that the room is that conference and the chair was invited, then leaves;
+// stage 3 waits for the portal to come back and ends the run. The driver's answer.
+bool RoomOfBothStages(int &stage, QString &failure, StartupOnLoopback &run, CDlgWebMain *web,
+                      const char *notThatRoom)
+{
+    XMainFrame &frame = run.frame;
+    LoopbackService &service = LoopbackService::Instance();
+    if (stage == 2) {
+        if (!frame.IsRoomVisible())
+            return false;
+        const uint32_t confId = frame.GetRoomConfId();
+        const auto conference = service.FindConference(confId);
+        if (!conference || conference->memberWebIds != std::vector<uint32_t>{5001, 5002})
+            failure = notThatRoom;
+        if (!service.Journal().contains(
+                QString("ImInvite from=user conf=%1 to=chair").arg(confId)))
+            failure = "the contact was not invited: " + service.Journal().join('|');
+        stage = 3;
+        frame.GetRoomWindow()->Leave();
+        return false;
+    }
+    if (frame.IsRoomVisible() || !web->isVisible())
+        return false;
+    stage = 4;
+    run.startup.ExitRun();
+    return true;
+}
+
+} // namespace
 
 // A user books a conference on the portal: the picker adds the chair as participant and
 // administrator, the web service stores the booking with its members and it shows as a
@@ -63,16 +97,8 @@ TEST(WebBookingLoopback, BookEditAndRefusals)
     Drive(driver, [&] {
         CDlgWebMain *web = handler->WebMainDialog();
         switch (stage) {
-        case 0: {
-            CDlgLogin *login = handler->LoginDialog();
-            if (!login->isVisible())
-                return false;
-            login->UserNameEdit()->setText("user");
-            login->PasswordEdit()->setText("user123");
-            stage = 1;
-            QTimer::singleShot(0, [login] { login->OnLogin(); });
-            return false;
-        }
+        case 0:
+            return LogInAsUser(handler->LoginDialog(), stage);
         case 1: {
             if (!web->isVisible() || web->ListPage()->Child()->CardCount() != 3
                 || !handler->WebLists().IsAddrBookIdle())
@@ -204,7 +230,6 @@ TEST(WebBookingLoopback, ContactRequestAndPointToPoint)
     ASSERT_TRUE(service.LoadScenario(LoopbackService::DefaultScenarioPath()));
     service.AddContactRequest(5001, 5002, 1);
     StartupOnLoopback run;
-    XMainFrame &frame = run.frame;
     CJoinConfHander *handler = run.Handler();
     if (!handler->GetDsManager())
         GTEST_SKIP() << "data-server stand-in not beside the tests";
@@ -215,16 +240,8 @@ TEST(WebBookingLoopback, ContactRequestAndPointToPoint)
     Drive(driver, [&] {
         CDlgWebMain *web = handler->WebMainDialog();
         switch (stage) {
-        case 0: {
-            CDlgLogin *login = handler->LoginDialog();
-            if (!login->isVisible())
-                return false;
-            login->UserNameEdit()->setText("user");
-            login->PasswordEdit()->setText("user123");
-            stage = 1;
-            QTimer::singleShot(0, [login] { login->OnLogin(); });
-            return false;
-        }
+        case 0:
+            return LogInAsUser(handler->LoginDialog(), stage);
         case 1: {
             if (!web->isVisible() || !handler->WebLists().IsAddrBookIdle())
                 return false;
@@ -257,26 +274,9 @@ TEST(WebBookingLoopback, ContactRequestAndPointToPoint)
             QTimer::singleShot(0, [book] { book->StartPointToPoint(); });
             return false;
         }
-        case 2: {
-            if (!frame.IsRoomVisible())
-                return false;
-            const uint32_t confId = frame.GetRoomConfId();
-            const auto conference = service.FindConference(confId);
-            if (!conference || conference->memberWebIds != std::vector<uint32_t>{5001, 5002})
-                failure = "the room is not the point-to-point conference";
-            if (!service.Journal().contains(
-                    QString("ImInvite from=user conf=%1 to=chair").arg(confId)))
-                failure = "the contact was not invited: " + service.Journal().join('|');
-            stage = 3;
-            frame.GetRoomWindow()->Leave();
-            return false;
-        }
+        case 2:
         case 3:
-            if (frame.IsRoomVisible() || !web->isVisible())
-                return false;
-            stage = 4;
-            run.startup.ExitRun();
-            return true;
+            return RoomOfBothStages(stage, failure, run, web, "the room is not the point-to-point conference");
         }
         return true;
     });
@@ -295,7 +295,6 @@ TEST(WebBookingLoopback, InstantConferenceFromTheList)
     LoopbackService &service = LoopbackService::Instance();
     ASSERT_TRUE(service.LoadScenario(LoopbackService::DefaultScenarioPath()));
     StartupOnLoopback run;
-    XMainFrame &frame = run.frame;
     CJoinConfHander *handler = run.Handler();
     if (!handler->GetDsManager())
         GTEST_SKIP() << "data-server stand-in not beside the tests";
@@ -306,16 +305,8 @@ TEST(WebBookingLoopback, InstantConferenceFromTheList)
     Drive(driver, [&] {
         CDlgWebMain *web = handler->WebMainDialog();
         switch (stage) {
-        case 0: {
-            CDlgLogin *login = handler->LoginDialog();
-            if (!login->isVisible())
-                return false;
-            login->UserNameEdit()->setText("user");
-            login->PasswordEdit()->setText("user123");
-            stage = 1;
-            QTimer::singleShot(0, [login] { login->OnLogin(); });
-            return false;
-        }
+        case 0:
+            return LogInAsUser(handler->LoginDialog(), stage);
         case 1: {
             if (!web->isVisible() || !handler->WebLists().IsAddrBookIdle())
                 return false;
@@ -347,26 +338,9 @@ TEST(WebBookingLoopback, InstantConferenceFromTheList)
             QTimer::singleShot(0, [dialog] { dialog->OnCreateInstantConf(); });
             return false;
         }
-        case 2: {
-            if (!frame.IsRoomVisible())
-                return false;
-            const uint32_t confId = frame.GetRoomConfId();
-            const auto conference = service.FindConference(confId);
-            if (!conference || conference->memberWebIds != std::vector<uint32_t>{5001, 5002})
-                failure = "the room is not the instant conference of both";
-            if (!service.Journal().contains(
-                    QString("ImInvite from=user conf=%1 to=chair").arg(confId)))
-                failure = "the contact was not invited: " + service.Journal().join('|');
-            stage = 3;
-            frame.GetRoomWindow()->Leave();
-            return false;
-        }
+        case 2:
         case 3:
-            if (frame.IsRoomVisible() || !web->isVisible())
-                return false;
-            stage = 4;
-            run.startup.ExitRun();
-            return true;
+            return RoomOfBothStages(stage, failure, run, web, "the room is not the instant conference of both");
         }
         return true;
     });

@@ -21,6 +21,7 @@
 
 using PortalSteps::CardOf;
 using PortalSteps::Drive;
+using PortalSteps::LogInAsUser;
 using PortalSteps::RunUntilDone;
 
 // A new user logs in with a web account: the portal shows the booked conferences as cards,
@@ -46,16 +47,8 @@ TEST(WebPortalLoopback, CardsBookingJoinAndRepeatedLogIn)
     Drive(driver, [&] {
         CDlgWebMain *web = handler->WebMainDialog();
         switch (stage) {
-        case 0: {
-            CDlgLogin *login = handler->LoginDialog();
-            if (!login->isVisible())
-                return false;
-            login->UserNameEdit()->setText("user");
-            login->PasswordEdit()->setText("user123");
-            stage = 1;
-            QTimer::singleShot(0, [login] { login->OnLogin(); });
-            return false;
-        }
+        case 0:
+            return LogInAsUser(handler->LoginDialog(), stage);
         case 1: {
             if (!web->isVisible() || web->ListPage()->Child()->CardCount() != 3)
                 return false;

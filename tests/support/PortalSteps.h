@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/DlgStartup.h"
+#include "login/DlgLogin.h"
+#include "ui/EditXP.h"
 #include "web/DlgWebConfList.h"
 #include "web/DlgWebConflistChild.h"
 #include "web/DlgWebMain.h"
@@ -39,6 +41,19 @@ inline void RunUntilDone(CDlgStartup &startup, QTimer &driver, const int &stage,
     watchdog.start(limitMs);
     startup.Run();
     driver.stop();
+}
+
+// The first stage of the flows: once the log-in window shows, the scenario's user logs in and
+// the flow goes on to stage 1. The driver's answer (false: go on).
+inline bool LogInAsUser(CDlgLogin *login, int &stage)
+{
+    if (!login->isVisible())
+        return false;
+    login->UserNameEdit()->setText("user");
+    login->PasswordEdit()->setText("user123");
+    stage = 1;
+    QTimer::singleShot(0, [login] { login->OnLogin(); });
+    return false;
 }
 
 // The card of a conference on the portal's page, or -1.
