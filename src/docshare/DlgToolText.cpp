@@ -15,13 +15,14 @@ struct PaletteButton
     unsigned checked;
 };
 
+// The black swatch's chosen picture is 844: 823 is the high-DPI variant of 822.
 constexpr PaletteButton kButtons[] = {
     {1251, true, 0, true, 828, 830},   {1285, true, 1, true, 832, 834},
     {1252, true, 2, true, 808, 810},   {1259, true, 0, false, 778, 780},
     {1286, true, 1, false, 782, 784},  {1260, true, 2, false, 774, 776},
     {1253, false, 0, false, 836, 838}, {1254, false, 1, false, 812, 814},
     {1255, false, 2, false, 824, 826}, {1256, false, 3, false, 818, 820},
-    {1257, false, 4, false, 822, 823}, {1258, false, 5, false, 840, 842},
+    {1257, false, 4, false, 822, 844}, {1258, false, 5, false, 840, 842},
 };
 
 const PaletteButton *Find(int id)
@@ -69,6 +70,12 @@ int CDlgToolText::ColourIndex(int mode) const
 {
     const auto it = m_choices.find(mode);
     return it == m_choices.end() ? 0 : it->second[1];
+}
+
+CQvPngButton *CDlgToolText::Button(int id) const
+{
+    const auto it = m_buttons.find(id);
+    return it == m_buttons.end() ? nullptr : it->second;
 }
 
 void CDlgToolText::Choose(int buttonId)

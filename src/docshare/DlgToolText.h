@@ -23,6 +23,7 @@ public:
     void Choose(int buttonId);
     int SizeIndex(int mode) const;
     int ColourIndex(int mode) const;
+    CQvPngButton *Button(int id) const;
     void SetChoiceSink(std::function<void(int mode, int size, int colour)> sink)
     {
         m_sink = std::move(sink);

@@ -7,6 +7,7 @@
 #include "ui/QvPngButton.h"
 
 #include "../support/FakeDocWindowHost.h"
+#include "../support/PictureCheck.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -106,6 +107,47 @@ TEST(DocToolsTest, ToolBoxButtonsAtScaleOneAndTwo)
         EXPECT_EQ(box.Button(CDlgToolBox::IdEllipse)->geometry().top(), Scaled(377)) << scale;
         EXPECT_EQ(box.Button(CDlgToolBox::IdNothing)->geometry(),
                   QRect(Scaled(33), Scaled(2), Scaled(12), Scaled(12)))
+            << scale;
+    }
+    g_fExchangePW = saved;
+}
+
+// The palette shows each colour as its swatch and the sizes as growing marks; the chosen ones
+// sit on the accent ring, at both scales.
+TEST(DocToolsTest, PaletteShowsItsColoursAndTheChoice)
+{
+    const double saved = g_fExchangePW;
+    const QColor accent(0x33, 0x85, 0xED);
+    const struct { int id; QColor colour; } swatches[] = {
+        {1253, QColor(0xE5, 0x39, 0x35)}, {1254, QColor(0xFD, 0xD8, 0x35)},
+        {1255, QColor(0x1E, 0x88, 0xE5)}, {1256, QColor(0x43, 0xA0, 0x47)},
+        {1257, QColor(0x21, 0x21, 0x21)}, {1258, QColor(0xFF, 0xFF, 0xFF)},
+    };
+    for (const double scale : {1.0, 2.0}) {
+        g_fExchangePW = scale;
+        QWidget room;
+        room.setStyleSheet(QStringLiteral("background: #808080"));
+        CDlgToolText palette(&room);
+        palette.SetMode(1, true);
+        palette.Choose(1257); // black
+        palette.Choose(1286); // medium line
+        palette.show();
+        const QImage shot = Picture::Shot(
+            palette, QStringLiteral("tool-palette-x%1.png").arg(int(scale)));
+        for (const auto &s : swatches) {
+            const QRect button = Picture::RectIn(palette.Button(s.id), &palette);
+            const QPoint centre = button.center();
+            EXPECT_TRUE(Picture::HasColour(shot, QRect(centre - QPoint(1, 1), QSize(3, 3)),
+                                           s.colour, 12))
+                << s.id << " at scale " << scale;
+            // The ring shows on the chosen colour only.
+            const QRect edge(button.left(), button.top() + button.height() / 2 - 1, 2, 3);
+            EXPECT_EQ(bool(Picture::HasColour(shot, edge, accent, 40)), s.id == 1257)
+                << s.id << " at scale " << scale;
+        }
+        const QRect medium = Picture::RectIn(palette.Button(1286), &palette);
+        EXPECT_TRUE(Picture::HasColour(shot, medium, accent, 12)) << scale;
+        EXPECT_TRUE(Picture::ShowsDetail(shot, Picture::RectIn(palette.Button(1259), &palette)))
             << scale;
     }
     g_fExchangePW = saved;

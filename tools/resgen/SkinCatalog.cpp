@@ -24,14 +24,15 @@ bool ReadSkinCatalog(const QString &path, QList<SkinPicture> &pictures, QString 
             s.id = f[0].toUInt(&ok1);
             // "icon:camera-web": a kind and the icon theme's icon that it shows
             s.kind = f[1].section(u':', 0, 0);
-            s.icon = f[1].section(u':', 1);
+            (SkinPainter::TakesParameter(s.kind) ? s.param : s.icon) = f[1].section(u':', 1);
             s.width = f[2].toInt(&ok2);
             s.height = f[3].toInt(&ok3);
             s.hover = f[4] == QLatin1String("hover");
         }
         if (!ok1 || !ok2 || !ok3 || s.id == 0 || s.width <= 0 || s.height <= 0
             || !SkinPainter::IsKnownKind(s.kind)
-            || (SkinPainter::TakesThemeIcon(s.kind) != !s.icon.isEmpty())) {
+            || (SkinPainter::TakesThemeIcon(s.kind) != !s.icon.isEmpty())
+            || (SkinPainter::TakesParameter(s.kind) == s.param.isEmpty())) {
             *error = QStringLiteral("%1:%2: bad entry").arg(path).arg(lineNo);
             return false;
         }

@@ -273,6 +273,47 @@ void DrawDot(const Ctx &c)
     c.p.drawEllipse(c.r.adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
+// The drawing tools' palette: a checked choice sits on an accent ring.
+void DrawPaletteRing(const Ctx &c)
+{
+    if (!c.s.hover)
+        return;
+    c.p.setPen(QPen(kAccent, 1.5));
+    c.p.setBrush(Qt::NoBrush);
+    c.p.drawEllipse(c.r.adjusted(0.75, 0.75, -0.75, -0.75));
+}
+
+// "swatch:E53935": a pen colour of the palette.
+void DrawSwatch(const Ctx &c)
+{
+    DrawPaletteRing(c);
+    c.p.setPen(QPen(QColor(0xB0, 0xB6, 0xBE), 0.75));
+    c.p.setBrush(QColor::fromRgb(c.s.param.toUInt(nullptr, 16)));
+    c.p.drawEllipse(c.r.adjusted(3, 3, -3, -3));
+}
+
+// "pen:0".."pen:2": a line width of the palette, a dot growing with it.
+void DrawPenSize(const Ctx &c)
+{
+    DrawPaletteRing(c);
+    const qreal radius = 1.5 + 1.5 * c.s.param.toInt();
+    c.p.setPen(Qt::NoPen);
+    c.p.setBrush(c.s.hover ? kAccent : kGlyph);
+    c.p.drawEllipse(c.r.center(), radius, radius);
+}
+
+// "letter:0".."letter:2": a text size of the palette, a letter growing with it.
+void DrawLetterSize(const Ctx &c)
+{
+    DrawPaletteRing(c);
+    QFont font(QStringLiteral("Sans"));
+    font.setBold(true);
+    font.setPixelSize(int(c.r.height() * (0.4 + 0.15 * c.s.param.toInt())));
+    c.p.setFont(font);
+    c.p.setPen(c.s.hover ? kAccent : kGlyph);
+    c.p.drawText(c.r, Qt::AlignCenter, QStringLiteral("A"));
+}
+
 void DrawBadge(const Ctx &c)
 {
     FillRounded(c.p, c.r.adjusted(0.5, 0.5, -0.5, -0.5), c.r.height() / 2, QColor(0, 0, 0, 150));
@@ -333,6 +374,9 @@ const std::map<QString, KindFn> &Kinds()
         {QStringLiteral("dot"), DrawDot},
         {QStringLiteral("badge"), DrawBadge},
         {QStringLiteral("tab"), DrawTab},
+        {QStringLiteral("swatch"), DrawSwatch},
+        {QStringLiteral("pen"), DrawPenSize},
+        {QStringLiteral("letter"), DrawLetterSize},
     };
     return kinds;
 }
@@ -361,6 +405,13 @@ bool TakesThemeIcon(const QString &kind)
         QStringLiteral("file"),   QStringLiteral("prev"),    QStringLiteral("next"),
         QStringLiteral("search"), QStringLiteral("lock"),    QStringLiteral("user"),
         QStringLiteral("hash")};
+    return kinds.contains(kind);
+}
+
+bool TakesParameter(const QString &kind)
+{
+    static const QStringList kinds = {QStringLiteral("swatch"), QStringLiteral("pen"),
+                                      QStringLiteral("letter")};
     return kinds.contains(kind);
 }
 

@@ -11,6 +11,7 @@ struct SkinPicture
     unsigned id = 0;
     QString kind;   // drawing style: icon, close, button, panel, logo, ...
     QString icon;   // the icon theme's icon of the kinds that show one (TakesThemeIcon)
+    QString param;  // the value of the kinds that take one (TakesParameter): a colour, a size
     int width = 0;  // logical size; the high-DPI variant is drawn at twice this size
     int height = 0;
     bool hover = false;
@@ -32,5 +33,7 @@ QImage DrawCursor(unsigned id, int *hotX, int *hotY);
 // names ("icon:<name>"): the generator draws no icons of its own.
 bool IsKnownKind(const QString &kind);
 bool TakesThemeIcon(const QString &kind);
+// The kinds drawn from a value the catalogue gives after the colon ("swatch:E53935").
+bool TakesParameter(const QString &kind);
 
 } // namespace SkinPainter
