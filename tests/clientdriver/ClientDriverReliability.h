@@ -17,6 +17,10 @@ class XMainFrame;
 //   latency                the longest wait, in ms, of a message posted to the UI thread every
 //                          20 ms from another thread since the last "latency" (the first one
 //                          starts the posting and answers 0)
+//   record-start           presses the status bar's record button to start the local recording;
+//                          done
+//   record-stop            presses it again to stop it; done
+//   record                 recording=<0|1> file=<the MP4 file of the latest slice>
 class ClientDriverReliability : public QObject
 {
 public:
