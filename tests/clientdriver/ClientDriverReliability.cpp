@@ -1,7 +1,9 @@
 #include "ClientDriverReliability.h"
 
 #include "controller/XMainFrame.h"
+#include "record/RecordController.h"
 #include "room/DlgReconnect.h"
+#include "room/DlgStatusBar.h"
 #include "room/QVClientDlg.h"
 
 #include <QCoreApplication>
@@ -95,6 +97,24 @@ std::optional<QString> ClientDriverReliability::Run(XMainFrame *frame, const QSt
             });
         }
         return QString::number(m_longestWaitUs.exchange(0) / 1000);
+    }
+    if (command == QLatin1String("record-start") || command == QLatin1String("record-stop")) {
+        CDlgStatusBar *bar = room ? room->GetStatusBar() : nullptr;
+        if (!bar)
+            return QString();
+        if (command == QLatin1String("record-start"))
+            bar->StartLocalRecord();
+        else
+            bar->StopLocalRecord();
+        return QStringLiteral("done");
+    }
+    if (command == QLatin1String("record")) {
+        if (!room)
+            return QString();
+        const XRecordController *record = room->GetRecordController();
+        return QStringLiteral("recording=%1 file=%2")
+            .arg(room->IsLocalRecording() ? 1 : 0)
+            .arg(record ? record->CurrentFileName() : QString());
     }
     return std::nullopt;
 }

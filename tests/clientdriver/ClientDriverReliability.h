@@ -17,6 +17,10 @@ class XMainFrame;
 //   latency                the longest wait, in ms, of a message posted to the UI thread every
 //                          20 ms from another thread since the last "latency" (the first one
 //                          starts the posting and answers 0)
+//   record-start           starts the local recording through the status bar, as the room's
+//                          record command does; done
+//   record-stop            stops it through the status bar, as its record panel does; done
+//   record                 recording=<0|1> file=<the MP4 file of the latest slice>
 class ClientDriverReliability : public QObject
 {
 public:

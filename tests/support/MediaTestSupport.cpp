@@ -44,8 +44,11 @@ bool ParseAdts(const QByteArray &bytes, std::vector<AdtsFrame> &frames)
     return true;
 }
 
-std::vector<ProbedStream> Probe(const QString &path, const char *format, int frameRate)
+std::vector<ProbedStream> Probe(const QString &path, const char *format, int frameRate,
+                                bool *readToEnd)
 {
+    if (readToEnd)
+        *readToEnd = false;
     std::vector<ProbedStream> streams;
     AVFormatContext *context = nullptr;
     AVDictionary *options = nullptr;
@@ -60,11 +63,14 @@ std::vector<ProbedStream> Probe(const QString &path, const char *format, int fra
     if (avformat_find_stream_info(context, nullptr) >= 0) {
         std::vector<std::int64_t> counts(context->nb_streams, 0);
         AVPacket *packet = av_packet_alloc();
-        while (av_read_frame(context, packet) >= 0) {
+        int read = 0;
+        while ((read = av_read_frame(context, packet)) >= 0) {
             ++counts[packet->stream_index];
             av_packet_unref(packet);
         }
         av_packet_free(&packet);
+        if (readToEnd)
+            *readToEnd = read == AVERROR_EOF;
         for (unsigned i = 0; i < context->nb_streams; ++i) {
             const AVStream *stream = context->streams[i];
             ProbedStream probed;

@@ -30,7 +30,9 @@ struct ProbedStream
     std::int64_t frames = 0;
 };
 // Opens a media file with libavformat and describes its streams; empty when it cannot be read.
+// `readToEnd`, when given, tells whether its packets were read up to the end of the file
+// (false when a packet could not be read before it).
 std::vector<ProbedStream> Probe(const QString &path, const char *format = nullptr,
-                                int frameRate = 0);
+                                int frameRate = 0, bool *readToEnd = nullptr);
 
 } // namespace MediaTest

@@ -202,23 +202,21 @@ void LoopbackServer::RelayDocEvent(const ServerConnection *from, uint32_t confId
     }
 }
 
-std::vector<QByteArray> LoopbackServer::DocsForNewcomer(const ServerConnection *newcomer,
-                                                       uint32_t confId)
+std::vector<QByteArray> LoopbackServer::DocsForNewcomer(uint32_t confId) const
+{
+    const auto it = m_docs.find(confId);
+    return it == m_docs.end() ? std::vector<QByteArray>() : it->second.Replay();
+}
+
+void LoopbackServer::LeftConference(const ServerConnection *leaving, uint32_t confId)
 {
     const bool others = std::any_of(m_connections.begin(), m_connections.end(),
                                     [&](const ServerConnection *connection) {
-                                        return connection != newcomer
-                                            && connection->ConfId() == confId
-                                            && connection->IsDocLoggedIn();
+                                        return connection != leaving
+                                            && connection->ConfId() == confId;
                                     });
-    const auto it = m_docs.find(confId);
-    if (it == m_docs.end())
-        return {};
-    if (!others) {
-        m_docs.erase(it);
-        return {};
-    }
-    return it->second.Replay();
+    if (!others)
+        m_docs.erase(confId);
 }
 
 void LoopbackServer::RelayFileEvent(uint32_t confId, uint32_t user, const QByteArray &payload)

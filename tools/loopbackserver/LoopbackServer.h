@@ -37,9 +37,12 @@ public:
     // and keeps it for those who log in later.
     void RelayDocEvent(const ServerConnection *from, uint32_t confId, const QByteArray &payload);
     // The kept document events for a client that has just logged in to the documents of
-    // `confId`; with nobody else of the conference logged in to them, what was kept is
-    // forgotten and there is nothing.
-    std::vector<QByteArray> DocsForNewcomer(const ServerConnection *newcomer, uint32_t confId);
+    // `confId`.
+    std::vector<QByteArray> DocsForNewcomer(uint32_t confId) const;
+    // A client left conference `confId` (logged out, or its connection closed); when it was
+    // the last client there, the conference's documents are forgotten. A dropped line is no
+    // leave: its client comes back to the documents as they were.
+    void LeftConference(const ServerConnection *leaving, uint32_t confId);
     // A change of a conference's file store to its clients (a notice to its user only).
     void RelayFileEvent(uint32_t confId, uint32_t user, const QByteArray &payload);
     void Remove(ServerConnection *connection);

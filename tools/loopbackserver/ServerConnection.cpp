@@ -97,6 +97,7 @@ void ServerConnection::EndSession()
                  .arg(session->userId)
                  .arg(session->confId));
         Service().CsLogout(session);
+        m_server->LeftConference(this, session->confId);
     }
 }
 
@@ -607,7 +608,7 @@ bool ServerConnection::HandleRequest(const Frame &frame)
     Reply(id, result, answer.Data());
     // A participant logging in to the documents receives what the conference has open.
     if (frame.type == LoopbackWire::DocLogin && result == 0) {
-        for (const QByteArray &event : m_server->DocsForNewcomer(this, ConfId()))
+        for (const QByteArray &event : m_server->DocsForNewcomer(ConfId()))
             Write(LoopbackWire::DocEvent, event);
     }
     return true;
