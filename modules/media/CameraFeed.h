@@ -20,7 +20,7 @@ public:
         ++m_serial;
         // Called under the lock, so that Unwatch never returns while one is running.
         for (const auto &[token, wake] : m_watchers)
-            wake();
+            wake(m_image, m_serial);
     }
     QImage Get() const
     {
@@ -35,9 +35,10 @@ public:
         return m_image;
     }
 
-    // `wake` runs (on the producer's thread, briefly) after every Set until Unwatch; it must
-    // not call the feed.
-    int Watch(std::function<void()> wake)
+    // `wake` runs (on the producer's thread, briefly) after every Set until Unwatch, with the
+    // new picture and its number; it must not call the feed.
+    using Watcher = std::function<void(const QImage &image, std::uint64_t serial)>;
+    int Watch(Watcher wake)
     {
         std::lock_guard lock(m_mutex);
         const int token = m_nextToken++;
@@ -54,6 +55,6 @@ private:
     mutable std::mutex m_mutex;
     QImage m_image;
     std::uint64_t m_serial = 0;
-    std::map<int, std::function<void()>> m_watchers;
+    std::map<int, Watcher> m_watchers;
     int m_nextToken = 1;
 };

@@ -18,7 +18,9 @@ RenderStream::RenderStream(const Source &source, HWND window, std::uint32_t noti
     if (m_source.frameRate <= 0 || m_source.frameRate > 60)
         m_source.frameRate = 15;
     if (m_source.camera) {
-        m_watch = m_source.camera->Watch([this] {
+        m_watch = m_source.camera->Watch([this](const QImage &image, std::uint64_t serial) {
+            if (HandOver(image, serial))
+                return;
             {
                 std::lock_guard lock(m_mutex);
                 m_fresh = true;
@@ -94,32 +96,59 @@ int RenderStream::FreeBuffer(QSize size)
     return int(i);
 }
 
+bool RenderStream::HandOver(const QImage &image, std::uint64_t serial)
+{
+    if (image.isNull() || m_paused.load())
+        return false;
+    IMediaWindowHost *host = StandInHost::Instance().WindowHost();
+    if (!host)
+        return false;
+    // Under the lock throughout, so that the thread's pictures and these reach the window in
+    // the order they were made: a picture drawn for an older size never follows a newer one.
+    std::lock_guard lock(m_mutex);
+    const QSize size = m_rect.isValid() && !m_rect.isEmpty() ? m_rect.size() : kNativeSize;
+    const bool broadcast = (m_source.mediaId & 7) == 7;
+    if (m_stop || m_drawing || m_fresh || !m_notified || image.size() != size
+        || (m_captionVisible && !m_caption.isEmpty()) || (broadcast && m_told != image.size()))
+        return false;
+    m_shownSerial = serial;
+    m_last = image;
+    host->PostFrame(m_window, m_source.mediaId, image, m_rect.isValid() ? m_rect : QRect());
+    return true;
+}
+
 void RenderStream::Run()
 {
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::nanoseconds(1'000'000'000 / m_source.frameRate);
     auto next = Clock::now();
     std::int64_t frame = 0;
-    bool notified = false;
-    QSize told;
-    std::uint64_t shownSerial = 0;
+    bool fromFeed = false;      // the last picture came from the feed: wait for the next one
     for (;;) {
         QRect rect;
         QString caption;
         QPoint captionAt;
         bool captionVisible = false;
         bool fresh = false;
+        std::uint64_t shownSerial = 0;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait_until(lock, next, [this] { return m_stop || m_fresh; });
+            m_drawing = false;
+            const auto woken = [this] { return m_stop || m_fresh; };
+            if (fromFeed)
+                m_wake.wait(lock, woken);
+            else
+                m_wake.wait_until(lock, next, woken);
             if (m_stop)
                 return;
             fresh = m_fresh;
             m_fresh = false;
+            m_drawing = true;
             rect = m_rect;
             caption = m_caption;
             captionAt = m_captionAt;
             captionVisible = m_captionVisible;
+            shownSerial = m_shownSerial;
         }
         const auto now = Clock::now();
         if (now >= next) {
@@ -128,15 +157,17 @@ void RenderStream::Run()
                 next = now;     // fell behind: keep the pace from here instead of racing
         }
 
-        if (m_paused.load())
+        if (m_paused.load()) {
+            fromFeed = false;   // look again at the frame rate for the end of the pause
             continue;
+        }
         const QSize size = rect.isValid() && !rect.isEmpty() ? rect.size() : kNativeSize;
         std::uint64_t serial = 0;
         const QImage camera = m_source.camera ? m_source.camera->Get(serial) : QImage();
+        fromFeed = !camera.isNull();
         // A feed's picture is shown once; the window keeps it until the next one.
         if (!camera.isNull() && !fresh && serial == shownSerial)
             continue;
-        shownSerial = serial;
         const bool withCaption = captionVisible && !caption.isEmpty();
         QImage image;
         if (!camera.isNull() && camera.size() == size && !withCaption) {
@@ -161,11 +192,10 @@ void RenderStream::Run()
             image = target;
         }
         ++frame;
-        {
-            std::lock_guard lock(m_mutex);
-            m_last = image;
-        }
         IMediaWindowHost *host = StandInHost::Instance().WindowHost();
+        std::lock_guard lock(m_mutex);
+        m_last = image;
+        m_shownSerial = serial;
         if (!host)
             continue;
         // The window gets a shared copy; the buffer is drawn again only once it let go.
@@ -174,9 +204,9 @@ void RenderStream::Run()
         // window hears again when the size of the file's pictures is known or changes.
         const QSize own = camera.isNull() ? QSize() : camera.size();
         const bool broadcast = (m_source.mediaId & 7) == 7;
-        if (!notified || (broadcast && own.isValid() && own != told)) {
-            notified = true;
-            told = own;
+        if (!m_notified || (broadcast && own.isValid() && own != m_told)) {
+            m_notified = true;
+            m_told = own;
             const LPARAM size = own.isValid() ? LPARAM((own.height() << 16) | own.width()) : 0;
             host->PostNotify(m_window, m_notify, m_source.mediaId, size);
         }

@@ -19,9 +19,11 @@
 
 // One source rendered into one window: a thread hands pictures to the client's window host.
 // A source with a feed (the own camera, a stream received from another client) shows each new
-// picture of the feed once, as it comes, passed on as it is when it has the window's size;
-// without a picture in its feed, or without a feed, the thread draws the test picture at the
-// source's frame rate. The first picture is followed by the notify message the caller named.
+// picture of the feed once, as it comes; a picture that has the window's size and needs no
+// caption goes to the window as it is, straight from the feed's producer, without waking the
+// thread. The thread draws the rest: a feed's picture of another size, captions, and the test
+// picture at the source's frame rate while there is no picture in the feed or no feed. The
+// first picture is followed by the notify message the caller named.
 class CameraFeed;
 
 class RenderStream final : public IVideoRenderer
@@ -55,6 +57,9 @@ public:
 
 private:
     void Run();
+    // Passes a feed's new picture on from the producer's thread when it needs no drawing;
+    // false leaves it to the thread.
+    bool HandOver(const QImage &image, std::uint64_t serial);
     // A picture buffer of that size that no window holds any more.
     int FreeBuffer(QSize size);
 
@@ -75,6 +80,10 @@ private:
     QPoint m_captionAt;
     bool m_captionVisible = false;
     QImage m_last;
+    bool m_drawing = false;             // the thread is making a picture: it posts next
+    std::uint64_t m_shownSerial = 0;    // the feed's picture last passed on
+    bool m_notified = false;            // the notify message went out ...
+    QSize m_told;                       // ... with this picture size
 
     // Pictures on their way to the window or held by it are not drawn over.
     std::array<QImage, 4> m_buffers;

@@ -63,7 +63,7 @@ QImage VideoDecoder::Decode(const QByteArray &packet)
             m_scale = sws_getCachedContext(m_scale, w, h, AVPixelFormat(m_frame->format), w, h,
                                            AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr,
                                            nullptr, nullptr);
-            QImage image(w, h, QImage::Format_RGB32);
+            QImage &image = FreeBuffer(w, h);
             if (m_scale && !image.isNull()) {
                 uint8_t *target[1] = {image.bits()};
                 const int stride[1] = {int(image.bytesPerLine())};
@@ -74,6 +74,26 @@ QImage VideoDecoder::Decode(const QByteArray &packet)
         av_frame_unref(m_frame);
     }
     return picture;
+}
+
+QImage &VideoDecoder::FreeBuffer(int width, int height)
+{
+    // A buffer is free when the decoder's is the only reference: nobody can take a new one
+    // from it then, so writing into it touches no picture that is shown or on its way.
+    const QSize size(width, height);
+    QImage *spare = nullptr;
+    for (QImage &buffer : m_buffers) {
+        if (buffer.isNull() || buffer.isDetached()) {
+            if (buffer.size() == size)
+                return buffer;
+            if (!spare)
+                spare = &buffer;
+        }
+    }
+    // All held (or of another size): a new buffer; a held one is left to its holders.
+    QImage &slot = spare ? *spare : m_buffers.front();
+    slot = QImage(size, QImage::Format_RGB32);
+    return slot;
 }
 
 bool VideoDecoder::StartsPicture(const QByteArray &packet)

@@ -30,6 +30,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointingDevice>
+#include <QRegion>
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
@@ -640,7 +641,14 @@ void CDlgVideo::paintEvent(QPaintEvent *)
         return;
     }
     const COLORREF back = g_SkinColors.clrPlayBack;
-    painter.fillRect(rect(), ColorFromRef(m_nDisplayMode == ModeFill ? 0xE8E8E8 : back));
+    const QColor fill = ColorFromRef(m_nDisplayMode == ModeFill ? 0xE8E8E8 : back);
+    // An opaque picture covers its rectangle: only the margins around it are filled.
+    if (frame.hasAlphaChannel()) {
+        painter.fillRect(rect(), fill);
+    } else {
+        for (const QRect &margin : QRegion(rect()).subtracted(m_outputRect))
+            painter.fillRect(margin, fill);
+    }
     painter.drawImage(m_outputRect, frame);
 }
 

@@ -18,14 +18,18 @@
 #include "interfaces/IMediaChannel.h"
 #include "interfaces/IMediaWindowHost.h"
 #include "interfaces/IVideoCapture.h"
+#include "interfaces/IVideoRenderer.h"
 #include "interfaces/MediaExports.h"
 
 #include <QImage>
+#include <QHash>
 #include <QRect>
 #include <QRegularExpression>
 
+#include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include <QProcessEnvironment>
 
@@ -662,16 +666,34 @@ TEST_F(LoopbackServerClientsTest, AConferenceBookedOnTheWebShowsInTheOtherClient
                              [&](const ST_WEB_CONF_INFO &c) { return c.confId == booked; }));
 }
 
-// The pictures that the media stand-in hands to the client's windows.
+// The pictures that the media stand-in hands to the client's windows. With `Hold`, the sink
+// also keeps the last pictures, as windows and pictures on their way do, and checks each one
+// when it lets it go: its content must be what it was when it came.
 class FrameSink final : public IMediaWindowHost
 {
 public:
+    struct Shown
+    {
+        QSize size;
+        QRect target;
+        std::optional<uint32_t> counter;
+    };
+
     BOOL PostNotify(HWND, UINT, WPARAM, LPARAM) override { return TRUE; }
-    BOOL PostFrame(HWND, std::uint16_t mediaId, const QImage &frame, const QRect &) override
+    BOOL PostFrame(HWND, std::uint16_t mediaId, const QImage &frame, const QRect &target) override
     {
         std::lock_guard lock(m_mutex);
-        if (const auto counter = LoopbackFrameCounter::Read(frame))
+        const auto counter = LoopbackFrameCounter::Read(frame);
+        if (counter)
             m_counters[mediaId].push_back(*counter);
+        m_shown[mediaId].push_back({frame.size(), target, counter});
+        if (m_hold > 0) {
+            m_held.push_back({frame, Digest(frame)});
+            if (m_held.size() > m_hold) {
+                m_changed += m_held.front().second != Digest(m_held.front().first) ? 1 : 0;
+                m_held.pop_front();
+            }
+        }
         return TRUE;
     }
     std::vector<uint32_t> Counters(uint16_t mediaId)
@@ -679,10 +701,38 @@ public:
         std::lock_guard lock(m_mutex);
         return m_counters[mediaId];
     }
+    std::vector<Shown> ShownOf(uint16_t mediaId)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_shown[mediaId];
+    }
+    void Hold(std::size_t pictures)
+    {
+        std::lock_guard lock(m_mutex);
+        m_hold = pictures;
+    }
+    // Held pictures whose content changed.
+    int Changed()
+    {
+        std::lock_guard lock(m_mutex);
+        int changed = m_changed;
+        for (const auto &[picture, digest] : m_held)
+            changed += digest != Digest(picture) ? 1 : 0;
+        return changed;
+    }
 
 private:
+    static std::size_t Digest(const QImage &picture)
+    {
+        return qHashBits(picture.constBits(), std::size_t(picture.sizeInBytes()));
+    }
+
     std::mutex m_mutex;
     std::map<uint16_t, std::vector<uint32_t>> m_counters;
+    std::map<uint16_t, std::vector<Shown>> m_shown;
+    std::size_t m_hold = 0;
+    std::deque<std::pair<QImage, std::size_t>> m_held;
+    int m_changed = 0;
 };
 
 TEST_F(LoopbackServerClientsTest, AClientsPictureAndToneArriveThroughTheServer)
@@ -780,6 +830,100 @@ TEST_F(LoopbackServerClientsTest, AClientsPictureAndToneArriveThroughTheServer)
         sender->Logout();
     }
     setHost(nullptr);
+}
+
+// A received stream changes size mid-stream, at the window and at the sender. Every picture the
+// window gets has the size it is painted at and carries a whole picture's number, the numbers
+// never go back, and a picture still held (by a window, on its way) is never drawn over by the
+// decoder's later pictures.
+TEST_F(LoopbackServerClientsTest, AReceivedStreamThatChangesSizeShowsNoStaleOrTornPicture)
+{
+    ModuleObject<ICsManager> a = Create<ICsManager>();
+    ModuleObject<ICsManager> b = Create<ICsManager>();
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(Login(a.Get(), "user", "user123"), 0);
+    ASSERT_EQ(Login(b.Get(), "chair", "chair123"), 0);
+    const uint16_t idA = SelfId(a.Get());
+    ASSERT_NE(idA, 0);
+
+    ModuleLoader media(ModuleKind::Media, QString());
+    const auto create = reinterpret_cast<PFN_RIDazav_CreateChannel>(
+        media.Resolve(kRIDazavCreateChannel));
+    const auto release = reinterpret_cast<PFN_RIDazav_ReleaseChannel>(
+        media.Resolve(kRIDazavReleaseChannel));
+    const auto setHost = reinterpret_cast<PFN_RIDazav_SetWindowHost>(
+        media.Resolve(kRIDazavSetWindowHost));
+    ASSERT_TRUE(create && release && setHost) << media.ErrorString().toStdString();
+    FrameSink sink;
+    sink.Hold(12);
+    setHost(&sink);
+    {
+        std::unique_ptr<IMediaChannel, PFN_RIDazav_ReleaseChannel> sender(create(0), release);
+        std::unique_ptr<IMediaChannel, PFN_RIDazav_ReleaseChannel> receiver(create(0), release);
+        ASSERT_TRUE(sender && receiver);
+        sender->Init(nullptr);
+        receiver->Init(nullptr);
+        ASSERT_EQ(sender->Login(idA, "127.0.0.1", s_server->Port(), 0, 0), 1);
+        const auto startSending = [&](int width, int height) {
+            return sender->GetCapture()->Start(-1, 0, 0, 30, 0, 0, 0, 0, 0, width, height, 0);
+        };
+        ASSERT_EQ(startSending(320, 180), 1);
+        sender->GetCapture()->EnableSend(1);
+        ASSERT_EQ(receiver->Render(idA, 0, 0, reinterpret_cast<HWND>(0x52), 0x0401), 1);
+        IVideoRenderer *player = receiver->GetPlayer(idA);
+        ASSERT_NE(player, nullptr);
+
+        // Waits for `count` more pictures of that size after the ones shown so far.
+        const auto arrive = [&](QSize size, std::size_t count) {
+            const std::size_t from = sink.ShownOf(idA).size();
+            return TestSupport::WaitFor(
+                [&] {
+                    const std::vector<FrameSink::Shown> shown = sink.ShownOf(idA);
+                    return std::size_t(std::count_if(shown.begin() + qsizetype(from),
+                                                     shown.end(),
+                                                     [&](const FrameSink::Shown &s) {
+                                                         return s.size == size;
+                                                     }))
+                           >= count;
+                },
+                15000);
+        };
+        struct Step
+        {
+            const char *what;
+            QSize window;       // the display rectangle's size
+            QSize sent;         // the sender's picture size
+        };
+        const Step steps[] = {
+            {"as sent", {320, 180}, {320, 180}},
+            {"the window grows", {640, 360}, {320, 180}},
+            {"the sender follows", {640, 360}, {640, 360}},
+            {"the window shrinks", {320, 180}, {640, 360}},
+        };
+        for (const Step &step : steps) {
+            SCOPED_TRACE(step.what);
+            player->SetDisplayRect(0, 0, step.window.width(), step.window.height());
+            ASSERT_EQ(startSending(step.sent.width(), step.sent.height()), 1);
+            EXPECT_TRUE(arrive(step.window, 20));
+        }
+        receiver->StopRender(idA);
+        sender->Logout();
+    }
+    setHost(nullptr);
+
+    const std::vector<FrameSink::Shown> shown = sink.ShownOf(idA);
+    ASSERT_FALSE(shown.empty());
+    for (const FrameSink::Shown &s : shown)
+        EXPECT_EQ(s.size, s.target.isEmpty() ? QSize(640, 360) : s.target.size());
+    // Until the first received picture the window shows the local test picture, which carries
+    // no number; from then on every picture does.
+    const auto first = std::find_if(shown.begin(), shown.end(),
+                                    [](const FrameSink::Shown &s) { return s.counter; });
+    EXPECT_TRUE(std::all_of(first, shown.end(),
+                            [](const FrameSink::Shown &s) { return s.counter.has_value(); }));
+    const std::vector<uint32_t> counters = sink.Counters(idA);
+    EXPECT_TRUE(std::is_sorted(counters.begin(), counters.end()));
+    EXPECT_EQ(sink.Changed(), 0);
 }
 
 // The other client of AKilledClientLeavesTheConference: logs in, says so, waits to be killed.

@@ -9,7 +9,9 @@
 
 #include "common/TestSupport.h"
 #include "foundation/AppSettings.h"
+#include "foundation/SkinTheme.h"
 #include "foundation/XAutoMutex.h"
+#include "platform/Colorref.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -390,4 +392,32 @@ TEST_F(VideoWindowTest, RotationThreadAndUiThreadTakeTheLocksInOneOrder)
     done = true;
     rotation.join();
     EXPECT_GE(rounds.load(), 5);
+}
+
+// An opaque picture covers its output rectangle; the rest of the window is filled with the
+// display mode's colour (the player's background when the aspect is kept, a light frame when
+// the picture fills the window).
+TEST_F(VideoWindowTest, TheWindowAroundThePictureIsFilledInTheModesColour)
+{
+    struct Case
+    {
+        UINT command;
+        QColor margin;
+    };
+    const Case cases[] = {
+        {IDM_VIDEO_KEEP169, ColorFromRef(g_SkinColors.clrPlayBack)},
+        {IDM_VIDEO_FILL, ColorFromRef(0xE8E8E8)},
+    };
+    c.Sync().UpdateVideoWnd(16);
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.command);
+        window->OnMenuCommand(test.command);
+        Post(16, 16, 3);
+        const QRect out = window->GetOutputRect();
+        const QImage shot = window->grab().toImage();
+        // Above the picture, and inside it near its right edge (the picture's base colour).
+        EXPECT_EQ(shot.pixel(out.center().x(), out.top() - 1), test.margin.rgb());
+        EXPECT_EQ(shot.pixel(out.right() - 4, out.center().y()),
+                  QColor::fromHsv((16 >> 3) * 47 % 360, 120, 200).rgb());
+    }
 }
