@@ -1,4 +1,5 @@
 #include "LoopbackServer.h"
+#include "LoopbackService.h"
 #include "LoopbackWire.h"
 
 #include <QCoreApplication>
@@ -115,6 +116,16 @@ public:
     {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // After a frame: the service runs what it was asked to do at once, the server forwards
+    // the command entries that came of it.
+    void Settle()
+    {
+        Pump();
+        LoopbackService::Instance().WaitIdle(1, 100);
+        m_server.Pump();
+        Pump();
     }
 
     // Pumps until `done` holds; a server that does not get there in kStuckMs is a fault.
@@ -254,7 +265,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Peer &peer = peers[head & 1];
             peer.Write(index == 0 ? payload : Encode(type, payload), pump);
             peer.Drain();
-            fuzz.Pump();
+            fuzz.Settle();
         }
         peers[0].Drain();
         peers[1].Drain();

@@ -35,6 +35,8 @@ public:
     // is forgotten (a fuzz target starts every input from the same state).
     bool Reload();
     std::size_t ConnectionCount() const { return m_connections.size(); }
+    // Forwards every connection's queued command entries (a timer does it every few ms).
+    void Pump();
 
     // Sends a media frame's payload to every other connection in conference `confId`.
     void RelayMedia(const ServerConnection *from, uint32_t confId, const QByteArray &payload);
@@ -51,7 +53,6 @@ public:
 
 private:
     void Accept(QTcpServer *server);
-    void Pump();
     void CheckSilence();
     // Reads the scenario with the first server's ports set to m_port (unless it is -1) and
     // loads it into the service; the ports to listen on go to `ports`.
