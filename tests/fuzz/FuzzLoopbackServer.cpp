@@ -110,6 +110,13 @@ public:
     }
 
     uint16_t Port() const { return m_server.Ports().front(); }
+    // The port as an IM log-in names it (i32 little endian).
+    QByteArray PortBytes() const
+    {
+        Writer w;
+        w.I32(Port());
+        return w.Data();
+    }
     LoopbackServer &Server() { return m_server; }
 
     void Pump()
@@ -202,6 +209,11 @@ constexpr uint16_t kTypes[] = {
 };
 constexpr std::size_t kTypeCount = sizeof(kTypes) / sizeof(kTypes[0]);
 
+// The shipped scenario's IM port as an IM log-in names it (i32 8877): in an input it stands
+// for the port this server listens on (the scenario's servers are moved there), so that an
+// input that logs in to IM does so in every run.
+const QByteArray kScenarioImPort = QByteArrayLiteral("\xad\x22\x00\x00");
+
 // How the harness greets a connection before the input's records: not at all, as a
 // client, or as a test's control connection.
 QByteArray Greeting(uint8_t pick)
@@ -236,7 +248,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 // first byte greets them (bits 0-1 the first, bits 2-3 the second: none, client, control);
 // then records follow: a byte whose bit 0 picks the connection and whose other bits the
 // frame type (see kTypes), a u16 little-endian length and that many payload bytes (fewer at
-// the end of the input). The server reads each frame through its own dispatch; a malformed
+// the end of the input; the i32 8877 in them is this server's port). The server reads each frame through its own dispatch; a malformed
 // one closes only its connection. At the end both connections close, the server must have let
 // go of them, must still answer the witness, and the scenario is loaded again for the next
 // input.
@@ -257,8 +269,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const uint8_t head = data[at];
             const std::size_t length =
                 std::min<std::size_t>(data[at + 1] | std::size_t(data[at + 2]) << 8, size - at - 3);
-            const QByteArray payload(reinterpret_cast<const char *>(data + at + 3),
-                                     qsizetype(length));
+            QByteArray payload(reinterpret_cast<const char *>(data + at + 3), qsizetype(length));
+            payload.replace(kScenarioImPort, fuzz.PortBytes());
             at += 3 + length;
             const std::size_t index = head >> 1;
             const uint16_t type = index < kTypeCount ? kTypes[index] : uint16_t(index);
