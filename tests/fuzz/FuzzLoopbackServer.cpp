@@ -21,6 +21,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace LoopbackWire;
 
@@ -40,8 +41,8 @@ public:
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (m_fd < 0
-            || ::connect(m_fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0) {
+        const auto *to = reinterpret_cast<const sockaddr *>(&address);
+        if (m_fd < 0 || ::connect(m_fd, to, sizeof(address)) != 0) {
             std::perror("fuzz_server: connect");
             std::abort();
         }
@@ -248,10 +249,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 // first byte greets them (bits 0-1 the first, bits 2-3 the second: none, client, control);
 // then records follow: a byte whose bit 0 picks the connection and whose other bits the
 // frame type (see kTypes), a u16 little-endian length and that many payload bytes (fewer at
-// the end of the input; the i32 8877 in them is this server's port). The server reads each frame through its own dispatch; a malformed
-// one closes only its connection. At the end both connections close, the server must have let
-// go of them, must still answer the witness, and the scenario is loaded again for the next
-// input.
+// the end of the input; the i32 8877 in them is this server's port). The server reads each
+// frame through its own dispatch; a malformed one closes only its connection. At the end both
+// connections close, the server must have let go of them, must still answer the witness, and
+// the scenario is loaded again for the next input.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
