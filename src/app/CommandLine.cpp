@@ -60,14 +60,14 @@ bool FillRecord(const QString &server, const QString &name, const QString &passw
     return true;
 }
 
-void ResolveServer(ST_LOGIN_PARAM *param)
+void ResolveServer(ST_LOGIN_PARAM *param, IHostResolver &resolver)
 {
     const QString server = param->Server();
     const QByteArray narrow = CTextConvert::ToMultiByte(server);
     if (IsDottedIp(narrow))
         return;
     QByteArray ip;
-    if (ResolveHostToIp(server, &ip))
+    if (resolver.Resolve(server, &ip))
         param->SetServer(QString::fromLatin1(ip));
     else
         QV_LOG_WARN("server %s does not resolve; kept as given", narrow.constData());
@@ -104,6 +104,13 @@ bool ParseKeyValue(const QString &argument, ST_LOGIN_PARAM *param, QString *preD
 
 bool ParseCommandLine(const QStringList &arguments, ST_LOGIN_PARAM *param, QString *preDigested)
 {
+    CDnsHostResolver resolver;
+    return ParseCommandLine(arguments, param, preDigested, resolver);
+}
+
+bool ParseCommandLine(const QStringList &arguments, ST_LOGIN_PARAM *param, QString *preDigested,
+                      IHostResolver &resolver)
+{
     if (!param || !preDigested)
         return false;
     const qsizetype n = arguments.size();
@@ -123,6 +130,6 @@ bool ParseCommandLine(const QStringList &arguments, ST_LOGIN_PARAM *param, QStri
         QV_LOG_WARN("command line refused: %d arguments", int(n - 1));
     }
     if (taken)
-        ResolveServer(param);
+        ResolveServer(param, resolver);
     return taken;
 }

@@ -2,6 +2,8 @@
 
 #include "conference/LoginParam.h"
 
+#include "foundation/HostResolver.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,5 +17,8 @@
 // field, or a conference id or type that is not a number in range. A password longer than 31
 // characters is cut to 31. With "bSecret=1/" the password is a digest: it goes to preDigested
 // and the record's password stays empty. The password never reaches the log. A host name is
-// resolved to a dotted address when it resolves.
+// resolved to a dotted address through `resolver` when it resolves; the first form uses the
+// system's resolver.
 bool ParseCommandLine(const QStringList &arguments, ST_LOGIN_PARAM *param, QString *preDigested);
+bool ParseCommandLine(const QStringList &arguments, ST_LOGIN_PARAM *param, QString *preDigested,
+                      IHostResolver &resolver);

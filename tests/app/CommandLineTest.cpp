@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "interfaces/LogCapture.h"
+#include "support/FakeHostResolver.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,40 @@ TEST(CommandLine, PasswordNeverLogged)
     EXPECT_NE(text.find("alice"), std::string::npos);
     EXPECT_EQ(text.find("Secret-77"), std::string::npos);
     EXPECT_EQ(text.find("Secret-88"), std::string::npos);
+}
+
+// The server goes through the resolver it is given: a dotted address and a refused line are
+// never looked up, a name that does not resolve is kept as given.
+struct ResolveCase
+{
+    const char *name;
+    QString line;
+    bool taken;
+    QStringList asked;
+    QString server;
+};
+
+TEST(CommandLine, ResolvesTheServerThroughTheGivenResolver)
+{
+    const ResolveCase cases[] = {
+        {"known name", "ip=conf.example&name=a&confid=1", true, {"conf.example"}, "10.20.30.40"},
+        {"unknown name", "ip=nowhere.example&name=a", true, {"nowhere.example"},
+         "nowhere.example"},
+        {"dotted address", "ip=10.0.0.5&name=a", true, {}, "10.0.0.5"},
+        {"refused line", "ip=conf.example&confid=x", false, {}, ""},
+    };
+    for (const ResolveCase &c : cases) {
+        FakeHostResolver resolver;
+        resolver.addresses.insert(QStringLiteral("conf.example"), QByteArrayLiteral("10.20.30.40"));
+        ST_LOGIN_PARAM param;
+        QString preDigested;
+        EXPECT_EQ(ParseCommandLine({QStringLiteral("QVClient"), c.line}, &param, &preDigested,
+                                   resolver),
+                  c.taken)
+            << c.name;
+        EXPECT_EQ(resolver.asked, c.asked) << c.name;
+        EXPECT_EQ(param.Server(), c.server) << c.name;
+    }
 }
 
 } // namespace

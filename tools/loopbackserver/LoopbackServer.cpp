@@ -104,34 +104,21 @@ LoopbackServer::~LoopbackServer()
 
 bool LoopbackServer::Start()
 {
-    const QString path = m_options.scenario.isEmpty() ? LoopbackService::DefaultScenarioPath()
-                                                      : m_options.scenario;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "loopbackserver: cannot read the scenario %s\n",
-                     qPrintable(path));
-        return false;
-    }
     // An ephemeral port is bound first, so that the scenario can name it.
-    int port = m_options.port;
-    if (port == 0) {
+    m_port = m_options.port;
+    if (m_port == 0) {
         auto server = std::make_unique<QTcpServer>();
         if (!server->listen(QHostAddress::LocalHost, 0)) {
             std::fprintf(stderr, "loopbackserver: cannot listen: %s\n",
                          qPrintable(server->errorString()));
             return false;
         }
-        port = server->serverPort();
+        m_port = server->serverPort();
         m_servers.push_back(std::move(server));
     }
     std::set<uint16_t> ports;
-    QString error;
-    const QByteArray json = WithPort(file.readAll(), port, ports, error);
-    if (json.isEmpty() || !LoopbackService::Instance().LoadScenarioJson(json, &error)) {
-        std::fprintf(stderr, "loopbackserver: the scenario %s is not valid: %s\n",
-                     qPrintable(path), qPrintable(error));
+    if (!LoadScenario(ports))
         return false;
-    }
     for (uint16_t p : ports) {
         if (!m_servers.empty() && m_servers.front()->serverPort() == p)
             continue;
@@ -150,6 +137,32 @@ bool LoopbackServer::Start()
     }
     m_pump.start();
     m_silence.start();
+    return true;
+}
+
+bool LoopbackServer::Reload()
+{
+    std::set<uint16_t> ports;
+    return LoadScenario(ports);
+}
+
+bool LoopbackServer::LoadScenario(std::set<uint16_t> &ports)
+{
+    const QString path = m_options.scenario.isEmpty() ? LoopbackService::DefaultScenarioPath()
+                                                      : m_options.scenario;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "loopbackserver: cannot read the scenario %s\n",
+                     qPrintable(path));
+        return false;
+    }
+    QString error;
+    const QByteArray json = WithPort(file.readAll(), m_port, ports, error);
+    if (json.isEmpty() || !LoopbackService::Instance().LoadScenarioJson(json, &error)) {
+        std::fprintf(stderr, "loopbackserver: the scenario %s is not valid: %s\n",
+                     qPrintable(path), qPrintable(error));
+        return false;
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QTcpServer;
@@ -30,6 +31,12 @@ public:
     bool Start();
     const std::vector<uint16_t> &Ports() const { return m_ports; }
     int TimeoutMs() const { return m_options.timeoutMs; }
+    // Loads the scenario again, as Start did: what clients and control connections changed
+    // is forgotten (a fuzz target starts every input from the same state).
+    bool Reload();
+    std::size_t ConnectionCount() const { return m_connections.size(); }
+    // Forwards every connection's queued command entries (a timer does it every few ms).
+    void Pump();
 
     // Sends a media frame's payload to every other connection in conference `confId`.
     void RelayMedia(const ServerConnection *from, uint32_t confId, const QByteArray &payload);
@@ -49,12 +56,15 @@ public:
 
 private:
     void Accept(QTcpServer *server);
-    void Pump();
     void CheckSilence();
+    // Reads the scenario with the first server's ports set to m_port (unless it is -1) and
+    // loads it into the service; the ports to listen on go to `ports`.
+    bool LoadScenario(std::set<uint16_t> &ports);
 
     ServerOptions m_options;
     std::vector<std::unique_ptr<QTcpServer>> m_servers;
     std::vector<uint16_t> m_ports;
+    int m_port = -1;                    // the one port given (or picked), -1: the scenario's
     std::vector<ServerConnection *> m_connections;   // owned through Qt parentage
     QTimer m_pump;
     QTimer m_silence;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Turns a host name into a dotted IPv4 address.
+class IHostResolver
+{
+public:
+    virtual ~IHostResolver() = default;
+    // True with the first IPv4 address of `host` in `ip`; false (ip untouched) when the name
+    // does not resolve.
+    virtual bool Resolve(const QString &host, QByteArray *ip) = 0;
+};
+
+// The system's resolver: a blocking look-up through ResolveHostToIp.
+class CDnsHostResolver final : public IHostResolver
+{
+public:
+    bool Resolve(const QString &host, QByteArray *ip) override;
+};
