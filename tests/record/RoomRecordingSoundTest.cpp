@@ -10,11 +10,13 @@
 #include "record/RecordController.h"
 #include "record/RecordFileNames.h"
 #include "room/DlgStatusBar.h"
+#include "support/FakeRecordHandler.h"
 #include "support/MediaTestSupport.h"
 #include "ui/QvPngButton.h"
 #include "video/XLayoutManager.h"
 #include "controller/XMainFrameVideo.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -25,6 +27,7 @@ extern "C" {
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -197,4 +200,42 @@ TEST_F(RoomRecordingSoundTest, TheRecordingCarriesWhatTheRoomPlays)
         else
             EXPECT_GT(sound.rms, 0.02);
     }
+}
+
+// The controller registers the recorder with several channels: the sound comes once, at the
+// clock's pace (never ahead of it), as long as any channel holds the recorder, and not at all
+// once none does.
+TEST_F(RoomRecordingSoundTest, OneRecorderOnSeveralChannelsHearsTheRoomOnceUntilReleased)
+{
+    XMediaManager *media = m_frame->GetMediaManager();
+    ASSERT_NE(media, nullptr);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return media->Channel(0) != nullptr; }, 15000));
+    std::vector<int> channels{0};
+    for (int c = 1; c < 8; ++c) {
+        if (media->Channel(c))
+            channels.push_back(c);
+    }
+    ASSERT_GE(channels.size(), 2u) << "the room has a channel besides channel 0";
+
+    FakeRecordHandler recorder;
+    QElapsedTimer clock;
+    clock.start();
+    for (int c : channels)
+        m_frame->SetChannelRecordHandler(c, &recorder);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return recorder.Blocks() >= 25; }, 10000));
+    // A block is handed over when its 20 ms are due: one at the start, then one per 20 ms.
+    const int blocks = recorder.Blocks();
+    EXPECT_LE(blocks, clock.elapsed() / 20 + 1);
+    EXPECT_EQ(recorder.OddBlocks(), 0);
+    EXPECT_EQ(recorder.ExtraBlocks(), 0);
+
+    // Released by channel 0 only: the others still hold it.
+    m_frame->SetChannelRecordHandler(0, nullptr);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return recorder.Blocks() > blocks + 5; }, 10000));
+
+    for (int c : channels)
+        m_frame->SetChannelRecordHandler(c, nullptr);
+    const int released = recorder.Blocks();
+    TestSupport::WaitFor([] { return false; }, 300);
+    EXPECT_EQ(recorder.Blocks(), released);
 }
