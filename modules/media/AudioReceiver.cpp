@@ -1,6 +1,8 @@
 #include "AudioReceiver.h"
 
 #include "LoopbackService.h"
+#include "RoomSound.h"
+#include "StandInHost.h"
 
 #include "foundation/Log.h"
 
@@ -28,11 +30,13 @@ AudioReceiver::AudioReceiver(std::uint16_t mediaId, const QAudioDevice &device)
             if (m_frames.fetch_add(1) == 0)
                 LoopbackService::Instance().Record(
                     QStringLiteral("audio Receiving media=%1").arg(m_mediaId));
-            if (!m_context)
-                return;
             // The header's checked fields: rate / 10 and the channel count.
             const int rate = int(header.width) * 10;
             const int channels = int(header.height);
+            // What the room plays is what a local recording hears.
+            StandInHost::Instance().Sound().Put(m_mediaId, data, rate, channels);
+            if (!m_context)
+                return;
             QMetaObject::invokeMethod(
                 m_context.get(), [this, data, rate, channels] { Play(data, rate, channels); },
                 Qt::QueuedConnection);

@@ -12,9 +12,10 @@ class QIODevice;
 class QObject;
 class QThread;
 
-// Receives the sound of another client of the loopback server: its PCM frames are counted on
-// arrival and, when a playback device was chosen, played through Qt Multimedia (a QAudioSink
-// on a thread of its own). Without a device the frames are only counted. The service's journal
+// Receives the sound of another client of the loopback server (or of a simulated participant):
+// its PCM frames are counted on arrival, handed to the room's sound for a local recording and,
+// when a playback device was chosen, played through Qt Multimedia (a QAudioSink on a thread of
+// its own). Without a device the frames are only counted and recorded. The service's journal
 // notes the first frame and, when the receiver ends, how many arrived and how many were played.
 class AudioReceiver
 {

@@ -90,6 +90,13 @@ int StandInAudio::GetOption(std::uint32_t option, std::int32_t *value)
     return 1;
 }
 
+bool StandInAudio::SpeakerMuted()
+{
+    std::lock_guard lock(m_mutex);
+    const auto muted = m_options.find(OptionSpeakerMute);
+    return muted != m_options.end() && muted->second != 0;
+}
+
 int StandInAudio::SetOption(std::uint32_t option, const std::uint32_t *value)
 {
     if (!value)

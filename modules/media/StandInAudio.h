@@ -41,6 +41,7 @@ public:
     void SetNotifyWindow(HWND window) override;
 
     bool CaptureAskedFor() const { return m_askedFor.load(); }
+    bool SpeakerMuted();
     // The playback device opened with InitPlayback; null when none is open.
     QAudioDevice PlaybackDevice();
 

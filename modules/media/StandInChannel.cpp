@@ -2,6 +2,8 @@
 
 #include "AudioReceiver.h"
 #include "RenderStream.h"
+#include "RoomSound.h"
+#include "SimulatedVoice.h"
 #include "StandInAudio.h"
 #include "StandInCapture.h"
 #include "StandInHost.h"
@@ -28,6 +30,7 @@ StandInChannel::StandInChannel(bool withAudio)
 
 StandInChannel::~StandInChannel()
 {
+    StandInHost::Instance().Sound().SetRecorder(this, nullptr);
     if (m_audio)
         StandInHost::Instance().ReleaseAudio(m_audio.get());
     m_capture->StopPlay();
@@ -38,6 +41,7 @@ StandInChannel::~StandInChannel()
     std::map<std::uint16_t, std::unique_ptr<RenderStream>> streams;
     std::map<std::uint16_t, std::unique_ptr<StreamReceiver>> receivers;
     std::map<std::uint16_t, std::unique_ptr<AudioReceiver>> audioReceivers;
+    std::map<std::uint16_t, std::unique_ptr<SimulatedVoice>> voices;
     std::unique_ptr<StreamSender> sender;
     std::unique_ptr<ToneSender> tone;
     {
@@ -45,6 +49,7 @@ StandInChannel::~StandInChannel()
         streams.swap(m_streams);
         receivers.swap(m_receivers);
         audioReceivers.swap(m_audioReceivers);
+        voices.swap(m_voices);
         sender.swap(m_sender);
         tone.swap(m_tone);
     }
@@ -139,10 +144,12 @@ void StandInChannel::Logout()
     std::unique_ptr<StreamSender> sender;
     std::unique_ptr<ToneSender> tone;
     std::map<std::uint16_t, std::unique_ptr<AudioReceiver>> audioReceivers;
+    std::map<std::uint16_t, std::unique_ptr<SimulatedVoice>> voices;
     std::lock_guard lock(m_mutex);
     sender = std::move(m_sender);
     tone = std::move(m_tone);
     audioReceivers.swap(m_audioReceivers);
+    voices.swap(m_voices);
     m_loginId = 0;
     m_receiving.clear();
 }
@@ -160,13 +167,17 @@ int StandInChannel::StartReceive(std::uint16_t mediaId, std::uint32_t)
         std::lock_guard lock(m_mutex);
         if (!m_receiving.insert(mediaId).second)
             return 1;
-        // The sound of another client of the loopback server (simulated participants send none).
+        // The sound of another client of the loopback server, or the voice of a simulated
+        // participant (his first source), which this process makes itself.
         const bool own = m_loginId && (mediaId & 0xFFF8) == (m_loginId & 0xFFF8);
-        if (m_audio && mediaId && !own && !m_audioReceivers.count(mediaId)
-            && service.Media().AnyAttached()
-            && !service.FindParticipant(std::uint16_t(mediaId & 0xFFF8))) {
-            m_audioReceivers[mediaId] =
-                std::make_unique<AudioReceiver>(mediaId, m_audio->PlaybackDevice());
+        if (m_audio && mediaId && !own && !m_audioReceivers.count(mediaId)) {
+            const bool simulated =
+                service.FindParticipant(std::uint16_t(mediaId & 0xFFF8)).has_value();
+            if (simulated ? (mediaId & 7) == 0 : service.Media().AnyAttached())
+                m_audioReceivers[mediaId] =
+                    std::make_unique<AudioReceiver>(mediaId, m_audio->PlaybackDevice());
+            if (simulated && (mediaId & 7) == 0)
+                m_voices[mediaId] = std::make_unique<SimulatedVoice>(mediaId);
         }
     }
     // What the client receives (a participant's audio, his videos) shows in the journal.
@@ -177,7 +188,12 @@ int StandInChannel::StartReceive(std::uint16_t mediaId, std::uint32_t)
 int StandInChannel::StopReceive(std::uint16_t mediaId)
 {
     std::unique_ptr<AudioReceiver> audio;
+    std::unique_ptr<SimulatedVoice> voice;
     std::lock_guard lock(m_mutex);
+    if (const auto it = m_voices.find(mediaId); it != m_voices.end()) {
+        voice = std::move(it->second);
+        m_voices.erase(it);
+    }
     if (const auto it = m_audioReceivers.find(mediaId); it != m_audioReceivers.end()) {
         audio = std::move(it->second);
         m_audioReceivers.erase(it);
@@ -264,8 +280,7 @@ void StandInChannel::EnableVideo(std::uint16_t mediaId, std::uint32_t on)
 
 void StandInChannel::SetRecordHandler(std::uint32_t on, IRecordHandler *handler)
 {
-    std::lock_guard lock(m_mutex);
-    m_recorder = on ? handler : nullptr;
+    StandInHost::Instance().Sound().SetRecorder(this, on ? handler : nullptr);
 }
 
 void StandInChannel::SetOwnVideoState(std::uint32_t on)

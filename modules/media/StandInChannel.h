@@ -11,6 +11,7 @@
 
 class AudioReceiver;
 class RenderStream;
+class SimulatedVoice;
 class StandInAudio;
 class StandInCapture;
 class StreamReceiver;
@@ -24,7 +25,9 @@ class ToneSender;
 // participant at that participant's frame rate. While the process is logged in through a
 // loopback server, the channel's own source is encoded and sent there, and channel 0 sends its
 // sound (a generated tone) while audio capture is on; channel 0 receives the sound of the other
-// clients whose sources it is asked to receive and plays it on the chosen playback device.
+// clients whose sources it is asked to receive and plays it on the chosen playback device, and
+// the voice of each simulated participant it receives while that participant speaks. A recorder
+// registered with any channel gets the sound the room plays (RoomSound).
 class StandInChannel final : public IMediaChannel
 {
 public:
@@ -74,9 +77,9 @@ private:
     std::map<std::uint16_t, std::unique_ptr<RenderStream>> m_streams;
     std::map<std::uint16_t, std::unique_ptr<StreamReceiver>> m_receivers;
     std::map<std::uint16_t, std::unique_ptr<AudioReceiver>> m_audioReceivers;
+    std::map<std::uint16_t, std::unique_ptr<SimulatedVoice>> m_voices;
     std::unique_ptr<StreamSender> m_sender;
     std::unique_ptr<ToneSender> m_tone;
-    IRecordHandler *m_recorder = nullptr;
     std::uint32_t m_ownVideo = 0;
     std::uint32_t m_levelTick = 0;
 };

@@ -26,3 +26,9 @@ QAudioDevice StandInHost::PlaybackDevice()
     std::lock_guard lock(m_mutex);
     return m_audio ? m_audio->PlaybackDevice() : QAudioDevice();
 }
+
+bool StandInHost::SpeakerMuted()
+{
+    std::lock_guard lock(m_mutex);
+    return m_audio && m_audio->SpeakerMuted();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RoomSound.h"
+
 #include <QAudioDevice>
 
 #include <atomic>
@@ -23,9 +25,14 @@ public:
     void ReleaseAudio(const StandInAudio *audio);
     // The playback device the engine opened; null when none is open.
     QAudioDevice PlaybackDevice();
+    // True while the engine's speaker is muted.
+    bool SpeakerMuted();
+    // The sound the room plays, which the channels hand to a registered recorder.
+    RoomSound &Sound() { return m_sound; }
 
 private:
     std::atomic<IMediaWindowHost *> m_host{nullptr};
     std::mutex m_mutex;
     StandInAudio *m_audio = nullptr;
+    RoomSound m_sound{[this] { return SpeakerMuted(); }};
 };
