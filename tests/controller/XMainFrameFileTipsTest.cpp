@@ -86,12 +86,11 @@ TEST_F(FileTipsTest, TheEndOfARecordingTellsWhereTheFileGoes)
             return true;
         });
     });
-    CQvPngButton *record = m_room->GetStatusBar()->RecordButton();
-    record->click();
-    if (!m_room->IsLocalRecording())
-        GTEST_SKIP() << "the recorder cannot start here";
+    // The menu's "record" starts it; the status bar's record panel stops it.
+    m_room->GetStatusBar()->StartLocalRecord();
+    ASSERT_TRUE(m_room->IsLocalRecording());
     TestSupport::WaitFor([] { return false; }, 1200);
-    record->click();
+    m_room->GetStatusBar()->RecordButton()->click();
     ASSERT_FALSE(m_room->IsLocalRecording());
     const qsizetype mp4 = muxed.indexOf(QStringLiteral("--mp4"));
     ASSERT_GE(mp4, 0) << qPrintable(muxed.join(u' '));
