@@ -420,7 +420,8 @@ int FileStoreStandIn::Open(const FileStore::OpenRecord *record, std::uint32_t fl
     if (pages > 0 && kind != DocPages::Pdf && kind != DocPages::Picture) {
         // A document that only the store converts is shared as its page pictures, joined into
         // a PDF of those pages.
-        const QString pdf = dir + u'/' + QFileInfo(name).completeBaseName() + QStringLiteral(".pdf");
+        const QString pdf =
+            dir + u'/' + QFileInfo(name).completeBaseName() + QStringLiteral(".pdf");
         RunTransfer([this, id, name, dir, pdf, pages] {
             QStringList pictures;
             for (uint16_t page = 1; page <= pages; ++page) {

@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"/tmp/a.doc", kNone, false}, ConversionCase{"/tmp/a.txt", kNone, false},
         ConversionCase{"/tmp/a.rtf", kSheetOnly, false},
         ConversionCase{"/tmp/a.docx", kPresentation1, false},
-        ConversionCase{"/tmp/a.doc", kWordOnly, true}, ConversionCase{"/tmp/a.txt", kWordOnly, true},
+        ConversionCase{"/tmp/a.doc", kWordOnly, true},
+        ConversionCase{"/tmp/a.txt", kWordOnly, true},
         ConversionCase{"/tmp/a.rtf", kWordOnly, true},
         ConversionCase{"/tmp/A.DOCX", kWordOnly, true},
         // Spreadsheets.

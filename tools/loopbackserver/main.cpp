@@ -25,9 +25,9 @@ void OnSignal(int)
 
 int main(int argc, char **argv)
 {
-    // The store renders converted documents (text needs fonts); there is no screen to show on.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The store renders converted documents (text needs fonts); the server shows no window, so
+    // it needs no display either.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const ServerOptions options = ServerOptions::Parse(app.arguments());
     if (options.help) {
