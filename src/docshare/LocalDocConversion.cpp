@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <initializer_list>
+
 bool LocalDocConversion::CanConvertLocally(const QString &fileName,
                                            const DocLocalConverters &converters)
 {
