@@ -1,5 +1,6 @@
 #include "FileStoreStandIn.h"
 
+#include "DocPages.h"
 #include "DocPictures.h"
 #include "DocShareStandIn.h"
 #include "LoopbackRemote.h"
@@ -414,6 +415,30 @@ int FileStoreStandIn::Open(const FileStore::OpenRecord *record, std::uint32_t fl
     const QString dir = m_downloads->filePath(id);
     QDir().mkpath(dir);
     const QString path = dir + u'/' + QFileInfo(name).fileName();
+    const int kind = DocPages::KindForFile(name);
+    const uint16_t pages = record->pageCount;
+    if (pages > 0 && kind != DocPages::Pdf && kind != DocPages::Picture) {
+        // A document that only the store converts is shared as its page pictures, joined into
+        // a PDF of those pages.
+        const QString pdf =
+            dir + u'/' + QFileInfo(name).completeBaseName() + QStringLiteral(".pdf");
+        RunTransfer([this, id, name, dir, pdf, pages] {
+            QStringList pictures;
+            for (uint16_t page = 1; page <= pages; ++page) {
+                pictures << QStringLiteral("%1/%2.png").arg(dir).arg(page);
+                if (!Fetch(id, page, pictures.back(), false)) {
+                    Report(FileStore::NoticeMessage, FileStore::RefusedNotFound, name);
+                    return;
+                }
+            }
+            if (!DocPictures::JoinIntoPdf(pictures, pdf)) {
+                Refuse(FileStore::RefusedLocalFile, pdf);
+                return;
+            }
+            OpenFetched(id, name, pdf);
+        });
+        return 0;
+    }
     RunTransfer([this, id, name, path] {
         if (Fetch(id, 0, path, false))
             OpenFetched(id, name, path);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringEncoder>
+#include <QThread>
 
 #include <algorithm>
 
@@ -214,13 +215,13 @@ QString LoopbackFileStore::Folder() const
 
 void LoopbackFileStore::JoinConversions()
 {
-    std::vector<std::thread> threads;
+    std::vector<std::unique_ptr<QThread>> threads;
     {
         std::lock_guard lock(m_mutex);
         threads.swap(m_conversions);
     }
-    for (std::thread &t : threads)
-        t.join();
+    for (const std::unique_ptr<QThread> &t : threads)
+        t->wait();
 }
 
 void LoopbackFileStore::Clear()
@@ -526,9 +527,11 @@ int LoopbackFileStore::EndUpload(uint32_t confId, uint32_t user, const QString &
         Notify(confId, user, FileStore::NoticeConversion, FileStore::ConvertQueued,
                event.item.name);
         std::lock_guard lock(m_mutex);
-        m_conversions.emplace_back([this, confId, user, item = event.item] {
+        // A thread of Qt's own: a converter may use objects that start timers (text layout).
+        m_conversions.emplace_back(QThread::create([this, confId, user, item = event.item] {
             Convert(confId, user, item);
-        });
+        }));
+        m_conversions.back()->start();
     }
     return 0;
 }

@@ -3,12 +3,14 @@
 #include <QByteArray>
 #include <QString>
 
+class QThread;
+
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 // One folder or file of a conference's file store.
@@ -140,6 +142,6 @@ private:
     Listener m_listener;
     Converter m_converter;
     std::mutex m_listenerMutex;
-    std::vector<std::thread> m_conversions;
+    std::vector<std::unique_ptr<QThread>> m_conversions;
     uint64_t m_counter = 0;
 };

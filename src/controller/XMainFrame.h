@@ -199,6 +199,8 @@ public:
     // ---- Document operations of the room's commands (XMainFrameDocuments.cpp)
     int ToggleDocShare() override;
     bool ConvertDocument(const QString &path, bool local) override;
+    DocLocalConverters QueryLocalConverters() override;
+    bool UploadForSharing(const QString &path) override;
     void NewWhiteboard() override;
     // The largest local document the room converts.
     static constexpr qint64 kMaxDocumentBytes = 31457280;
@@ -702,6 +704,7 @@ public:
     bool ConvertOnServer(const QString &path) override;
     void ChooseAndUpload() override;
     bool IsRoomMinimized() const override;
+    void EndLocalUpload() override;
 
     // Set to 4 when a file of the store is opened.
     uint8_t m_nDocOpenState = 0;

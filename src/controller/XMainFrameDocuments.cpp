@@ -51,6 +51,13 @@ bool XMainFrame::ConvertDocument(const QString &path, bool local)
     return false;
 }
 
+DocLocalConverters XMainFrame::QueryLocalConverters()
+{
+    if (m_pDocManager)
+        m_pDocManager->QueryLocalConverters();
+    return XDocManager::LocalConverters();
+}
+
 void XMainFrame::ShowDocOpenFailure(int32_t result)
 {
     const int text = result == DocOpenNoConverter ? 10203

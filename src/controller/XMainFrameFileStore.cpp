@@ -133,8 +133,22 @@ bool XMainFrame::ConvertOnServer(const QString &path)
     CDlgFileList *files = m_room ? m_room->GetFileList() : nullptr;
     if (!files || !m_pDocManager || !m_pDocManager->GetDocShareSub())
         return false;
-    files->PrepareUpload(path, true, true);
-    return true;
+    return files->PrepareUpload(path, true, true);
+}
+
+bool XMainFrame::UploadForSharing(const QString &path)
+{
+    // Set first: the file list's notices of this upload already look at it.
+    m_nUploadMode = 1;
+    if (ConvertOnServer(path))
+        return true;
+    m_nUploadMode = 0;
+    return false;
+}
+
+void XMainFrame::EndLocalUpload()
+{
+    m_nUploadMode = 0;
 }
 
 void XMainFrame::ChooseAndUpload()

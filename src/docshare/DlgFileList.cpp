@@ -27,6 +27,8 @@ constexpr unsigned kTextNewFolder = 10750;
 constexpr unsigned kTextOpen = 10753;
 constexpr unsigned kTextClose = 10756;
 constexpr unsigned kTextPreview = 10759;
+// The store has no converter for a document that was uploaded to be shared.
+constexpr unsigned kTextCannotConvert = 11000;
 
 } // namespace
 
@@ -211,12 +213,12 @@ void CDlgFileList::StartDownload(const QString &path, bool)
     m_pTree->StartDownload(path);
 }
 
-void CDlgFileList::PrepareUpload(const QString &path, bool serverConversion, bool flag)
+bool CDlgFileList::PrepareUpload(const QString &path, bool serverConversion, bool flag)
 {
     m_strUploadName = QFileInfo(path).fileName();
     if (serverConversion)
         m_strConvertPath = path;
-    m_pTree->PrepareUpload(path, serverConversion, flag);
+    return m_pTree->PrepareUpload(path, serverConversion, flag);
 }
 
 void CDlgFileList::OnConfStateChanged()
@@ -389,6 +391,11 @@ void CDlgFileList::ShowProgress(const QString &text)
 void CDlgFileList::HideDialog()
 {
     m_queue.Clear();
+    HideProgress();
+}
+
+void CDlgFileList::HideProgress()
+{
     m_bProgressShown = false;
     m_pProgress->hide();
     m_pCancelUpload->hide();
@@ -461,7 +468,10 @@ void CDlgFileList::HandleNotify(const FileListNotify &n)
         break;
     case 2:
         QV_LOG_INFO("文档上传结束");
-        HideDialog();
+        // Late progress of the upload goes; the store's conversion of the file, which may
+        // already be queued behind, stays.
+        m_queue.ClearProgress();
+        HideProgress();
         break;
     case 3:
         QV_LOG_INFO("取消上传文档");
@@ -485,6 +495,7 @@ void CDlgFileList::HandleNotify(const FileListNotify &n)
         } else {
             Tell(QStringLiteral("%1 \r\n%2 ").arg(GetLangString(3310), n.text));
             HideDialog();
+            EndLocalUpload();
         }
         break;
     case 5:
@@ -519,12 +530,23 @@ void CDlgFileList::HandleNotify(const FileListNotify &n)
     }
 }
 
+void CDlgFileList::EndLocalUpload()
+{
+    if (m_pHost && m_pHost->UploadMode() == 1)
+        m_pHost->EndLocalUpload();
+}
+
 void CDlgFileList::OnServerConvertDone(std::uint32_t status, const QString &text)
 {
     const bool localUpload = m_pHost && m_pHost->UploadMode() == 1;
     switch (status) {
     case 6:
         Tell(GetLangString(m_bServerConvertRequested ? 3310 : 3361));
+        if (localUpload) {
+            // The document to share is not coming: its window goes with the upload mode.
+            HideDialog();
+            EndLocalUpload();
+        }
         break;
     case 4:
         QV_LOG_INFO("服务器转化完成");
@@ -537,12 +559,17 @@ void CDlgFileList::OnServerConvertDone(std::uint32_t status, const QString &text
             if (!isVisible())
                 ShowCentered();
             SetTimer(TimerShareQuestion, 150);
+            EndLocalUpload();
         }
         break;
     case 8:
     case 9:
         QV_LOG_INFO("出现错误或者没有文档");
         HideDialog();
+        // A document uploaded to be shared that the store cannot convert: the user is told.
+        if (localUpload && status == 9)
+            Tell(GetLangString(kTextCannotConvert));
+        EndLocalUpload();
         break;
     case 0:
     case 1:
@@ -562,6 +589,10 @@ void CDlgFileList::OnServerConvertDone(std::uint32_t status, const QString &text
         break;
     default:
         Tell(GetLangString(3310));
+        if (localUpload) {
+            HideDialog();
+            EndLocalUpload();
+        }
         break;
     }
 }

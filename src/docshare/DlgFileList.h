@@ -69,7 +69,7 @@ public:
     void SetTreeFlag(std::uint32_t value);
     void SetActive(bool active, bool refresh);
     void StartDownload(const QString &path, bool flag);
-    void PrepareUpload(const QString &path, bool serverConversion, bool flag);
+    bool PrepareUpload(const QString &path, bool serverConversion, bool flag);
     void OnConfStateChanged();
     void ShowCentered();
     void UpdateUploadButton();
@@ -112,8 +112,12 @@ protected:
 private:
     void HandleNotify(const FileListNotify &notify);
     void ShowProgress(const QString &text);
+    // HideDialog without emptying the queue.
+    void HideProgress();
     QString ProgressLine(const QString &text) const;
     void OnServerConvertDone(std::uint32_t status, const QString &text);
+    // The controller's local-upload mode ends (when it was on).
+    void EndLocalUpload();
     void ShowPagePicture();
     void StepPage(int delta);
     void AskToShare();

@@ -107,4 +107,5 @@ void CDlgFileLocalUpInfo::OnCancelUpload()
     if (m_pFileList)
         m_pFileList->HideDialog();
     hide();
+    m_pHost->EndLocalUpload();
 }

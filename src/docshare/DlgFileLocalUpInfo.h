@@ -39,6 +39,7 @@ public:
     void OnHideByUser();
     void OnCancelUpload();
     CQvPngButton *Button(int id) const;
+    CTransparentStatic *NameLine() const { return m_pName; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -27,6 +27,12 @@ void CFileListNotifyQueue::Clear()
     m_queue.clear();
 }
 
+void CFileListNotifyQueue::ClearProgress()
+{
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_queue, [](const FileListNotifyPtr &n) { return n->kind <= 1; });
+}
+
 std::size_t CFileListNotifyQueue::Size() const
 {
     std::lock_guard lock(m_mutex);

@@ -25,6 +25,8 @@ public:
     // The front notice, or null when the queue is empty.
     FileListNotifyPtr Take();
     void Clear();
+    // Removes the upload's progress notices (kinds 0 and 1), keeping the rest in order.
+    void ClearProgress();
     std::size_t Size() const;
 
 private:

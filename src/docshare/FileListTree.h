@@ -107,7 +107,9 @@ public:
     bool OpenSelectedFile();
     void OpenFileItem(const FileItemData &data);
     void NewFolderAtRoot();
-    void PrepareUpload(const QString &path, bool serverConversion, bool flag);
+    // Starts the upload of a local file into the chosen folder (with the store's conversion
+    // when asked; `flag`: share it when it is in the store); false when it did not start.
+    bool PrepareUpload(const QString &path, bool serverConversion, bool flag);
     void StartDownload(const QString &path);
     // Asks whether to cancel the upload and cancels it on OK.
     void ConfirmAction();

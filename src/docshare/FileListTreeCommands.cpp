@@ -339,10 +339,10 @@ void CFileListTree::FindByName(WPARAM wParam)
     SetTimer(TimerRedrawEditRow, 100);
 }
 
-void CFileListTree::PrepareUpload(const QString &path, bool serverConversion, bool flag)
+bool CFileListTree::PrepareUpload(const QString &path, bool serverConversion, bool flag)
 {
     if (!m_pSource || path.isEmpty())
-        return;
+        return false;
     ChooseTarget();
     m_bUploadConverts = serverConversion;
     const std::uint32_t mode = serverConversion ? FileStore::UploadConvert : FileStore::UploadPlain;
@@ -359,7 +359,7 @@ void CFileListTree::PrepareUpload(const QString &path, bool serverConversion, bo
     const std::u16string folder16 = folderId.toStdU16String();
     const std::u16string path16 = path.toStdU16String();
     if (m_pSource->Upload(folder16.c_str(), path16.c_str(), mode, flag ? 1 : 0, 0) != 0)
-        return;
+        return false;
     // The row that stands for the upload until the store reports the file.
     RemoveUploadPlaceholder();
     FileItemData d;
@@ -374,6 +374,7 @@ void CFileListTree::PrepareUpload(const QString &path, bool serverConversion, bo
     m_pUpload = item;
     m_nUploadState = 0;
     StartRefreshTimer();
+    return true;
 }
 
 void CFileListTree::StartDownload(const QString &path)
@@ -400,6 +401,8 @@ void CFileListTree::ConfirmAction()
     m_pHost->StopDocTransfer();
     if (m_pOwner)
         m_pOwner->HideDialog();
+    if (m_pHost->UploadMode() == 1)
+        m_pHost->EndLocalUpload();
 }
 
 QString CFileListTree::ListLocalPictures(int pageIndex) const

@@ -46,6 +46,8 @@ public:
     // Lets the user choose a local document and uploads it into the store.
     virtual void ChooseAndUpload() = 0;
     virtual bool IsRoomMinimized() const = 0;
+    // The local upload for sharing ended (done, failed or cancelled): upload mode 0.
+    virtual void EndLocalUpload() = 0;
 
 protected:
     ~IFileStoreHost() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "docshare/LocalDocConversion.h"
 #include "interfaces/IDocShare.h"
 #include "interfaces/IDocShareSub.h"
 #include "interfaces/ModuleObject.h"
@@ -9,14 +10,6 @@
 #include <cstdint>
 
 class QWidget;
-
-// What this computer can convert locally, as the last QueryLocalConverters found it.
-struct DocLocalConverters
-{
-    bool word = false;              // doc, txt, rtf, docx
-    bool sheet = false;             // xls, xlsx
-    std::uint16_t presentation = 0; // 0 none; 2 not "dps"; other non-zero ppt, dps, pptx
-};
 
 // The one owner of the document-sharing library's object. It keeps the view and the document
 // list that the object hands out and forwards each operation to one of them; every operation
@@ -63,7 +56,9 @@ public:
     void SendViewCommand(std::uint32_t code, std::uint32_t first, std::uint32_t second);
     std::int32_t GetViewValue();
     void ResetDocList();
+    // Asks the library what this computer can convert locally; the answer is kept.
     void QueryLocalConverters();
+    // What the last QueryLocalConverters found.
     static const DocLocalConverters &LocalConverters();
 
 private:

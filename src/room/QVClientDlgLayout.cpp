@@ -6,6 +6,7 @@
 #include "docshare/DlgFileLocalUpInfo.h"
 #include "docshare/DlgScreenShareSet.h"
 #include "docshare/DlgToolBox.h"
+#include "docshare/LocalDocConversion.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "foundation/TextConvert.h"
@@ -349,10 +350,26 @@ void CQVClientDlg::RunLocalDocument(bool upload)
     if (file.isEmpty())
         return;
     m_bUploadStarted = upload ? 1 : 0;
-    const bool started = m_pController && m_pController->ConvertDocument(file, true);
-    QV_LOG_INFO("本地是否支持=%d 全局去服务器转化标志转化=%d", started ? 1 : 0, 1);
-    if (started && upload && m_pLocalUpInfo) {
-        m_pLocalUpInfo->SetFileName(QFileInfo(file).fileName());
+    if (!m_pController)
+        return;
+    const bool local =
+        LocalDocConversion::CanConvertLocally(file, m_pController->QueryLocalConverters());
+    const bool server = m_pController->ServerConversion();
+    QV_LOG_INFO("本地是否支持=%d 全局去服务器转化标志转化=%d", local ? 1 : 0, server ? 1 : 0);
+    if (local) {
+        m_pController->ConvertDocument(file, true);
+        return;
+    }
+    if (!server) {
+        QV_LOG_INFO("匿名登录，不能去服务器准话");
+        ShowMessageBox(GetLangString(1), GetLangString(3361), 0, 0, this, true);
+        return;
+    }
+    QV_LOG_INFO("上传文件，去服务器转化");
+    // The file list's notices of the upload and its conversion drive the window from now.
+    if (m_pController->UploadForSharing(file) && m_pLocalUpInfo) {
+        m_pLocalUpInfo->SetFileName(
+            GetLangString(3364).replace(QStringLiteral("%s"), QFileInfo(file).fileName()));
         m_pLocalUpInfo->ShowCentered();
     }
 }

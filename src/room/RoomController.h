@@ -1,5 +1,6 @@
 #pragma once
 
+#include "docshare/LocalDocConversion.h"
 #include "interfaces/CsRecords.h"
 #include "interfaces/ImUserInfo.h"
 
@@ -163,6 +164,13 @@ public:
     virtual void OnDocEvent(uint16_t code, int32_t first, uint32_t second) = 0;
     // Converts a local document; false when it did not start (the user has been told why).
     virtual bool ConvertDocument(const QString &path, bool local) = 0;
+    // What this computer can convert locally, asked of the document library now.
+    virtual DocLocalConverters QueryLocalConverters() = 0;
+    // Whether documents may go through the store's conversion (the server-conversion switch).
+    virtual bool ServerConversion() const = 0;
+    // Uploads a local document into the conference's store for conversion and sharing (upload
+    // mode 1 until it ends); false when the upload did not start.
+    virtual bool UploadForSharing(const QString &path) = 0;
     // Asks the document object for a new whiteboard.
     virtual void NewWhiteboard() = 0;
     // Puts a status text into the chat history (the sliding tip shows it too).

@@ -7,6 +7,7 @@
 #include "conference/ConfParams.h"
 #include "controller/XMainFrameVideo.h"
 #include "docshare/DlgFileList.h"
+#include "docshare/DlgFileLocalUpInfo.h"
 #include "docshare/DlgToolBox.h"
 #include "foundation/ConfigManger.h"
 #include "room/DlgStatusBar.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -152,12 +152,12 @@ class RoomLocalDocument : public RoomEntryTest, public ::testing::WithParamInter
 {
 };
 
-// Sharing a local document tells the user why it did not start, and shows no upload progress.
+// Sharing a local document that opens here (an office document without an office program
+// goes up to the store instead) tells the user why it did not start, and shows no upload
+// progress.
 TEST_P(RoomLocalDocument, RefusalIsShownToTheUser)
 {
     const DocumentCase c = GetParam();
-    if (c.text == 10203 && !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
-        GTEST_SKIP() << "an office program converts the document here";
     QTemporaryDir dir;
     const QString path = dir.filePath(QString::fromLatin1(c.name));
     QFile file(path);
@@ -170,14 +170,16 @@ TEST_P(RoomLocalDocument, RefusalIsShownToTheUser)
     room->OnCommand(CQVClientDlg::IdShareLocalFile);
     ASSERT_EQ(m_boxes.size(), 1);
     EXPECT_EQ(m_boxes[0], GetLangString(c.text) + "|0");
+    EXPECT_FALSE(room->GetLocalUpInfo()->isVisible());
+    EXPECT_EQ(m_frame->UploadMode(), 0);
     EXPECT_FALSE(m_frame->ConvertDocument(path, true));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, RoomLocalDocument,
-    ::testing::Values(DocumentCase{"small.doc", 1024, 10203},
-                      DocumentCase{"at-limit.doc", XMainFrame::kMaxDocumentBytes, 10206},
-                      DocumentCase{"too-large.doc", XMainFrame::kMaxDocumentBytes + 1, 3361}));
+    ::testing::Values(DocumentCase{"small.pdf", 1024, 10200},
+                      DocumentCase{"at-limit.pdf", XMainFrame::kMaxDocumentBytes, 10206},
+                      DocumentCase{"too-large.pdf", XMainFrame::kMaxDocumentBytes + 1, 3361}));
 
 TEST_F(RoomEntryTest, NewWhiteboardSwitchesToTheDocumentLayoutWithoutAQuestion)
 {

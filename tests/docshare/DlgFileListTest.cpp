@@ -104,13 +104,18 @@ TEST_F(DlgFileListTest, NoticesComeOnePerTickWithKindSevenFirst)
     EXPECT_EQ(files.QueuedNotices(), 1u);
     files.OnTimer(CDlgFileList::TimerQueue);
     EXPECT_TRUE(files.ProgressText().endsWith("80%"));
-    // The end of the upload empties the queue and hides the line.
+    // The end of the upload hides the line and drops late progress, but not the store's
+    // conversion of the file that came right behind it.
     Push(2);
     Push(1, 0, "late");
+    Push(8, 2, "1 / 2");
     files.OnTimer(CDlgFileList::TimerQueue);
     EXPECT_FALSE(files.IsProgressShown());
-    EXPECT_EQ(files.QueuedNotices(), 0u);
+    EXPECT_EQ(files.QueuedNotices(), 1u);
     EXPECT_EQ(files.Tree()->UploadPlaceholder(), nullptr);
+    files.OnTimer(CDlgFileList::TimerQueue);
+    EXPECT_TRUE(files.IsProgressShown());
+    EXPECT_TRUE(files.ProgressText().endsWith("1 / 2"));
 }
 
 TEST_F(DlgFileListTest, TenNoticesTakeTenTicks)
@@ -132,6 +137,7 @@ TEST_F(DlgFileListTest, ConversionNoticesByStatus)
         {4, false, {}},
         {6, false, GetLangString(3361)},
         {8, false, {}},
+        {9, false, {}}, // an upload of the file list's own: it is kept as it is
         {5, false, GetLangString(3310)},
         {12, false, GetLangString(3310)},
     };
@@ -265,12 +271,47 @@ TEST_F(DlgFileListTest, LocalUploadWindowFollowsTheUserAndTheUpload)
     upInfo.OnCancelUpload();
     EXPECT_TRUE(upInfo.isVisible());
     EXPECT_FALSE(host.calls.contains("StopStore"));
+    EXPECT_EQ(host.uploadMode, 1);
     // Answered OK: stopped, the progress emptied, the window hidden.
     host.answer = IDOK;
     upInfo.OnCancelUpload();
     EXPECT_TRUE(host.calls.contains("StopStore"));
     EXPECT_FALSE(upInfo.isVisible());
     EXPECT_FALSE(files.IsProgressShown());
+    EXPECT_EQ(host.uploadMode, 0);
+}
+
+// A local upload for sharing ends with its conversion, or with the failure of the upload or of
+// the conversion: the upload window goes and the upload mode is 0 again; progress keeps it.
+TEST_F(DlgFileListTest, ALocalUploadEndsWithItsConversionOrItsFailure)
+{
+    const struct { std::uint32_t kind, status; QString message; bool over; } cases[] = {
+        {8, 2, {}, false},
+        {2, 0, {}, false}, // uploaded: the conversion follows
+        {8, 4, {}, true},
+        {8, 6, GetLangString(3361), true},
+        {8, 8, {}, true},
+        {8, 9, GetLangString(11000), true},
+        {8, 5, GetLangString(3310), true},
+        {4, 0, GetLangString(3310) + " \r\nbroken ", true},
+    };
+    for (const auto &c : cases) {
+        host.uploadMode = 1;
+        host.calls.clear();
+        upInfo.ShowCentered();
+        Push(c.kind, c.status, "broken");
+        files.OnTimer(CDlgFileList::TimerQueue);
+        EXPECT_EQ(host.Messages().value(0), c.message) << c.kind << "/" << c.status;
+        EXPECT_EQ(host.uploadMode, c.over ? 0 : 1) << c.kind << "/" << c.status;
+        if (c.over)
+            EXPECT_FALSE(upInfo.isVisible()) << c.kind << "/" << c.status;
+        files.KillTimer(CDlgFileList::TimerShareQuestion);
+    }
+    // The tree's cancel (the file list's button, the question of kind 10) ends it too.
+    host.uploadMode = 1;
+    host.answer = IDOK;
+    files.Tree()->ConfirmAction();
+    EXPECT_EQ(host.uploadMode, 0);
 }
 
 TEST_F(DlgFileListTest, ButtonsAskTheRoom)

@@ -3,6 +3,7 @@
 #include "LoopbackWire.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 
@@ -188,10 +189,17 @@ private:
         CheckWitness();
     }
 
-    int m_argc = 1;
+    // As the server program: the store lays converted texts out with fonts, on no display.
+    static int OffscreenArgc(int argc)
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+
+    int m_argc = OffscreenArgc(1);
     char m_name[16] = "fuzz_server";
     char *m_argv[2] = {m_name, nullptr};
-    QCoreApplication m_app;
+    QGuiApplication m_app;
     LoopbackServer m_server;
     std::unique_ptr<Peer> m_witness;
 };

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,48 @@ TEST_F(FileStoreServerTest, TwoSessionsShareTheStoreAndOnlyTheOwnerChangesWhatHe
     ASSERT_TRUE(TestSupport::WaitFor([&] { return b.Heard(FileStoreEvent::Removed, file); }, 20000));
     EXPECT_FALSE(b.Listed(file).has_value());
     EXPECT_TRUE(a.Notices(FileStore::NoticeMessage).empty());
+}
+
+// The server process lays a plain text out on pages as the service inside a client does (it
+// has fonts without a screen).
+TEST_F(FileStoreServerTest, AConvertedTextHasPagePictures)
+{
+    Session a;
+    ASSERT_TRUE(a.Open(m_server.Port(), "user", "user123"));
+    const QByteArray text = "Agenda\n1. Budget\n2. Plans\n";
+    QString file;
+    ASSERT_EQ(LoopbackRemote::FsUploadBegin(*a.link, kRoot, QStringLiteral("agenda.txt"),
+                                            uint32_t(text.size()), true, file),
+              0)
+        << m_server.Log().constData();
+    ASSERT_EQ(LoopbackRemote::FsUploadData(*a.link, file, 0, text), 0);
+    ASSERT_EQ(LoopbackRemote::FsUploadEnd(*a.link, file, false), 0);
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] {
+            const std::vector<uint32_t> s = a.Notices(FileStore::NoticeConversion);
+            return !s.empty() && s.back() >= FileStore::ConvertDone;
+        },
+        60000));
+    EXPECT_EQ(a.Notices(FileStore::NoticeConversion).back(), uint32_t(FileStore::ConvertDone))
+        << m_server.Log().constData();
+    QByteArray png;
+    uint32_t total = 0;
+    do {
+        QByteArray chunk;
+        ASSERT_EQ(LoopbackRemote::FsRead(*a.link, file, 1, uint32_t(png.size()),
+                                         LoopbackWire::kMaxFileChunk, chunk, total),
+                  0);
+        ASSERT_FALSE(chunk.isEmpty());
+        png += chunk;
+    } while (uint32_t(png.size()) < total);
+    const QImage page = QImage::fromData(png, "PNG");
+    ASSERT_FALSE(page.isNull());
+    // Black text on the white page.
+    bool dark = false;
+    for (int y = 0; y < page.height() && !dark; ++y)
+        for (int x = 0; x < page.width() && !dark; ++x)
+            dark = qGray(page.pixel(x, y)) < 96;
+    EXPECT_TRUE(dark);
 }
 
 TEST_F(FileStoreServerTest, ASessionOutsideTheDocumentsGetsNothingAndBadRequestsCloseItsLink)

@@ -10,11 +10,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <vector>
 
@@ -259,8 +261,9 @@ TEST_F(FileStoreTest, ConvertsADocumentIntoPagePicturesAndReportsEachStatusToThe
     ASSERT_FALSE(page.isNull());
     EXPECT_EQ(page.width(), DocPictures::kMaxWidth) << "a page wider than the widest picture";
 
-    // What is not a document, or not a readable one, ends with its own status.
-    const QString text = Put(kRoot, QStringLiteral("notes.txt"), "plain", true);
+    // What the store has no converter for (an office document), or a document it cannot
+    // read, ends with its own status.
+    const QString text = Put(kRoot, QStringLiteral("notes.docx"), "PK not really", true);
     const QString broken = Put(kRoot, QStringLiteral("broken.pdf"), "%PDF-1.4 garbage", true);
     ASSERT_TRUE(TestSupport::WaitFor(
         [&] { return Statuses(kOwner, FileStore::NoticeConversion).size() >= 9 + 6; }, 60000));
@@ -274,6 +277,74 @@ TEST_F(FileStoreTest, ConvertsADocumentIntoPagePicturesAndReportsEachStatusToThe
     for (const QString &id : {text, broken})
         EXPECT_EQ(m_store.Read(kConf, kOwner, id, 1, 0, 10, &png, &total),
                   FileStore::RefusedNotFound);
+}
+
+TEST_F(FileStoreTest, APlainTextIsLaidOutOnPagesAndEveryPageIsAPicture)
+{
+    m_store.SetConverter(&DocPictures::Convert);
+    // Enough lines for more than one page; the second page starts with line 100 or earlier.
+    QByteArray lines;
+    for (int i = 1; i <= 150; ++i)
+        lines += "Line " + QByteArray::number(i) + " of the minutes\n";
+    const QString utf8Text = QStringLiteral("会议纪要 minutes\n");
+    const QString minutes = Put(kRoot, QStringLiteral("Minutes.TXT"), lines, true);
+    // The same words in UTF-8 and in the Chinese 8-bit encoding give the same page.
+    const QString utf8 = Put(kRoot, QStringLiteral("utf8.txt"), utf8Text.toUtf8(), true);
+    QByteArray gb;
+    {
+        QStringEncoder encoder("GB18030");
+        ASSERT_TRUE(encoder.isValid());
+        gb = encoder.encode(utf8Text);
+    }
+    ASSERT_NE(gb, utf8Text.toUtf8());
+    const QString gbk = Put(kRoot, QStringLiteral("gbk.txt"), gb, true);
+    const auto done = [&] {
+        int ends = 0;
+        for (uint32_t s : Statuses(kOwner, FileStore::NoticeConversion))
+            ends += s >= FileStore::ConvertDone;
+        return ends;
+    };
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return done() == 3; }, 60000));
+    int pageCount = 0;
+    for (const FileStoreItem &item : m_store.Items(kConf))
+        if (item.id == minutes)
+            pageCount = item.pageCount;
+    EXPECT_GE(pageCount, 2);
+    EXPECT_LE(pageCount, 4);
+
+    const auto picture = [&](const QString &id, uint16_t page) {
+        QByteArray png;
+        uint32_t total = 0;
+        EXPECT_EQ(m_store.Read(kConf, kOwner, id, page, 0, LoopbackFileStore::kMaxFileBytes,
+                               &png, &total),
+                  0);
+        return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
+    };
+    // Dark text on white, inside the margins of an A4 page.
+    const auto darkRows = [](const QImage &image) {
+        int top = -1, bottom = -1, left = image.width();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    left = std::min(left, x);
+                }
+        return std::array<int, 3>{top, bottom, left};
+    };
+    for (uint16_t page : {uint16_t(1), uint16_t(pageCount)}) {
+        const QImage image = picture(minutes, page);
+        ASSERT_FALSE(image.isNull()) << page;
+        EXPECT_EQ(image.size(), QSize(893, 1263));
+        const auto [top, bottom, left] = darkRows(image);
+        EXPECT_GE(top, 60) << page << ": text below the top margin";
+        EXPECT_LT(top, 140) << page;
+        EXPECT_GE(left, 60) << page;
+        EXPECT_LT(left, 140) << page;
+        EXPECT_LE(bottom, image.height() - 60) << page;
+        EXPECT_EQ(image.pixel(5, 5), qRgb(255, 255, 255));
+    }
+    EXPECT_EQ(picture(utf8, 1), picture(gbk, 1));
 }
 
 TEST(FileStoreWireTest, EventsAndListingsReadBackAndBadIdsAreRefused)

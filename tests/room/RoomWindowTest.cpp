@@ -2,6 +2,7 @@
 #include "common/TestSupport.h"
 #include "conference/IConfManagerOwner.h"
 #include "docshare/DlgFileList.h"
+#include "docshare/DlgFileLocalUpInfo.h"
 #include "docshare/DlgScreenShareSet.h"
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
@@ -23,6 +24,8 @@
 #include "ui/QvPngButton.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
@@ -241,6 +244,57 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{32863, IDOK, "NewWhiteboard"},
                       CommandCase{32840, IDOK, ""}, CommandCase{32841, IDOK, ""},
                       CommandCase{32842, IDOK, ""}));
+
+struct LocalShareCase
+{
+    const char *file;
+    DocLocalConverters converters;
+    bool serverConversion;
+    bool uploadStarts;
+    const char *call;     // the controller's step; empty: none
+    unsigned box;         // the text of the message shown; 0: none
+    bool uploadWindow;    // the local upload window shows
+};
+
+class RoomLocalShare : public RoomWindowTest, public ::testing::WithParamInterface<LocalShareCase>
+{
+};
+
+// "Share a local file": what this computer converts opens here, the rest goes up into the
+// store while the upload window shows which file; with server conversion off it is refused.
+TEST_P(RoomLocalShare, OpensLocallyOrUploadsForTheStoresConversion)
+{
+    const LocalShareCase &c = GetParam();
+    Open();
+    m_controller.converters = c.converters;
+    m_controller.serverConversion = c.serverConversion;
+    m_controller.uploadResult = c.uploadStarts;
+    const QString file = QString::fromUtf8(c.file);
+    m_room->SetFileDialog([&](const QString &, const QString &) { return file; });
+    m_controller.calls.clear();
+    m_room->OnCommand(CQVClientDlg::IdShareLocalFile);
+    const QStringList steps = m_controller.calls.filter(QRegularExpression("^(Convert|Upload)"));
+    EXPECT_EQ(steps, *c.call ? QStringList{QString::fromUtf8(c.call) + "(" + file + ")"}
+                             : QStringList{});
+    EXPECT_EQ(m_boxes, c.box ? QStringList{GetLangString(1) + "|" + GetLangString(c.box) + "|0"}
+                             : QStringList{});
+    CDlgFileLocalUpInfo *info = m_room->GetLocalUpInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->isVisible(), c.uploadWindow);
+    if (c.uploadWindow)
+        EXPECT_EQ(info->FileLine(), GetLangString(3364).replace("%s", QFileInfo(file).fileName()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decision, RoomLocalShare,
+    ::testing::Values(
+        LocalShareCase{"/tmp/a.pdf", {}, true, true, "ConvertDocument", 0, false},
+        LocalShareCase{"/tmp/a.doc", {true, false, 0}, true, true, "ConvertDocument", 0, false},
+        LocalShareCase{"/tmp/a.doc", {false, true, 1}, true, true, "UploadForSharing", 0, true},
+        LocalShareCase{"/tmp/a.dps", {true, true, 2}, true, true, "UploadForSharing", 0, true},
+        LocalShareCase{"/tmp/a.xlsx", {true, false, 1}, false, true, "", 3361, false},
+        // The upload did not start (the store told why): no window for it.
+        LocalShareCase{"/tmp/a.txt", {}, true, false, "UploadForSharing", 0, false}));
 
 // The apply-for-chair command hands on every password the prompt takes, 32 characters too.
 TEST_F(RoomWindowTest, ApplyAdminPassesAThirtyTwoCharacterPassword)

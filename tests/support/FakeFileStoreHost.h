@@ -12,7 +12,7 @@
 // The room controller as the file store's windows see it: the answers are fields, every
 // message box and every step is recorded as a line ("Message <caption>|<text>", "Ask ...",
 // "Opening", "Activate <view>", "View+ <view> <name>", "StopDoc", "StopStore",
-// "CloseShared", "Convert <path>", "Choose").
+// "CloseShared", "Convert <path>", "Choose", "EndLocal").
 class FakeFileStoreHost final : public IFileStoreHost
 {
 public:
@@ -72,4 +72,9 @@ public:
     }
     void ChooseAndUpload() override { calls << QStringLiteral("Choose"); }
     bool IsRoomMinimized() const override { return minimized; }
+    void EndLocalUpload() override
+    {
+        calls << QStringLiteral("EndLocal");
+        uploadMode = 0;
+    }
 };

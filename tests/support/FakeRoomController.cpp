@@ -222,6 +222,12 @@ bool FakeRoomController::ConvertDocument(const QString &path, bool)
     return convertResult;
 }
 
+bool FakeRoomController::UploadForSharing(const QString &path)
+{
+    Note("UploadForSharing(" + path + ")");
+    return uploadResult;
+}
+
 void FakeRoomController::NewWhiteboard()
 {
     Note("NewWhiteboard");

@@ -65,6 +65,10 @@ public:
     int endpointIndex = -2;
     int docShareResult = 1;
     bool convertResult = false;
+    // What QueryLocalConverters answers: every office family converts locally.
+    DocLocalConverters converters{true, true, 1};
+    bool serverConversion = true;
+    bool uploadResult = true;
     bool broadcastResult = false;
     IConfManagerOwner *owner = this;
     ILayoutHost *layoutHost = nullptr;
@@ -155,6 +159,9 @@ public:
     void SetDocZoomStep(uint16_t step) override;
     void OnDocEvent(uint16_t code, int32_t first, uint32_t second) override;
     bool ConvertDocument(const QString &path, bool local) override;
+    DocLocalConverters QueryLocalConverters() override { return converters; }
+    bool ServerConversion() const override { return serverConversion; }
+    bool UploadForSharing(const QString &path) override;
     void NewWhiteboard() override;
     void ShowStatusText(const QString &text) override;
     bool StartBroadcast() override;

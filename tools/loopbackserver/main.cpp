@@ -3,7 +3,7 @@
 #include "LoopbackServer.h"
 #include "ServerOptions.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -25,7 +25,10 @@ void OnSignal(int)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The store renders converted documents (text needs fonts); the server shows no window, so
+    // it needs no display either.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const ServerOptions options = ServerOptions::Parse(app.arguments());
     if (options.help) {
         std::printf("%s", qPrintable(ServerOptions::Usage()));
