@@ -78,8 +78,9 @@ class XMainFrameRotation;
 // dropped) or act on objects with their own locks.
 //
 // The room window drives the room's work through IRoomController: it owns the work timers
-// (1 server log-ins, 2 command drain, 3 after a reconnect) that StartWork and ResumeWork arm,
-// and it receives the libraries' posts (WM_NETMSG, WM_DOCNOTICE) and hands them back here.
+// (1 server log-ins, 2 command drain, 3 after a reconnect, 18 the document and screen-sharing
+// log-ins when the media server is slow) that StartWork and ResumeWork arm, and it receives
+// the libraries' posts (WM_NETMSG, WM_DOCNOTICE) and hands them back here.
 //
 // The conference side (participants, other clients' commands, remote control, sharing, the
 // panel operations) is m_conference, registered with the conference manager after each
@@ -148,6 +149,7 @@ public:
     void StartWork() override;
     void RegisterCsHandlers();
     void LoginDataServer() override;
+    void ContinueDataServerLogin() override;
     int LoginDocServer();
     void LoginScreenServer();
     void StopWork() override;
@@ -634,6 +636,8 @@ private:
     void Init();
     void PostNetMessage(uint32_t code, int32_t status);
     void OnMediaServerConnected(int32_t status);
+    // Forgets the document and screen-sharing log-ins still waiting for the media server.
+    void CancelDataServerLogin();
     // Hands the media library's audio engine to the room's status bar (XMainFrameStatusBar.cpp).
     void GiveStatusBarAudio();
     void OnStreamServerConnected(int32_t status);
@@ -663,6 +667,8 @@ private:
     std::atomic<HWND> m_hNetTarget{nullptr};
     // Set by StopWork until the next StartWork: the room's close and CloseRoom both stop.
     bool m_bWorkStopped = false;
+    // The media server has been asked; the document and screen-sharing servers are next.
+    bool m_bDataLoginPending = false;
 
     QString m_strStatus;
     QString m_strChairPassword;

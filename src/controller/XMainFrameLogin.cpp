@@ -22,8 +22,6 @@
 #include "room/DlgUserList.h"
 #include "room/XMainFrameMessages.h"
 
-#include <QThread>
-
 #include <cstring>
 
 namespace {
@@ -183,14 +181,35 @@ void XMainFrame::LoginDataServer()
         media->Login(GetSelfUserId(), address.constData(), m_serverAddr.mediaPort,
                      m_serverAddr.mediaValue, int32_t(m_nConfId));
     }
-    // The media server answers on its own; the document server is asked a second later.
-    QThread::msleep(1000);
+    // The document and screen-sharing servers come next: as soon as the media server has
+    // answered (OnNetMessage) or a second after its log-in at the latest (timer 18), whichever
+    // is first. The window goes on meanwhile. Without a window no answer can reach the room.
+    m_bDataLoginPending = true;
+    if (m_room)
+        m_room->SetTimer(CQVClientDlg::TimerDataServers, 1000);
+    else
+        ContinueDataServerLogin();
+}
+
+void XMainFrame::ContinueDataServerLogin()
+{
+    // The answer and the timer both come here: the first of them logs in.
+    if (!m_bDataLoginPending)
+        return;
+    CancelDataServerLogin();
     LoginDocServer();
     LoginScreenServer();
     const ST_CONF_INFO *info = m_pConfManager ? m_pConfManager->GetConfInfo() : nullptr;
     if (info && (info->flags25 & 0x02))
         m_pConfManager->ConfirmAndSend();
     QV_LOG_DEBUG("login data server over");
+}
+
+void XMainFrame::CancelDataServerLogin()
+{
+    m_bDataLoginPending = false;
+    if (m_room)
+        m_room->KillTimer(CQVClientDlg::TimerDataServers);
 }
 
 int XMainFrame::LoginDocServer()
@@ -233,6 +252,7 @@ void XMainFrame::StopWork()
         m_room->KillTimer(CQVClientDlg::TimerLoginServers);
         m_room->KillTimer(CQVClientDlg::TimerNetQuality);
     }
+    CancelDataServerLogin();
     QV_LOG_DEBUG("录制工作停止成功");
     m_conference.Control().EndControl(true);
     QV_LOG_DEBUG("桌面共享远程协助停止成功");
@@ -308,6 +328,8 @@ void XMainFrame::SuspendWork()
             RelayoutPanels();
         }
     }
+    // The servers are left: a log-in still waiting for the media server's answer is void.
+    CancelDataServerLogin();
     LogoutCS();
     LogoutServers();
     StopRotation();

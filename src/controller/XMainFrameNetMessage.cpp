@@ -45,6 +45,8 @@ int XMainFrame::OnNetMessage(uint32_t code, int32_t status)
     }
     case NETMSG_CONNECTED_MEDIASERVER:
         OnMediaServerConnected(status);
+        // The media server has answered its log-in (either way): the other servers follow.
+        ContinueDataServerLogin();
         break;
     case NETMSG_CONNECTED_STREAMSERVER:
         OnStreamServerConnected(status);

@@ -88,6 +88,8 @@ public:
         TimerRotation = 16,
         TimerDeviceChange = 17,
         TimerRepeatLogin = 0xCD0,
+        // The document and screen-sharing log-ins when the media server has not answered.
+        TimerDataServers = 18,
     };
     // Window messages.
     static constexpr UINT WM_NET_MESSAGE = WM_USER + 256;

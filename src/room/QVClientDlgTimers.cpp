@@ -134,6 +134,11 @@ void CQVClientDlg::OnTimer(UINT_PTR id)
         KillTimer(TimerRepeatLogin);
         PostMessage(WM_CLOSE);
         break;
+    case TimerDataServers:
+        KillTimer(TimerDataServers);
+        if (m_pController)
+            m_pController->ContinueDataServerLogin();
+        break;
     default:
         break;
     }

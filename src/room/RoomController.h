@@ -39,6 +39,9 @@ public:
     virtual void ResumeWork() = 0;
     // Timer 1: the server log-ins of the room.
     virtual void LoginDataServer() = 0;
+    // The document and screen-sharing log-ins that follow the media server's (once per log-in;
+    // the window's timer 18 runs them when the media server has not answered within a second).
+    virtual void ContinueDataServerLogin() = 0;
     // Timer 2: drains the conference-server command queue; negative after the stop entry.
     virtual int PollCsCommands() = 0;
     // WM_USER+256: a network event (code, status).

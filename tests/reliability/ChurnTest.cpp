@@ -129,8 +129,9 @@ TEST_F(ChurnTest, TheRoomKeepsAnsweringAndItsMemoryStaysFlat)
     EXPECT_EQ(refused, 0);
     // The message-wait bound is a speed goal: `make soak` holds the client to it; the minute
     // in `make test` shares a loaded machine with every other test and only reports it.
-    if (qEnvironmentVariableIsSet("QV_CHURN_SECONDS"))
+    if (qEnvironmentVariableIsSet("QV_CHURN_SECONDS")) {
         EXPECT_LE(longestWaitMs, kLatencyBoundMs);
+    }
     ASSERT_GT(baseline, 0);
     EXPECT_LT(double(highest - baseline), kGrowthBound * double(baseline))
         << "grew from " << baseline << " KiB to " << highest << " KiB";

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -200,9 +201,13 @@ public:
         const bool rendered = std::find(renders.begin(), renders.end(), id) != renders.end();
         return offerPlayers && rendered ? &player : nullptr;
     }
+    // Runs inside each log-in, where a library would start to connect (it never answers).
+    std::function<void()> onLogin;
     int Login(std::uint16_t id, const char *, std::uint16_t, std::uint32_t, std::int32_t) override
     {
         logins.push_back(id);
+        if (onLogin)
+            onLogin();
         return 1;
     }
     void Logout() override {}

@@ -52,6 +52,11 @@ void FakeRoomController::LoginDataServer()
     Note("LoginDataServer");
 }
 
+void FakeRoomController::ContinueDataServerLogin()
+{
+    Note("ContinueDataServerLogin");
+}
+
 int FakeRoomController::PollCsCommands()
 {
     if (onPoll)

@@ -84,6 +84,7 @@ public:
     void SuspendWork() override;
     void ResumeWork() override;
     void LoginDataServer() override;
+    void ContinueDataServerLogin() override;
     int PollCsCommands() override;
     int OnNetMessage(uint32_t code, int32_t status) override;
     IConfManagerOwner *GetConfManagerOwner() override { return owner; }
