@@ -196,7 +196,11 @@ TEST_F(ChatRoomTest, ScreenshotOfTheChatPageAndTheSystemPane)
     m_chat->Input()->setPlainText(QStringLiteral("Yes, loud and clear."));
     m_chat->SendChatMsg();
     Service().SendChat(kOpenConf, kAlice, 0, QStringLiteral("Good."));
-    // The floor goes to Bob: the room notes it.
+    // The floor goes to Alice, then to Bob: the room notes both (whether their joins are noted
+    // depends on whether they came before this client).
+    Service().GrantFloor(kOpenConf, kAlice);
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return m_chat->SystemPane()->PlainText().contains(QStringLiteral("Alice")); }, 8000));
     Service().GrantFloor(kOpenConf, kBob);
     ASSERT_TRUE(TestSupport::WaitFor([&] { return Received(QStringLiteral("Good.")); }, 8000));
     TestSupport::WaitFor([] { return false; }, 300);
@@ -226,9 +230,10 @@ TEST_F(ChatRoomTest, ScreenshotOfTheChatPageAndTheSystemPane)
 
     CDlgSystemChat *pane = m_chat->SystemPane();
     m_chat->ShowSystemPane();
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return pane->PlainText().contains(QStringLiteral("Bob")); }, 8000));
     const QString notes = pane->PlainText();
-    EXPECT_TRUE(notes.contains(QStringLiteral("Alice")));
-    EXPECT_TRUE(notes.contains(QStringLiteral("Bob")));
+    EXPECT_TRUE(notes.contains(QStringLiteral("Alice"))) << qPrintable(notes);
     const QImage panePicture = Picture::Shot(*pane, QStringLiteral("chat-system-pane.png"));
     const QRect text = Picture::RectIn(pane->TextBox()->viewport(), pane);
     // Notice texts in blue, headers in dark grey, on white.

@@ -198,9 +198,12 @@ TEST_F(LoopbackServerSuite, KeepsServingUnderRandomFrames)
     ASSERT_TRUE(good->waitForReadyRead(5000));
 
     std::mt19937 random(20261213);
+    // No control frames: a random frame may greet as the control connection, whose commands
+    // (drop every connection, ...) would drop the good client on purpose. The fuzz target of the
+    // server covers them.
     const uint16_t types[] = {Hello, Ping, Reply, CsConnect, CsLogin, CsLogout, CsSendData,
                               CsWriteConfData, CsApplyFloor, CsAwardSpeak, CsApplyChair,
-                              CsUserRecords, DsConfList, DsServerList, Control, Command, Media,
+                              CsUserRecords, DsConfList, DsServerList, Command, Media,
                               ImInviteUsers, ImRefuse, CsBroadcast, CsMediaRequest, DocLogin,
                               DocLogout};
     const auto randomBytes = [&](int size) {
@@ -259,7 +262,7 @@ TEST_F(LoopbackServerSuite, KeepsServingUnderRandomFrames)
     }
     EXPECT_GT(sent, 50);
     EXPECT_TRUE(s_server->Running()) << s_server->Log().constData();
-    EXPECT_TRUE(Answers(*good));
+    EXPECT_TRUE(Answers(*good)) << s_server->Log().constData();
     auto fresh = s_server->Connect();
     ASSERT_TRUE(fresh);
     EXPECT_TRUE(Answers(*fresh));
