@@ -291,6 +291,8 @@ void CDlgControlBar::ShowMorePanel()
     if (left < 1)
         left += w;
     m_pMorePanel->setGeometry(left, top, w, h);
+    // The panel shows its layer: draw it at the size just given.
+    m_pMorePanel->Redraw(TRUE);
     m_pMorePanel->show();
     m_pMorePanel->raise();
 }

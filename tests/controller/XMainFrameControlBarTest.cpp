@@ -124,6 +124,11 @@ TEST_F(ControlBarRoomTest, MorePanelItemsByRole)
             EXPECT_EQ(items[i]->isEnabled(), expected[i].enabled) << i;
         }
         EXPECT_EQ(panel->height(), Scaled(ControlBarItems::PanelHeight(int(items.size()))));
+        // Every item is drawn on the panel's plate (the window shows only its drawn layer).
+        const QImage shot = Picture::Shot(*panel, 
+                                           QStringLiteral("control-bar-more-%1.png").arg(QLatin1String(c.name)));
+        for (size_t i = 0; i < items.size(); ++i)
+            EXPECT_TRUE(Picture::ShowsDetail(shot, items[i]->geometry(), 3)) << i;
         const QRect more = Picture::RectIn(m_bar->Button(CDlgControlBar::IdMorePanel), m_bar)
                                .translated(m_bar->mapToGlobal(QPoint(0, 0)));
         EXPECT_EQ(panel->geometry().right(), more.right());
