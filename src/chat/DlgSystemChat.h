@@ -2,6 +2,8 @@
 
 #include "ui/RoomPanel.h"
 
+#include <QTextCursor>
+
 class CQvPngButton;
 class QTextEdit;
 
@@ -18,6 +20,10 @@ public:
     explicit CDlgSystemChat(QWidget *parent);
 
     void AddMessage(const QString &text);
+    // Between the two, notices are added in one edit of the pane: it lays out and scrolls to
+    // the end once, at the end of the outermost pair.
+    void BeginBatch();
+    void EndBatch();
     void SetTitle() { UpdateTexts(); }
     // The notices' text, headers included, one line each.
     QString PlainText() const;
@@ -27,6 +33,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void ScrollToEnd();
+    QString TimeText();
+
     CQvPngButton *m_pClose = nullptr;
     QTextEdit *m_pText = nullptr;
+    int m_nBatch = 0;
+    bool m_bFollowEnd = false;   // a batch ended: its end is shown as its layout goes on
+    bool m_bScrolling = false;
+    QTextCursor m_batchCursor;
+    qint64 m_nTimeSecond = -1;
+    QString m_timeText;
 };

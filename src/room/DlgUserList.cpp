@@ -405,6 +405,20 @@ void CDlgUserList::SetRedraw(bool on)
     }
 }
 
+void CDlgUserList::BeginBatch()
+{
+    for (CMyTreeCtrl *tree : {m_pMainTree, m_pSpeakersTree, m_pSearchTree})
+        tree->HoldRebuild();
+    m_pChat->BeginBatch();
+}
+
+void CDlgUserList::EndBatch()
+{
+    m_pChat->EndBatch();
+    for (CMyTreeCtrl *tree : {m_pMainTree, m_pSpeakersTree, m_pSearchTree})
+        tree->ReleaseRebuild();
+}
+
 void CDlgUserList::SetChannelFlag(uint16_t mediaId, bool flagged)
 {
     m_pMainTree->Model().SetBroadcast(mediaId, flagged);

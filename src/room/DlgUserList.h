@@ -87,6 +87,10 @@ public:
     // Hides the trees' pop-up panels.
     void HideChildPanes();
     void SetRedraw(bool on);
+    // While many changes come in a row (a crowd joining): the trees rebuild and the chat's
+    // notice pane lays out once, at the end of the outermost pair.
+    void BeginBatch();
+    void EndBatch();
 
     // Broadcast channels (media ids), their count and whether a user is listed.
     void SetChannelFlag(uint16_t mediaId, bool flagged);
