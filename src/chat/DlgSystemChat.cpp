@@ -17,10 +17,21 @@ constexpr unsigned kTextTitle = 9824;
 constexpr unsigned kTextLabel = 9827;
 const QColor kHeaderColor(0x32, 0x32, 0x32);
 const QColor kTextColor(0x00, 0x00, 0xFF);
+
+QTextCharFormat LineFormat(const QColor &color)
+{
+    QTextCharFormat format;
+    format.setForeground(color);
+    format.setBackground(Qt::white);
+    format.setFontWeight(QFont::Normal);
+    format.setFontUnderline(false);
+    return format;
+}
 } // namespace
 
 CDlgSystemChat::CDlgSystemChat(QWidget *parent)
-    : CRoomPanel(kTemplateId, int(kTextTitle), Kind::Popup, parent)
+    : CRoomPanel(kTemplateId, int(kTextTitle), Kind::Popup, parent),
+      m_headerFormat(LineFormat(kHeaderColor)), m_textFormat(LineFormat(kTextColor))
 {
     m_pClose = new CQvPngButton(this, IdClose);
     m_pClose->m_nFallbackGlyph = CQvPngButton::GlyphClose;
@@ -50,19 +61,14 @@ void CDlgSystemChat::AddMessage(const QString &text)
     QTextCursor own(m_pText->document());
     QTextCursor &cursor = m_nBatch > 0 ? m_batchCursor : own;
     cursor.movePosition(QTextCursor::End);
-    const auto line = [&cursor](const QString &part, const QColor &color) {
-        QTextCharFormat format;
-        format.setForeground(color);
-        format.setBackground(Qt::white);
-        format.setFontWeight(QFont::Normal);
-        format.setFontUnderline(false);
+    const auto line = [&cursor](const QString &part, const QTextCharFormat &format) {
         if (!cursor.atStart())
             cursor.insertBlock();
         // Inserted as text: a notice never becomes markup or a link.
         cursor.insertText(part, format);
     };
-    line(header, kHeaderColor);
-    line(text, kTextColor);
+    line(header, m_headerFormat);
+    line(text, m_textFormat);
     if (m_nBatch == 0)
         ScrollToEnd();
 }

@@ -2,6 +2,7 @@
 
 #include "ui/RoomPanel.h"
 
+#include <QTextCharFormat>
 #include <QTextCursor>
 
 class CQvPngButton;
@@ -38,6 +39,8 @@ private:
 
     CQvPngButton *m_pClose = nullptr;
     QTextEdit *m_pText = nullptr;
+    const QTextCharFormat m_headerFormat;
+    const QTextCharFormat m_textFormat;
     int m_nBatch = 0;
     bool m_bFollowEnd = false;   // a batch ended: its end is shown as its layout goes on
     bool m_bScrolling = false;
