@@ -184,12 +184,14 @@ void CDlgChat::AddSystemNotice(const QString &text)
 
 void CDlgChat::BeginBatch()
 {
+    m_pHistory->BeginBatch();
     m_pSystem->BeginBatch();
 }
 
 void CDlgChat::EndBatch()
 {
     m_pSystem->EndBatch();
+    m_pHistory->EndBatch();
 }
 
 void CDlgChat::ShowSystemPane()
