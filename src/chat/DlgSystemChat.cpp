@@ -60,7 +60,8 @@ void CDlgSystemChat::AddMessage(const QString &text)
     const QString header = QStringLiteral("%1: (%2)").arg(GetLangString(kTextLabel), TimeText());
     QTextCursor own(m_pText->document());
     QTextCursor &cursor = m_nBatch > 0 ? m_batchCursor : own;
-    cursor.movePosition(QTextCursor::End);
+    if (!cursor.atEnd())
+        cursor.movePosition(QTextCursor::End);
     const auto line = [&cursor](const QString &part, const QTextCharFormat &format) {
         if (!cursor.atStart())
             cursor.insertBlock();

@@ -178,4 +178,6 @@ private:
     uint8_t m_nChatRights = 0;
     bool m_bFloating = false;
     int m_nChatUnread = 0;
+    int m_nBatch = 0;          // BeginBatch pairs open
+    bool m_bCountDue = false;  // the title's count changed meanwhile
 };
