@@ -10,6 +10,7 @@
 #include "foundation/TextConvert.h"
 #include "interfaces/SubCommandCodes.h"
 #include "ui/ComboBoxXP.h"
+#include "ui/ItemIdIndex.h"
 #include "ui/QvPngButton.h"
 #include "ui/ZNGdiBtn.h"
 
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStandardItemModel>
 #include <QTextEdit>
 
 namespace {
@@ -50,6 +52,8 @@ CDlgChat::CDlgChat(QWidget *parent, CChatTimeLine::Clock clock)
     m_pHistory = new CDlgChatShow(this);
     m_pHistory->SetNameClick([this](uint16_t id) { SelectTarget(id); });
     m_pTargets = new CComboBoxXP(this, IdTargets);
+    m_pTargetIndex = new CItemIdIndex(qobject_cast<QStandardItemModel *>(m_pTargets->model()),
+                                      Qt::UserRole, this);
     m_pApplause = new CQvPngButton(this, IdApplause);
     m_pApplause->LoadImages(kImgApplause, kImgApplause, kImgApplauseHover);
     m_pApplause->setEnabled(false);
@@ -149,7 +153,7 @@ void CDlgChat::RemoveTargetUser(uint16_t userId)
 
 int CDlgChat::FindTarget(uint16_t userId) const
 {
-    return m_pTargets->findData(int(userId));
+    return m_pTargetIndex->FirstRow(int(userId));
 }
 
 void CDlgChat::SelectTarget(uint16_t userId)
@@ -176,6 +180,18 @@ void CDlgChat::AddNoticeLine(const QString &text)
 void CDlgChat::AddSystemNotice(const QString &text)
 {
     m_pSystem->AddMessage(text);
+}
+
+void CDlgChat::BeginBatch()
+{
+    m_pHistory->BeginBatch();
+    m_pSystem->BeginBatch();
+}
+
+void CDlgChat::EndBatch()
+{
+    m_pSystem->EndBatch();
+    m_pHistory->EndBatch();
 }
 
 void CDlgChat::ShowSystemPane()
@@ -234,9 +250,13 @@ void CDlgChat::OnRecvChatMsg(uint16_t to, uint16_t from, const uint8_t *data, ui
         return;
     ST_USER_ITEM_DEPT sender{};
     const bool known = m_pHost->GetUserRecord(from, sender);
+    // Only the entries of the id the line is matched by count (the target's for everybody and
+    // the chair group, else the sender's), in list order.
+    const uint16_t matchedBy =
+        to == ChatTargets::kEverybody || to == ChatTargets::kChairGroup ? to : from;
     std::vector<ChatTargets::Target> entries;
-    for (int i = 0; i < m_pTargets->count(); ++i)
-        entries.push_back({m_pTargets->itemText(i), uint16_t(m_pTargets->itemData(i).toInt())});
+    for (const int row : m_pTargetIndex->Rows(int(matchedBy)))
+        entries.push_back({m_pTargets->itemText(row), matchedBy});
     const ChatTargets::Match match =
         ChatTargets::MatchReceived(to, from, self, known ? &sender : nullptr, entries, Labels());
     const QString text = ChatPayload::Read(data, length, CTextConvert::TextModeValue());

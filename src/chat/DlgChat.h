@@ -13,6 +13,7 @@
 class CComboBoxXP;
 class CDlgChatShow;
 class CDlgSystemChat;
+class CItemIdIndex;
 class CQvPngButton;
 class CZNGdiBtn;
 class IChatHost;
@@ -45,6 +46,9 @@ public:
     int FindTarget(uint16_t userId) const;
     void AddNoticeLine(const QString &text);
     void AddSystemNotice(const QString &text);
+    // Notices between the two are laid out together (see CDlgSystemChat::BeginBatch).
+    void BeginBatch();
+    void EndBatch();
     void SendChatMsg();
     void OnRecvChatMsg(uint16_t to, uint16_t from, const uint8_t *data, uint16_t length);
     bool IsCursorInside() const;
@@ -72,6 +76,7 @@ private:
     IChatHost *m_pHost = nullptr;
     CDlgChatShow *m_pHistory = nullptr;
     CComboBoxXP *m_pTargets = nullptr;
+    CItemIdIndex *m_pTargetIndex = nullptr;   // the targets' rows by id
     CQvPngButton *m_pApplause = nullptr;
     CZNGdiBtn *m_pSend = nullptr;
     QTextEdit *m_pInput = nullptr;

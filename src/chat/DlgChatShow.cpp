@@ -131,8 +131,16 @@ void CDlgChatShow::Append(Entry entry)
     m_entries.push_back(std::move(entry));
     if (atBottom && m_nHeight > view)
         m_nTop = view - m_nHeight;
-    UpdateScrollBar();
+    if (m_nBatch == 0)
+        UpdateScrollBar();
     viewport()->update();
+}
+
+void CDlgChatShow::EndBatch()
+{
+    if (m_nBatch == 0 || --m_nBatch > 0)
+        return;
+    UpdateScrollBar();
 }
 
 void CDlgChatShow::Reset()

@@ -45,6 +45,10 @@ public:
     int GetHeight() const { return m_nHeight; }
     // Drops every entry (the history grew too tall).
     void Reset();
+    // Between the two, added entries set the scroll bar once, at the end of the outermost
+    // pair.
+    void BeginBatch() { ++m_nBatch; }
+    void EndBatch();
     void ScrollStep(bool up);
     // The canvas's top against the view (0 or negative).
     int CanvasTop() const { return m_nTop; }
@@ -85,6 +89,7 @@ private:
     int m_nHeight = 0;
     int m_nTop = 0;
     bool m_bSettingBar = false;
+    int m_nBatch = 0;
     QString m_strPrivate;
     QString m_strJoin;
     QString m_strYou;

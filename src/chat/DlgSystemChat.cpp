@@ -6,6 +6,7 @@
 #include "ui/ToolkitTheme.h"
 #include "ui/TransparentStatic.h"
 
+#include <QDateTime>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -16,10 +17,21 @@ constexpr unsigned kTextTitle = 9824;
 constexpr unsigned kTextLabel = 9827;
 const QColor kHeaderColor(0x32, 0x32, 0x32);
 const QColor kTextColor(0x00, 0x00, 0xFF);
+
+QTextCharFormat LineFormat(const QColor &color)
+{
+    QTextCharFormat format;
+    format.setForeground(color);
+    format.setBackground(Qt::white);
+    format.setFontWeight(QFont::Normal);
+    format.setFontUnderline(false);
+    return format;
+}
 } // namespace
 
 CDlgSystemChat::CDlgSystemChat(QWidget *parent)
-    : CRoomPanel(kTemplateId, int(kTextTitle), Kind::Popup, parent)
+    : CRoomPanel(kTemplateId, int(kTextTitle), Kind::Popup, parent),
+      m_headerFormat(LineFormat(kHeaderColor)), m_textFormat(LineFormat(kTextColor))
 {
     m_pClose = new CQvPngButton(this, IdClose);
     m_pClose->m_nFallbackGlyph = CQvPngButton::GlyphClose;
@@ -32,29 +44,83 @@ CDlgSystemChat::CDlgSystemChat(QWidget *parent)
     m_pText->document()->setMaximumBlockCount(2 * kMaxNotes);
     m_pText->setStyleSheet(QStringLiteral("QTextEdit { background: white; }"));
     setGeometry(Scaled(100), Scaled(100), Scaled(300), Scaled(400));
+    QScrollBar *bar = m_pText->verticalScrollBar();
+    QObject::connect(bar, &QAbstractSlider::rangeChanged, this, [this] {
+        if (m_bFollowEnd)
+            ScrollToEnd();
+    });
+    QObject::connect(bar, &QAbstractSlider::valueChanged, this, [this] {
+        if (!m_bScrolling)
+            m_bFollowEnd = false;
+    });
 }
 
 void CDlgSystemChat::AddMessage(const QString &text)
 {
-    const QString header = QStringLiteral("%1: (%2)")
-                               .arg(GetLangString(kTextLabel),
-                                    QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-    QTextCursor cursor(m_pText->document());
-    cursor.movePosition(QTextCursor::End);
-    const auto line = [&cursor](const QString &part, const QColor &color) {
-        QTextCharFormat format;
-        format.setForeground(color);
-        format.setBackground(Qt::white);
-        format.setFontWeight(QFont::Normal);
-        format.setFontUnderline(false);
+    const QString header = QStringLiteral("%1: (%2)").arg(GetLangString(kTextLabel), TimeText());
+    QTextCursor own(m_pText->document());
+    QTextCursor &cursor = m_nBatch > 0 ? m_batchCursor : own;
+    if (!cursor.atEnd())
+        cursor.movePosition(QTextCursor::End);
+    const auto line = [&cursor](const QString &part, const QTextCharFormat &format) {
         if (!cursor.atStart())
             cursor.insertBlock();
         // Inserted as text: a notice never becomes markup or a link.
         cursor.insertText(part, format);
     };
-    line(header, kHeaderColor);
-    line(text, kTextColor);
-    m_pText->verticalScrollBar()->setValue(m_pText->verticalScrollBar()->maximum());
+    line(header, m_headerFormat);
+    line(text, m_textFormat);
+    if (m_nBatch == 0)
+        ScrollToEnd();
+}
+
+void CDlgSystemChat::BeginBatch()
+{
+    if (m_nBatch++ > 0)
+        return;
+    m_batchCursor = QTextCursor(m_pText->document());
+    m_batchCursor.beginEditBlock();
+}
+
+void CDlgSystemChat::EndBatch()
+{
+    if (m_nBatch == 0 || --m_nBatch > 0)
+        return;
+    // The oldest notices over the limit go inside the edit: the document's own trimming after
+    // a large edit leaves the rest of it unlaid.
+    QTextDocument *document = m_pText->document();
+    const int surplus = document->blockCount() - document->maximumBlockCount();
+    if (document->maximumBlockCount() > 0 && surplus > 0) {
+        QTextCursor oldest(document);
+        oldest.movePosition(QTextCursor::Start);
+        oldest.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, surplus);
+        oldest.removeSelectedText();
+    }
+    m_batchCursor.endEditBlock();
+    m_batchCursor = QTextCursor();
+    // A large edit is laid out in steps after this: the pane follows its end until it is
+    // scrolled otherwise.
+    m_bFollowEnd = true;
+    ScrollToEnd();
+}
+
+void CDlgSystemChat::ScrollToEnd()
+{
+    QScrollBar *bar = m_pText->verticalScrollBar();
+    m_bScrolling = true;
+    bar->setValue(bar->maximum());
+    m_bScrolling = false;
+}
+
+QString CDlgSystemChat::TimeText()
+{
+    // The local time's text changes once a second: made again only then.
+    const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (second != m_nTimeSecond || m_timeText.isEmpty()) {
+        m_nTimeSecond = second;
+        m_timeText = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    }
+    return m_timeText;
 }
 
 QString CDlgSystemChat::PlainText() const

@@ -2,6 +2,9 @@
 
 #include "ui/RoomPanel.h"
 
+#include <QTextCharFormat>
+#include <QTextCursor>
+
 class CQvPngButton;
 class QTextEdit;
 
@@ -18,6 +21,10 @@ public:
     explicit CDlgSystemChat(QWidget *parent);
 
     void AddMessage(const QString &text);
+    // Between the two, notices are added in one edit of the pane: it lays out and scrolls to
+    // the end once, at the end of the outermost pair.
+    void BeginBatch();
+    void EndBatch();
     void SetTitle() { UpdateTexts(); }
     // The notices' text, headers included, one line each.
     QString PlainText() const;
@@ -27,6 +34,17 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void ScrollToEnd();
+    QString TimeText();
+
     CQvPngButton *m_pClose = nullptr;
     QTextEdit *m_pText = nullptr;
+    const QTextCharFormat m_headerFormat;
+    const QTextCharFormat m_textFormat;
+    int m_nBatch = 0;
+    bool m_bFollowEnd = false;   // a batch ended: its end is shown as its layout goes on
+    bool m_bScrolling = false;
+    QTextCursor m_batchCursor;
+    qint64 m_nTimeSecond = -1;
+    QString m_timeText;
 };

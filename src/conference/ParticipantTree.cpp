@@ -45,6 +45,7 @@ CParticipantTree::Node *CParticipantTree::AddDepartment(const DepartmentItem &de
 {
     if (Node *old = FindDepartment(department.key)) {
         RemoveDepartmentIndex(old);
+        ForgetUsers(*old);
         Detach(old);
     }
     auto node = std::make_unique<Node>();
@@ -87,6 +88,7 @@ CParticipantTree::Node *CParticipantTree::AddUser(const ParticipantItem &user, N
         under->children.insert(under->children.begin(), std::move(node));
     else
         under->children.push_back(std::move(node));
+    IndexUser(added);
     return added;
 }
 
@@ -131,6 +133,7 @@ CParticipantTree::Node *CParticipantTree::AddSpeaker(const ParticipantItem &user
     node->parent = &m_root;
     Node *added = node.get();
     top.insert(top.begin() + std::ptrdiff_t(at), std::move(node));
+    IndexUser(added);
     return added;
 }
 
@@ -149,6 +152,58 @@ std::unique_ptr<CParticipantTree::Node> CParticipantTree::Detach(Node *node)
     return nullptr;
 }
 
+void CParticipantTree::IndexUser(Node *node)
+{
+    if (!node->isDepartment && node->user.userId != 0)
+        m_userNodes[node->user.userId].push_back(node);
+}
+
+void CParticipantTree::ForgetUsers(const Node &subtree)
+{
+    auto forget = [this](const Node &n) {
+        if (n.isDepartment)
+            return;
+        const auto it = m_userNodes.find(n.user.userId);
+        if (it == m_userNodes.end())
+            return;
+        std::vector<Node *> &nodes = it->second;
+        nodes.erase(std::remove(nodes.begin(), nodes.end(), &n), nodes.end());
+        if (nodes.empty())
+            m_userNodes.erase(it);
+    };
+    forget(subtree);
+    Walk(subtree, forget);
+}
+
+bool CParticipantTree::DepthFirstBefore(const Node *a, const Node *b)
+{
+    // The chains from the top down; below the last common node, the sibling that comes
+    // first goes first, and a node goes before what hangs under it.
+    auto chain = [](const Node *node) {
+        std::vector<const Node *> nodes;
+        for (; node; node = node->parent)
+            nodes.push_back(node);
+        std::reverse(nodes.begin(), nodes.end());
+        return nodes;
+    };
+    const std::vector<const Node *> left = chain(a);
+    const std::vector<const Node *> right = chain(b);
+    size_t i = 0;
+    while (i < left.size() && i < right.size() && left[i] == right[i])
+        ++i;
+    if (i == left.size() || i == right.size())
+        return left.size() < right.size();
+    if (i == 0)
+        return false;
+    for (const auto &child : left[i - 1]->children) {
+        if (child.get() == left[i])
+            return true;
+        if (child.get() == right[i])
+            return false;
+    }
+    return false;
+}
+
 void CParticipantTree::RemoveDepartmentIndex(Node *node)
 {
     auto forget = [this](Node &n) {
@@ -164,8 +219,10 @@ void CParticipantTree::RemoveDepartmentIndex(Node *node)
 
 void CParticipantTree::RemoveUserNodes(uint16_t userId)
 {
-    for (Node *node : UserNodes(userId))
+    for (Node *node : UserNodes(userId)) {
+        ForgetUsers(*node);
         Detach(node);
+    }
 }
 
 void CParticipantTree::RemoveUser(uint16_t userId)
@@ -182,6 +239,7 @@ void CParticipantTree::Clear()
 {
     m_root.children.clear();
     m_departments.clear();
+    m_userNodes.clear();
 }
 
 void CParticipantTree::MoveUserToDepartment(uint16_t userId, uint32_t key)
@@ -197,6 +255,7 @@ void CParticipantTree::MoveUserToDepartment(uint16_t userId, uint32_t key)
         if (node->parent == &m_root && userId == m_selfId)
             continue;
         hadPlace = true;
+        ForgetUsers(*node);
         Detach(node);
     }
     if (!hadPlace && !target)
@@ -295,13 +354,12 @@ const ParticipantItem *CParticipantTree::FindUserItem(uint16_t userId) const
 
 std::vector<CParticipantTree::Node *> CParticipantTree::UserNodes(uint16_t userId) const
 {
-    std::vector<Node *> nodes;
-    if (userId == 0)
-        return nodes;
-    Walk(m_root, [&](Node &n) {
-        if (!n.isDepartment && n.user.userId == userId)
-            nodes.push_back(&n);
-    });
+    const auto it = m_userNodes.find(userId);
+    if (userId == 0 || it == m_userNodes.end())
+        return {};
+    std::vector<Node *> nodes = it->second;
+    if (nodes.size() > 1)
+        std::sort(nodes.begin(), nodes.end(), DepthFirstBefore);
     return nodes;
 }
 
@@ -399,7 +457,9 @@ void CParticipantTree::SetResults(const std::vector<ParticipantItem> &results)
         auto node = std::make_unique<Node>();
         node->user = user;
         node->parent = &m_root;
+        Node *added = node.get();
         m_root.children.push_back(std::move(node));
+        IndexUser(added);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 // The participants of the conference as one of the participant panel's trees keeps them: in
@@ -126,6 +127,11 @@ private:
     static int Rank(const ParticipantItem &user);
     static int WantedRank(const ParticipantItem &user);
     std::unique_ptr<Node> Detach(Node *node);
+    // The id index of the participants' nodes follows every node added and every subtree
+    // dropped.
+    void IndexUser(Node *node);
+    void ForgetUsers(const Node &subtree);
+    static bool DepthFirstBefore(const Node *a, const Node *b);
     void RemoveDepartmentIndex(Node *node);
     template <class Fn>
     bool ForEachCopy(uint16_t userId, Fn fn);
@@ -134,6 +140,8 @@ private:
     uint16_t m_selfId = 0;
     Node m_root;
     std::map<uint32_t, Node *> m_departments;
+    // Every node of each participant (id 0 never), in the order they were added.
+    std::unordered_map<uint16_t, std::vector<Node *>> m_userNodes;
     std::set<uint16_t> m_speakers;
     std::set<uint16_t> m_present;
     std::map<uint16_t, uint8_t> m_channels;

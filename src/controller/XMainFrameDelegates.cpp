@@ -102,8 +102,7 @@ void XMainFrame::RoomUserLeft(uint16_t userId, uint32_t secondId)
     XMainFrameVideo *video = GetVideo();
     if (!video)
         return;
-    for (uint16_t channel = 0; channel < 7; ++channel)
-        video->Sync().CloseVideoWndByMediaId(uint16_t((userId & 0xFFF8) + channel));
+    video->Sync().CloseUserVideos(userId);
     video->Layout().Relayout(false);
 }
 

@@ -86,7 +86,17 @@ int XMainFrame::ReLoginCS()
 
 int XMainFrame::PollCsCommands()
 {
-    return m_pConfManager ? m_pConfManager->OnCsCommand() : -1;
+    if (!m_pConfManager)
+        return -1;
+    // A burst of commands (a crowd joining) changes the same panels many times: they lay out
+    // once, after the last command. The room may close during the drain.
+    const QPointer<CQVClientDlg> room = m_room;
+    if (room)
+        room->BeginBatch();
+    const int result = m_pConfManager ? m_pConfManager->OnCsCommand() : -1;
+    if (room)
+        room->EndBatch();
+    return result;
 }
 
 void XMainFrame::InitMedia()

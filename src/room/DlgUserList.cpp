@@ -20,6 +20,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <utility>
+
 namespace {
 
 constexpr unsigned kScrollSkin = 96; // the skin of the trees' scroll bars
@@ -405,6 +407,25 @@ void CDlgUserList::SetRedraw(bool on)
     }
 }
 
+void CDlgUserList::BeginBatch()
+{
+    ++m_nBatch;
+    for (CMyTreeCtrl *tree : {m_pMainTree, m_pSpeakersTree, m_pSearchTree})
+        tree->HoldRebuild();
+    m_pChat->BeginBatch();
+}
+
+void CDlgUserList::EndBatch()
+{
+    m_pChat->EndBatch();
+    for (CMyTreeCtrl *tree : {m_pMainTree, m_pSpeakersTree, m_pSearchTree})
+        tree->ReleaseRebuild();
+    if (m_nBatch == 0 || --m_nBatch > 0)
+        return;
+    if (std::exchange(m_bCountDue, false))
+        UpdateCount();
+}
+
 void CDlgUserList::SetChannelFlag(uint16_t mediaId, bool flagged)
 {
     m_pMainTree->Model().SetBroadcast(mediaId, flagged);
@@ -597,6 +618,10 @@ QString CDlgUserList::TitleText() const
 
 void CDlgUserList::UpdateCount()
 {
+    if (m_nBatch > 0) {
+        m_bCountDue = true;
+        return;
+    }
     TitleLabel()->SetWindowText(TitleText());
 }
 

@@ -87,6 +87,10 @@ public:
     // Hides the trees' pop-up panels.
     void HideChildPanes();
     void SetRedraw(bool on);
+    // While many changes come in a row (a crowd joining): the trees rebuild and the chat's
+    // notice pane lays out once, at the end of the outermost pair.
+    void BeginBatch();
+    void EndBatch();
 
     // Broadcast channels (media ids), their count and whether a user is listed.
     void SetChannelFlag(uint16_t mediaId, bool flagged);
@@ -174,4 +178,6 @@ private:
     uint8_t m_nChatRights = 0;
     bool m_bFloating = false;
     int m_nChatUnread = 0;
+    int m_nBatch = 0;          // BeginBatch pairs open
+    bool m_bCountDue = false;  // the title's count changed meanwhile
 };

@@ -143,6 +143,10 @@ QString CDlgVideoPageTab::TotalText() const
 void CDlgVideoPageTab::UpdatePager()
 {
     if (!m_pHost || !m_pHost->IsSyncedLayout()) {
+        // Already out of sight with the turning off: nothing to change (the participants'
+        // comings and goings call here often).
+        if (isHidden() && !m_bAutoTurn)
+            return;
         hide();
         SetAutoTurn(false);
         return;

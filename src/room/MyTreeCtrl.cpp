@@ -209,11 +209,29 @@ void CMyTreeCtrl::OnTimer(UINT_PTR id)
 void CMyTreeCtrl::Rebuild()
 {
     m_pHover = nullptr;
+    if (m_nHold > 0) {
+        m_bRebuildDue = true;
+        return;
+    }
+    m_bRebuildDue = false;
     const int rows = int(m_model.VisibleNodes().size());
     const int rowHeight = Scaled(kRowHeight);
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setRange(0, std::max(0, rows * rowHeight - viewport()->height()));
     viewport()->update();
+}
+
+void CMyTreeCtrl::HoldRebuild()
+{
+    ++m_nHold;
+}
+
+void CMyTreeCtrl::ReleaseRebuild()
+{
+    if (m_nHold == 0 || --m_nHold > 0)
+        return;
+    if (m_bRebuildDue)
+        Rebuild();
 }
 
 bool CMyTreeCtrl::FindUserByName(const QString &text)

@@ -69,6 +69,10 @@ public:
 
     // After the model changed: scroll range and repaint.
     void Rebuild();
+    // Between the two, Rebuild only notes that it is due and the release does it once (many
+    // changes in a row, as when a crowd joins).
+    void HoldRebuild();
+    void ReleaseRebuild();
     // Runs the search on this tree's model and puts the results into the companion tree;
     // true when anything matched.
     bool FindUserByName(const QString &text);
@@ -157,4 +161,6 @@ private:
     QElapsedTimer m_lastTip;
     int m_nTipsShown = 0;
     bool m_bChoosingChannel = false;   // the video panel offered channels to preview
+    int m_nHold = 0;
+    bool m_bRebuildDue = false;
 };

@@ -126,6 +126,10 @@ int CQVClientDlg::ShowMessageBox(const QString &caption, const QString &text, un
     const bool draining = IsTimerRunning(TimerDrain);
     if (draining)
         KillTimer(TimerDrain);
+    // What a drain held back shows under the box, and what comes while it shows, at once.
+    const int batch = m_nBatch;
+    for (int i = 0; i < batch; ++i)
+        EndBatch();
     int result;
     if (m_messageBox) {
         result = m_messageBox(caption, text, countdown, kind, parent, onTop);
@@ -136,6 +140,8 @@ int CQVClientDlg::ShowMessageBox(const QString &caption, const QString &text, un
     // Only when nothing stopped the work meanwhile (a reconnect or the close).
     if (draining && !m_bClosing && !CurrentControllerLost())
         SetTimer(TimerDrain, 50);
+    for (int i = 0; i < batch; ++i)
+        BeginBatch();
     return result;
 }
 
@@ -514,6 +520,22 @@ void CQVClientDlg::AddNoteText(const QString &text)
         m_notes.removeFirst();
     if (m_pUserList)
         m_pUserList->Chat()->AddSystemNotice(text);
+}
+
+void CQVClientDlg::BeginBatch()
+{
+    ++m_nBatch;
+    if (m_pUserList)
+        m_pUserList->BeginBatch();
+}
+
+void CQVClientDlg::EndBatch()
+{
+    if (m_nBatch == 0)
+        return;
+    --m_nBatch;
+    if (m_pUserList)
+        m_pUserList->EndBatch();
 }
 
 CDlgMgrChatGroup *CQVClientDlg::GetChatGroupDialog()

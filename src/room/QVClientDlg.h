@@ -250,6 +250,10 @@ public:
     // the room is open; the chat's system-message pane shows them.
     void AddNoteText(const QString &text);
     const QStringList &NoteLines() const { return m_notes; }
+    // While the controller works through a burst of commands: the panels that many of them
+    // change lay out once, at the end of the outermost pair.
+    void BeginBatch();
+    void EndBatch();
 
     // ---- The own-user card (QVClientDlgOwnCard.cpp)
     // Shows the card over the room's top-left corner; the next click there hides it.
@@ -466,6 +470,7 @@ private:
     uint32_t m_bUploadStarted = 0;
     CMsgTipsOwner m_tips;
     QStringList m_notes;
+    int m_nBatch = 0;   // BeginBatch pairs open
     CKeepAwake m_keepAwake;
 
     // Drag of a video window onto another.

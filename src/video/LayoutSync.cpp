@@ -291,6 +291,25 @@ void XLayoutSync::CloseVideoWndByMediaId(uint16_t mediaId)
 {
     if (mediaId == 0)
         return;
+    if (CloseVideo(mediaId) && m_current.fullSizeId == 0 && m_layout.IsMultiScreenMode())
+        m_layout.Relayout(true);
+}
+
+void XLayoutSync::CloseUserVideos(uint16_t userId)
+{
+    // The windows are placed again once, after the last of his channels.
+    bool found = false;
+    for (uint16_t channel = 0; channel < 7; ++channel) {
+        const uint16_t mediaId = uint16_t((userId & 0xFFF8) + channel);
+        if (mediaId != 0 && CloseVideo(mediaId))
+            found = true;
+    }
+    if (found && m_current.fullSizeId == 0 && m_layout.IsMultiScreenMode())
+        m_layout.Relayout(true);
+}
+
+bool XLayoutSync::CloseVideo(uint16_t mediaId)
+{
     bool found = false;
     for (int i = 0; i < XLayoutManager::kVideoWindows; ++i) {
         CDlgVideo *window = m_layout.GetVideoWnd(i);
@@ -304,12 +323,11 @@ void XLayoutSync::CloseVideoWndByMediaId(uint16_t mediaId)
         found = true;
         break;
     }
-    if (found && m_current.fullSizeId == 0 && m_layout.IsMultiScreenMode())
-        m_layout.Relayout(true);
     if (m_media.HasSource(mediaId))
         m_media.Stop(mediaId);
     m_room.ReturnToRotation(mediaId);
     m_room.MarkShown(mediaId, false);
+    return found;
 }
 
 // ---- Synchronisation -----------------------------------------------------------------------

@@ -120,6 +120,8 @@ public:
     bool ShowUserVideo(uint16_t mediaId, uint32_t streamValue);
     void OpenVideoInWnd(CDlgVideo *window, uint16_t mediaId, uint16_t *previousId);
     void CloseVideoWndByMediaId(uint16_t mediaId);
+    // A participant who left: his channels 0..6 as CloseVideoWndByMediaId closes each.
+    void CloseUserVideos(uint16_t userId);
 
     // ---- Synchronisation
     // Sends the current layout when this client is the chair, `send` is set, sending is
@@ -135,6 +137,9 @@ public:
     void SetBroadcastUserId(uint16_t userId) { m_wBroadcastUser = userId; }
 
 private:
+    // The window part of CloseVideoWndByMediaId without the relayout; true when a window
+    // showed the id.
+    bool CloseVideo(uint16_t mediaId);
     bool IsOwnBroadcast(uint16_t mediaId) const;
     void ShowInWindow(uint16_t mediaId, uint32_t streamValue, bool sendAfterChoice);
     void FillVideoIds(ST_SYNCWNDLAYOUT &record) const;

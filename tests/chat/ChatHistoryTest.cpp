@@ -118,4 +118,40 @@ TEST_F(ChatHistoryView, SenderNameClickSelects)
     EXPECT_EQ(clicked, 24);
 }
 
+// Entries added in a batch (a drain of many commands) leave the view as one by one: the same
+// canvas top, scroll range and position, for a history that fits, one that just overflows and
+// a long one; entries after the batch still follow the bottom.
+TEST_F(ChatHistoryView, BatchedEntriesEndAsOneByOne)
+{
+    for (const int count : {2, 6, 60}) {
+        CDlgChatShow single;
+        CDlgChatShow batched;
+        for (CDlgChatShow *view : {&single, &batched}) {
+            view->resize(CDlgChatShow::EntryWidth() + 20, 200);
+            view->show();
+        }
+        auto add = [](CDlgChatShow &view, int i) {
+            view.AddChatEntry(QStringLiteral("line %1").arg(i), QStringLiteral("Ann"), false, 24,
+                              false);
+        };
+        for (int i = 0; i < count; ++i)
+            add(single, i);
+        batched.BeginBatch();
+        batched.BeginBatch();
+        for (int i = 0; i < count; ++i)
+            add(batched, i);
+        batched.EndBatch();
+        batched.EndBatch();
+        EXPECT_EQ(batched.CanvasTop(), single.CanvasTop()) << count;
+        EXPECT_EQ(batched.verticalScrollBar()->maximum(), single.verticalScrollBar()->maximum())
+            << count;
+        EXPECT_EQ(batched.verticalScrollBar()->value(), single.verticalScrollBar()->value())
+            << count;
+        EXPECT_EQ(batched.verticalScrollBarPolicy(), single.verticalScrollBarPolicy()) << count;
+        add(single, count);
+        add(batched, count);
+        EXPECT_EQ(batched.CanvasTop(), single.CanvasTop()) << count;
+    }
+}
+
 } // namespace

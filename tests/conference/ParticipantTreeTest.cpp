@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -164,6 +165,105 @@ TEST_F(ParticipantTreeTest, MovingAUserTakesHimToTheNewDepartmentOnly)
     // An unknown department puts him at the top.
     m_tree.MoveUserToDepartment(8, 77);
     EXPECT_EQ(TopIds(m_tree).back(), 8);
+}
+
+// The nodes of a participant as a walk of the whole tree finds them, depth first.
+void WalkIds(const Node &node, uint16_t id, std::vector<const Node *> &found)
+{
+    for (const auto &child : node.children) {
+        if (!child->isDepartment && child->user.userId == id)
+            found.push_back(child.get());
+        WalkIds(*child, id, found);
+    }
+}
+
+std::vector<const Node *> WalkedNodes(const CParticipantTree &tree, uint16_t id)
+{
+    std::vector<const Node *> found;
+    for (const auto &top : tree.TopNodes()) {
+        if (!top->isDepartment && top->user.userId == id)
+            found.push_back(top.get());
+        WalkIds(*top, id, found);
+    }
+    return found;
+}
+
+struct TreeStep
+{
+    const char *what;
+    std::function<void(CParticipantTree &)> apply;
+};
+
+// The look-ups by id follow every way the tree changes: after each step they give what a walk
+// of the whole tree gives, copies in tree order.
+TEST_F(ParticipantTreeTest, LookupsByIdFollowEveryChange)
+{
+    auto dept = [](CParticipantTree &t, uint32_t id) { return t.FindDepartment(id + 10); };
+    const std::vector<TreeStep> steps = {
+        {"departments and users", [&](CParticipantTree &t) {
+             t.AddDepartment(Department(1, 0, "Company", true));
+             t.AddDepartment(Department(2, 1, "Sales"));
+             t.AddDepartment(Department(3, 2, "East"));
+             t.AddDepartment(Department(4, 1, "Support"));
+             t.AddUser(User(8, "Ann", 3), dept(t, 3));
+             t.AddUser(User(24, "Cy", 4), dept(t, 4));
+             t.AddUser(User(32, "Dee"), nullptr);
+         }},
+        {"the own user at the top and in his department", [&](CParticipantTree &t) {
+             t.SetSelfUser(16);
+             t.AddUser(User(16, "Me", 3), dept(t, 3));
+             t.AddUser(User(16, "Me", 3), nullptr);
+         }},
+        {"one user in two departments", [&](CParticipantTree &t) {
+             t.AddUser(User(24, "Cy", 3), dept(t, 3));
+         }},
+        {"a department listed before its parent", [&](CParticipantTree &t) {
+             t.AddDepartment(Department(6, 5, "Night shift"));
+             t.AddUser(User(40, "Eve", 6), dept(t, 6));
+             t.AddDepartment(Department(5, 1, "Shifts"));
+         }},
+        {"moved to another department", [&](CParticipantTree &t) {
+             t.MoveUserToDepartment(8, 4 + 10);
+             t.MoveUserToDepartment(16, 4 + 10);
+         }},
+        {"moved to an unknown department", [&](CParticipantTree &t) {
+             t.MoveUserToDepartment(40, 99);
+         }},
+        {"a department replaced with its users", [&](CParticipantTree &t) {
+             t.AddDepartment(Department(3, 2, "East again"));
+         }},
+        {"removed", [&](CParticipantTree &t) {
+             t.RemoveUser(24);
+             t.RemoveUserNodes(32);
+             t.RemoveUser(777);
+         }},
+        {"a speaker ahead of others", [&](CParticipantTree &t) {
+             ParticipantItem presenter = User(48, "Flo");
+             presenter.presenter = 2;
+             t.AddSpeaker(presenter);
+             t.AddSpeaker(User(56, "Gus"));
+         }},
+        {"search results", [&](CParticipantTree &t) {
+             t.SetResults({User(8, "Ann"), User(64, "Hal"), User(8, "Ann")});
+         }},
+        {"cleared", [&](CParticipantTree &t) { t.Clear(); }},
+        {"filled again", [&](CParticipantTree &t) {
+             t.AddDepartment(Department(1, 0, "Company", true));
+             t.AddUser(User(8, "Ann", 1), dept(t, 1));
+         }},
+    };
+    const uint16_t ids[] = {8, 16, 24, 32, 40, 48, 56, 64, 72};
+    for (const TreeStep &step : steps) {
+        step.apply(m_tree);
+        for (const uint16_t id : ids) {
+            const std::vector<const Node *> walked = WalkedNodes(m_tree, id);
+            const std::vector<Node *> nodes = m_tree.UserNodes(id);
+            EXPECT_EQ(std::vector<const Node *>(nodes.begin(), nodes.end()), walked)
+                << step.what << ", id " << id;
+            EXPECT_EQ(m_tree.FindUser(id), walked.empty() ? nullptr : walked.front())
+                << step.what << ", id " << id;
+        }
+    }
 }
 
 // ---- Speakers order ------------------------------------------------------------------------

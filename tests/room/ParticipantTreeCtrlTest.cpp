@@ -13,12 +13,14 @@
 #include "ui/DlgPopSwitch.h"
 #include "ui/QVTabButtonGDI.h"
 #include "ui/ToolkitMessages.h"
+#include "ui/TransparentStatic.h"
 
 #include <QLineEdit>
 #include <QPainter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -390,6 +392,43 @@ TEST_F(UserListPanelTest, UsersGoUnderTheirDepartmentTheOwnUserAlsoOnTopAndOnlyO
     m_list->OnUserLeave(16);
     EXPECT_EQ(model.DepartmentText(model.FindDepartment(12)), "Sales(1)");
     EXPECT_FALSE(m_list->TreeHasUser(16));
+}
+
+// Participants that come and go in a batch (a drain of many commands) leave the panel as one
+// by one would: the title's count and the tree's scroll range are set at the batch's end, and
+// the models are up to date inside it.
+TEST_F(UserListPanelTest, BatchedChangesShowAtTheBatchEnd)
+{
+    // The panel's title label: the one that shows "title(count)".
+    const CTransparentStatic *title = nullptr;
+    for (const QWidget *child : m_list->findChildren<QWidget *>()) {
+        const auto *label = dynamic_cast<const CTransparentStatic *>(child);
+        if (label && label->GetWindowText().startsWith(GetLangString(2821) + "("))
+            title = label;
+    }
+    ASSERT_NE(title, nullptr);
+    const QString before = title->GetWindowText();
+    const QScrollBar *bar = m_list->MainTree()->verticalScrollBar();
+    m_list->BeginBatch();
+    m_list->BeginBatch();
+    for (uint16_t id = 32; id < 32 + 8 * 40; id += 8)
+        ASSERT_TRUE(m_list->AddUser(Record(id, u"Guest", 12)));
+    m_list->OnUserLeave(16);
+    m_list->SetUserCount(42);
+    EXPECT_TRUE(m_list->TreeHasUser(32 + 8 * 39));
+    m_list->EndBatch();
+    EXPECT_EQ(title->GetWindowText(), before) << "the outer pair is still open";
+    EXPECT_EQ(bar->maximum(), 0);
+    m_list->EndBatch();
+
+    EXPECT_EQ(title->GetWindowText(), GetLangString(2821) + "(42)");
+    const int rows = int(m_list->MainTree()->Model().VisibleNodes().size());
+    const QWidget *view = m_list->MainTree()->viewport();
+    EXPECT_EQ(bar->maximum(), std::max(0, rows * Scaled(CMyTreeCtrl::kRowHeight) - view->height()));
+    EXPECT_GT(bar->maximum(), 0);
+    m_list->EndBatch();   // one too many: harmless
+    m_list->SetUserCount(41);
+    EXPECT_EQ(title->GetWindowText(), GetLangString(2821) + "(41)");
 }
 
 TEST_F(UserListPanelTest, SearchRunsAQuarterSecondAfterTheLastChangeAndEmptyingLeavesIt)
