@@ -280,7 +280,10 @@ void CDlgControlBar::ShowMorePanel()
     FillMorePanel();
     const int count = int(ControlBarItems::Items(Role()).size());
     const int h = Scaled(ControlBarItems::PanelHeight(count));
-    const int w = Scaled(LanguageIndex() == 1 ? 160 : 139);
+    // A language with longer texts widens the panel so that no item is cut.
+    const int longest = m_pMorePanel->LongestItemText();
+    const int w = std::max(Scaled(LanguageIndex() == 1 ? 160 : 139),
+                           CDlgPopSwitch::RowRect(3, 0, 0).left() + Scaled(13 + 5) + longest);
     const QPoint below = m_pMoreButton->mapToGlobal(QPoint(m_pMoreButton->width(),
                                                            m_pMoreButton->height()));
     const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 1920, 1080);
@@ -291,7 +294,9 @@ void CDlgControlBar::ShowMorePanel()
     if (left < 1)
         left += w;
     m_pMorePanel->setGeometry(left, top, w, h);
-    // The panel shows its layer: draw it at the size just given.
+    // The panel shows its layer: lay the items out and draw it at the size just given (a hidden
+    // window hears of its new size only when shown).
+    m_pMorePanel->UpdateLayout();
     m_pMorePanel->Redraw(TRUE);
     m_pMorePanel->show();
     m_pMorePanel->raise();

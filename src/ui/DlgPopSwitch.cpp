@@ -12,6 +12,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace {
@@ -229,10 +231,27 @@ void CDlgPopSwitch::ShowPanel(int nCmdShow)
     ShowWindow(nCmdShow);
 }
 
+// Texts measured as the panel paints them: on its layer picture, whose resolution can differ
+// from the screen's.
+QFontMetricsF CDlgPopSwitch::LayerMetrics()
+{
+    static const QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    return QFontMetricsF(ToolkitTheme::DefaultFont(), &device);
+}
+
+int CDlgPopSwitch::LongestItemText() const
+{
+    const QFontMetricsF metrics = LayerMetrics();
+    qreal longest = 0;
+    for (const auto &button : m_items)
+        longest = std::max(longest, metrics.horizontalAdvance(button->text()));
+    return int(std::ceil(longest));
+}
+
 void CDlgPopSwitch::ComputeWidth()
 {
     XAutoMutex lock(&m_panelLock);
-    const QFontMetricsF metrics(ToolkitTheme::DefaultFont());
+    const QFontMetricsF metrics = LayerMetrics();
     std::vector<float> widths;
     for (const auto &button : m_items)
         widths.push_back(float(metrics.horizontalAdvance(button->text())));

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPointer>
 
 #include <map>
@@ -82,6 +83,9 @@ public:
 
     // The buttons in display order, and the one with an item id (null when none).
     std::vector<CButtonCheck *> Items() const;
+    // The width of the longest item text as the panel paints it.
+    int LongestItemText() const;
+    static QFontMetricsF LayerMetrics();
     CButtonCheck *FindItem(UINT id) const;
     size_t PendingCount() const { return m_pending.size(); }
 

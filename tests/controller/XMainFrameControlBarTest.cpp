@@ -16,6 +16,7 @@
 #include "room/QVClientDlg.h"
 #include "ui/ButtonCheck.h"
 #include "ui/DlgPopSwitch.h"
+#include "ui/ToolkitTheme.h"
 #include "ui/QvPngButton.h"
 
 #include <QApplication>
@@ -127,8 +128,18 @@ TEST_F(ControlBarRoomTest, MorePanelItemsByRole)
         // Every item is drawn on the panel's plate (the window shows only its drawn layer).
         const QImage shot = Picture::Shot(*panel, 
                                            QStringLiteral("control-bar-more-%1.png").arg(QLatin1String(c.name)));
-        for (size_t i = 0; i < items.size(); ++i)
+        // Measured on the panel's picture: its resolution is the one the panel paints in.
+        const QFontMetrics metrics(ToolkitTheme::DefaultFont(), &shot);
+        for (size_t i = 0; i < items.size(); ++i) {
             EXPECT_TRUE(Picture::ShowsDetail(shot, items[i]->geometry(), 3)) << i;
+            // No item is cut short.
+            EXPECT_GE(items[i]->geometry().width(), metrics.horizontalAdvance(items[i]->text()))
+                << i;
+        }
+        // What shows is the panel drawn at its size, not a picture of an earlier layout.
+        panel->Redraw(TRUE);
+        EXPECT_TRUE(Picture::Normalised(panel->grab().toImage()) == shot)
+            << "the panel shows a picture of an earlier layout";
         const QRect more = Picture::RectIn(m_bar->Button(CDlgControlBar::IdMorePanel), m_bar)
                                .translated(m_bar->mapToGlobal(QPoint(0, 0)));
         EXPECT_EQ(panel->geometry().right(), more.right());
