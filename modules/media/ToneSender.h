@@ -1,10 +1,9 @@
 #pragma once
 
-#include <condition_variable>
+#include "PacedPcmSource.h"
+
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 // The own sound of channel 0 through the loopback server: while audio capture is on and the
 // user is logged in there, 20 ms blocks of 16-bit mono PCM at 16 kHz go to the media hub,
@@ -13,24 +12,11 @@
 class ToneSender
 {
 public:
-    static constexpr int kSampleRate = 16000;
-    static constexpr int kBlockMs = 20;
     static constexpr int kToneHz = 440;
 
     // `active` says whether capture is on; asked before every block.
     ToneSender(std::uint16_t mediaId, std::function<bool()> active);
-    ~ToneSender();
-
-    ToneSender(const ToneSender &) = delete;
-    ToneSender &operator=(const ToneSender &) = delete;
 
 private:
-    void Run();
-
-    std::uint16_t m_mediaId;
-    std::function<bool()> m_active;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stop = false;
-    std::thread m_thread;
+    PacedPcmSource m_source;
 };
