@@ -287,6 +287,20 @@ protected:
                          MD5HexString(password).constData(), role);
     }
 
+    // The media library's channel entry points (null when missing).
+    struct MediaEntries
+    {
+        ModuleLoader loader{ModuleKind::Media, QString()};
+        PFN_RIDazav_CreateChannel create =
+            reinterpret_cast<PFN_RIDazav_CreateChannel>(loader.Resolve(kRIDazavCreateChannel));
+        PFN_RIDazav_ReleaseChannel release =
+            reinterpret_cast<PFN_RIDazav_ReleaseChannel>(loader.Resolve(kRIDazavReleaseChannel));
+        PFN_RIDazav_SetWindowHost setHost =
+            reinterpret_cast<PFN_RIDazav_SetWindowHost>(loader.Resolve(kRIDazavSetWindowHost));
+
+        std::string Error() const { return loader.ErrorString().toStdString(); }
+    };
+
     static uint16_t SelfId(ICsManager *cs)
     {
         ST_CONF_LOGIN_INFO info{};
@@ -748,14 +762,11 @@ TEST_F(LoopbackServerClientsTest, AClientsPictureAndToneArriveThroughTheServer)
     const uint16_t idA = SelfId(a.Get());
     ASSERT_NE(idA, 0);
 
-    ModuleLoader media(ModuleKind::Media, QString());
-    const auto create = reinterpret_cast<PFN_RIDazav_CreateChannel>(
-        media.Resolve(kRIDazavCreateChannel));
-    const auto release = reinterpret_cast<PFN_RIDazav_ReleaseChannel>(
-        media.Resolve(kRIDazavReleaseChannel));
-    const auto setHost = reinterpret_cast<PFN_RIDazav_SetWindowHost>(
-        media.Resolve(kRIDazavSetWindowHost));
-    ASSERT_TRUE(create && release && setHost) << media.ErrorString().toStdString();
+    MediaEntries media;
+    ASSERT_TRUE(media.create && media.release && media.setHost) << media.Error();
+    const auto create = media.create;
+    const auto release = media.release;
+    const auto setHost = media.setHost;
     FrameSink sink;
     setHost(&sink);
     {
@@ -849,14 +860,11 @@ TEST_F(LoopbackServerClientsTest, AReceivedStreamThatChangesSizeShowsNoStaleOrTo
     const uint16_t idA = SelfId(a.Get());
     ASSERT_NE(idA, 0);
 
-    ModuleLoader media(ModuleKind::Media, QString());
-    const auto create = reinterpret_cast<PFN_RIDazav_CreateChannel>(
-        media.Resolve(kRIDazavCreateChannel));
-    const auto release = reinterpret_cast<PFN_RIDazav_ReleaseChannel>(
-        media.Resolve(kRIDazavReleaseChannel));
-    const auto setHost = reinterpret_cast<PFN_RIDazav_SetWindowHost>(
-        media.Resolve(kRIDazavSetWindowHost));
-    ASSERT_TRUE(create && release && setHost) << media.ErrorString().toStdString();
+    MediaEntries media;
+    ASSERT_TRUE(media.create && media.release && media.setHost) << media.Error();
+    const auto create = media.create;
+    const auto release = media.release;
+    const auto setHost = media.setHost;
     FrameSink sink;
     sink.Hold(12);
     setHost(&sink);
