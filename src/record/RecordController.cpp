@@ -6,10 +6,12 @@
 #include "record/RecordFileNames.h"
 #include "record/RecordHost.h"
 #include "record/RecordManager.h"
+#include "record/SliceFinisher.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QObject>
 #include <QProcess>
 #include <QScreen>
 #include <QStorageInfo>
@@ -49,7 +51,11 @@ XRecordController::XRecordController(IRecordHost &host, Options options)
     , m_launch([](const QString &program, const QStringList &arguments) {
         return QProcess::startDetached(program, arguments);
     })
+    , m_receiver(std::make_unique<QObject>())
 {
+    m_finisher = std::make_unique<XSliceFinisher>([receiver = m_receiver.get(), this] {
+        QMetaObject::invokeMethod(receiver, [this] { DeliverResults(); }, Qt::QueuedConnection);
+    });
     if (m_options.muxerProgram.isEmpty())
         m_options.muxerProgram = Paths::ExecutableDir() + QStringLiteral("ROVO4Rarod");
     if (m_options.sliceMinutes == 0)
@@ -58,8 +64,13 @@ XRecordController::XRecordController(IRecordHost &host, Options options)
 
 XRecordController::~XRecordController()
 {
+    // No half file: the last slice is finished before the recorder goes. Its owner hears of
+    // it no more.
+    m_sliceFinished = nullptr;
     if (IsRecording())
         StopLocalRecordConf();
+    FinishSlices();
+    m_finisher.reset();
 }
 
 bool XRecordController::IsRecording() const
@@ -100,26 +111,60 @@ XRecordController::StartResult XRecordController::StartLocalRecord()
     return StartResult::Started;
 }
 
-bool XRecordController::StopLocalRecordConf()
+void XRecordController::StopLocalRecordConf()
 {
-    bool handedOver = true;
-    if (m_manager && m_manager->IsRecording()) {
-        QV_LOG_INFO("StopRecodrd 停止录制");
-        const bool complete = m_manager->StopRecodrd();
-        QV_LOG_INFO("StopRecodrd 停止录制结束");
-        m_host.DetachRecordHandler(m_manager.get());
-        if (complete) {
-            handedOver = MuxRecording();
-        } else {
-            m_error = m_manager->ErrorText();
-            QV_LOG_WARN("the slice %s is not muxed: %s", qUtf8Printable(m_currentFile),
-                        qUtf8Printable(m_error));
-            handedOver = false;
-        }
-        m_retired = std::move(m_manager);
-    }
+    StopSlice(true);
     QV_LOG_INFO("StopLocalRecordConf over");
-    return handedOver;
+}
+
+void XRecordController::StopSlice(bool recordingEnded)
+{
+    if (!m_manager || !m_manager->IsRecording())
+        return;
+    // The audio stops arriving before the slice is finished; the finisher keeps the recorder
+    // alive for a block that was on its way.
+    m_host.DetachRecordHandler(m_manager.get());
+    m_finisher->Finish(std::move(m_manager), m_options.muxerProgram, m_launch, recordingEnded);
+}
+
+bool XRecordController::FinishSlices()
+{
+    m_finisher->WaitIdle();
+    return DeliverResults();
+}
+
+bool XRecordController::IsFinishingSlices() const
+{
+    return !m_finisher->IsIdle();
+}
+
+bool XRecordController::DeliverResults()
+{
+    bool allHandedOver = true;
+    for (const XSliceFinisher::Result &result : m_finisher->TakeResults()) {
+        if (result.handedOver) {
+            // The keys say which slice went last; the muxer itself takes its slice from its
+            // arguments, so a later slice cannot change what an earlier muxer run joins.
+            if (!m_options.clientIniPath.isEmpty()) {
+                const QString section = QStringLiteral("MP4Record");
+                const QString ini = m_options.clientIniPath;
+                Profile::WritePrivateProfileString(section, QStringLiteral("H264Name"),
+                                                   result.h264, ini);
+                Profile::WritePrivateProfileString(section, QStringLiteral("AACName"), result.aac,
+                                                   ini);
+                Profile::WritePrivateProfileString(section, QStringLiteral("MP4Name"), result.mp4,
+                                                   ini);
+                Profile::WritePrivateProfileString(section, QStringLiteral("FrameRate"),
+                                                   QString::number(result.frameRate), ini);
+            }
+        } else {
+            m_error = result.error;
+            allHandedOver = false;
+        }
+        if (m_sliceFinished)
+            m_sliceFinished(result.mp4, result.handedOver, result.recordingEnded);
+    }
+    return allHandedOver;
 }
 
 bool XRecordController::OnSliceTimer()
@@ -130,13 +175,8 @@ bool XRecordController::OnSliceTimer()
     m_sliceStart = now;
     if (!IsRecording())
         return true;
-    const bool handedOver = StopLocalRecordConf();
-    const QString stopError = m_error;
-    if (StartLocalRecord() != StartResult::Started)
-        return false;
-    if (!handedOver)
-        m_error = stopError;
-    return handedOver;
+    StopSlice(false);
+    return StartLocalRecord() == StartResult::Started;
 }
 
 XRecordController::DiskState XRecordController::CheckRecordDisk()
@@ -159,32 +199,6 @@ QStringList XRecordController::MuxArguments(const QString &h264, const QString &
 {
     return {QStringLiteral("--h264"), h264, QStringLiteral("--aac"), aac, QStringLiteral("--mp4"),
             mp4, QStringLiteral("--fps"), QString::number(frameRate)};
-}
-
-bool XRecordController::MuxRecording()
-{
-    const QString h264 = RecordFileNames::H264PathFor(m_currentFile);
-    const QString aac = RecordFileNames::AacPathFor(m_currentFile);
-    const std::uint16_t frameRate = m_manager->FrameRate();
-    // The keys say which slice went last; the muxer itself takes its slice from its arguments,
-    // so a later slice cannot change what an earlier muxer run joins.
-    if (!m_options.clientIniPath.isEmpty()) {
-        const QString section = QStringLiteral("MP4Record");
-        const QString ini = m_options.clientIniPath;
-        Profile::WritePrivateProfileString(section, QStringLiteral("H264Name"), h264, ini);
-        Profile::WritePrivateProfileString(section, QStringLiteral("AACName"), aac, ini);
-        Profile::WritePrivateProfileString(section, QStringLiteral("MP4Name"), m_currentFile, ini);
-        Profile::WritePrivateProfileString(section, QStringLiteral("FrameRate"),
-                                           QString::number(frameRate), ini);
-    }
-    if (!m_launch(m_options.muxerProgram, MuxArguments(h264, aac, m_currentFile, frameRate))) {
-        m_error = QStringLiteral("cannot start the muxer %1").arg(m_options.muxerProgram);
-        QV_LOG_WARN("%s; %s and %s stay", qUtf8Printable(m_error), qUtf8Printable(h264),
-                    qUtf8Printable(aac));
-        return false;
-    }
-    QV_LOG_INFO("slice handed to the muxer: %s", qUtf8Printable(m_currentFile));
-    return true;
 }
 
 void XRecordController::ReadCpuSpeed(std::uint32_t &count, std::uint32_t &mhz)

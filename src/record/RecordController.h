@@ -10,7 +10,9 @@
 
 class CRecordManager;
 class IRecordHost;
+class QObject;
 class QScreen;
+class XSliceFinisher;
 
 // The local recording of the conference as the room runs it: starting and stopping, cutting it
 // into slices of a configured length, naming each slice's files, watching the free disk space
@@ -19,7 +21,9 @@ class QScreen;
 //
 // The room calls StartLocalRecord and StopLocalRecordConf from its record button, OnSliceTimer
 // every second and CheckRecordDisk every 10 s while IsRecording() holds, and shows the message
-// that each result asks for. Everything runs on the UI thread.
+// that each result asks for. These calls and the reports of finished slices run on the UI
+// thread; a stopped slice is finished (encoders flushed, files closed, muxer started) on a
+// thread of its own, so that neither a stop nor the next start waits for it.
 class XRecordController
 {
 public:
@@ -47,8 +51,14 @@ public:
         QString imageLibrary;
     };
 
-    // Starts the muxer program with the arguments, without a shell and without waiting.
+    // Starts the muxer program with the arguments, without a shell and without waiting. Called
+    // on the thread that finishes the slices.
     using MuxLauncher = std::function<bool(const QString &program, const QStringList &arguments)>;
+    // Told on the UI thread, in the order of the slices, when a stopped slice is finished:
+    // handedOver when it went to the muxer (ErrorText says why not otherwise), recordingEnded
+    // when the slice ended the recording rather than the next slice following it.
+    using SliceFinished =
+        std::function<void(const QString &mp4, bool handedOver, bool recordingEnded)>;
 
     XRecordController(IRecordHost &host, Options options);
     ~XRecordController();
@@ -57,13 +67,18 @@ public:
     XRecordController &operator=(const XRecordController &) = delete;
 
     StartResult StartLocalRecord();
-    // Stops a running recording; when both streams are complete the slice goes to the muxer.
-    // False when the slice could not be completed or handed over (ErrorText says why); its
-    // files then stay as they are.
-    bool StopLocalRecordConf();
+    // Stops a running recording without waiting for its slice: the slice is finished on the
+    // finishing thread and, when both streams are complete, goes to the muxer; the
+    // SliceFinished call tells the outcome. A slice that cannot be completed or handed over
+    // keeps its files as they are.
+    void StopLocalRecordConf();
+    // Waits until every stopped slice is finished and reports each. False when one of them
+    // could not be completed or handed over (ErrorText says why).
+    bool FinishSlices();
+    bool IsFinishingSlices() const;
     // Every second while recording: at the slice length the running slice is stopped and
-    // handed over, and the next one starts. False when that failed; the recording has then
-    // stopped.
+    // handed over, and the next one starts. False when the next one did not start; the
+    // recording has then stopped.
     bool OnSliceTimer();
     // Every 10 s while recording.
     DiskState CheckRecordDisk();
@@ -84,16 +99,19 @@ public:
     void SetNow(std::function<QDateTime()> now) { m_now = std::move(now); }
     void SetFreeBytes(std::function<qint64(const QString &)> free) { m_freeBytes = std::move(free); }
     void SetMuxLauncher(MuxLauncher launcher) { m_launch = std::move(launcher); }
+    void SetSliceFinished(SliceFinished finished) { m_sliceFinished = std::move(finished); }
 
 private:
-    bool MuxRecording();
+    void StopSlice(bool recordingEnded);
+    bool DeliverResults();
 
     IRecordHost &m_host;
     Options m_options;
     std::unique_ptr<CRecordManager> m_manager;
-    // The last stopped manager is kept until the next stop, so that an audio block the media
-    // library was delivering while it was taken off still finds it alive.
-    std::unique_ptr<CRecordManager> m_retired;
+    // Receives the finishing thread's reports on the UI thread; made before the finisher and
+    // gone after it.
+    std::unique_ptr<QObject> m_receiver;
+    std::unique_ptr<XSliceFinisher> m_finisher;
     QString m_currentFile;
     QString m_lastFile;
     std::uint32_t m_sliceStart = 0;
@@ -102,4 +120,5 @@ private:
     std::function<QDateTime()> m_now;
     std::function<qint64(const QString &)> m_freeBytes;
     MuxLauncher m_launch;
+    SliceFinished m_sliceFinished;
 };

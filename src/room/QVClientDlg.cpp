@@ -396,6 +396,8 @@ void CQVClientDlg::OnClose()
         g_pLoginController->SetExitFlag(0);
     if (IsLocalRecording())
         StopLocalRecordConf();
+    // No half file: the last slice is finished before the room goes.
+    FinishRecordSlices();
     for (UINT_PTR id : {TimerLoginServers, TimerDrain, TimerReconnectOk, TimerStartDevices,
                         TimerLocalUpload, TimerTrimMemory, TimerNetQuality, TimerRecordDisk,
                         TimerRecordSlice, TimerKeepAwake, TimerRotation, TimerDeviceChange,

@@ -326,6 +326,8 @@ public:
     bool IsLocalRecording() const;
     XRecordController *GetRecordController() const { return m_pRecord.get(); }
     void CheckRecordDisk();
+    // Waits until every stopped slice of the recording is finished (the close does).
+    void FinishRecordSlices();
     void OnAudioDeviceChange();
     // What reports plugged and removed devices (null before the room's windows exist).
     QMediaDevices *GetDeviceWatch() const { return m_pDeviceWatch.get(); }
@@ -389,6 +391,7 @@ private:
     void OnSizeChanged();
     void OnSliceTimer();
     void ShowRecordError();
+    void OnRecordSliceFinished(const QString &mp4, bool handedOver, bool recordingEnded);
     void ApplyLayoutCommand(uint8_t kind);
     void OnApplyAdmin();
     void OnDissolveConference();

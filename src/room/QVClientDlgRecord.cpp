@@ -78,6 +78,10 @@ void CQVClientDlg::StartLocalRecord(int)
         options.cpuCount = m_nCpuCount;
         options.screen = screen();
         m_pRecord = std::make_unique<XRecordController>(*this, options);
+        m_pRecord->SetSliceFinished([this](const QString &mp4, bool handedOver,
+                                           bool recordingEnded) {
+            OnRecordSliceFinished(mp4, handedOver, recordingEnded);
+        });
         if (m_recordSetup)
             m_recordSetup(*m_pRecord);
     }
@@ -102,23 +106,32 @@ void CQVClientDlg::StopLocalRecordConf(int)
     KillTimer(TimerRecordSlice);
     if (m_pRecord) {
         KillTimer(TimerRecordDisk);
-        if (m_pRecord->IsRecording()) {
-            QV_LOG_INFO("StopRecodrd 停止录制");
-            const bool handed = m_pRecord->StopLocalRecordConf();
-            QV_LOG_INFO("StopRecodrd 停止录制结束");
-            if (!handed && !m_bClosing)
-                ShowRecordError();
-            // The user learns where the recording goes (the muxer completes it there).
-            if (handed && !m_bClosing)
-                m_tips.ShowMsgTip(GetLangString(kTextRecordingSaved)
-                                      .replace(QStringLiteral("%s"),
-                                               QDir::toNativeSeparators(
-                                                   m_pRecord->CurrentFileName())));
-        }
+        // The slice is finished on the recorder's own thread; OnRecordSliceFinished follows.
+        if (m_pRecord->IsRecording())
+            m_pRecord->StopLocalRecordConf();
     }
     if (m_pStatusBar)
         m_pStatusBar->UpdateRecordState();
     QV_LOG_INFO("StopLocalRecordConf over");
+}
+
+void CQVClientDlg::OnRecordSliceFinished(const QString &mp4, bool handedOver,
+                                         bool recordingEnded)
+{
+    if (m_bClosing)
+        return;
+    if (!handedOver)
+        ShowRecordError();
+    // The user learns where the recording goes (the muxer completes it there).
+    else if (recordingEnded)
+        m_tips.ShowMsgTip(GetLangString(kTextRecordingSaved)
+                              .replace(QStringLiteral("%s"), QDir::toNativeSeparators(mp4)));
+}
+
+void CQVClientDlg::FinishRecordSlices()
+{
+    if (m_pRecord)
+        m_pRecord->FinishSlices();
 }
 
 void CQVClientDlg::ShowRecordError()

@@ -92,10 +92,16 @@ TEST_F(FileTipsTest, TheEndOfARecordingTellsWhereTheFileGoes)
     TestSupport::WaitFor([] { return false; }, 1200);
     m_room->GetStatusBar()->RecordButton()->click();
     ASSERT_FALSE(m_room->IsLocalRecording());
+    // The slice is finished on the recorder's own thread; the tip follows.
+    const QString file = m_room->GetRecordController()->CurrentFileName();
+    EXPECT_TRUE(file.startsWith(g_AppInfo.strRecordPath)) << qPrintable(file);
+    const QString expected =
+        GetLangString(9499).replace(QStringLiteral("%s"), QDir::toNativeSeparators(file));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return TipText() == expected; }, 20000))
+        << qPrintable(TipText());
+    // Nothing is finishing any more: the launcher's list can be read.
+    m_room->FinishRecordSlices();
     const qsizetype mp4 = muxed.indexOf(QStringLiteral("--mp4"));
     ASSERT_GE(mp4, 0) << qPrintable(muxed.join(u' '));
-    const QString file = muxed.at(mp4 + 1);
-    EXPECT_TRUE(file.startsWith(g_AppInfo.strRecordPath)) << qPrintable(file);
-    EXPECT_EQ(TipText(),
-              GetLangString(9499).replace(QStringLiteral("%s"), QDir::toNativeSeparators(file)));
+    EXPECT_EQ(muxed.at(mp4 + 1), file);
 }

@@ -1,3 +1,5 @@
+#include "HeldMuxer.h"
+
 #include "common/TestSupport.h"
 #include "platform/Profile.h"
 #include "record/RecordController.h"
@@ -8,6 +10,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <thread>
+#include <tuple>
 
 namespace {
 
@@ -72,8 +77,9 @@ TEST_F(RecordControllerTest, SlicesAreHandedOverEachWithItsOwnFiles)
         m_tick += 1000;
         ASSERT_TRUE(controller->OnSliceTimer()) << qPrintable(controller->ErrorText());
     }
-    ASSERT_TRUE(controller->StopLocalRecordConf());
+    controller->StopLocalRecordConf();
     EXPECT_FALSE(controller->IsRecording());
+    ASSERT_TRUE(controller->FinishSlices()) << qPrintable(controller->ErrorText());
     EXPECT_EQ(m_host.Attached(), nullptr);
     EXPECT_EQ(m_host.Attaches(), 4);
     EXPECT_EQ(m_host.Detaches(), 4);
@@ -112,7 +118,8 @@ TEST_F(RecordControllerTest, FailedStartReportsAndRunsNoMuxer)
     EXPECT_FALSE(controller->ErrorText().isEmpty());
     EXPECT_FALSE(controller->IsRecording());
     EXPECT_EQ(m_host.Attaches(), 0);
-    EXPECT_TRUE(controller->StopLocalRecordConf());
+    controller->StopLocalRecordConf();
+    EXPECT_TRUE(controller->FinishSlices());
     EXPECT_TRUE(m_launches.empty());
 }
 
@@ -121,11 +128,69 @@ TEST_F(RecordControllerTest, MuxerThatCannotStartIsReported)
     m_launchWorks = false;
     auto controller = make();
     ASSERT_EQ(controller->StartLocalRecord(), XRecordController::StartResult::Started);
-    EXPECT_FALSE(controller->StopLocalRecordConf());
+    controller->StopLocalRecordConf();
+    EXPECT_FALSE(controller->FinishSlices());
     EXPECT_FALSE(controller->ErrorText().isEmpty());
     ASSERT_EQ(m_launches.size(), 1u);
     // The streams stay for a later attempt.
     EXPECT_TRUE(QFileInfo::exists(arg(m_launches[0], "--h264")));
+}
+
+// A stopped slice is finished away from the caller: the next slice and the stop return while
+// the muxer still holds the earlier one; the slices are reported in their order, and the
+// recorder goes only once its last slice is finished.
+TEST_F(RecordControllerTest, SlicesAreFinishedInOrderWithoutHoldingTheCaller)
+{
+    using Finished = std::tuple<QString, bool, bool>;  // MP4, handed over, recording ended
+    HeldMuxer muxer;
+    std::vector<Finished> finished;
+    auto controller = make();
+    controller->SetMuxLauncher(muxer.Launcher());
+    controller->SetSliceFinished([&](const QString &mp4, bool handedOver, bool ended) {
+        finished.emplace_back(mp4, handedOver, ended);
+    });
+    ASSERT_EQ(controller->StartLocalRecord(), XRecordController::StartResult::Started);
+    const QString first = controller->CurrentFileName();
+    m_tick += 60000;
+    ASSERT_TRUE(controller->OnSliceTimer()) << qPrintable(controller->ErrorText());
+    const QString second = controller->CurrentFileName();
+    ASSERT_NE(second, first);
+    EXPECT_TRUE(controller->IsRecording());
+    ASSERT_TRUE(muxer.WaitHeld(1));
+    controller->StopLocalRecordConf();
+    EXPECT_FALSE(controller->IsRecording());
+    EXPECT_TRUE(controller->IsFinishingSlices());
+    EXPECT_EQ(muxer.Returned(), 0);
+    EXPECT_TRUE(finished.empty());
+
+    std::thread release([&] {
+        muxer.Release();
+        muxer.WaitHeld(2);
+        muxer.Release();
+    });
+    EXPECT_TRUE(controller->FinishSlices()) << qPrintable(controller->ErrorText());
+    release.join();
+    EXPECT_FALSE(controller->IsFinishingSlices());
+    EXPECT_EQ(muxer.Held(), (QStringList{first, second}));
+    EXPECT_EQ(finished,
+              (std::vector<Finished>{{first, true, false}, {second, true, true}}));
+    EXPECT_EQ(Profile::GetPrivateProfileString("MP4Record", "MP4Name", {}, m_options.clientIniPath),
+              second);
+
+    // Taken down while its last slice is held: it waits for that slice.
+    ASSERT_EQ(controller->StartLocalRecord(), XRecordController::StartResult::Started);
+    const QString third = controller->CurrentFileName();
+    std::thread late([&] {
+        muxer.WaitHeld(3);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        muxer.Release();
+    });
+    controller.reset();
+    EXPECT_EQ(muxer.Returned(), 3);
+    late.join();
+    EXPECT_EQ(muxer.Held().value(2), third);
+    EXPECT_TRUE(QFileInfo::exists(RecordFileNames::H264PathFor(third)));
+    EXPECT_TRUE(QFileInfo::exists(RecordFileNames::AacPathFor(third)));
 }
 
 namespace {
@@ -152,6 +217,7 @@ TEST_P(RecordDisk, LowSpaceWarnsAndTooLittleStopsOnce)
     EXPECT_EQ(controller->CheckRecordDisk(), c.state);
     EXPECT_EQ(controller->IsRecording(), c.stillRecording);
     controller->StopLocalRecordConf();
+    controller->FinishSlices();
     // One hand-over, whether the disk check or the stop ended the slice.
     EXPECT_EQ(m_launches.size(), 1u);
 }

@@ -32,7 +32,7 @@ TEST(RecordEndToEndTest, TwoSlicesBecomeTwoPlayableMp4Files)
 
     QStringList files;
     // Each slice's time: at least from its start's return to its stop's call, at most from its
-    // start's call to its stop's return.
+    // start's call to the end of its finishing.
     std::vector<double> shortest;
     std::vector<double> longest;
     QElapsedTimer first;
@@ -48,13 +48,16 @@ TEST(RecordEndToEndTest, TwoSlicesBecomeTwoPlayableMp4Files)
     QElapsedTimer second;
     second.start();
     ASSERT_TRUE(controller.OnSliceTimer()) << qPrintable(controller.ErrorText());
+    // The first slice is finished while the second one records.
+    ASSERT_TRUE(controller.FinishSlices()) << qPrintable(controller.ErrorText());
     longest.push_back(first.elapsed() / 1000.0);
     QElapsedTimer secondStarted;
     secondStarted.start();
     files << controller.CurrentFileName();
     QThread::msleep(1200);
     shortest.push_back(secondStarted.elapsed() / 1000.0);
-    ASSERT_TRUE(controller.StopLocalRecordConf()) << qPrintable(controller.ErrorText());
+    controller.StopLocalRecordConf();
+    ASSERT_TRUE(controller.FinishSlices()) << qPrintable(controller.ErrorText());
     longest.push_back(second.elapsed() / 1000.0);
     ASSERT_NE(files[0], files[1]);
 

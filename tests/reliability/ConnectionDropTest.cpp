@@ -16,10 +16,9 @@ using namespace Reliability;
 namespace {
 
 constexpr int kDrops = 100;
-// The local recording runs through the first drops only: each drop stops it and hands its
-// slice to the muxer, and the reconnect starts the next slice, which costs the room most of a
-// second each time.
-constexpr int kRecordedDrops = 10;
+// The local recording runs through every drop: each drop stops it and hands its slice to be
+// finished and muxed off the room's thread, and the reconnect starts the next slice.
+constexpr int kRecordedDrops = kDrops;
 // The reconnect dialog's pause between log-ins once it exists; the first drop waits the
 // dialog's own pause, since the dialog is made then.
 constexpr int kRetryMs = 20;

@@ -1,0 +1,119 @@
+// A local recording in a room on the loopback service with the real controller, paused and
+// resumed as a connection drop and the reconnect do it: the room's window goes on answering
+// while the paused slice is still being finished, the next slice starts at once, and the
+// room's close waits for the last slice.
+#include "support/LoopbackRoomFixture.h"
+
+#include "HeldMuxer.h"
+
+#include "common/TestSupport.h"
+#include "foundation/AppSettings.h"
+#include "record/RecordController.h"
+#include "record/RecordFileNames.h"
+#include "room/DlgStatusBar.h"
+#include "ui/MsgTipsDlg.h"
+#include "ui/MsgTipsOwner.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <thread>
+
+namespace {
+
+class RoomRecordingPauseTest : public XMainFrameRoomTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_savedRecordings = g_AppInfo.strRecordPath;
+        g_AppInfo.strRecordPath = m_dir.filePath(QStringLiteral("Recordings"));
+        XMainFrameRoomTest::SetUp();
+        m_room->resize(1200, 800);
+        m_room->show();
+    }
+    void TearDown() override
+    {
+        XMainFrameRoomTest::TearDown();
+        g_AppInfo.strRecordPath = m_savedRecordings;
+    }
+
+    QString TipText() const
+    {
+        const CMsgTipsDlg *tip = m_room->GetTipsOwner().GetTip();
+        return tip ? tip->GetText() : QString();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_savedRecordings;
+    // Outlives the room, which the tear-down closes.
+    HeldMuxer m_muxer;
+};
+
+} // namespace
+
+TEST_F(RoomRecordingPauseTest, PauseAndResumeLeaveTheWindowFreeAndTheCloseWaitsForTheLastSlice)
+{
+    HeldMuxer &muxer = m_muxer;
+    XRecordController *recorder = nullptr;
+    m_room->SetRecordSetup([&](XRecordController &r) {
+        recorder = &r;
+        r.SetFreeBytes([](const QString &) { return qint64(8000) * 1024 * 1024; });
+        r.SetMuxLauncher(muxer.Launcher());
+    });
+    CDlgStatusBar *bar = m_room->GetStatusBar();
+    bar->StartLocalRecord();
+    ASSERT_TRUE(m_room->IsLocalRecording());
+    ASSERT_NE(recorder, nullptr);
+    const QString first = recorder->CurrentFileName();
+    TestSupport::WaitFor([] { return false; }, 1200);
+
+    // The drop pauses the recording, the reconnect resumes it in a new slice; the muxer still
+    // holds the first slice.
+    bar->PauseRecord();
+    EXPECT_FALSE(m_room->IsLocalRecording());
+    bar->ResumeRecord();
+    ASSERT_TRUE(m_room->IsLocalRecording());
+    const QString second = recorder->CurrentFileName();
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(bar->IsRecordPanelShown());
+
+    bool answered = false;
+    int finishedWhenAnswered = -1;
+    QMetaObject::invokeMethod(
+        m_room,
+        [&] {
+            answered = true;
+            finishedWhenAnswered = muxer.Returned();
+        },
+        Qt::QueuedConnection);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return answered; }, 10000));
+    EXPECT_EQ(finishedWhenAnswered, 0) << "the window answered only once the slice was finished";
+    ASSERT_TRUE(muxer.WaitHeld(1));
+    EXPECT_EQ(muxer.Held(), QStringList{first});
+
+    // Once the first slice is finished, the room tells where it goes.
+    muxer.Release();
+    const QString saved =
+        GetLangString(9499).replace(QStringLiteral("%s"), QDir::toNativeSeparators(first));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return TipText() == saved; }, 20000))
+        << qPrintable(TipText());
+
+    // The close waits for the second slice: it is handed to the muxer before the close ends.
+    std::thread late([&] {
+        muxer.WaitHeld(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        muxer.Release();
+    });
+    m_room->Leave();
+    EXPECT_EQ(muxer.Returned(), 2);
+    late.join();
+    EXPECT_EQ(muxer.Held(), (QStringList{first, second}));
+    EXPECT_FALSE(m_room->IsLocalRecording());
+    for (const QString &mp4 : {first, second}) {
+        EXPECT_TRUE(QFileInfo(RecordFileNames::H264PathFor(mp4)).size() > 0) << qPrintable(mp4);
+        EXPECT_TRUE(QFileInfo(RecordFileNames::AacPathFor(mp4)).size() > 0) << qPrintable(mp4);
+    }
+}
