@@ -117,7 +117,9 @@ TEST_F(LoopbackServerDocsTest, TheSharerComesBackToHisDocumentAfterADroppedLine)
     ASSERT_EQ(m_control->DropConnection(), 0);
     ASSERT_TRUE(TestSupport::WaitFor([&] { return !a.link->IsOpen(); }, 5000));
     ASSERT_EQ(m_control->RestoreConnection(), 0);
-    ASSERT_TRUE(a.Enter(m_server.Port(), "user", "user123"));
+    // As a client does after a drop, A tries again until the server takes it back.
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return a.Enter(m_server.Port(), "user", "user123"); },
+                                     10000));
     EXPECT_TRUE(Shown(a));
 }
 

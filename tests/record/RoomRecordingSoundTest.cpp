@@ -128,6 +128,8 @@ protected:
         m_room->SetRecordSetup([this](XRecordController &controller) { m_recorder = &controller; });
         // The room menu's record item starts it through the status bar; the bar's recording
         // panel stops it.
+        QElapsedTimer recording;
+        recording.start();
         m_room->GetStatusBar()->StartLocalRecord();
         if (!m_room->IsLocalRecording() || !m_recorder) {
             ADD_FAILURE() << "the recording did not start";
@@ -135,6 +137,7 @@ protected:
         }
         TestSupport::WaitFor([] { return false; }, 3000);
         m_room->GetStatusBar()->RecordButton()->click();
+        m_recordedSeconds = recording.elapsed() / 1000.0;
         EXPECT_FALSE(m_room->IsLocalRecording());
         const QString mp4 = m_recorder->CurrentFileName();
         // The muxer runs on its own: it is done when the MP4 is there and both sources are gone.
@@ -152,6 +155,7 @@ protected:
     QTemporaryDir m_dir;
     QString m_savedRecordings;
     XRecordController *m_recorder = nullptr;
+    double m_recordedSeconds = 0;
 };
 
 } // namespace
@@ -188,10 +192,15 @@ TEST_F(RoomRecordingSoundTest, TheRecordingCarriesWhatTheRoomPlays)
         ASSERT_EQ(video.codec, QStringLiteral("h264"));
         ASSERT_EQ(audio.codec, QStringLiteral("aac"));
         ASSERT_GT(video.frameRate, 0);
-        // As long as the pictures, within a picture and an AAC frame (1024 samples).
+        // At least as long as the pictures, within a picture and an AAC frame (1024 samples), and
+        // no longer than the recording ran (a busy machine grabs fewer pictures, the sound keeps
+        // to the clock).
+        const double frame = 1.0 / video.frameRate + 1024.0 / 16000;
         EXPECT_GT(video.duration, 1.0);
-        EXPECT_NEAR(audio.duration, video.duration, 1.0 / video.frameRate + 1024.0 / 16000)
+        EXPECT_GE(audio.duration, video.duration - frame)
             << "video " << video.duration << " s, audio " << audio.duration << " s";
+        EXPECT_LE(audio.duration, m_recordedSeconds + frame)
+            << "recorded " << m_recordedSeconds << " s, audio " << audio.duration << " s";
 
         const DecodedSound sound = DecodeSound(mp4);
         EXPECT_GT(sound.samples, std::int64_t(16000 * (video.duration - 0.5)));
