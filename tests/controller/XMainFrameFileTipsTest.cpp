@@ -1,7 +1,7 @@
 // Where a file of the room went, told through the room's tip pop-up, with the real controller
 // on the loopback service: a snapshot of a participant's video, and the end of a local
 // recording.
-#include "support/LoopbackRoomFixture.h"
+#include "support/RecordingRoomFixture.h"
 
 #include "common/TestSupport.h"
 #include "controller/XMainFrameVideo.h"
@@ -24,37 +24,7 @@ namespace {
 
 constexpr uint16_t kAlice = 1000;
 
-class FileTipsTest : public XMainFrameRoomTest
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_savedPhotos = g_AppInfo.strPhotoPath;
-        m_savedRecordings = g_AppInfo.strRecordPath;
-        g_AppInfo.strPhotoPath = m_dir.filePath(QStringLiteral("Photos"));
-        g_AppInfo.strRecordPath = m_dir.filePath(QStringLiteral("Recordings"));
-        XMainFrameRoomTest::SetUp();
-        m_room->resize(1200, 800);
-        m_room->show();
-    }
-    void TearDown() override
-    {
-        XMainFrameRoomTest::TearDown();
-        g_AppInfo.strPhotoPath = m_savedPhotos;
-        g_AppInfo.strRecordPath = m_savedRecordings;
-    }
-
-    QString TipText() const
-    {
-        const CMsgTipsDlg *tip = m_room->GetTipsOwner().GetTip();
-        return tip ? tip->GetText() : QString();
-    }
-
-    QTemporaryDir m_dir;
-    QString m_savedPhotos;
-    QString m_savedRecordings;
-};
+using FileTipsTest = RecordingRoomTest;
 
 } // namespace
 

@@ -2,7 +2,7 @@
 // resumed as a connection drop and the reconnect do it: the room's window goes on answering
 // while the paused slice is still being finished, the next slice starts at once, and the
 // room's close waits for the last slice.
-#include "support/LoopbackRoomFixture.h"
+#include "support/RecordingRoomFixture.h"
 
 #include "HeldMuxer.h"
 
@@ -22,32 +22,9 @@
 
 namespace {
 
-class RoomRecordingPauseTest : public XMainFrameRoomTest
+class RoomRecordingPauseTest : public RecordingRoomTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_savedRecordings = g_AppInfo.strRecordPath;
-        g_AppInfo.strRecordPath = m_dir.filePath(QStringLiteral("Recordings"));
-        XMainFrameRoomTest::SetUp();
-        m_room->resize(1200, 800);
-        m_room->show();
-    }
-    void TearDown() override
-    {
-        XMainFrameRoomTest::TearDown();
-        g_AppInfo.strRecordPath = m_savedRecordings;
-    }
-
-    QString TipText() const
-    {
-        const CMsgTipsDlg *tip = m_room->GetTipsOwner().GetTip();
-        return tip ? tip->GetText() : QString();
-    }
-
-    QTemporaryDir m_dir;
-    QString m_savedRecordings;
     // Outlives the room, which the tear-down closes.
     HeldMuxer m_muxer;
 };

@@ -2,7 +2,7 @@
 // controller: a simulated participant speaks while the room records; the MP4 file that the
 // muxer makes carries an AAC stream as long as the pictures, with his voice in it, or silence
 // while the room's speaker is muted.
-#include "support/LoopbackRoomFixture.h"
+#include "support/RecordingRoomFixture.h"
 
 #include "common/TestSupport.h"
 #include "foundation/AppSettings.h"
@@ -90,24 +90,9 @@ DecodedSound DecodeSound(const QString &path)
     return result;
 }
 
-class RoomRecordingSoundTest : public XMainFrameRoomTest
+class RoomRecordingSoundTest : public RecordingRoomTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_savedRecordings = g_AppInfo.strRecordPath;
-        g_AppInfo.strRecordPath = m_dir.filePath(QStringLiteral("Recordings"));
-        XMainFrameRoomTest::SetUp();
-        m_room->resize(1200, 800);
-        m_room->show();
-    }
-    void TearDown() override
-    {
-        XMainFrameRoomTest::TearDown();
-        g_AppInfo.strRecordPath = m_savedRecordings;
-    }
-
     // Records for a few seconds through the status bar while Alice holds the
     // floor; the MP4 file the muxer made, empty when there is none.
     QString RecordWhileAliceSpeaks()
@@ -152,8 +137,6 @@ protected:
         return muxed ? mp4 : QString();
     }
 
-    QTemporaryDir m_dir;
-    QString m_savedRecordings;
     XRecordController *m_recorder = nullptr;
     double m_recordedSeconds = 0;
 };
