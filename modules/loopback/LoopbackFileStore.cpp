@@ -3,6 +3,7 @@
 #include "LoopbackWire.h"
 
 #include "interfaces/IDocShareSub.h"
+#include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,10 +58,7 @@ void Copy16(char *field, const QString &id)
 
 QString DefaultFolder()
 {
-    QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (data.isEmpty())
-        data = QDir::homePath() + QStringLiteral("/.local/share");
-    return data + QStringLiteral("/MorvantiData/LoopbackFiles/")
+    return Paths::UserDataHome() + QStringLiteral("MorvantiData/LoopbackFiles/")
            + QString::number(QCoreApplication::applicationPid());
 }
 

@@ -92,37 +92,38 @@ void LoopbackMediaHub::Deliver(const LoopbackWire::MediaHeader &header, const QB
 
 void LoopbackMediaHub::ListenDocs(DocSink sink)
 {
-    std::lock_guard deliver(m_deliverMutex);
-    std::lock_guard lock(m_mutex);
-    m_docSink = std::move(sink);
+    SetSink(m_docSink, std::move(sink));
 }
 
 void LoopbackMediaHub::DeliverDoc(const QByteArray &payload)
 {
-    std::lock_guard deliver(m_deliverMutex);
-    DocSink sink;
-    {
-        std::lock_guard lock(m_mutex);
-        sink = m_docSink;
-    }
-    if (sink)
-        sink(payload);
+    DeliverTo(m_docSink, payload);
 }
 
 void LoopbackMediaHub::ListenFiles(DocSink sink)
 {
-    std::lock_guard deliver(m_deliverMutex);
-    std::lock_guard lock(m_mutex);
-    m_fileSink = std::move(sink);
+    SetSink(m_fileSink, std::move(sink));
 }
 
 void LoopbackMediaHub::DeliverFiles(const QByteArray &payload)
+{
+    DeliverTo(m_fileSink, payload);
+}
+
+void LoopbackMediaHub::SetSink(DocSink &slot, DocSink sink)
+{
+    std::lock_guard deliver(m_deliverMutex);
+    std::lock_guard lock(m_mutex);
+    slot = std::move(sink);
+}
+
+void LoopbackMediaHub::DeliverTo(const DocSink &slot, const QByteArray &payload)
 {
     std::lock_guard deliver(m_deliverMutex);
     DocSink sink;
     {
         std::lock_guard lock(m_mutex);
-        sink = m_fileSink;
+        sink = slot;
     }
     if (sink)
         sink(payload);

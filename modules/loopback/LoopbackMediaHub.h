@@ -51,6 +51,10 @@ public:
     void DeliverFiles(const QByteArray &payload);
 
 private:
+    // Replaces a sink, waiting for a delivery under way; delivers to a sink outside the lock.
+    void SetSink(DocSink &slot, DocSink sink);
+    void DeliverTo(const DocSink &slot, const QByteArray &payload);
+
     mutable std::mutex m_mutex;
     DocSink m_docSink;
     DocSink m_fileSink;

@@ -4,6 +4,7 @@
 
 #include "docshare/DlgFileList.h"
 #include "docshare/DlgFileLocalUpInfo.h"
+#include "docshare/LocalDocConversion.h"
 #include "docshare/XDocManager.h"
 #include "foundation/ConfigManger.h"
 #include "room/XMainFrameMessages.h"
@@ -156,10 +157,8 @@ void XMainFrame::ChooseAndUpload()
     CDlgFileList *files = m_room ? m_room->GetFileList() : nullptr;
     if (!files)
         return;
-    const QString filter = QStringLiteral(
-        "Support Files(*.*) (*.pdf *.png *.jpg *.jpeg *.bmp *.doc *.txt *.rtf *.docx *.xls "
-        "*.xlsx *.ppt *.dps *.pptx)");
-    const QString path = m_room->RunFileDialog(GetLangString(3307), filter);
+    const QString path =
+        m_room->RunFileDialog(GetLangString(3307), LocalDocConversion::FileDialogFilter());
     if (path.isEmpty())
         return;
     files->PrepareUpload(path, ServerConversion(), false);

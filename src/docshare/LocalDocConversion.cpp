@@ -23,3 +23,10 @@ bool LocalDocConversion::CanConvertLocally(const QString &fileName,
         return converters.presentation != 0 && !(converters.presentation == 2 && ext == "dps");
     return true;
 }
+
+QString LocalDocConversion::FileDialogFilter()
+{
+    return QStringLiteral(
+        "Support Files(*.*) (*.pdf *.png *.jpg *.jpeg *.bmp *.doc *.txt *.rtf *.docx *.xls "
+        "*.xlsx *.ppt *.dps *.pptx)");
+}

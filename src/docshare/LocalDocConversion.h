@@ -20,4 +20,7 @@ namespace LocalDocConversion {
 // (PDF, pictures, anything else) are opened locally.
 bool CanConvertLocally(const QString &fileName, const DocLocalConverters &converters);
 
+// The file dialog's filter of the documents a room can share or upload.
+QString FileDialogFilter();
+
 } // namespace LocalDocConversion

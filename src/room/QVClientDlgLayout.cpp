@@ -339,14 +339,8 @@ void CQVClientDlg::RunLocalDocument(bool upload)
             ShowMessageBox(GetLangString(1), GetLangString(2044), 0, 0, this, true);
         return;
     }
-    const QString filter = QStringLiteral(
-        "Support Files(*.*) (*.pdf *.png *.jpg *.jpeg *.bmp *.doc *.txt *.rtf *.docx *.xls "
-        "*.xlsx *.ppt *.dps *.pptx)");
-    QString file;
-    if (m_fileDialog)
-        file = m_fileDialog(GetLangString(3307), filter);
-    else
-        file = QFileDialog::getOpenFileName(this, GetLangString(3307), QString(), filter);
+    const QString file =
+        RunFileDialog(GetLangString(3307), LocalDocConversion::FileDialogFilter());
     if (file.isEmpty())
         return;
     m_bUploadStarted = upload ? 1 : 0;
