@@ -366,9 +366,12 @@ TEST_F(MediaRoomTest, ChairsMediaFilePlaysSeeksAndShowsItsPanel)
         painter.drawImage(panelRect.topLeft(), panel->grab().toImage());
     }
     shot = Picture::Save(shot, QStringLiteral("media-play-panel.png"));
-    EXPECT_EQ(panelRect, QRect(10, 450 - 15 - 90, 780, 90));
+    // The room's layout may have given the window its own size again meanwhile: the panel
+    // keeps to whatever size the window has.
+    const QSize size = shot.size();
+    EXPECT_EQ(panelRect, QRect(10, size.height() - 15 - 90, size.width() - 20, 90));
     // The clip above the panel, the dark bar with its texts and buttons over the bottom.
-    EXPECT_TRUE(Picture::ShowsVideo(shot, QRect(0, 40, 800, 300)));
+    EXPECT_TRUE(Picture::ShowsVideo(shot, QRect(0, 40, size.width(), panelRect.top() - 45)));
     // The bar darkens the picture under it.
     const auto brightness = [](const QImage &image, const QRect &rect) {
         double sum = 0;

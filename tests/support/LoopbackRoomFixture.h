@@ -70,6 +70,9 @@ inline int LogInToOpenConf(XMainFrame &frame, const QString &name, const QString
 class XMainFrameLoopbackTest : public ::testing::Test
 {
 protected:
+    // The room speaks the shipped language file, as the program does.
+    static void SetUpTestSuite() { CConfigManger::Instance().LoadLanguage(); }
+
     void SetUp() override
     {
         m_frame = MakeLoopbackController(
