@@ -13,34 +13,39 @@ RenderStream::RenderStream(const Source &source, HWND window, std::uint32_t noti
     : m_source(source)
     , m_window(window)
     , m_notify(notifyMessage)
-    , m_picture(source.mediaId, source.name)
+    , m_picture(source.mediaId, source.name,
+                [](QSize size) { return StandInHost::Instance().Spares().Take(size); })
 {
     if (m_source.frameRate <= 0 || m_source.frameRate > 60)
         m_source.frameRate = 15;
+    m_next = RenderLoop::Clock::now();
+    RenderLoop &loop = StandInHost::Instance().Renders();
+    loop.Add(*this);
     if (m_source.camera) {
-        m_watch = m_source.camera->Watch([this](const QImage &image, std::uint64_t serial) {
+        m_watch = m_source.camera->Watch([this, loop = &loop](const QImage &image, std::uint64_t serial) {
             if (HandOver(image, serial))
                 return;
             {
                 std::lock_guard lock(m_mutex);
                 m_fresh = true;
             }
-            m_wake.notify_one();
+            loop->Wake(*this);
         });
     }
-    m_thread = std::thread([this] { Run(); });
 }
 
 RenderStream::~RenderStream()
 {
+    // No feed picture wakes the stream any more, and the loop is done with it.
     if (m_source.camera)
         m_source.camera->Unwatch(m_watch);
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
-    m_thread.join();
+    StandInHost::Instance().Renders().Remove(*this);
+    // Buffers no window holds go to the next stream.
+    m_last = QImage();
+    SparePictures &spares = StandInHost::Instance().Spares();
+    for (QImage &buffer : m_buffers)
+        spares.Give(std::move(buffer));
+    spares.Give(m_picture.TakeBase());
 }
 
 void RenderStream::SetDisplayRect(std::int32_t left, std::int32_t top, std::int32_t right,
@@ -51,7 +56,7 @@ void RenderStream::SetDisplayRect(std::int32_t left, std::int32_t top, std::int3
         m_rect = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
         m_fresh = true;
     }
-    m_wake.notify_one();
+    StandInHost::Instance().Renders().Wake(*this);
 }
 
 int RenderStream::Snapshot(const char16_t *path)
@@ -76,7 +81,7 @@ void RenderStream::SetCaption(const char16_t *text, std::int32_t x, std::int32_t
         m_captionVisible = visible != 0;
         m_fresh = true;
     }
-    m_wake.notify_one();
+    StandInHost::Instance().Renders().Wake(*this);
 }
 
 int RenderStream::FreeBuffer(QSize size)
@@ -91,7 +96,9 @@ int RenderStream::FreeBuffer(QSize size)
     // With every buffer still held, the first is replaced.
     if (i == m_buffers.size())
         i = 0;
-    m_buffers[i] = QImage(size, QImage::Format_RGB32);
+    SparePictures &spares = StandInHost::Instance().Spares();
+    spares.Give(std::move(m_buffers[i]));
+    m_buffers[i] = spares.Take(size);
     m_marks[i] = {};
     return int(i);
 }
@@ -108,7 +115,7 @@ bool RenderStream::HandOver(const QImage &image, std::uint64_t serial)
     std::lock_guard lock(m_mutex);
     const QSize size = m_rect.isValid() && !m_rect.isEmpty() ? m_rect.size() : kNativeSize;
     const bool broadcast = (m_source.mediaId & 7) == 7;
-    if (m_stop || m_drawing || m_fresh || !m_notified || image.size() != size
+    if (m_drawing || m_fresh || !m_notified || image.size() != size
         || (m_captionVisible && !m_caption.isEmpty()) || (broadcast && m_told != image.size()))
         return false;
     m_shownSerial = serial;
@@ -117,87 +124,81 @@ bool RenderStream::HandOver(const QImage &image, std::uint64_t serial)
     return true;
 }
 
-void RenderStream::Run()
+RenderLoop::Clock::time_point RenderStream::Serve()
 {
-    using Clock = std::chrono::steady_clock;
+    using Clock = RenderLoop::Clock;
     const auto period = std::chrono::nanoseconds(1'000'000'000 / m_source.frameRate);
-    auto next = Clock::now();
-    std::int64_t frame = 0;
-    bool fromFeed = false;      // the last picture came from the feed: wait for the next one
-    for (;;) {
-        QRect rect;
-        QString caption;
-        QPoint captionAt;
-        bool captionVisible = false;
-        bool fresh = false;
-        std::uint64_t shownSerial = 0;
-        {
-            std::unique_lock lock(m_mutex);
-            m_drawing = false;
-            const auto woken = [this] { return m_stop || m_fresh; };
-            if (fromFeed)
-                m_wake.wait(lock, woken);
-            else
-                m_wake.wait_until(lock, next, woken);
-            if (m_stop)
-                return;
-            fresh = m_fresh;
-            m_fresh = false;
-            m_drawing = true;
-            rect = m_rect;
-            caption = m_caption;
-            captionAt = m_captionAt;
-            captionVisible = m_captionVisible;
-            shownSerial = m_shownSerial;
-        }
-        const auto now = Clock::now();
-        if (now >= next) {
-            next += period;
-            if (now > next + period)
-                next = now;     // fell behind: keep the pace from here instead of racing
-        }
-
-        if (m_paused.load()) {
-            fromFeed = false;   // look again at the frame rate for the end of the pause
-            continue;
-        }
-        const QSize size = rect.isValid() && !rect.isEmpty() ? rect.size() : kNativeSize;
-        std::uint64_t serial = 0;
-        const QImage camera = m_source.camera ? m_source.camera->Get(serial) : QImage();
-        fromFeed = !camera.isNull();
-        // A feed's picture is shown once; the window keeps it until the next one.
-        if (!camera.isNull() && !fresh && serial == shownSerial)
-            continue;
-        const bool withCaption = captionVisible && !caption.isEmpty();
-        QImage image;
-        if (!camera.isNull() && camera.size() == size && !withCaption) {
-            image = camera;     // shared, not copied: the feed's producer never draws into it again
-        } else {
-            const int buffer = FreeBuffer(size);
-            QImage &target = m_buffers[std::size_t(buffer)];
-            TestPicture::Marks &marks = m_marks[std::size_t(buffer)];
-            if (!camera.isNull()) {
-                QPainter painter(&target);
-                painter.drawImage(target.rect(), camera);
-                marks = {};
-            } else {
-                m_picture.Draw(target, marks, frame, m_source.frameRate);
-            }
-            if (withCaption) {
-                marks = {};     // the caption may lie anywhere: the next picture starts afresh
-                QPainter painter(&target);
-                painter.setPen(Qt::white);
-                painter.drawText(captionAt + QPoint(0, painter.fontMetrics().ascent()), caption);
-            }
-            image = target;
-        }
-        ++frame;
-        IMediaWindowHost *host = StandInHost::Instance().WindowHost();
+    QRect rect;
+    QString caption;
+    QPoint captionAt;
+    bool captionVisible = false;
+    bool fresh = false;
+    std::uint64_t shownSerial = 0;
+    {
         std::lock_guard lock(m_mutex);
-        m_last = image;
-        m_shownSerial = serial;
-        if (!host)
-            continue;
+        fresh = m_fresh;
+        m_fresh = false;
+        m_drawing = true;
+        rect = m_rect;
+        caption = m_caption;
+        captionAt = m_captionAt;
+        captionVisible = m_captionVisible;
+        shownSerial = m_shownSerial;
+    }
+    // When the stream is due next: at the frame rate, or at the feed's next picture.
+    const auto due = [this] {
+        std::lock_guard lock(m_mutex);
+        m_drawing = false;
+        return m_fromFeed ? RenderLoop::kWhenWoken : m_next;
+    };
+    const auto now = Clock::now();
+    if (now >= m_next) {
+        m_next += period;
+        if (now > m_next + period)
+            m_next = now;     // fell behind: keep the pace from here instead of racing
+    }
+
+    if (m_paused.load()) {
+        m_fromFeed = false;   // look again at the frame rate for the end of the pause
+        return due();
+    }
+    const QSize size = rect.isValid() && !rect.isEmpty() ? rect.size() : kNativeSize;
+    std::uint64_t serial = 0;
+    const QImage camera = m_source.camera ? m_source.camera->Get(serial) : QImage();
+    m_fromFeed = !camera.isNull();
+    // A feed's picture is shown once; the window keeps it until the next one.
+    if (!camera.isNull() && !fresh && serial == shownSerial)
+        return due();
+    const bool withCaption = captionVisible && !caption.isEmpty();
+    QImage image;
+    if (!camera.isNull() && camera.size() == size && !withCaption) {
+        image = camera;     // shared, not copied: the feed's producer never draws into it again
+    } else {
+        const int buffer = FreeBuffer(size);
+        QImage &target = m_buffers[std::size_t(buffer)];
+        TestPicture::Marks &marks = m_marks[std::size_t(buffer)];
+        if (!camera.isNull()) {
+            QPainter painter(&target);
+            painter.drawImage(target.rect(), camera);
+            marks = {};
+        } else {
+            m_picture.Draw(target, marks, m_frame, m_source.frameRate);
+        }
+        if (withCaption) {
+            marks = {};     // the caption may lie anywhere: the next picture starts afresh
+            QPainter painter(&target);
+            painter.setPen(Qt::white);
+            painter.drawText(captionAt + QPoint(0, painter.fontMetrics().ascent()), caption);
+        }
+        image = target;
+    }
+    ++m_frame;
+    IMediaWindowHost *host = StandInHost::Instance().WindowHost();
+    std::lock_guard lock(m_mutex);
+    m_drawing = false;
+    m_last = image;
+    m_shownSerial = serial;
+    if (host) {
         // The window gets a shared copy; the buffer is drawn again only once it let go.
         host->PostFrame(m_window, m_source.mediaId, image, rect.isValid() ? rect : QRect());
         // The notice carries the picture's own size (0 for the test picture); a broadcast's
@@ -211,4 +212,5 @@ void RenderStream::Run()
             host->PostNotify(m_window, m_notify, m_source.mediaId, size);
         }
     }
+    return m_fromFeed ? RenderLoop::kWhenWoken : m_next;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RenderLoop.h"
 #include "TestPicture.h"
 
 #include "interfaces/IVideoRenderer.h"
@@ -11,22 +12,21 @@
 
 #include <array>
 #include <atomic>
-#include <memory>
-#include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
-#include <thread>
 
-// One source rendered into one window: a thread hands pictures to the client's window host.
-// A source with a feed (the own camera, a stream received from another client) shows each new
-// picture of the feed once, as it comes; a picture that has the window's size and needs no
-// caption goes to the window as it is, straight from the feed's producer, without waking the
-// thread. The thread draws the rest: a feed's picture of another size, captions, and the test
-// picture at the source's frame rate while there is no picture in the feed or no feed. The
-// first picture is followed by the notify message the caller named.
+// One source rendered into one window: the stand-in's render loop hands pictures to the
+// client's window host. A source with a feed (the own camera, a stream received from another
+// client) shows each new picture of the feed once, as it comes; a picture that has the window's
+// size and needs no caption goes to the window as it is, straight from the feed's producer,
+// without waking the loop. The loop draws the rest: a feed's picture of another size, captions,
+// and the test picture at the source's frame rate while there is no picture in the feed or no
+// feed. The first picture is followed by the notify message the caller named. Once the stream
+// is destroyed nothing of it runs any more.
 class CameraFeed;
 
-class RenderStream final : public IVideoRenderer
+class RenderStream final : public IVideoRenderer, private RenderLoop::Job
 {
 public:
     struct Source
@@ -56,9 +56,10 @@ public:
                     std::int32_t visible) override;
 
 private:
-    void Run();
+    // One turn of the loop: shows what is new or due; returns when the stream is due again.
+    RenderLoop::Clock::time_point Serve() override;
     // Passes a feed's new picture on from the producer's thread when it needs no drawing;
-    // false leaves it to the thread.
+    // false leaves it to the loop.
     bool HandOver(const QImage &image, std::uint64_t serial);
     // A picture buffer of that size that no window holds any more.
     int FreeBuffer(QSize size);
@@ -71,8 +72,6 @@ private:
     TestPicture m_picture;
 
     std::mutex m_mutex;                 // guards what the UI thread changes
-    std::condition_variable m_wake;
-    bool m_stop = false;
     bool m_fresh = false;               // a new feed picture, size or caption to show
     int m_watch = 0;
     QRect m_rect;
@@ -80,14 +79,18 @@ private:
     QPoint m_captionAt;
     bool m_captionVisible = false;
     QImage m_last;
-    bool m_drawing = false;             // the thread is making a picture: it posts next
+    bool m_drawing = false;             // the loop is making a picture: it posts next
     std::uint64_t m_shownSerial = 0;    // the feed's picture last passed on
     bool m_notified = false;            // the notify message went out ...
     QSize m_told;                       // ... with this picture size
 
-    // Pictures on their way to the window or held by it are not drawn over.
+    // Used by the loop only. Pictures on their way to the window or held by it are not drawn
+    // over.
     std::array<QImage, 4> m_buffers;
     std::array<TestPicture::Marks, 4> m_marks{};
+    RenderLoop::Clock::time_point m_next;   // when the test picture is due
+    std::int64_t m_frame = 0;
+    bool m_fromFeed = false;    // the last picture came from the feed: wait for the next one
+
     std::atomic<bool> m_paused{false};
-    std::thread m_thread;
 };

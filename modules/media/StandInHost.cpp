@@ -2,10 +2,23 @@
 
 #include "StandInAudio.h"
 
+#include <QCoreApplication>
+
 StandInHost &StandInHost::Instance()
 {
     static StandInHost host;
     return host;
+}
+
+StandInHost::StandInHost()
+{
+    // The shared threads end with the application, while Qt still serves them, and not at the
+    // end of the process: work left to them then has nothing to go to.
+    qAddPostRoutine([] {
+        StandInHost &host = Instance();
+        host.m_renders.Stop();
+        host.m_pacer.Stop();
+    });
 }
 
 void StandInHost::SetAudio(StandInAudio *audio)

@@ -7,16 +7,17 @@
 #include <cmath>
 #include <cstring>
 
-TestPicture::TestPicture(std::uint16_t mediaId, QString name)
+TestPicture::TestPicture(std::uint16_t mediaId, QString name, Allocate allocate)
     : m_mediaId(mediaId)
     , m_name(std::move(name))
+    , m_allocate(std::move(allocate))
     , m_background(QColor::fromHsv((mediaId * 47) % 360, 120, 90))
 {
 }
 
 void TestPicture::MakeBase(QSize size)
 {
-    m_base = QImage(size, QImage::Format_RGB32);
+    m_base = m_allocate ? m_allocate(size) : QImage(size, QImage::Format_RGB32);
     m_base.fill(m_background);
     QPainter painter(&m_base);
     QFont font = painter.font();

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "interfaces/IMediaWindowHost.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <vector>
+
+// The client's window host as the media library sees it: notes every picture and notice per
+// window, from whichever thread they come. `onFrame` (set before the library runs) is called
+// inside PostFrame, outside the host's lock, so that a test can hold the library's thread there.
+class FakeMediaWindowHost final : public IMediaWindowHost
+{
+public:
+    struct Window
+    {
+        int frames = 0;
+        std::vector<WPARAM> notices;    // the notices' wParam (the source)
+        QSize lastSize;
+    };
+
+    BOOL PostNotify(HWND window, UINT, WPARAM wParam, LPARAM) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_windows[window].notices.push_back(wParam);
+        return TRUE;
+    }
+    BOOL PostFrame(HWND window, std::uint16_t, const QImage &frame, const QRect &) override
+    {
+        if (onFrame)
+            onFrame(window);
+        std::lock_guard lock(m_mutex);
+        Window &w = m_windows[window];
+        ++w.frames;
+        w.lastSize = frame.size();
+        return TRUE;
+    }
+
+    Window Of(HWND window)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_windows[window];
+    }
+    int Frames(HWND window) { return Of(window).frames; }
+
+    std::function<void(HWND window)> onFrame;
+
+private:
+    std::mutex m_mutex;
+    std::map<HWND, Window> m_windows;
+};
