@@ -28,8 +28,14 @@ void RenderLoop::Stop()
     m_wake.notify_all();
     for (std::thread &thread : threads)
         thread.join();
-    std::lock_guard lock(m_mutex);
-    m_stop = false;
+    std::deque<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = false;
+        tasks.swap(m_tasks);
+    }
+    for (const auto &task : tasks)
+        task();
 }
 
 void RenderLoop::Schedule(Job &job, Clock::time_point due)
@@ -49,12 +55,33 @@ void RenderLoop::Add(Job &job)
             job.m_woken = true;     // removed and added again from its own work
         else
             Schedule(job, Clock::now());
-        if (m_threads.empty() && !m_stop) {
-            for (int i = 0; i < m_threadCount; ++i)
-                m_threads.emplace_back([this] { Run(); });
-        }
+        StartThreads();
     }
     m_wake.notify_one();
+}
+
+void RenderLoop::StartThreads()
+{
+    if (m_threads.empty() && !m_stop) {
+        for (int i = 0; i < m_threadCount; ++i)
+            m_threads.emplace_back([this] { Run(); });
+    }
+}
+
+void RenderLoop::Post(std::function<void()> task)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        StartThreads();
+        if (!m_threads.empty()) {
+            m_tasks.push_back(std::move(task));
+            task = nullptr;
+        }
+    }
+    if (task)
+        task();
+    else
+        m_wake.notify_one();
 }
 
 void RenderLoop::Wake(Job &job)
@@ -95,6 +122,14 @@ void RenderLoop::Run()
 {
     std::unique_lock lock(m_mutex);
     while (!m_stop) {
+        if (!m_tasks.empty()) {
+            const std::function<void()> task = std::move(m_tasks.front());
+            m_tasks.pop_front();
+            lock.unlock();
+            task();
+            lock.lock();
+            continue;
+        }
         if (m_schedule.empty()) {
             m_wake.wait(lock);
             continue;

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -50,18 +52,23 @@ public:
     // The job is never served again; waits until no thread is inside its work (unless called
     // from that work itself).
     void Remove(Job &job);
+    // Runs `task` once on one of the threads, soon (at once on the caller's while the loop
+    // stops): what would hold up the caller, such as letting go of large buffers.
+    void Post(std::function<void()> task);
     // Ends the threads (after the work they are in); the jobs wait for the next Add.
     void Stop();
 
 private:
     void Run();
     void Schedule(Job &job, Clock::time_point due);
+    void StartThreads();
 
     const int m_threadCount;
     std::mutex m_mutex;
     std::condition_variable m_wake;     // the threads: the schedule changed
     std::condition_variable m_served;   // Remove: a job's work ended
     std::multimap<Clock::time_point, Job *> m_schedule;
+    std::deque<std::function<void()>> m_tasks;
     bool m_stop = false;
     std::vector<std::thread> m_threads;
 };

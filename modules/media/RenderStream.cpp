@@ -39,13 +39,17 @@ RenderStream::~RenderStream()
     // No feed picture wakes the stream any more, and the loop is done with it.
     if (m_source.camera)
         m_source.camera->Unwatch(m_watch);
-    StandInHost::Instance().Renders().Remove(*this);
-    // Buffers no window holds go to the next stream.
+    RenderLoop &loop = StandInHost::Instance().Renders();
+    loop.Remove(*this);
+    // Buffers no window holds go to the next stream; the loop lets go of the rest, so that a
+    // crowd leaving does not hold up the caller with returning their memory.
     m_last = QImage();
-    SparePictures &spares = StandInHost::Instance().Spares();
-    for (QImage &buffer : m_buffers)
-        spares.Give(std::move(buffer));
-    spares.Give(m_picture.TakeBase());
+    loop.Post([buffers = std::move(m_buffers), base = m_picture.TakeBase()]() mutable {
+        SparePictures &spares = StandInHost::Instance().Spares();
+        for (QImage &buffer : buffers)
+            spares.Give(std::move(buffer));
+        spares.Give(std::move(base));
+    });
 }
 
 void RenderStream::SetDisplayRect(std::int32_t left, std::int32_t top, std::int32_t right,
