@@ -20,18 +20,20 @@ RenderStream::RenderStream(const Source &source, HWND window, std::uint32_t noti
         m_source.frameRate = 15;
     m_next = RenderLoop::Clock::now();
     RenderLoop &loop = StandInHost::Instance().Renders();
-    loop.Add(*this);
     if (m_source.camera) {
-        m_watch = m_source.camera->Watch([this, loop = &loop](const QImage &image, std::uint64_t serial) {
-            if (HandOver(image, serial))
-                return;
-            {
-                std::lock_guard lock(m_mutex);
-                m_fresh = true;
-            }
-            loop->Wake(*this);
-        });
+        m_watch = m_source.camera->Watch(
+            [this, loop = &loop](const QImage &image, std::uint64_t serial) {
+                if (HandOver(image, serial))
+                    return;
+                {
+                    std::lock_guard lock(m_mutex);
+                    m_fresh = true;
+                }
+                loop->Wake(*this);
+            });
     }
+    // The first picture at once.
+    loop.Add(*this);
 }
 
 RenderStream::~RenderStream()
