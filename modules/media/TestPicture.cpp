@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -17,33 +18,53 @@ TestPicture::TestPicture(std::uint16_t mediaId, QString name, Allocate allocate)
 
 void TestPicture::MakeBase(QSize size)
 {
-    m_base = m_allocate ? m_allocate(size) : QImage(size, QImage::Format_RGB32);
+    m_baseSize = size;
+    m_band = QRect(0, size.height() / 12, size.width(), size.height() / 6);
+    m_base = QImage();
+    if (m_band.isEmpty())
+        return;
+    m_base = m_allocate ? m_allocate(m_band.size()) : QImage(m_band.size(), QImage::Format_RGB32);
     m_base.fill(m_background);
     QPainter painter(&m_base);
     QFont font = painter.font();
     font.setPixelSize(std::max(10, size.height() / 10));
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(0, size.height() / 12, size.width(), size.height() / 6),
-                     Qt::AlignHCenter | Qt::AlignVCenter, m_name);
+    painter.drawText(QRect(QPoint(0, 0), m_band.size()), Qt::AlignHCenter | Qt::AlignVCenter,
+                     m_name);
+}
+
+void TestPicture::Restore(QImage &image, const QRect &area) const
+{
+    const QRect r = area & image.rect();
+    if (r.isEmpty())
+        return;
+    const QRgb background = m_background.rgb();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y)) + r.left();
+        std::fill_n(line, r.width(), background);
+    }
+    const QRect band = r & m_band;
+    if (band.isEmpty() || m_base.isNull())
+        return;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        std::memcpy(image.scanLine(y) + band.left() * 4,
+                    m_base.constScanLine(y - m_band.top()) + band.left() * 4,
+                    std::size_t(band.width()) * 4);
 }
 
 void TestPicture::Draw(QImage &image, Marks &marks, std::int64_t frame, int frameRate)
 {
     const QSize size = image.size();
-    if (m_base.size() != size) {
+    if (m_baseSize != size) {
         MakeBase(size);
         marks = {};
     }
     if (marks[0].isNull()) {
-        std::memcpy(image.bits(), m_base.constBits(), std::size_t(m_base.sizeInBytes()));
+        Restore(image, image.rect());
     } else {
-        for (const QRect &mark : marks) {
-            const QRect r = mark & image.rect();
-            for (int y = r.top(); y <= r.bottom() && r.isValid(); ++y)
-                std::memcpy(image.scanLine(y) + r.left() * 4,
-                            m_base.constScanLine(y) + r.left() * 4, std::size_t(r.width()) * 4);
-        }
+        for (const QRect &mark : marks)
+            Restore(image, mark);
     }
     const int w = size.width();
     const int h = size.height();

@@ -11,17 +11,18 @@
 
 // The moving test picture of a source without a camera: a colour per source, a bar that sweeps
 // across with time, a square circling the centre, the participant's name and the current time.
-// The still part (background and name) is drawn once per size and copied into each picture.
+// The still part is the background colour and the band with the name, which is drawn once per
+// size; each picture restores only what the last one in the same buffer drew over.
 // Used by one thread at a time.
 class TestPicture
 {
 public:
-    // Gives the buffer for the still part of a size (RGB32, any content); by default a new one.
+    // Gives the buffer for the name's band of a size (RGB32, any content); by default a new one.
     using Allocate = std::function<QImage(QSize size)>;
 
     TestPicture(std::uint16_t mediaId, QString name, Allocate allocate = {});
 
-    // The still part's buffer, for reuse elsewhere; the next picture makes it again.
+    // The name band's buffer, for reuse elsewhere; the next picture makes it again.
     QImage TakeBase() { return std::move(m_base); }
 
     // What a picture drew over the still part, so that the next picture into the same buffer
@@ -35,10 +36,14 @@ public:
 
 private:
     void MakeBase(QSize size);
+    // Puts the still part back into `area` of `image`.
+    void Restore(QImage &image, const QRect &area) const;
 
     std::uint16_t m_mediaId;
     QString m_name;
     Allocate m_allocate;
     QColor m_background;
-    QImage m_base;
+    QSize m_baseSize;       // the picture size the band was drawn for
+    QRect m_band;           // where the band lies in such a picture
+    QImage m_base;          // the band
 };
