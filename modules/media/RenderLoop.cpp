@@ -72,8 +72,7 @@ void RenderLoop::Post(std::function<void()> task)
 {
     {
         std::lock_guard lock(m_mutex);
-        StartThreads();
-        if (!m_threads.empty()) {
+        if (!m_threads.empty() && !m_stop) {
             m_tasks.push_back(std::move(task));
             task = nullptr;
         }

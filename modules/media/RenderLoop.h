@@ -52,8 +52,8 @@ public:
     // The job is never served again; waits until no thread is inside its work (unless called
     // from that work itself).
     void Remove(Job &job);
-    // Runs `task` once on one of the threads, soon (at once on the caller's while the loop
-    // stops): what would hold up the caller, such as letting go of large buffers.
+    // Runs `task` once on one of the threads, soon (at once on the caller's when the threads
+    // are not running): what would hold up the caller, such as letting go of large buffers.
     void Post(std::function<void()> task);
     // Ends the threads (after the work they are in); the jobs wait for the next Add.
     void Stop();
