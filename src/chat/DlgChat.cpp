@@ -118,6 +118,8 @@ void CDlgChat::UpdateChatRights()
     m_pApplause->setEnabled(switches.confApplause && m_pHost->IsConfOpen());
     const ChatTargets::List list =
         ChatTargets::Build(self, m_pHost->IsConfMode2(), switches, m_pHost->GetUsers(), Labels());
+    m_pendingTargets.clear();
+    m_pendingIds.clear();
     m_pTargets->clear();
     for (const ChatTargets::Target &target : list.entries)
         m_pTargets->addItem(target.label, int(target.id));
@@ -130,19 +132,44 @@ void CDlgChat::AddTargetUser(const ST_USER_ITEM_DEPT &user)
     if (!m_pHost || !m_pHost->GetSelfRecord(self))
         return;
     // The first participants arrive before the list was ever built: build it whole.
-    if (m_pTargets->count() == 0) {
+    if (m_pTargets->count() == 0 && m_pendingTargets.empty()) {
         UpdateChatRights();
         return;
     }
     if (user.userId == self.userId)
         return;
-    if (!(m_pHost->GetChatSwitches().rights & 1) || FindTarget(user.userId) >= 0)
+    if (!(m_pHost->GetChatSwitches().rights & 1) || m_pendingIds.count(int(user.userId)) > 0
+        || m_pTargetIndex->FirstRow(int(user.userId)) >= 0)
         return;
-    m_pTargets->addItem(ChatTargets::DisplayName(user), int(user.userId));
+    if (m_nBatch == 0) {
+        m_pTargets->addItem(ChatTargets::DisplayName(user), int(user.userId));
+        return;
+    }
+    m_pendingTargets.push_back({ChatTargets::DisplayName(user), int(user.userId)});
+    m_pendingIds.insert(int(user.userId));
+}
+
+void CDlgChat::FlushTargets() const
+{
+    if (m_pendingTargets.empty())
+        return;
+    auto *model = qobject_cast<QStandardItemModel *>(m_pTargets->model());
+    QList<QStandardItem *> items;
+    items.reserve(qsizetype(m_pendingTargets.size()));
+    for (const PendingTarget &target : m_pendingTargets) {
+        auto *item = new QStandardItem(target.label);
+        item->setData(target.id, Qt::UserRole);
+        items.append(item);
+    }
+    m_pendingTargets.clear();
+    m_pendingIds.clear();
+    // The model takes the items.
+    model->invisibleRootItem()->appendRows(items);
 }
 
 void CDlgChat::RemoveTargetUser(uint16_t userId)
 {
+    FlushTargets();
     const int index = FindTarget(userId);
     if (index < 0)
         return;
@@ -153,6 +180,7 @@ void CDlgChat::RemoveTargetUser(uint16_t userId)
 
 int CDlgChat::FindTarget(uint16_t userId) const
 {
+    FlushTargets();
     return m_pTargetIndex->FirstRow(int(userId));
 }
 
@@ -184,12 +212,15 @@ void CDlgChat::AddSystemNotice(const QString &text)
 
 void CDlgChat::BeginBatch()
 {
+    ++m_nBatch;
     m_pHistory->BeginBatch();
     m_pSystem->BeginBatch();
 }
 
 void CDlgChat::EndBatch()
 {
+    if (m_nBatch > 0 && --m_nBatch == 0)
+        FlushTargets();
     m_pSystem->EndBatch();
     m_pHistory->EndBatch();
 }
@@ -213,6 +244,7 @@ void CDlgChat::ResetHistoryIfTall()
 
 void CDlgChat::SendChatMsg()
 {
+    FlushTargets();
     const QString typed = m_pInput->toPlainText();
     if (typed.isEmpty())
         return;
@@ -245,6 +277,7 @@ void CDlgChat::SendChatMsg()
 
 void CDlgChat::OnRecvChatMsg(uint16_t to, uint16_t from, const uint8_t *data, uint16_t length)
 {
+    FlushTargets();
     ST_USER_ITEM_DEPT self{};
     if (!m_pHost || !m_pHost->GetSelfRecord(self))
         return;

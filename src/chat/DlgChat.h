@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
+#include <vector>
 
 class CComboBoxXP;
 class CDlgChatShow;
@@ -55,7 +57,11 @@ public:
 
     CDlgChatShow *History() const { return m_pHistory; }
     CDlgSystemChat *SystemPane() const { return m_pSystem.get(); }
-    CComboBoxXP *Targets() const { return m_pTargets; }
+    CComboBoxXP *Targets() const
+    {
+        FlushTargets();
+        return m_pTargets;
+    }
     QTextEdit *Input() const { return m_pInput; }
     CZNGdiBtn *SendButton() const { return m_pSend; }
     CQvPngButton *ApplauseButton() const { return m_pApplause; }
@@ -72,11 +78,23 @@ private:
     void Layout();
     ChatTargets::Labels Labels() const;
     void ResetHistoryIfTall();
+    // Puts the targets added during a batch into the list in one insertion.
+    void FlushTargets() const;
 
     IChatHost *m_pHost = nullptr;
     CDlgChatShow *m_pHistory = nullptr;
     CComboBoxXP *m_pTargets = nullptr;
     CItemIdIndex *m_pTargetIndex = nullptr;   // the targets' rows by id
+    int m_nBatch = 0;
+    // Targets that arrived during a batch wait here until the batch ends or the list is read:
+    // a crowd goes into the list in one insertion instead of one per participant.
+    struct PendingTarget
+    {
+        QString label;
+        int id;
+    };
+    mutable std::vector<PendingTarget> m_pendingTargets;
+    mutable std::unordered_set<int> m_pendingIds;
     CQvPngButton *m_pApplause = nullptr;
     CZNGdiBtn *m_pSend = nullptr;
     QTextEdit *m_pInput = nullptr;

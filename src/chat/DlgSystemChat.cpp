@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTime>
 
@@ -57,38 +58,49 @@ CDlgSystemChat::CDlgSystemChat(QWidget *parent)
 
 void CDlgSystemChat::AddMessage(const QString &text)
 {
-    const QString header = QStringLiteral("%1: (%2)").arg(GetLangString(kTextLabel), TimeText());
-    QTextCursor own(m_pText->document());
-    QTextCursor &cursor = m_nBatch > 0 ? m_batchCursor : own;
-    if (!cursor.atEnd())
-        cursor.movePosition(QTextCursor::End);
-    const auto line = [&cursor](const QString &part, const QTextCharFormat &format) {
-        if (!cursor.atStart())
-            cursor.insertBlock();
-        // Inserted as text: a notice never becomes markup or a link.
-        cursor.insertText(part, format);
-    };
-    line(header, m_headerFormat);
-    line(text, m_textFormat);
-    if (m_nBatch == 0)
-        ScrollToEnd();
+    m_pending.push_back({QStringLiteral("%1: (%2)").arg(GetLangString(kTextLabel), TimeText()),
+                         text});
+    if (m_pending.size() > size_t(kMaxNotes))
+        m_pending.pop_front();
+    if (m_nBatch == 0 && isVisible())
+        FlushPending();
 }
 
 void CDlgSystemChat::BeginBatch()
 {
-    if (m_nBatch++ > 0)
-        return;
-    m_batchCursor = QTextCursor(m_pText->document());
-    m_batchCursor.beginEditBlock();
+    ++m_nBatch;
 }
 
 void CDlgSystemChat::EndBatch()
 {
     if (m_nBatch == 0 || --m_nBatch > 0)
         return;
+    if (isVisible())
+        FlushPending();
+}
+
+void CDlgSystemChat::FlushPending()
+{
+    if (m_pending.empty())
+        return;
+    QTextDocument *document = m_pText->document();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::End);
+    const auto line = [&cursor](const QString &part, const QTextCharFormat &format) {
+        if (!cursor.atStart())
+            cursor.insertBlock();
+        // Inserted as text: a notice never becomes markup or a link.
+        cursor.insertText(part, format);
+    };
+    for (const Notice &notice : m_pending) {
+        line(notice.header, m_headerFormat);
+        line(notice.text, m_textFormat);
+    }
+    const bool many = m_pending.size() > 1;
+    m_pending.clear();
     // The oldest notices over the limit go inside the edit: the document's own trimming after
     // a large edit leaves the rest of it unlaid.
-    QTextDocument *document = m_pText->document();
     const int surplus = document->blockCount() - document->maximumBlockCount();
     if (document->maximumBlockCount() > 0 && surplus > 0) {
         QTextCursor oldest(document);
@@ -96,11 +108,11 @@ void CDlgSystemChat::EndBatch()
         oldest.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, surplus);
         oldest.removeSelectedText();
     }
-    m_batchCursor.endEditBlock();
-    m_batchCursor = QTextCursor();
+    cursor.endEditBlock();
     // A large edit is laid out in steps after this: the pane follows its end until it is
     // scrolled otherwise.
-    m_bFollowEnd = true;
+    if (many)
+        m_bFollowEnd = true;
     ScrollToEnd();
 }
 
@@ -125,7 +137,24 @@ QString CDlgSystemChat::TimeText()
 
 QString CDlgSystemChat::PlainText() const
 {
-    return m_pText->toPlainText();
+    if (m_pending.empty())
+        return m_pText->toPlainText();
+    QStringList lines;
+    if (!m_pText->document()->isEmpty())
+        lines = m_pText->toPlainText().split(u'\n');
+    for (const Notice &notice : m_pending)
+        lines << notice.header << notice.text;
+    const int limit = m_pText->document()->maximumBlockCount();
+    if (limit > 0 && lines.size() > limit)
+        lines.remove(0, lines.size() - limit);
+    return lines.join(u'\n');
+}
+
+void CDlgSystemChat::showEvent(QShowEvent *event)
+{
+    CRoomPanel::showEvent(event);
+    if (m_nBatch == 0)
+        FlushPending();
 }
 
 void CDlgSystemChat::resizeEvent(QResizeEvent *event)

@@ -18,6 +18,7 @@
 #include "ui/ToolkitMessages.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
 
@@ -76,6 +77,7 @@ int XConfManager::OnCsCommand()
     const std::shared_ptr<bool> alive = m_pAlive;
     m_bDraining = true;
     QuitWatch quit;
+    QElapsedTimer sinceQuitCheck;
     bool stopped = false;
     for (;;) {
         // A log-out served between two commands takes the queue away: the drain ends.
@@ -95,11 +97,20 @@ int XConfManager::OnCsCommand()
 
         // Serve the window messages that arrived meanwhile (and a request to quit), while
         // commands are still waiting. Paints, timers and input wait for the event loop: a
-        // repaint of the room after every command would cost more than the commands.
+        // repaint of the room after every command would cost more than the commands. Each
+        // look into Qt's queue wakes the event loop up (a system call) while other events wait
+        // there, so the queue is looked into only when a message is waiting, and for a quit
+        // request posted from another thread after the first command and then every
+        // millisecond.
         if (m_pQueue && m_pQueue->Size() > 0 && QCoreApplication::instance()) {
-            QCoreApplication::sendPostedEvents(nullptr, WindowMessageEvent::eventType());
-            if (*alive)
+            if (WindowMessageEvent::Pending() > 0)
+                QCoreApplication::sendPostedEvents(nullptr, WindowMessageEvent::eventType());
+            const bool quitDue =
+                !sinceQuitCheck.isValid() || sinceQuitCheck.nsecsElapsed() >= 1000000;
+            if (*alive && quitDue) {
+                sinceQuitCheck.start();
                 QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::Quit);
+            }
             if (!*alive)
                 return 0;
             if (quit.Seen()) {

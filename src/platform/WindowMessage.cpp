@@ -1,5 +1,12 @@
 #include "platform/WindowMessage.h"
 
+#include <atomic>
+
+namespace {
+// Messages are posted from any thread and served on their window's.
+std::atomic<int> s_pending{0};
+} // namespace
+
 QEvent::Type WindowMessageEvent::eventType()
 {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -11,4 +18,15 @@ WindowMessageEvent::WindowMessageEvent(UINT message, WPARAM wParam, LPARAM lPara
     : QEvent(eventType()), m_message(message), m_wParam(wParam), m_lParam(lParam),
       m_data(std::move(data))
 {
+    s_pending.fetch_add(1, std::memory_order_relaxed);
+}
+
+WindowMessageEvent::~WindowMessageEvent()
+{
+    s_pending.fetch_sub(1, std::memory_order_relaxed);
+}
+
+int WindowMessageEvent::Pending()
+{
+    return s_pending.load(std::memory_order_relaxed);
 }

@@ -57,6 +57,11 @@ public:
 
     WindowMessageEvent(UINT message, WPARAM wParam, LPARAM lParam,
                        std::unique_ptr<MessageData> data);
+    ~WindowMessageEvent() override;
+
+    // How many posted messages of any thread are not yet served (or dropped): none means a
+    // loop that serves messages between two steps of its own can skip Qt's event queue.
+    static int Pending();
 
     Message message() const { return {m_message, m_wParam, m_lParam, m_data.get()}; }
 

@@ -128,8 +128,7 @@ void CDlgVideo::SetSourceId(uint16_t id)
 
 uint16_t CDlgVideo::GetSourceId() const
 {
-    XAutoMutex lock(&m_csWindow);
-    return m_wSourceId;
+    return m_wSourceId.load();
 }
 
 void CDlgVideo::SetStreamId(uint16_t id, bool stop)

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -164,7 +165,8 @@ private:
     ILayoutHost *m_pHost;
     XLayoutManager *m_pManager;
     int m_nKind = 0;
-    uint16_t m_wSourceId = 0;
+    // Changed under m_csWindow; read without it (the layout asks every window, often).
+    std::atomic<uint16_t> m_wSourceId{0};
     uintptr_t m_renderer = 0;
     QString m_strUserName = QStringLiteral("Test");
     int m_nCaptionX = 6;

@@ -69,3 +69,39 @@ TEST(SystemPane, BatchedNoticesEndAsOneByOne)
 }
 
 } // namespace
+
+namespace {
+
+// A hidden pane lays out nothing: its notices wait, the latest kMaxNotes of them, and go into
+// the text box when it is shown, the newest at the end; its text includes them meanwhile.
+TEST(SystemPane, HiddenPaneKeepsNoticesUntilShown)
+{
+    CDlgSystemChat pane(nullptr);
+    const int count = CDlgSystemChat::kMaxNotes + 5;
+    pane.BeginBatch();
+    for (int i = 0; i < count; ++i)
+        pane.AddMessage(Notice(i));
+    pane.EndBatch();
+    pane.AddMessage(QStringLiteral("late"));
+    EXPECT_TRUE(pane.TextBox()->document()->isEmpty());
+
+    pane.show();
+    const QStringList lines = pane.PlainText().split(u'\n');
+    ASSERT_EQ(lines.size(), 2 * CDlgSystemChat::kMaxNotes);
+    EXPECT_EQ(lines.back(), QStringLiteral("late"));
+    EXPECT_EQ(lines[1], Notice(count - CDlgSystemChat::kMaxNotes + 1));
+    const QScrollBar *bar = pane.TextBox()->verticalScrollBar();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 20000 && (bar->maximum() == 0 || bar->value() != bar->maximum()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    // Hidden again, it still reads what came meanwhile.
+    pane.hide();
+    pane.AddMessage(QStringLiteral("while hidden"));
+    EXPECT_TRUE(pane.PlainText().endsWith(QStringLiteral("\nwhile hidden")));
+}
+
+} // namespace

@@ -74,6 +74,43 @@ TEST_F(ChatRoomTest, TargetListFollowsTheRights)
     EXPECT_GE(m_chat->FindTarget(kAlice), 2);
 }
 
+// A crowd drained at once joins the target list in one go, in the order it came; a line from
+// one of them in the same drain is delivered under his name, and one who came and went in it
+// is not left in the list.
+TEST_F(ChatRoomTest, ACrowdDrainedAtOnceJoinsTheTargetsInOrder)
+{
+    const int before = m_chat->Targets()->count();
+    const uint16_t first = 21000;
+    const int crowd = 12;
+    for (int i = 0; i < crowd; ++i) {
+        Loopback::Participant p;
+        p.userId = uint16_t(first + 8 * i);
+        p.name = QStringLiteral("Guest %1").arg(i + 1);
+        Service().Join(kOpenConf, p);
+    }
+    Service().SendChat(kOpenConf, uint16_t(first + 8 * 4), 0, QStringLiteral("hello all"));
+    Service().Leave(kOpenConf, uint16_t(first + 8 * 7));
+    Service().WaitIdle(0);
+    m_frame->PollCsCommands();
+
+    const CDlgChatShow::Entry *line = Received(QStringLiteral("hello all"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->header, QStringLiteral("Guest 5"));
+    const CComboBoxXP *targets = m_chat->Targets();
+    ASSERT_EQ(targets->count(), before + crowd - 1);
+    int row = before;
+    for (int i = 0; i < crowd; ++i) {
+        const uint16_t id = uint16_t(first + 8 * i);
+        if (i == 7) {
+            EXPECT_EQ(m_chat->FindTarget(id), -1);
+            continue;
+        }
+        EXPECT_EQ(m_chat->FindTarget(id), row) << i;
+        EXPECT_EQ(targets->itemText(row), QStringLiteral("Guest %1").arg(i + 1)) << i;
+        ++row;
+    }
+}
+
 // A scripted participant's line to everybody shows under his name, preceded by a time line,
 // and lights the chat tab while the participants page is shown; his private line is marked as
 // one to the own user. A line from an id that is not in the conference, and a payload without

@@ -76,13 +76,17 @@ TEST(WndCore, PostedFromWorkerIsHandledOnUiThreadAndDataFreedOnce)
     const HWND hwnd = window.GetSafeHwnd();
     ASSERT_TRUE(IsWindow(hwnd));
 
+    const int before = WindowMessageEvent::Pending();
     std::thread worker([hwnd] {
         EXPECT_TRUE(PostMessage(hwnd, WM_TEST_PLAIN, 7, -3));
         EXPECT_TRUE(PostMessage(hwnd, WM_TEST_DATA, 0x3004, 1, MakeMessageData(Tracked(42))));
     });
     worker.join();
+    // Waiting messages are counted until they are served.
+    EXPECT_EQ(WindowMessageEvent::Pending(), before + 2);
 
     ASSERT_TRUE(TestSupport::WaitFor([&] { return window.received.size() == 2; }));
+    EXPECT_EQ(WindowMessageEvent::Pending(), before);
     EXPECT_EQ(window.received[0].message, WM_TEST_PLAIN);
     EXPECT_EQ(window.received[0].wParam, 7u);
     EXPECT_EQ(window.received[0].lParam, -3);
@@ -97,6 +101,7 @@ TEST(WndCore, PostedFromWorkerIsHandledOnUiThreadAndDataFreedOnce)
 TEST(WndCore, PostToDestroyedWindowFailsAndPendingDataIsFreed)
 {
     HWND hwnd = nullptr;
+    const int before = WindowMessageEvent::Pending();
     {
         TestWindow window;
         hwnd = window.GetSafeHwnd();
@@ -104,6 +109,8 @@ TEST(WndCore, PostToDestroyedWindowFailsAndPendingDataIsFreed)
         EXPECT_EQ(Tracked::alive.load(), 1);
     }
     EXPECT_EQ(Tracked::alive.load(), 0);
+    // A message dropped with its window is no longer waiting.
+    EXPECT_EQ(WindowMessageEvent::Pending(), before);
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_FALSE(PostMessage(hwnd, WM_TEST_PLAIN, 0, 0));
     EXPECT_FALSE(PostMessage(nullptr, WM_TEST_PLAIN, 0, 0));
