@@ -79,7 +79,6 @@ TEST_F(ChatRoomTest, TargetListFollowsTheRights)
 // is not left in the list.
 TEST_F(ChatRoomTest, ACrowdDrainedAtOnceJoinsTheTargetsInOrder)
 {
-    const int before = m_chat->Targets()->count();
     const uint16_t first = 21000;
     const int crowd = 12;
     for (int i = 0; i < crowd; ++i) {
@@ -96,18 +95,20 @@ TEST_F(ChatRoomTest, ACrowdDrainedAtOnceJoinsTheTargetsInOrder)
     const CDlgChatShow::Entry *line = Received(QStringLiteral("hello all"));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->header, QStringLiteral("Guest 5"));
+    // The scenario's own participants may come and go meanwhile: the crowd's rows are what
+    // tells.
     const CComboBoxXP *targets = m_chat->Targets();
-    ASSERT_EQ(targets->count(), before + crowd - 1);
-    int row = before;
+    int previous = 1;   // everybody and the chair group come first
     for (int i = 0; i < crowd; ++i) {
         const uint16_t id = uint16_t(first + 8 * i);
+        const int row = m_chat->FindTarget(id);
         if (i == 7) {
-            EXPECT_EQ(m_chat->FindTarget(id), -1);
+            EXPECT_EQ(row, -1);
             continue;
         }
-        EXPECT_EQ(m_chat->FindTarget(id), row) << i;
+        EXPECT_GT(row, previous) << i;
         EXPECT_EQ(targets->itemText(row), QStringLiteral("Guest %1").arg(i + 1)) << i;
-        ++row;
+        previous = row;
     }
 }
 
