@@ -1,6 +1,7 @@
 #include "StreamReceiver.h"
 
 #include "CameraFeed.h"
+#include "DecodedPicture.h"
 #include "VideoDecoder.h"
 
 #include "LoopbackService.h"
@@ -55,8 +56,7 @@ void StreamReceiver::Run()
                 m_skipToKey = false;
             }
         }
-        const QImage picture = m_decoder->Decode(packet);
-        if (!picture.isNull())
-            m_feed->Set(picture);
+        if (std::shared_ptr<const DecodedPicture> picture = m_decoder->Decode(packet))
+            m_feed->Set(CameraFeed::Picture(std::move(picture)));
     }
 }
