@@ -8,6 +8,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
+#include <algorithm>
 #include <cstring>
 
 VideoDecoder::VideoDecoder() : m_scaler(std::make_shared<PictureScaler>())
@@ -33,6 +34,7 @@ VideoDecoder::VideoDecoder() : m_scaler(std::make_shared<PictureScaler>())
 VideoDecoder::~VideoDecoder()
 {
     av_packet_free(&m_packet);
+    av_buffer_unref(&m_data);
     av_frame_free(&m_frame);
     avcodec_free_context(&m_context);
 }
@@ -44,10 +46,23 @@ std::shared_ptr<const DecodedPicture> VideoDecoder::Decode(const QByteArray &pac
     if (m_waitingForKey && !StartsPicture(packet))
         return nullptr;
     m_waitingForKey = false;
-    // The decoder reads a little past the data: it gets a padded copy.
-    if (av_new_packet(m_packet, int(packet.size())) < 0)
+    // The decoder reads a little past the data: it gets a padded copy, in a buffer kept from
+    // one packet to the next (a new one while the decoder still holds it).
+    const int size = int(packet.size());
+    const int padded = size + AV_INPUT_BUFFER_PADDING_SIZE;
+    if (!m_data || m_data->size < size_t(padded) || !av_buffer_is_writable(m_data)) {
+        av_buffer_unref(&m_data);
+        m_data = av_buffer_alloc(std::max<size_t>(size_t(padded), kPacketBuffer));
+        if (!m_data)
+            return nullptr;
+    }
+    std::memcpy(m_data->data, packet.constData(), std::size_t(size));
+    std::memset(m_data->data + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+    m_packet->buf = av_buffer_ref(m_data);
+    if (!m_packet->buf)
         return nullptr;
-    std::memcpy(m_packet->data, packet.constData(), std::size_t(packet.size()));
+    m_packet->data = m_data->data;
+    m_packet->size = size;
     const int sent = avcodec_send_packet(m_context, m_packet);
     av_packet_unref(m_packet);
     if (sent < 0) {

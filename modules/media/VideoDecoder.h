@@ -2,10 +2,12 @@
 
 #include <QByteArray>
 
+#include <cstddef>
 #include <memory>
 
 class DecodedPicture;
 class PictureScaler;
+struct AVBufferRef;
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
@@ -33,9 +35,12 @@ public:
     static bool StartsPicture(const QByteArray &packet);
 
 private:
+    static constexpr std::size_t kPacketBuffer = 64 * 1024;
+
     AVCodecContext *m_context = nullptr;
     AVFrame *m_frame = nullptr;
     AVPacket *m_packet = nullptr;
+    AVBufferRef *m_data = nullptr;      // the packets' bytes, padded
     std::shared_ptr<PictureScaler> m_scaler;
     bool m_waitingForKey = true;
 };
