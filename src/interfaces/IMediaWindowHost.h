@@ -20,7 +20,7 @@ class IVideoPicture
 public:
     virtual QSize Size() const = 0;
     // Writes the picture, scaled to `size`, as RGB32 pixels (0xffRRGGBB) into `bits`, rows
-    // `bytesPerLine` apart. False (nothing written) when it cannot convert to that size.
+    // `bytesPerLine` apart. False when it cannot convert to that size.
     virtual bool ConvertInto(uchar *bits, qsizetype bytesPerLine, const QSize &size) const = 0;
 
 protected:
@@ -29,11 +29,11 @@ protected:
 
 // How the media library reaches the client's windows. Windows are named by the handles of the
 // client's window layer (HWND); the handle space belongs to the client, so the library gets
-// this host (RIDazav_SetWindowHost) instead of posting on its own. Both operations are safe
+// this host (RIDazav_SetWindowHost) instead of posting on its own. The operations are safe
 // from any thread and never block on the UI thread.
 //
-// Pictures are drawn by the library on its own threads into a QImage and handed over here;
-// the client posts them to the window, whose render target paints the latest one on the UI
+// Pictures are drawn by the library on its own threads into a QImage, or handed over as they
+// were decoded (IVideoPicture); the client posts them to the window, whose render target paints the latest one on the UI
 // thread (see src/media/VideoRenderTarget.h).
 class IMediaWindowHost
 {
