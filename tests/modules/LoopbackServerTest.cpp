@@ -878,8 +878,9 @@ TEST_F(LoopbackServerClientsTest, AClientsPictureAndToneArriveThroughTheServer)
     setHost(nullptr);
 }
 
-// A received stream changes size mid-stream, at the window and at the sender. Every picture the
-// window gets has the size it is painted at and carries a whole picture's number, the numbers
+// A received stream changes size mid-stream, at the window and at the sender, and gets a caption
+// for a while. Every picture the window gets has the size it is painted at and carries a whole
+// picture's number, the numbers
 // never go back, and a picture still held (by a window, on its way) is never drawn over by the
 // decoder's later pictures.
 TEST_F(LoopbackServerClientsTest, AReceivedStreamThatChangesSizeShowsNoStaleOrTornPicture)
@@ -938,15 +939,18 @@ TEST_F(LoopbackServerClientsTest, AReceivedStreamThatChangesSizeShowsNoStaleOrTo
             const char *what;
             QSize window;       // the display rectangle's size
             QSize sent;         // the sender's picture size
+            bool caption = false;   // drawn over the picture (below the number)
         };
         const Step steps[] = {
             {"as sent", {320, 180}, {320, 180}},
             {"the window grows", {640, 360}, {320, 180}},
             {"the sender follows", {640, 360}, {640, 360}},
+            {"with a caption", {640, 360}, {640, 360}, true},
             {"the window shrinks", {320, 180}, {640, 360}},
         };
         for (const Step &step : steps) {
             SCOPED_TRACE(step.what);
+            player->SetCaption(u"caption", 8, 60, step.caption ? 1 : 0);
             player->SetDisplayRect(0, 0, step.window.width(), step.window.height());
             ASSERT_EQ(startSending(step.sent.width(), step.sent.height()), 1);
             EXPECT_TRUE(arrive(step.window, step.sent, 20));
