@@ -22,8 +22,9 @@ RenderStream::RenderStream(const Source &source, HWND window, std::uint32_t noti
     RenderLoop &loop = StandInHost::Instance().Renders();
     if (m_source.camera) {
         m_watch = m_source.camera->Watch(
-            [this, loop = &loop](const QImage &image, std::uint64_t serial) {
-                if (HandOver(image, serial))
+            [this, loop = &loop](const QImage &image, const CameraFeed::Picture &picture,
+                                 std::uint64_t serial) {
+                if (HandOver(image, picture, serial))
                     return;
                 {
                     std::lock_guard lock(m_mutex);
@@ -70,10 +71,14 @@ int RenderStream::Snapshot(const char16_t *path)
     if (!path)
         return 0;
     QImage last;
+    std::shared_ptr<const IVideoPicture> picture;
     {
         std::lock_guard lock(m_mutex);
         last = m_last;
+        picture = m_lastPicture;
     }
+    if (picture)
+        last = VideoPictureImage(*picture);
     return !last.isNull() && last.save(QString::fromUtf16(path), "BMP") ? 1 : 0;
 }
 
@@ -109,9 +114,11 @@ int RenderStream::FreeBuffer(QSize size)
     return int(i);
 }
 
-bool RenderStream::HandOver(const QImage &image, std::uint64_t serial)
+bool RenderStream::HandOver(const QImage &image,
+                            const std::shared_ptr<const IVideoPicture> &picture,
+                            std::uint64_t serial)
 {
-    if (image.isNull() || m_paused.load())
+    if ((image.isNull() && !picture) || m_paused.load())
         return false;
     IMediaWindowHost *host = StandInHost::Instance().WindowHost();
     if (!host)
@@ -121,12 +128,18 @@ bool RenderStream::HandOver(const QImage &image, std::uint64_t serial)
     std::lock_guard lock(m_mutex);
     const QSize size = m_rect.isValid() && !m_rect.isEmpty() ? m_rect.size() : kNativeSize;
     const bool broadcast = (m_source.mediaId & 7) == 7;
-    if (m_drawing || m_fresh || !m_notified || image.size() != size
-        || (m_captionVisible && !m_caption.isEmpty()) || (broadcast && m_told != image.size()))
+    const QSize own = picture ? picture->Size() : image.size();
+    if (m_drawing || m_fresh || !m_notified || (!picture && own != size)
+        || (m_captionVisible && !m_caption.isEmpty()) || (broadcast && m_told != own))
         return false;
     m_shownSerial = serial;
     m_last = image;
-    host->PostFrame(m_window, m_source.mediaId, image, m_rect.isValid() ? m_rect : QRect());
+    m_lastPicture = picture;
+    const QRect target = m_rect.isValid() ? m_rect : QRect();
+    if (picture)
+        host->PostPicture(m_window, m_source.mediaId, picture, target);
+    else
+        host->PostFrame(m_window, m_source.mediaId, image, target);
     return true;
 }
 
@@ -170,20 +183,27 @@ RenderLoop::Clock::time_point RenderStream::Serve()
     }
     const QSize size = rect.isValid() && !rect.isEmpty() ? rect.size() : kNativeSize;
     std::uint64_t serial = 0;
-    const QImage camera = m_source.camera ? m_source.camera->Get(serial) : QImage();
-    m_fromFeed = !camera.isNull();
+    CameraFeed::Picture picture;
+    const QImage camera = m_source.camera ? m_source.camera->Get(serial, picture) : QImage();
+    m_fromFeed = !camera.isNull() || picture;
     // A feed's picture is shown once; the window keeps it until the next one.
-    if (!camera.isNull() && !fresh && serial == shownSerial)
+    if (m_fromFeed && !fresh && serial == shownSerial)
         return due();
     const bool withCaption = captionVisible && !caption.isEmpty();
     QImage image;
-    if (!camera.isNull() && camera.size() == size && !withCaption) {
+    if (picture && !withCaption) {
+        // Converted by the window as it paints it.
+    } else if (!camera.isNull() && camera.size() == size && !withCaption) {
         image = camera;     // shared, not copied: the feed's producer never draws into it again
     } else {
         const int buffer = FreeBuffer(size);
         QImage &target = m_buffers[std::size_t(buffer)];
         TestPicture::Marks &marks = m_marks[std::size_t(buffer)];
-        if (!camera.isNull()) {
+        if (picture) {
+            if (!picture->ConvertInto(target.bits(), target.bytesPerLine(), size))
+                target.fill(Qt::black);
+            marks = {};
+        } else if (!camera.isNull()) {
             QPainter painter(&target);
             painter.drawImage(target.rect(), camera);
             marks = {};
@@ -203,13 +223,17 @@ RenderLoop::Clock::time_point RenderStream::Serve()
     std::lock_guard lock(m_mutex);
     m_drawing = false;
     m_last = image;
+    m_lastPicture = image.isNull() ? picture : nullptr;
     m_shownSerial = serial;
     if (host) {
         // The window gets a shared copy; the buffer is drawn again only once it let go.
-        host->PostFrame(m_window, m_source.mediaId, image, rect.isValid() ? rect : QRect());
+        if (image.isNull())
+            host->PostPicture(m_window, m_source.mediaId, picture, rect.isValid() ? rect : QRect());
+        else
+            host->PostFrame(m_window, m_source.mediaId, image, rect.isValid() ? rect : QRect());
         // The notice carries the picture's own size (0 for the test picture); a broadcast's
         // window hears again when the size of the file's pictures is known or changes.
-        const QSize own = camera.isNull() ? QSize() : camera.size();
+        const QSize own = picture ? picture->Size() : camera.isNull() ? QSize() : camera.size();
         const bool broadcast = (m_source.mediaId & 7) == 7;
         if (!m_notified || (broadcast && own.isValid() && own != m_told)) {
             m_notified = true;

@@ -3,6 +3,7 @@
 #include "RenderLoop.h"
 #include "TestPicture.h"
 
+#include "interfaces/IMediaWindowHost.h"
 #include "interfaces/IVideoRenderer.h"
 #include "platform/WinTypes.h"
 
@@ -20,10 +21,11 @@
 // client's window host. A source with a feed (the own camera, a stream received from another
 // client) shows each new picture of the feed once, as it comes; a picture that has the window's
 // size and needs no caption goes to the window as it is, straight from the feed's producer,
-// without waking the loop. The loop draws the rest: a feed's picture of another size, captions,
-// and the test picture at the source's frame rate while there is no picture in the feed or no
-// feed. The first picture is followed by the notify message the caller named. Once the stream
-// is destroyed nothing of it runs any more.
+// without waking the loop; so does a decoded picture of any size, which the window converts at
+// the size it shows it. The loop draws the rest: a feed's image of another size, captions, and
+// the test picture at the source's frame rate while there is no picture in the feed or no feed.
+// The first picture is followed by the notify message the caller named. Once the stream is
+// destroyed nothing of it runs any more.
 class CameraFeed;
 
 class RenderStream final : public IVideoRenderer, private RenderLoop::Job
@@ -60,7 +62,8 @@ private:
     RenderLoop::Clock::time_point Serve() override;
     // Passes a feed's new picture on from the producer's thread when it needs no drawing;
     // false leaves it to the loop.
-    bool HandOver(const QImage &image, std::uint64_t serial);
+    bool HandOver(const QImage &image, const std::shared_ptr<const IVideoPicture> &picture,
+                  std::uint64_t serial);
     // A picture buffer of that size that no window holds any more.
     int FreeBuffer(QSize size);
 
@@ -79,6 +82,7 @@ private:
     QPoint m_captionAt;
     bool m_captionVisible = false;
     QImage m_last;
+    std::shared_ptr<const IVideoPicture> m_lastPicture;     // or this, when it was one
     bool m_drawing = false;             // the loop is making a picture: it posts next
     std::uint64_t m_shownSerial = 0;    // the feed's picture last passed on
     bool m_notified = false;            // the notify message went out ...

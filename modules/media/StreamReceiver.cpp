@@ -1,6 +1,7 @@
 #include "StreamReceiver.h"
 
 #include "CameraFeed.h"
+#include "DecodedPicture.h"
 #include "VideoDecoder.h"
 
 #include "LoopbackService.h"
@@ -8,8 +9,8 @@
 StreamReceiver::StreamReceiver(std::uint16_t mediaId)
     : m_feed(std::make_shared<CameraFeed>())
     , m_decoder(std::make_unique<VideoDecoder>())
+    , m_pool(DecodePool::Shared())
 {
-    m_thread = std::thread([this] { Run(); });
     m_token = LoopbackService::Instance().Media().Listen(
         mediaId, [this](const LoopbackWire::MediaHeader &header, const QByteArray &data) {
             if (header.kind != LoopbackWire::MediaH264)
@@ -22,30 +23,24 @@ StreamReceiver::StreamReceiver(std::uint16_t mediaId)
                 }
                 m_waiting.push_back(data);
             }
-            m_wake.notify_one();
+            m_pool->Post(this);
         });
 }
 
 StreamReceiver::~StreamReceiver()
 {
-    // Waits for a frame that is being handed over; then the thread ends after its picture.
+    // Waits for a frame that is being handed over; then for a picture being decoded.
     LoopbackService::Instance().Media().Remove(m_token);
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_one();
-    m_thread.join();
+    m_pool->Cancel(this);
 }
 
-void StreamReceiver::Run()
+void StreamReceiver::RunJob()
 {
     for (;;) {
         QByteArray packet;
         {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stop || !m_waiting.empty(); });
-            if (m_stop)
+            std::lock_guard lock(m_mutex);
+            if (m_waiting.empty())
                 return;
             packet = std::move(m_waiting.front());
             m_waiting.pop_front();
@@ -55,8 +50,7 @@ void StreamReceiver::Run()
                 m_skipToKey = false;
             }
         }
-        const QImage picture = m_decoder->Decode(packet);
-        if (!picture.isNull())
-            m_feed->Set(picture);
+        if (std::shared_ptr<const DecodedPicture> picture = m_decoder->Decode(packet))
+            m_feed->Set(CameraFeed::Picture(std::move(picture)));
     }
 }

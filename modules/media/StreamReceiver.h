@@ -1,24 +1,24 @@
 #pragma once
 
+#include "DecodePool.h"
+
 #include <QByteArray>
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 class CameraFeed;
 class VideoDecoder;
 
 // Receives one source of another client through the loopback server: its H.264 frames are
-// decoded on a thread of the source's own (the connection's reader thread only queues them, so
-// that sixteen sources decode side by side and none holds up the others) and the latest
-// picture is kept in a feed that the source's render stream shows, as it shows an own camera.
+// decoded on the process's decoding threads (DecodePool; the connection's reader thread only
+// queues them, so that sixteen sources decode side by side) and the latest picture is kept in a
+// feed that the source's render stream shows, as it shows an own camera.
 // When decoding falls a second behind, what waits is dropped and decoding starts again at the
 // next key picture.
-class StreamReceiver
+class StreamReceiver final : private DecodePool::Job
 {
 public:
     explicit StreamReceiver(std::uint16_t mediaId);
@@ -30,17 +30,15 @@ public:
     const std::shared_ptr<CameraFeed> &Feed() const { return m_feed; }
 
 private:
-    void Run();
+    void RunJob() override;
 
     static constexpr std::size_t kMaxWaiting = 30;
 
     std::shared_ptr<CameraFeed> m_feed;
     std::unique_ptr<VideoDecoder> m_decoder;
+    std::shared_ptr<DecodePool> m_pool;
     std::mutex m_mutex;
-    std::condition_variable m_wake;
     std::deque<QByteArray> m_waiting;
     bool m_skipToKey = false;
-    bool m_stop = false;
-    std::thread m_thread;
     int m_token = 0;
 };

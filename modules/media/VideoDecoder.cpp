@@ -1,15 +1,17 @@
 #include "VideoDecoder.h"
 
+#include "DecodedPicture.h"
+
 #include "foundation/Log.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cstring>
 
-VideoDecoder::VideoDecoder()
+VideoDecoder::VideoDecoder() : m_scaler(std::make_shared<PictureScaler>())
 {
     const AVCodec *codec = avcodec_find_decoder(AV_CODEC_ID_H264);
     if (!codec) {
@@ -31,69 +33,55 @@ VideoDecoder::VideoDecoder()
 
 VideoDecoder::~VideoDecoder()
 {
-    sws_freeContext(m_scale);
     av_packet_free(&m_packet);
+    av_buffer_unref(&m_data);
     av_frame_free(&m_frame);
     avcodec_free_context(&m_context);
 }
 
-QImage VideoDecoder::Decode(const QByteArray &packet)
+std::shared_ptr<const DecodedPicture> VideoDecoder::Decode(const QByteArray &packet)
 {
     if (!m_context || !m_frame || !m_packet || packet.isEmpty())
-        return {};
+        return nullptr;
     if (m_waitingForKey && !StartsPicture(packet))
-        return {};
+        return nullptr;
     m_waitingForKey = false;
-    // The decoder reads a little past the data: it gets a padded copy.
-    if (av_new_packet(m_packet, int(packet.size())) < 0)
-        return {};
-    std::memcpy(m_packet->data, packet.constData(), std::size_t(packet.size()));
+    // The decoder reads a little past the data: it gets a padded copy, in a buffer kept from
+    // one packet to the next (a new one while the decoder still holds it).
+    const int size = int(packet.size());
+    const int padded = size + AV_INPUT_BUFFER_PADDING_SIZE;
+    if (!m_data || m_data->size < size_t(padded) || !av_buffer_is_writable(m_data)) {
+        av_buffer_unref(&m_data);
+        m_data = av_buffer_alloc(std::max<size_t>(size_t(padded), kPacketBuffer));
+        if (!m_data)
+            return nullptr;
+    }
+    std::memcpy(m_data->data, packet.constData(), std::size_t(size));
+    std::memset(m_data->data + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+    m_packet->buf = av_buffer_ref(m_data);
+    if (!m_packet->buf)
+        return nullptr;
+    m_packet->data = m_data->data;
+    m_packet->size = size;
     const int sent = avcodec_send_packet(m_context, m_packet);
     av_packet_unref(m_packet);
     if (sent < 0) {
         // What follows refers to the picture that was lost: wait for the next key picture.
         m_waitingForKey = true;
-        return {};
+        return nullptr;
     }
-    QImage picture;
+    std::shared_ptr<const DecodedPicture> picture;
     while (avcodec_receive_frame(m_context, m_frame) == 0) {
         const int w = m_frame->width;
         const int h = m_frame->height;
         if (w > 0 && h > 0 && w <= 4096 && h <= 4096) {
-            m_scale = sws_getCachedContext(m_scale, w, h, AVPixelFormat(m_frame->format), w, h,
-                                           AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr,
-                                           nullptr, nullptr);
-            QImage &image = FreeBuffer(w, h);
-            if (m_scale && !image.isNull()) {
-                uint8_t *target[1] = {image.bits()};
-                const int stride[1] = {int(image.bytesPerLine())};
-                sws_scale(m_scale, m_frame->data, m_frame->linesize, 0, h, target, stride);
-                picture = image;
-            }
+            auto made = std::make_shared<DecodedPicture>(*m_frame, m_scaler);
+            if (!made->IsNull())
+                picture = std::move(made);
         }
         av_frame_unref(m_frame);
     }
     return picture;
-}
-
-QImage &VideoDecoder::FreeBuffer(int width, int height)
-{
-    // A buffer is free when the decoder's is the only reference: nobody can take a new one
-    // from it then, so writing into it touches no picture that is shown or on its way.
-    const QSize size(width, height);
-    QImage *spare = nullptr;
-    for (QImage &buffer : m_buffers) {
-        if (buffer.isNull() || buffer.isDetached()) {
-            if (buffer.size() == size)
-                return buffer;
-            if (!spare)
-                spare = &buffer;
-        }
-    }
-    // All held (or of another size): a new buffer; a held one is left to its holders.
-    QImage &slot = spare ? *spare : m_buffers.front();
-    slot = QImage(size, QImage::Format_RGB32);
-    return slot;
 }
 
 bool VideoDecoder::StartsPicture(const QByteArray &packet)

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
 
-#include <array>
+#include <cstddef>
+#include <memory>
 
+class DecodedPicture;
+class PictureScaler;
+struct AVBufferRef;
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
-struct SwsContext;
 
 // Decodes the H.264 of a source that arrives through the loopback server (libavcodec).
 // Damaged data costs the pictures up to the next key picture, never the decoder. A receiver
@@ -24,23 +26,21 @@ public:
     VideoDecoder(const VideoDecoder &) = delete;
     VideoDecoder &operator=(const VideoDecoder &) = delete;
 
-    // Decodes one packet; the picture it completed (RGB32), else a null image. The pictures
-    // come from a few buffers that are written again once nobody else holds them: a holder
-    // keeps its copy unchanged for as long as it likes.
-    QImage Decode(const QByteArray &packet);
+    // Decodes one packet; the picture it completed (in the decoder's own format, converted
+    // where it is shown), else null. A holder keeps its picture unchanged for as long as it
+    // likes: the decoder writes into the planes again only once nobody holds them.
+    std::shared_ptr<const DecodedPicture> Decode(const QByteArray &packet);
 
     // True when the Annex B packet holds an IDR slice or a sequence parameter set.
     static bool StartsPicture(const QByteArray &packet);
 
 private:
-    // A buffer of that size that only the decoder holds; a new one when all are held.
-    QImage &FreeBuffer(int width, int height);
+    static constexpr std::size_t kPacketBuffer = 64 * 1024;
 
     AVCodecContext *m_context = nullptr;
     AVFrame *m_frame = nullptr;
     AVPacket *m_packet = nullptr;
-    SwsContext *m_scale = nullptr;
+    AVBufferRef *m_data = nullptr;      // the packets' bytes, padded
+    std::shared_ptr<PictureScaler> m_scaler;
     bool m_waitingForKey = true;
-    // The feed's latest picture, pictures on their way to a window and the window's own.
-    std::array<QImage, 6> m_buffers;
 };

@@ -2,18 +2,38 @@
 
 #include "platform/WinTypes.h"
 
+#include <QtGlobal>
+
 #include <cstdint>
+#include <memory>
 
 class QImage;
 class QRect;
+class QSize;
+
+// A decoded picture in the decoder's own format (planar YUV), converted to the window's RGB
+// pixels only where and at the size it is shown, so that a picture is converted once, straight
+// into what the window paints from. The picture never changes; the operations are safe from
+// any thread.
+class IVideoPicture
+{
+public:
+    virtual QSize Size() const = 0;
+    // Writes the picture, scaled to `size`, as RGB32 pixels (0xffRRGGBB) into `bits`, rows
+    // `bytesPerLine` apart. False when it cannot convert to that size.
+    virtual bool ConvertInto(uchar *bits, qsizetype bytesPerLine, const QSize &size) const = 0;
+
+protected:
+    ~IVideoPicture() = default;
+};
 
 // How the media library reaches the client's windows. Windows are named by the handles of the
 // client's window layer (HWND); the handle space belongs to the client, so the library gets
-// this host (RIDazav_SetWindowHost) instead of posting on its own. Both operations are safe
+// this host (RIDazav_SetWindowHost) instead of posting on its own. The operations are safe
 // from any thread and never block on the UI thread.
 //
-// Pictures are drawn by the library on its own threads into a QImage and handed over here;
-// the client posts them to the window, whose render target paints the latest one on the UI
+// Pictures are drawn by the library on its own threads into a QImage, or handed over as they
+// were decoded (IVideoPicture); the client posts them to the window, whose render target paints the latest one on the UI
 // thread (see src/media/VideoRenderTarget.h).
 class IMediaWindowHost
 {
@@ -26,6 +46,10 @@ public:
     // the picture was dropped because the window has not painted the ones before it yet.
     virtual BOOL PostFrame(HWND window, std::uint16_t mediaId, const QImage &frame,
                            const QRect &target) = 0;
+    // The same for a picture that the window converts as it paints it.
+    virtual BOOL PostPicture(HWND window, std::uint16_t mediaId,
+                             std::shared_ptr<const IVideoPicture> picture,
+                             const QRect &target) = 0;
 
 protected:
     ~IMediaWindowHost() = default;

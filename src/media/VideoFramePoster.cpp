@@ -12,6 +12,28 @@ BOOL CVideoFramePoster::PostNotify(HWND window, UINT message, WPARAM wParam, LPA
 BOOL CVideoFramePoster::PostFrame(HWND window, std::uint16_t mediaId, const QImage &frame,
                                   const QRect &target)
 {
+    CVideoFrame payload;
+    payload.image = frame;
+    payload.target = target;
+    payload.mediaId = mediaId;
+    return Post(window, std::move(payload));
+}
+
+BOOL CVideoFramePoster::PostPicture(HWND window, std::uint16_t mediaId,
+                                    std::shared_ptr<const IVideoPicture> picture,
+                                    const QRect &target)
+{
+    if (!picture)
+        return FALSE;
+    CVideoFrame payload;
+    payload.picture = std::move(picture);
+    payload.target = target;
+    payload.mediaId = mediaId;
+    return Post(window, std::move(payload));
+}
+
+BOOL CVideoFramePoster::Post(HWND window, CVideoFrame payload)
+{
     std::shared_ptr<std::atomic<int>> counter;
     {
         std::lock_guard lock(m_mutex);
@@ -25,10 +47,7 @@ BOOL CVideoFramePoster::PostFrame(HWND window, std::uint16_t mediaId, const QIma
         m_dropped.fetch_add(1);
         return FALSE;
     }
-    CVideoFrame payload;
-    payload.image = frame;
-    payload.target = target;
-    payload.mediaId = mediaId;
+    const std::uint16_t mediaId = payload.mediaId;
     payload.inFlight = std::shared_ptr<void>(nullptr, [counter](void *) { counter->fetch_sub(1); });
     if (!::PostMessage(window, WM_VIDEO_FRAME, mediaId, 0, MakeMessageData(std::move(payload)))) {
         std::lock_guard lock(m_mutex);

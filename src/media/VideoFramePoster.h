@@ -7,6 +7,8 @@
 #include <mutex>
 #include <unordered_map>
 
+struct CVideoFrame;
+
 // The client's window host for the media library: posts notify messages and pictures to the
 // windows of the platform layer. A window has at most kMaxInFlight pictures on their way at a
 // time; a newer picture is dropped while the window is behind, so a slow window shows fewer
@@ -23,11 +25,15 @@ public:
     BOOL PostNotify(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL PostFrame(HWND window, std::uint16_t mediaId, const QImage &frame,
                    const QRect &target) override;
+    BOOL PostPicture(HWND window, std::uint16_t mediaId,
+                     std::shared_ptr<const IVideoPicture> picture, const QRect &target) override;
 
     // Pictures dropped because a window was behind.
     std::uint64_t DroppedFrames() const { return m_dropped.load(); }
 
 private:
+    BOOL Post(HWND window, CVideoFrame payload);
+
     std::mutex m_mutex;
     std::unordered_map<HWND, std::shared_ptr<std::atomic<int>>> m_inFlight;
     std::atomic<std::uint64_t> m_dropped{0};

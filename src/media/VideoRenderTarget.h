@@ -28,17 +28,20 @@ public:
     bool TakeFrame(CVideoFrame frame);
 
     // Paints the latest picture into its target rectangle (the whole client area when it
-    // names none), scaled when sizes differ; a window without a picture is filled black.
-    void Paint(QPainter &painter, const QRect &clientRect) const;
+    // names none), scaled when sizes differ (a decoded picture is converted at that size); a
+    // window without a picture is filled black.
+    void Paint(QPainter &painter, const QRect &clientRect);
 
     void Clear();
-    bool HasFrame() const { return !m_frame.image.isNull(); }
-    const QImage &Frame() const { return m_frame.image; }
+    bool HasFrame() const { return !m_frame.image.isNull() || m_frame.picture; }
+    // The latest picture as an image (a decoded picture converted at its own size).
+    QImage Frame() const;
     // Pictures taken since the source was set.
     std::uint64_t FramesTaken() const { return m_framesTaken; }
 
 private:
     CVideoFrame m_frame;
+    QImage m_scratch;                   // where a decoded picture is converted when it must be
     std::uint16_t m_sourceId = 0;
     std::uint64_t m_framesTaken = 0;
 };

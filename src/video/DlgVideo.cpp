@@ -20,6 +20,8 @@
 
 #include "camera/CameraRequest.h"
 #include "camera/DlgCameraCtrl.h"
+#include "interfaces/VideoPictureImage.h"
+#include "media/VideoPicturePaint.h"
 #include "ui/DlgPopSwitch.h"
 
 #include <QAbstractButton>
@@ -90,6 +92,7 @@ void CDlgVideo::SetSourceId(uint16_t id)
         m_renderer = 0;
         if (id != m_wSourceId) {
             m_frame = QImage();
+            m_picture.reset();
             m_bVideoArrived = false;
         }
         m_wSourceId = id;
@@ -440,13 +443,14 @@ LRESULT CDlgVideo::OnVideoArrived(WPARAM, LPARAM)
 LRESULT CDlgVideo::OnVideoFrame(const Message &message)
 {
     const CVideoFrame *frame = message.Data<CVideoFrame>();
-    if (!frame || frame->image.isNull())
+    if (!frame || (frame->image.isNull() && !frame->picture))
         return 0;
     {
         XAutoMutex lock(&m_csWindow);
         if (frame->mediaId == 0 || frame->mediaId != m_wSourceId)
             return 0;
         m_frame = frame->image;
+        m_picture = frame->image.isNull() ? frame->picture : nullptr;
         ++m_nFrames;
     }
     m_bVideoArrived = true;
@@ -592,14 +596,20 @@ void CDlgVideo::RequestRepaint()
 
 QImage CDlgVideo::CurrentFrame() const
 {
-    XAutoMutex lock(&m_csWindow);
-    return m_frame;
+    std::shared_ptr<const IVideoPicture> picture;
+    {
+        XAutoMutex lock(&m_csWindow);
+        if (!m_picture)
+            return m_frame;
+        picture = m_picture;
+    }
+    return VideoPictureImage(*picture);
 }
 
 bool CDlgVideo::HasFrame() const
 {
     XAutoMutex lock(&m_csWindow);
-    return !m_frame.isNull();
+    return !m_frame.isNull() || m_picture;
 }
 
 void CDlgVideo::PaintPlaceholder(QPainter &painter)
@@ -629,26 +639,31 @@ void CDlgVideo::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     QImage frame;
+    std::shared_ptr<const IVideoPicture> picture;
     uint16_t source = 0;
     {
         XAutoMutex lock(&m_csWindow);
         frame = m_frame;
+        picture = m_picture;
         source = m_wSourceId;
     }
-    if (source == 0 || frame.isNull() || m_bHidden) {
+    if (source == 0 || (frame.isNull() && !picture) || m_bHidden) {
         PaintPlaceholder(painter);
         return;
     }
     const COLORREF back = g_SkinColors.clrPlayBack;
     const QColor fill = ColorFromRef(m_nDisplayMode == ModeFill ? 0xE8E8E8 : back);
     // An opaque picture covers its rectangle: only the margins around it are filled.
-    if (frame.hasAlphaChannel()) {
+    if (!picture && frame.hasAlphaChannel()) {
         painter.fillRect(rect(), fill);
     } else {
         for (const QRect &margin : QRegion(rect()).subtracted(m_outputRect))
             painter.fillRect(margin, fill);
     }
-    painter.drawImage(m_outputRect, frame);
+    if (picture)
+        PaintVideoPicture(painter, *picture, m_outputRect, m_scratch);
+    else
+        painter.drawImage(m_outputRect, frame);
 }
 
 // ---- Mouse and menu ------------------------------------------------------------------------

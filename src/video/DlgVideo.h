@@ -3,6 +3,7 @@
 #include "video/LongPressTracker.h"
 #include "video/VideoMenu.h"
 
+#include "interfaces/IMediaWindowHost.h"
 #include "foundation/XCriticalSection.h"
 #include "platform/WndCore.h"
 
@@ -189,6 +190,8 @@ private:
     bool m_bHidden = false;
     QRect m_outputRect;
     QImage m_frame;
+    std::shared_ptr<const IVideoPicture> m_picture;     // a decoded picture instead of m_frame
+    QImage m_scratch;                                   // where it is converted when it must be
     int m_nFrames = 0;
     CDlgSpeek *m_pSpeek = nullptr;
     CDlgVideoStatus *m_pStatus = nullptr;

@@ -1,5 +1,6 @@
 #include "video/LayoutContentWnd.h"
 
+#include "interfaces/VideoPictureImage.h"
 #include "media/VideoMessages.h"
 
 #include "platform/Colorref.h"
@@ -16,9 +17,12 @@ CLayoutContentWnd::CLayoutContentWnd(Kind kind, QWidget *parent)
 LRESULT CLayoutContentWnd::OnVideoFrame(const Message &message)
 {
     const CVideoFrame *frame = message.Data<CVideoFrame>();
-    if (!frame || frame->image.isNull() || m_kind != KindMediaPlay)
+    if (!frame || (frame->image.isNull() && !frame->picture) || m_kind != KindMediaPlay)
         return 0;
-    m_frame = frame->image;
+    // A decoded picture is kept converted at its own size: the player reads and scales it.
+    m_frame = frame->image.isNull() ? VideoPictureImage(*frame->picture) : frame->image;
+    if (m_frame.isNull())
+        return 0;
     m_frameTarget = frame->target;
     update();
     return 1;

@@ -17,6 +17,7 @@
 #include "interfaces/IAudioEngine.h"
 #include "interfaces/IMediaChannel.h"
 #include "interfaces/IMediaWindowHost.h"
+#include "interfaces/VideoPictureImage.h"
 #include "interfaces/IVideoCapture.h"
 #include "interfaces/IVideoRenderer.h"
 #include "interfaces/MediaExports.h"
@@ -683,7 +684,8 @@ TEST_F(LoopbackServerClientsTest, AConferenceBookedOnTheWebShowsInTheOtherClient
                              [&](const ST_WEB_CONF_INFO &c) { return c.confId == booked; }));
 }
 
-// The pictures that the media stand-in hands to the client's windows. With `Hold`, the sink
+// The pictures that the media stand-in hands to the client's windows; a decoded picture is
+// converted at the size a window shows it (the target's, else its own). With `Hold`, the sink
 // also keeps the last pictures, as windows and pictures on their way do, and checks each one
 // when it lets it go: its content must be what it was when it came.
 class FrameSink final : public IMediaWindowHost
@@ -691,7 +693,8 @@ class FrameSink final : public IMediaWindowHost
 public:
     struct Shown
     {
-        QSize size;
+        QSize size;             // as painted
+        QSize own;              // the picture's own size
         QRect target;
         std::optional<uint32_t> counter;
     };
@@ -699,19 +702,16 @@ public:
     BOOL PostNotify(HWND, UINT, WPARAM, LPARAM) override { return TRUE; }
     BOOL PostFrame(HWND, std::uint16_t mediaId, const QImage &frame, const QRect &target) override
     {
-        std::lock_guard lock(m_mutex);
-        const auto counter = LoopbackFrameCounter::Read(frame);
-        if (counter)
-            m_counters[mediaId].push_back(*counter);
-        m_shown[mediaId].push_back({frame.size(), target, counter});
-        if (m_hold > 0) {
-            m_held.push_back({frame, Digest(frame)});
-            if (m_held.size() > m_hold) {
-                m_changed += m_held.front().second != Digest(m_held.front().first) ? 1 : 0;
-                m_held.pop_front();
-            }
-        }
-        return TRUE;
+        return Show(mediaId, frame, nullptr, target);
+    }
+    BOOL PostPicture(HWND, std::uint16_t mediaId, std::shared_ptr<const IVideoPicture> picture,
+                     const QRect &target) override
+    {
+        if (!picture)
+            return FALSE;
+        const QImage shown = VideoPictureImage(*picture, target.isEmpty() ? QSize() : target.size());
+        EXPECT_FALSE(shown.isNull());
+        return Show(mediaId, shown, picture, target);
     }
     std::vector<uint32_t> Counters(uint16_t mediaId)
     {
@@ -733,12 +733,44 @@ public:
     {
         std::lock_guard lock(m_mutex);
         int changed = m_changed;
-        for (const auto &[picture, digest] : m_held)
-            changed += digest != Digest(picture) ? 1 : 0;
+        for (const Held &held : m_held)
+            changed += Unchanged(held) ? 0 : 1;
         return changed;
     }
 
 private:
+    struct Held
+    {
+        QImage image;
+        std::shared_ptr<const IVideoPicture> picture;
+        QSize size;
+        std::size_t digest = 0;
+    };
+
+    BOOL Show(std::uint16_t mediaId, const QImage &frame,
+              const std::shared_ptr<const IVideoPicture> &picture, const QRect &target)
+    {
+        std::lock_guard lock(m_mutex);
+        const auto counter = LoopbackFrameCounter::Read(frame);
+        if (counter)
+            m_counters[mediaId].push_back(*counter);
+        m_shown[mediaId].push_back(
+            {frame.size(), picture ? picture->Size() : frame.size(), target, counter});
+        if (m_hold > 0) {
+            m_held.push_back({picture ? QImage() : frame, picture, frame.size(), Digest(frame)});
+            if (m_held.size() > m_hold) {
+                m_changed += Unchanged(m_held.front()) ? 0 : 1;
+                m_held.pop_front();
+            }
+        }
+        return TRUE;
+    }
+    // The held picture shows what it showed when it came (a decoded one converted again).
+    static bool Unchanged(const Held &held)
+    {
+        return Digest(held.picture ? VideoPictureImage(*held.picture, held.size) : held.image)
+               == held.digest;
+    }
     static std::size_t Digest(const QImage &picture)
     {
         return qHashBits(picture.constBits(), std::size_t(picture.sizeInBytes()));
@@ -748,7 +780,7 @@ private:
     std::map<uint16_t, std::vector<uint32_t>> m_counters;
     std::map<uint16_t, std::vector<Shown>> m_shown;
     std::size_t m_hold = 0;
-    std::deque<std::pair<QImage, std::size_t>> m_held;
+    std::deque<Held> m_held;
     int m_changed = 0;
 };
 
@@ -846,8 +878,9 @@ TEST_F(LoopbackServerClientsTest, AClientsPictureAndToneArriveThroughTheServer)
     setHost(nullptr);
 }
 
-// A received stream changes size mid-stream, at the window and at the sender. Every picture the
-// window gets has the size it is painted at and carries a whole picture's number, the numbers
+// A received stream changes size mid-stream, at the window and at the sender, and gets a caption
+// for a while. Every picture the window gets has the size it is painted at and carries a whole
+// picture's number, the numbers
 // never go back, and a picture still held (by a window, on its way) is never drawn over by the
 // decoder's later pictures.
 TEST_F(LoopbackServerClientsTest, AReceivedStreamThatChangesSizeShowsNoStaleOrTornPicture)
@@ -884,8 +917,9 @@ TEST_F(LoopbackServerClientsTest, AReceivedStreamThatChangesSizeShowsNoStaleOrTo
         IVideoRenderer *player = receiver->GetPlayer(idA);
         ASSERT_NE(player, nullptr);
 
-        // Waits for `count` more pictures of that size after the ones shown so far.
-        const auto arrive = [&](QSize size, std::size_t count) {
+        // Waits for `count` more pictures shown at `size` of the sender's `sent` after the ones
+        // shown so far.
+        const auto arrive = [&](QSize size, QSize sent, std::size_t count) {
             const std::size_t from = sink.ShownOf(idA).size();
             return TestSupport::WaitFor(
                 [&] {
@@ -893,7 +927,8 @@ TEST_F(LoopbackServerClientsTest, AReceivedStreamThatChangesSizeShowsNoStaleOrTo
                     return std::size_t(std::count_if(shown.begin() + qsizetype(from),
                                                      shown.end(),
                                                      [&](const FrameSink::Shown &s) {
-                                                         return s.size == size;
+                                                         return s.size == size
+                                                                && s.own == sent;
                                                      }))
                            >= count;
                 },
@@ -904,18 +939,21 @@ TEST_F(LoopbackServerClientsTest, AReceivedStreamThatChangesSizeShowsNoStaleOrTo
             const char *what;
             QSize window;       // the display rectangle's size
             QSize sent;         // the sender's picture size
+            bool caption = false;   // drawn over the picture (below the number)
         };
         const Step steps[] = {
             {"as sent", {320, 180}, {320, 180}},
             {"the window grows", {640, 360}, {320, 180}},
             {"the sender follows", {640, 360}, {640, 360}},
+            {"with a caption", {640, 360}, {640, 360}, true},
             {"the window shrinks", {320, 180}, {640, 360}},
         };
         for (const Step &step : steps) {
             SCOPED_TRACE(step.what);
+            player->SetCaption(u"caption", 8, 60, step.caption ? 1 : 0);
             player->SetDisplayRect(0, 0, step.window.width(), step.window.height());
             ASSERT_EQ(startSending(step.sent.width(), step.sent.height()), 1);
-            EXPECT_TRUE(arrive(step.window, 20));
+            EXPECT_TRUE(arrive(step.window, step.sent, 20));
         }
         receiver->StopRender(idA);
         sender->Logout();

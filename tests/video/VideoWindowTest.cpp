@@ -1,4 +1,6 @@
 #include "support/LayoutTestSupport.h"
+#include "support/FakeVideoPicture.h"
+#include "support/PictureCheck.h"
 
 #include "media/VideoMessages.h"
 #include "video/DlgSpeek.h"
@@ -420,4 +422,33 @@ TEST_F(VideoWindowTest, TheWindowAroundThePictureIsFilledInTheModesColour)
         EXPECT_EQ(shot.pixel(out.right() - 4, out.center().y()),
                   QColor::fromHsv((16 >> 3) * 47 % 360, 120, 200).rgb());
     }
+}
+
+// A decoded picture (converted by the window as it paints) fills the output rectangle in its
+// colours at that size; the window's current picture is the picture at its own size.
+TEST_F(VideoWindowTest, ADecodedPictureIsPaintedAtTheSizeOfTheOutput)
+{
+    c.Sync().UpdateVideoWnd(16);
+    window->OnMenuCommand(IDM_VIDEO_KEEP169);
+    auto picture = std::make_shared<FakeVideoPicture>(QSize(176, 144));
+    CVideoFrame frame;
+    frame.mediaId = 16;
+    frame.picture = picture;
+    ::PostMessage(window->GetSafeHwnd(), WM_VIDEO_FRAME, 16, 0, MakeMessageData(std::move(frame)));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(window->HasFrame());
+    const QRect out = window->GetOutputRect();
+    const QImage shot = Picture::Save(window->grab().toImage(), "video-decoded-picture.png");
+    const QSize size = out.size();
+    for (const QPoint &at : {QPoint(size.width() / 4, size.height() / 4),
+                             QPoint(size.width() * 3 / 4, size.height() / 4),
+                             QPoint(size.width() / 4, size.height() * 3 / 4),
+                             QPoint(size.width() * 3 / 4, size.height() * 3 / 4)})
+        EXPECT_EQ(shot.pixelColor(out.topLeft() + at), FakeVideoPicture::Quarter(size, at.x(), at.y()));
+    EXPECT_EQ(shot.pixel(out.center().x(), out.top() - 1),
+              ColorFromRef(g_SkinColors.clrPlayBack).rgb());
+    for (const QSize &converted : picture->Converted())
+        EXPECT_EQ(converted, size);
+    EXPECT_EQ(window->CurrentFrame().size(), QSize(176, 144));
+    EXPECT_EQ(window->CurrentFrame().pixelColor(10, 10), QColor(Qt::red));
 }

@@ -32,6 +32,7 @@
 #include "media/XMediaManager.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGridLayout>
@@ -161,7 +162,8 @@ int RunSenders(uint16_t port)
 
 // ---- The receiving client (this process) ---------------------------------------------------
 
-// A video window that counts the distinct pictures it painted.
+// A video window that counts the distinct pictures it painted, read from what it painted (the
+// window's pixels in the backing store, looked at in place).
 class CountingView final : public CVideoRenderView
 {
 public:
@@ -172,9 +174,19 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         CVideoRenderView::paintEvent(event);
-        if (!RenderTarget().HasFrame())
+        if (!RenderTarget().HasFrame() || !backingStore())
             return;
-        const std::optional<uint32_t> number = LoopbackFrameCounter::Read(RenderTarget().Frame());
+        QPaintDevice *device = backingStore()->paintDevice();
+        if (!device || device->devType() != QInternal::Image)
+            return;
+        const auto *store = static_cast<const QImage *>(device);
+        const QRect area(mapTo(window(), QPoint()), size());
+        if (store->depth() != 32 || !store->rect().contains(area))
+            return;
+        const QImage shown(store->constBits() + qsizetype(area.y()) * store->bytesPerLine()
+                               + qsizetype(area.x()) * 4,
+                           area.width(), area.height(), store->bytesPerLine(), store->format());
+        const std::optional<uint32_t> number = LoopbackFrameCounter::Read(shown);
         if (number && number != m_last) {
             m_last = number;
             ++painted;

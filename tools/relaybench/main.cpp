@@ -10,7 +10,9 @@
 #include "LoopbackLink.h"
 #include "LoopbackRemote.h"
 #include "TestPicture.h"
+#include "DecodedPicture.h"
 #include "VideoDecoder.h"
+#include "interfaces/VideoPictureImage.h"
 #include "VideoEncoder.h"
 
 #include "../common/BenchStream.h"
@@ -177,7 +179,8 @@ int main(int argc, char **argv)
     for (int loop = 0; loop < seconds; ++loop) {
         VideoDecoder fresh;
         for (const QByteArray &packet : packets)
-            decoded += fresh.Decode(packet).isNull() ? 0 : 1;
+            if (const std::shared_ptr<const DecodedPicture> picture = fresh.Decode(packet))
+                decoded += VideoPictureImage(*picture).isNull() ? 0 : 1;
     }
     const double decodeCpu = ThreadCpuSeconds() - decodeBefore;
 

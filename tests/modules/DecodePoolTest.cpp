@@ -1,0 +1,127 @@
+// The decoding threads that the received streams share: each stream's pictures in order, never
+// one stream on two threads at once, nothing posted left undone, and a stream that goes away
+// is never run again.
+#include "DecodePool.h"
+
+#include "common/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A stream: numbers come in, the job takes them in order.
+class CountingJob final : public DecodePool::Job
+{
+public:
+    void Add(int number)
+    {
+        std::lock_guard lock(m_mutex);
+        m_waiting.push_back(number);
+    }
+    void RunJob() override
+    {
+        if (m_inside.exchange(true))
+            m_overlapped = true;
+        for (;;) {
+            int number = 0;
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_waiting.empty())
+                    break;
+                number = m_waiting.front();
+                m_waiting.erase(m_waiting.begin());
+            }
+            m_taken.push_back(number);
+            ++m_count;
+            std::this_thread::yield();
+        }
+        m_inside = false;
+    }
+
+    std::vector<int> m_taken;           // read once the job is cancelled
+    std::atomic<int> m_count{0};
+    std::atomic<bool> m_overlapped{false};
+
+private:
+    std::mutex m_mutex;
+    std::vector<int> m_waiting;
+    std::atomic<bool> m_inside{false};
+};
+
+TEST(DecodePool, EachStreamInOrderOnOneThreadAtATimeAndNothingLeftUndone)
+{
+    constexpr int kJobs = 12;
+    constexpr int kNumbers = 300;
+    DecodePool pool(3);
+    std::vector<CountingJob> jobs(kJobs);
+    // Two producers, as a connection's reader posts one picture of each stream in turn.
+    std::vector<std::thread> producers;
+    for (int p = 0; p < 2; ++p) {
+        producers.emplace_back([&, p] {
+            for (int n = 0; n < kNumbers; ++n) {
+                for (int j = p; j < kJobs; j += 2) {
+                    jobs[std::size_t(j)].Add(n);
+                    pool.Post(&jobs[std::size_t(j)]);
+                }
+            }
+        });
+    }
+    for (std::thread &producer : producers)
+        producer.join();
+    EXPECT_TRUE(TestSupport::WaitFor(
+        [&] {
+            return std::all_of(jobs.begin(), jobs.end(),
+                               [](const CountingJob &job) { return job.m_count == kNumbers; });
+        },
+        20000));
+    for (CountingJob &job : jobs) {
+        pool.Cancel(&job);      // waits for a run in progress
+        EXPECT_FALSE(job.m_overlapped.load());
+        ASSERT_EQ(job.m_taken.size(), std::size_t(kNumbers));
+        for (int n = 0; n < kNumbers; ++n)
+            EXPECT_EQ(job.m_taken[std::size_t(n)], n);
+    }
+}
+
+// A job that blocks until released.
+class HeldJob final : public DecodePool::Job
+{
+public:
+    void RunJob() override
+    {
+        ++m_runs;
+        while (!m_release.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::atomic<int> m_runs{0};
+    std::atomic<bool> m_release{false};
+};
+
+TEST(DecodePool, CancelWaitsForTheRunningJobAndRunsItNoMore)
+{
+    DecodePool pool(2);
+    HeldJob job;
+    pool.Post(&job);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return job.m_runs.load() == 1; }));
+    pool.Post(&job);            // posted while it runs: would run again
+    std::atomic<bool> cancelled{false};
+    std::thread canceller([&] {
+        pool.Cancel(&job);
+        cancelled = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(cancelled.load());
+    job.m_release = true;
+    canceller.join();
+    EXPECT_TRUE(cancelled.load());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(job.m_runs.load(), 1);
+}
+
+} // namespace
