@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -38,6 +39,21 @@ public:
         Window &w = m_windows[window];
         ++w.frames;
         w.lastSize = frame.size();
+        return TRUE;
+    }
+
+    // A decoded picture counts as a frame of its own size.
+    BOOL PostPicture(HWND window, std::uint16_t mediaId,
+                     std::shared_ptr<const IVideoPicture> picture,
+                     const QRect &target) override
+    {
+        if (onFrame)
+            onFrame(window);
+        std::lock_guard lock(m_mutex);
+        Window &w = m_windows[window];
+        ++w.frames;
+        w.lastSize = picture ? picture->Size() : QSize();
+        (void)mediaId, (void)target;
         return TRUE;
     }
 
