@@ -6,6 +6,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace QvLog {
@@ -19,7 +20,8 @@ LogQueueAppender *g_installed = nullptr;
 LogQueueAppender::LogQueueAppender(const std::string &name,
                                    std::vector<log4cpp::Appender *> targets, std::size_t capacity)
     : log4cpp::AppenderSkeleton(name), m_targets(std::move(targets)),
-      m_capacity(capacity > 0 ? capacity : 1), m_writer([this] { Run(); })
+      m_capacity(capacity > 0 ? capacity : 1), m_batch(std::min(kBatchLines, m_capacity)),
+      m_writer([this] { Run(); })
 {}
 
 LogQueueAppender::~LogQueueAppender()
@@ -99,6 +101,8 @@ void LogQueueAppender::Flush()
     if (std::this_thread::get_id() == m_writer.get_id())
         return;
     std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_writtenCount < m_queuedCount)
+        Hurry();
     WaitWritten(lock, m_queuedCount);
 }
 
@@ -142,20 +146,28 @@ void LogQueueAppender::_append(const log4cpp::LoggingEvent &event)
         return;
     }
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_room.wait(lock, [this] { return m_queuedCount - m_writtenCount < m_capacity || m_stopped; });
+    const auto hasRoom = [this] {
+        return m_queuedCount - m_writtenCount < m_capacity || m_stopped;
+    };
+    if (!hasRoom()) {
+        Hurry();
+        m_room.wait(lock, hasRoom);
+    }
     if (m_stopped) {
         lock.unlock();
         Deliver(event);
         return;
     }
-    // The writer only sleeps on an empty queue.
-    const bool wake = m_queue.empty();
     m_queue.push_back(event);
     const std::uint64_t ticket = ++m_queuedCount;
-    if (wake)
-        m_wake.notify_one();
-    if (event.priority <= log4cpp::Priority::FATAL)
+    if (event.priority <= log4cpp::Priority::FATAL) {
+        Hurry();
         WaitWritten(lock, ticket);
+    } else if (m_writerIdle || m_queue.size() == m_batch) {
+        // One wake-up for the first line and one for a full batch, not one for every line.
+        m_writerIdle = false;
+        m_wake.notify_one();
+    }
 }
 
 void LogQueueAppender::Run()
@@ -164,9 +176,18 @@ void LogQueueAppender::Run()
     std::deque<log4cpp::LoggingEvent> batch;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
+        if (m_queue.empty() && !m_stopping) {
+            m_writerIdle = true;
+            m_wake.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
+            m_writerIdle = false;
+        }
         if (m_queue.empty())
             break;
+        // More lines mostly follow the first: gathering them for a moment spares the callers
+        // a wake-up each. A caller that waits for the writer cuts the moment short.
+        m_wake.wait_for(lock, kGatherTime,
+                        [this] { return m_hurry || m_stopping || m_queue.size() >= m_batch; });
+        m_hurry = false;
         batch.swap(m_queue);
         lock.unlock();
         for (const log4cpp::LoggingEvent &event : batch)
@@ -192,6 +213,12 @@ void LogQueueAppender::Deliver(const log4cpp::LoggingEvent &event)
             // A target that fails loses its line; the writer and the other targets go on.
         }
     }
+}
+
+void LogQueueAppender::Hurry()
+{
+    m_hurry = true;
+    m_wake.notify_one();
 }
 
 void LogQueueAppender::WaitWritten(std::unique_lock<std::mutex> &lock, std::uint64_t count)

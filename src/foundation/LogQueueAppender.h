@@ -3,6 +3,7 @@
 #include <log4cpp/AppenderSkeleton.hh>
 #include <log4cpp/LoggingEvent.hh>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +21,8 @@ namespace QvLog {
 
 // Takes log lines off the calling thread: each event (its time, priority, thread and text as the
 // caller made them) is copied into a queue, and one writer thread hands the events in order to
-// the appenders it writes to. The queue holds at most `capacity` events; a caller that finds it
+// the appenders it writes to, a batch at a time (a line reaches the files within a few tens of
+// milliseconds). The queue holds at most `capacity` events; a caller that finds it
 // full waits for the writer instead of dropping lines or growing without end. A FATAL (or EMERG)
 // event is written before the call that logs it returns. Deleting the appender writes out
 // everything queued and stops the writer (a target must not delete it).
@@ -69,9 +71,17 @@ private:
     void Run();
     void Deliver(const log4cpp::LoggingEvent &event);
     void WaitWritten(std::unique_lock<std::mutex> &lock, std::uint64_t count);
+    // Asks the writer to write what it has now (m_mutex held).
+    void Hurry();
+
+    // How long the writer gathers lines after the first before writing them, unless a batch
+    // fills up or a caller waits for it.
+    static constexpr std::chrono::milliseconds kGatherTime{20};
+    static constexpr std::size_t kBatchLines = 256;
 
     const std::vector<log4cpp::Appender *> m_targets;
     const std::size_t m_capacity;
+    const std::size_t m_batch;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;    // writer: events arrived or stop asked
@@ -80,6 +90,8 @@ private:
     std::deque<log4cpp::LoggingEvent> m_queue;
     std::uint64_t m_queuedCount = 0;  // events ever queued
     std::uint64_t m_writtenCount = 0; // events ever handed to the targets
+    bool m_writerIdle = false;        // the writer sleeps on an empty queue
+    bool m_hurry = false;             // a caller waits for the writer
     bool m_stopping = false;
     bool m_stopped = false;
     std::thread m_writer;
