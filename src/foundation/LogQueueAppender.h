@@ -22,13 +22,13 @@ namespace QvLog {
 // Takes log lines off the calling thread: each event (its time, priority, thread and text as the
 // caller made them) is copied into a queue, and one writer thread hands the events in order to
 // the appenders it writes to, a batch at a time (a line reaches the files within a few tens of
-// milliseconds). The queue holds at most `capacity` events; a caller that finds it
-// full waits for the writer instead of dropping lines or growing without end. A FATAL (or EMERG)
-// event is written before the call that logs it returns. Deleting the appender writes out
-// everything queued and stops the writer (a target must not delete it).
+// milliseconds). The queue holds at most `capacity` events; a caller that finds it full waits
+// for the writer instead of dropping lines or growing without end. A FATAL (or EMERG) event is
+// written before the call that logs it returns. Deleting the appender writes out everything
+// queued and stops the writer (a target must not delete it).
 //
-// The targets are not owned: they stay alive while this appender lives (log4cpp keeps the
-// appenders the property configurator made until it shuts down).
+// The queue does not own its targets: they must outlive it. The appenders log4cpp's property
+// configurator makes live until the process ends; Uninstall deletes them once the queue is gone.
 class LogQueueAppender final : public log4cpp::AppenderSkeleton
 {
 public:
