@@ -116,7 +116,6 @@ void ZAROdererUve::InitDisplayScale()
 int ZAROdererUve::ExitInstance()
 {
     QV_LOG_INFO("the program ends");
-    QvLog::Shutdown();
     SetMediaManagerMadeOnFirstUse(false);
     delete g_pMediaManager;
     g_pMediaManager = nullptr;
@@ -124,5 +123,7 @@ int ZAROdererUve::ExitInstance()
     g_pdlgMain = nullptr;
     m_instance.reset();
     CrashHandler::Uninstall();
+    // Last, so that the lines of the windows' and managers' teardown are written too.
+    QvLog::Shutdown();
     return m_nExitCode;
 }

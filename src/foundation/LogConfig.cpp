@@ -1,5 +1,6 @@
 #include "foundation/LogConfig.h"
 
+#include "foundation/LogQueueAppender.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -25,6 +26,8 @@ bool Configure(const QString &dataDir)
     QDir::setCurrent(dataDir);
     bool ok = QFileInfo::exists(file);
     if (ok) {
+        // The lines queued for the configuration that is replaced go to its files first.
+        LogQueueAppender::Uninstall(log4cpp::Category::getInstance("QVClient"));
         try {
             log4cpp::PropertyConfigurator::configure(QFile::encodeName(file).toStdString());
         } catch (const std::exception &e) {
@@ -33,11 +36,19 @@ bool Configure(const QString &dataDir)
         }
     }
     QDir::setCurrent(saved);
+    if (ok)
+        LogQueueAppender::Install(log4cpp::Category::getInstance("QVClient"));
     return ok;
+}
+
+void Flush()
+{
+    LogQueueAppender::FlushInstalled();
 }
 
 void Shutdown()
 {
+    LogQueueAppender::Uninstall(log4cpp::Category::getInstance("QVClient"));
     log4cpp::Category::shutdown();
 }
 
