@@ -64,8 +64,9 @@ std::string FormatLine(const char *file, int line, const char *format, va_list a
 
 void Write(Level level, const char *file, int line, const char *format, ...)
 {
-    // Categories live as long as log4cpp: re-configuring changes their appenders, not them.
-    static log4cpp::Category &category = log4cpp::Category::getInstance("QVClient");
+    // Looked up on every line: log4cpp deletes its categories when the process ends, and
+    // objects destroyed after that (a server kept for the process's life) still log.
+    log4cpp::Category &category = log4cpp::Category::getInstance("QVClient");
     const auto priority = priorityOf(level);
     if (!category.isPriorityEnabled(priority))
         return;
