@@ -236,8 +236,7 @@ void CDlgChat::ShowSystemPane()
 
 void CDlgChat::ResetHistoryIfTall()
 {
-    if (m_pHistory->GetHeight() > CDlgChatShow::kResetHeight)
-        m_pHistory->Reset();
+    m_pHistory->ResetIfTall();
 }
 
 // ---- Sending and receiving -------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -101,10 +102,7 @@ void CDlgChatShow::AddChatEntry(const QString &text, const QString &header, bool
     entry.own = own;
     entry.senderId = own ? 0 : senderId;
     entry.privateToMe = privateToMe;
-    const auto [height, bubble] = MeasureMessage(fontMetrics().horizontalAdvance(text), EntryWidth());
-    entry.height = height;
-    entry.bubbleWidth = bubble;
-    Append(std::move(entry));
+    Add(std::move(entry));
 }
 
 void CDlgChatShow::AddChatMsg(const QString &text)
@@ -112,13 +110,90 @@ void CDlgChatShow::AddChatMsg(const QString &text)
     Entry entry;
     entry.text = text;
     entry.notice = true;
-    const QFontMetrics metrics(NoticeFont());
-    const auto [height, bubble] = MeasureNotice(metrics.horizontalAdvance(text), EntryWidth());
-    entry.height = height;
-    entry.bubbleWidth = bubble;
-    Append(std::move(entry));
+    Add(std::move(entry));
     QV_LOG_DEBUG("CDlgChatShow::AddChatMsg m_dwHeight:%d left:%d right:%d top:%d bottom:%d",
                  m_nHeight, 0, EntryWidth(), m_nTop, m_nTop + m_nHeight);
+}
+
+void CDlgChatShow::Measure(Entry &entry) const
+{
+    if (entry.notice) {
+        const QFontMetrics metrics(NoticeFont());
+        std::tie(entry.height, entry.bubbleWidth) =
+            MeasureNotice(metrics.horizontalAdvance(entry.text), EntryWidth());
+    } else {
+        std::tie(entry.height, entry.bubbleWidth) =
+            MeasureMessage(fontMetrics().horizontalAdvance(entry.text), EntryWidth());
+    }
+}
+
+void CDlgChatShow::Add(Entry entry)
+{
+    if (!isVisible() || !m_waiting.empty()) {
+        m_waiting.push_back({std::move(entry), false});
+        return;
+    }
+    Measure(entry);
+    Append(std::move(entry));
+}
+
+void CDlgChatShow::ResetIfTall()
+{
+    if (!m_waiting.empty())
+        m_waiting.push_back({Entry(), true});
+    else if (m_nHeight > kResetHeight)
+        Reset();
+}
+
+void CDlgChatShow::Settle()
+{
+    if (m_waiting.empty())
+        return;
+    std::vector<Step> steps;
+    steps.swap(m_waiting);
+    // The scroll bar is set once, after the last of them.
+    ++m_nBatch;
+    for (Step &step : steps) {
+        if (step.resetCheck) {
+            if (m_nHeight > kResetHeight) {
+                m_entries.clear();
+                m_tops.clear();
+                m_nHeight = 0;
+                m_nTop = 0;
+            }
+            continue;
+        }
+        Measure(step.entry);
+        Append(std::move(step.entry));
+    }
+    --m_nBatch;
+    if (m_nBatch == 0)
+        UpdateScrollBar();
+    viewport()->update();
+}
+
+int CDlgChatShow::GetHeight()
+{
+    Settle();
+    return m_nHeight;
+}
+
+int CDlgChatShow::CanvasTop()
+{
+    Settle();
+    return m_nTop;
+}
+
+const std::vector<CDlgChatShow::Entry> &CDlgChatShow::Entries()
+{
+    Settle();
+    return m_entries;
+}
+
+void CDlgChatShow::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
+    Settle();
 }
 
 void CDlgChatShow::Append(Entry entry)
@@ -145,6 +220,7 @@ void CDlgChatShow::EndBatch()
 
 void CDlgChatShow::Reset()
 {
+    m_waiting.clear();
     m_entries.clear();
     m_tops.clear();
     m_nHeight = 0;
@@ -169,6 +245,7 @@ void CDlgChatShow::SetTop(int top)
 
 void CDlgChatShow::ScrollStep(bool up)
 {
+    Settle();
     if (m_nHeight <= viewport()->height())
         return;
     SetTop(m_nTop + (up ? S(36) : -S(36)));

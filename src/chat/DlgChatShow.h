@@ -11,8 +11,10 @@
 
 // The chat history: one painted list of entries stacked top to bottom, a message bubble under
 // its sender's header or a centred notice pill (time lines and notices). Each entry is measured
-// once when it is added; the list scrolls in steps of 36 px and follows new entries while it is
-// shown at its bottom. Texts are drawn as plain text, never as markup.
+// once: when it is added while the list is shown, else when the list is shown or read (a crowd's
+// lines cost no text measuring while nobody looks at them). The list scrolls in steps of 36 px
+// and follows new entries while it is shown at its bottom. Texts are drawn as plain text, never
+// as markup.
 class CDlgChatShow : public QAbstractScrollArea
 {
 public:
@@ -42,18 +44,21 @@ public:
                       bool privateToMe);
     void AddChatMsg(const QString &text);
     // The total height of the entries.
-    int GetHeight() const { return m_nHeight; }
+    int GetHeight();
     // Drops every entry (the history grew too tall).
     void Reset();
+    // Starts the history afresh when it has grown beyond kResetHeight; for entries still to
+    // be measured, at this point among them.
+    void ResetIfTall();
     // Between the two, added entries set the scroll bar once, at the end of the outermost
     // pair.
     void BeginBatch() { ++m_nBatch; }
     void EndBatch();
     void ScrollStep(bool up);
     // The canvas's top against the view (0 or negative).
-    int CanvasTop() const { return m_nTop; }
-    const std::vector<Entry> &Entries() const { return m_entries; }
-    // The rectangle of an entry in view coordinates.
+    int CanvasTop();
+    const std::vector<Entry> &Entries();
+    // The rectangle of an entry in view coordinates (of a shown list).
     QRect EntryRect(int index) const;
     // Where a received entry's sender name lies, in view coordinates (empty for others).
     QRect NameRect(int index) const;
@@ -72,9 +77,20 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // An entry to add, or the point of a ResetIfTall among them.
+    struct Step
+    {
+        Entry entry;
+        bool resetCheck = false;
+    };
+    void Add(Entry entry);
+    void Measure(Entry &entry) const;
+    // Measures and adds the entries that wait.
+    void Settle();
     void Append(Entry entry);
     void UpdateScrollBar();
     void SetTop(int top);
@@ -85,6 +101,7 @@ private:
     QFont NoticeFont() const;
 
     std::vector<Entry> m_entries;
+    std::vector<Step> m_waiting;
     std::vector<int> m_tops;
     int m_nHeight = 0;
     int m_nTop = 0;

@@ -154,4 +154,47 @@ TEST_F(ChatHistoryView, BatchedEntriesEndAsOneByOne)
     }
 }
 
+
+// A hidden history measures nothing: what it was given (lines, notices and the checks for a
+// history grown too tall among them) is measured when it is shown, and it ends as one that was
+// shown all along: the same entries and heights, canvas top and scroll range, for a history
+// that fits, one that overflows and one that was started afresh on the way.
+TEST_F(ChatHistoryView, HiddenHistoryEndsAsOneShownAllAlong)
+{
+    const int tallCount = CDlgChatShow::kResetHeight / (2 * Scaled(36)) + 10;
+    for (const int count : {2, 60, tallCount}) {
+        CDlgChatShow shown;
+        CDlgChatShow hidden;
+        for (CDlgChatShow *view : {&shown, &hidden})
+            view->resize(CDlgChatShow::EntryWidth() + 20, 200);
+        shown.show();
+        auto add = [](CDlgChatShow &view, int i) {
+            view.ResetIfTall();
+            if (i % 5 == 0)
+                view.AddChatMsg(QStringLiteral("12:%1").arg(i % 60, 2, 10, QLatin1Char('0')));
+            view.AddChatEntry(QStringLiteral("line %1 ").arg(i).repeated(1 + i % 7),
+                              QStringLiteral("Ann"), false, 24, false);
+        };
+        for (int i = 0; i < count; ++i) {
+            add(shown, i);
+            add(hidden, i);
+        }
+        hidden.show();
+        const std::vector<CDlgChatShow::Entry> &expected = shown.Entries();
+        const std::vector<CDlgChatShow::Entry> &actual = hidden.Entries();
+        ASSERT_EQ(actual.size(), expected.size()) << count;
+        if (count == tallCount)
+            EXPECT_LT(int(actual.size()), count) << "started afresh on the way";
+        for (size_t i = 0; i < actual.size(); ++i) {
+            EXPECT_EQ(actual[i].text, expected[i].text) << count << " " << i;
+            EXPECT_EQ(actual[i].height, expected[i].height) << count << " " << i;
+            EXPECT_EQ(actual[i].bubbleWidth, expected[i].bubbleWidth) << count << " " << i;
+        }
+        EXPECT_EQ(hidden.GetHeight(), shown.GetHeight()) << count;
+        EXPECT_EQ(hidden.CanvasTop(), shown.CanvasTop()) << count;
+        EXPECT_EQ(hidden.verticalScrollBar()->maximum(), shown.verticalScrollBar()->maximum())
+            << count;
+    }
+}
+
 } // namespace
