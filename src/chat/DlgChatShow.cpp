@@ -6,6 +6,7 @@
 #include "ui/DlgCommon.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -131,6 +132,7 @@ void CDlgChatShow::Add(Entry entry)
 {
     if (!isVisible() || !m_waiting.empty()) {
         m_waiting.push_back({std::move(entry), false});
+        SettleLater();
         return;
     }
     Measure(entry);
@@ -145,15 +147,29 @@ void CDlgChatShow::ResetIfTall()
         Reset();
 }
 
-void CDlgChatShow::Settle()
+void CDlgChatShow::SettleLater()
+{
+    if (m_bSettleQueued)
+        return;
+    m_bSettleQueued = true;
+    // A step of a few at a time keeps the window answering while a crowd's lines are measured.
+    QTimer::singleShot(0, this, [this] {
+        m_bSettleQueued = false;
+        Settle(64);
+        if (!m_waiting.empty())
+            SettleLater();
+    });
+}
+
+void CDlgChatShow::Settle(std::size_t limit)
 {
     if (m_waiting.empty())
         return;
-    std::vector<Step> steps;
-    steps.swap(m_waiting);
     // The scroll bar is set once, after the last of them.
     ++m_nBatch;
-    for (Step &step : steps) {
+    for (std::size_t done = 0; done < limit && !m_waiting.empty(); ++done) {
+        Step step = std::move(m_waiting.front());
+        m_waiting.pop_front();
         if (step.resetCheck) {
             if (m_nHeight > kResetHeight) {
                 m_entries.clear();

@@ -6,13 +6,15 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
 // The chat history: one painted list of entries stacked top to bottom, a message bubble under
 // its sender's header or a centred notice pill (time lines and notices). Each entry is measured
-// once: when it is added while the list is shown, else when the list is shown or read (a crowd's
-// lines cost no text measuring while nobody looks at them). The list scrolls in steps of 36 px
+// once: when it is added while the list is shown; a hidden list measures its new entries a few at
+// a time when the event loop is idle, or at once when it is shown or read (a crowd's lines cost
+// the drain that brings them no text measuring). The list scrolls in steps of 36 px
 // and follows new entries while it is shown at its bottom. Texts are drawn as plain text, never
 // as markup.
 class CDlgChatShow : public QAbstractScrollArea
@@ -89,8 +91,10 @@ private:
     };
     void Add(Entry entry);
     void Measure(Entry &entry) const;
-    // Measures and adds the entries that wait.
-    void Settle();
+    // Measures and adds the entries that wait: all of them, or at most `limit`.
+    void Settle(std::size_t limit = SIZE_MAX);
+    // Settles the waiting entries in idle steps.
+    void SettleLater();
     void Append(Entry entry);
     void UpdateScrollBar();
     void SetTop(int top);
@@ -101,7 +105,8 @@ private:
     QFont NoticeFont() const;
 
     std::vector<Entry> m_entries;
-    std::vector<Step> m_waiting;
+    std::deque<Step> m_waiting;
+    bool m_bSettleQueued = false;
     std::vector<int> m_tops;
     int m_nHeight = 0;
     int m_nTop = 0;
