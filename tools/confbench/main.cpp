@@ -168,12 +168,17 @@ int Run(int rounds)
         const std::size_t queued = queue->Size();
         responder.served = false;
 
-        // Half-way through the queue, "another thread" asks the window something.
+        // Half-way through the queue, "another thread" asks the window something. It watches
+        // the queue closely: the drain takes only milliseconds. A message posted while two or
+        // more commands still wait must be served before the drain ends (the drain looks for
+        // messages after every command); one posted later may miss it and is not counted.
         std::atomic<bool> draining{true};
         Clock::time_point posted{};
+        std::size_t waitingAtPost = 0;
         std::thread asker([&] {
             while (draining.load() && queue->Size() > queued / 2)
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                std::this_thread::yield();
+            waitingAtPost = queue->Size();
             posted = Clock::now();
             ::PostMessage(responder.GetSafeHwnd(), kPing);
         });
@@ -186,7 +191,12 @@ int Run(int rounds)
         asker.join();
 
         const int users = list->UserCount();
-        if (result != 0 || users != present + kCrowd || !servedInDrain || queued < 2 * kCrowd) {
+        const bool postedInTime = waitingAtPost >= 2;
+        if (!servedInDrain && !postedInTime)
+            std::fprintf(stderr, "round %d: the message came after the drain's last look (%zu)\n",
+                         round + 1, waitingAtPost);
+        if (result != 0 || users != present + kCrowd || (!servedInDrain && postedInTime)
+            || queued < 2 * kCrowd) {
             std::fprintf(stderr,
                          "confbench: round %d: drain %d, %d users of %d, %zu queued, message %s\n",
                          round + 1, result, users, present + kCrowd, queued,
