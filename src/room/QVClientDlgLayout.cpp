@@ -537,9 +537,15 @@ bool CQVClientDlg::eventFilter(QObject *watched, QEvent *event)
         && IsRoomWidget(watched) && QApplication::activeModalWidget() == nullptr) {
         // One key event travels up the parents; handle it once, at its first receiver.
         auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == QApplication::focusWidget() || watched == this
-            || QApplication::focusWidget() == nullptr)
-            return HandleKeyEvent(key, type == QEvent::KeyPress);
+        QWidget *focus = QApplication::focusWidget();
+        if (watched == focus || watched == this || focus == nullptr) {
+            const bool swallowed = HandleKeyEvent(key, type == QEvent::KeyPress);
+            // A text box of the room's panels takes its own spaces: the panels handle the keys
+            // of their controls before the room's filter would see them.
+            if (swallowed && IsInnerTextBoxSpace(watched, *key, this))
+                return false;
+            return swallowed;
+        }
     }
     return CDlgCommon::eventFilter(watched, event);
 }

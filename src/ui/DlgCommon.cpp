@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 CDlgCommon::CDlgCommon(UINT nIDTemplate, QWidget *parent)
     : CWndT<QDialog>(parent, Qt::Dialog | Qt::FramelessWindowHint), m_nIDTemplate(nIDTemplate)
@@ -44,6 +47,27 @@ bool CDlgCommon::IsSwallowedKey(int qtKey)
 {
     return qtKey == Qt::Key_Escape || qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter
         || qtKey == Qt::Key_Space;
+}
+
+bool CDlgCommon::IsInnerTextBoxSpace(QObject *watched, const QKeyEvent &key, const QWidget *outer)
+{
+    if (key.key() != Qt::Key_Space)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    bool editable = false;
+    if (const auto *line = qobject_cast<const QLineEdit *>(widget))
+        editable = !line->isReadOnly();
+    else if (const auto *text = qobject_cast<const QTextEdit *>(widget))
+        editable = !text->isReadOnly();
+    else if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+        editable = !plain->isReadOnly();
+    if (!editable)
+        return false;
+    for (QWidget *w = widget->parentWidget(); w && w != outer; w = w->parentWidget()) {
+        if (dynamic_cast<CWndCore *>(w))
+            return true;
+    }
+    return false;
 }
 
 void CDlgCommon::PaintCommonBackground(QPainter &painter, const QRect &client)
@@ -127,7 +151,7 @@ bool CDlgCommon::eventFilter(QObject *watched, QEvent *event)
     if (m_nKeySwallow != 1 || !IsOwnWidget(watched))
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
-    if (!IsSwallowedKey(key->key()))
+    if (!IsSwallowedKey(key->key()) || IsInnerTextBoxSpace(watched, *key, this))
         return false;
     if (type == QEvent::ShortcutOverride) {
         // Claim the key so that no shortcut acts on it; the press that follows is eaten.

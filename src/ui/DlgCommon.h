@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QPoint>
 
+class QKeyEvent;
+
 class QPainter;
 
 // The base of the program's plain pop-up dialogs: a frameless window with a coloured title
@@ -29,6 +31,9 @@ public:
 
     // True when a press of this Qt key is one the key-swallow flag consumes.
     static bool IsSwallowedKey(int qtKey);
+    // A space typed into an editable text box of a window nested in `outer` (a panel with its
+    // own keys, such as the chat) is that window's: `outer` leaves it to the box.
+    static bool IsInnerTextBoxSpace(QObject *watched, const QKeyEvent &key, const QWidget *outer);
 
     // Set directly by derived dialogs, as the fields they are.
     bool m_bDrag = true;     // a press anywhere on the window's background moves it

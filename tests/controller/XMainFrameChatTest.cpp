@@ -22,6 +22,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -148,6 +149,17 @@ TEST_F(ChatRoomTest, ReceivedLinesShowOrAreReported)
     EXPECT_EQ(Received(QStringLiteral("from nowhere")), nullptr);
     Service().SendSubCommand(kOpenConf, kAlice, 0, SUBCOMMAND_CHAT, QByteArray(4, '\0'));
     EXPECT_TRUE(TestSupport::WaitFor([&] { return undeliveredCount() == before + 2; }, 8000));
+}
+
+// Spaces typed into the chat's input box stay in the line: the room's own key filter, which
+// keeps Space and Enter from its buttons, leaves the keys of a text box to it.
+TEST_F(ChatRoomTest, SpacesTypedIntoTheInputStay)
+{
+    m_list->ShowPage(CDlgUserList::ChatPage);
+    QTextEdit *input = m_chat->Input();
+    input->setFocus();
+    QTest::keyClicks(input, QStringLiteral("good afternoon, all"));
+    EXPECT_EQ(input->toPlainText(), QStringLiteral("good afternoon, all"));
 }
 
 // Typing a line and pressing Enter sends it to the selected target in the conference's text
