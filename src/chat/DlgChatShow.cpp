@@ -171,12 +171,8 @@ void CDlgChatShow::Settle(std::size_t limit)
         Step step = std::move(m_waiting.front());
         m_waiting.pop_front();
         if (step.resetCheck) {
-            if (m_nHeight > kResetHeight) {
-                m_entries.clear();
-                m_tops.clear();
-                m_nHeight = 0;
-                m_nTop = 0;
-            }
+            if (m_nHeight > kResetHeight)
+                ClearEntries();
             continue;
         }
         Measure(step.entry);
@@ -234,13 +230,18 @@ void CDlgChatShow::EndBatch()
     UpdateScrollBar();
 }
 
-void CDlgChatShow::Reset()
+void CDlgChatShow::ClearEntries()
 {
-    m_waiting.clear();
     m_entries.clear();
     m_tops.clear();
     m_nHeight = 0;
     m_nTop = 0;
+}
+
+void CDlgChatShow::Reset()
+{
+    m_waiting.clear();
+    ClearEntries();
     UpdateScrollBar();
     viewport()->update();
 }

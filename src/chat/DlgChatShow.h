@@ -96,6 +96,8 @@ private:
     // Settles the waiting entries in idle steps.
     void SettleLater();
     void Append(Entry entry);
+    // Drops the measured entries (what waits stays).
+    void ClearEntries();
     void UpdateScrollBar();
     void SetTop(int top);
     void PaintNotice(QPainter &painter, const Entry &entry, const QRect &rect) const;

@@ -59,14 +59,19 @@ protected:
             CMediaConfig::Paths{m_dir.filePath(QStringLiteral("Client.ini")),
                                 m_dir.filePath(QStringLiteral("ConfigVideo.ini"))});
         m_frame->SetMediaManager(m_fakeMedia.get());
+        ASSERT_NO_FATAL_FAILURE(EnterRoom());
+        // The room made the channels; its timer 1 has not run yet (no event was handled).
+        ASSERT_TRUE(m_channel->logins.empty());
+    }
+    // Logs in, opens the room and finds its first media channel.
+    void EnterRoom()
+    {
         ASSERT_EQ(LogIn("user", "user123", 0), 0);
         ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
         m_room = m_frame->GetRoomWindow();
         ASSERT_NE(m_room, nullptr);
-        // The room made the channels; its timer 1 has not run yet (no event was handled).
         m_channel = static_cast<FakeMedia::Channel *>(m_fakeMedia->Channel(0));
         ASSERT_NE(m_channel, nullptr);
-        ASSERT_TRUE(m_channel->logins.empty());
     }
     void TearDown() override
     {
@@ -199,12 +204,7 @@ TEST_F(DataServerLoginTest, ACloseOrADropDuringTheWaitEndsIt)
     // A close during the wait of the next log-in: the reconnect's log-in is done, so the room
     // is left and entered again.
     m_frame->CloseRoom(false);
-    ASSERT_EQ(LogIn("user", "user123", 0), 0);
-    ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
-    m_room = m_frame->GetRoomWindow();
-    ASSERT_NE(m_room, nullptr);
-    m_channel = static_cast<FakeMedia::Channel *>(m_fakeMedia->Channel(0));
-    ASSERT_NE(m_channel, nullptr);
+    ASSERT_NO_FATAL_FAILURE(EnterRoom());
     bool asked = false;
     m_channel->onLogin = [&] {
         asked = true;

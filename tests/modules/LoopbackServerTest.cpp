@@ -880,9 +880,8 @@ TEST_F(LoopbackServerClientsTest, AClientsPictureAndToneArriveThroughTheServer)
 
 // A received stream changes size mid-stream, at the window and at the sender, and gets a caption
 // for a while. Every picture the window gets has the size it is painted at and carries a whole
-// picture's number, the numbers
-// never go back, and a picture still held (by a window, on its way) is never drawn over by the
-// decoder's later pictures.
+// picture's number, the numbers never go back, and a picture still held (by a window, on its
+// way) is never drawn over by the decoder's later pictures.
 TEST_F(LoopbackServerClientsTest, AReceivedStreamThatChangesSizeShowsNoStaleOrTornPicture)
 {
     ModuleObject<ICsManager> a = Create<ICsManager>();
