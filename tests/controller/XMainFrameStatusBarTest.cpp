@@ -162,6 +162,9 @@ TEST_F(StatusBarRoomTest, PoorLoopbackNetworkShowsTheTipOnce)
     m_room->SetTimer(CQVClientDlg::TimerNetQuality, 50);
     ASSERT_TRUE(TestSupport::WaitFor([&] { return m_bar->GetNetState() == 2; }, 5000));
     EXPECT_FALSE(tip->isVisible());
+    // The network's quality is measured on received streams: wait until one arrives (slow
+    // on a loaded machine).
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_frame->QueryNetSamples().empty(); }, 30000));
     Service().SetNetworkValue(100);
     ASSERT_TRUE(TestSupport::WaitFor([&] { return m_bar->GetNetState() == 0; }, 5000));
     EXPECT_TRUE(tip->isVisible());
