@@ -45,6 +45,7 @@ done <"$LIST"
 
 awk -F'\t' '
 function met(goal, value,    op, limit) {
+    if (goal == "-") return "-"
     if (value == "-" || value == "") return "?"
     split(goal, part, " ")
     op = part[1]; limit = part[2] + 0; value = value + 0

@@ -9,7 +9,7 @@ std::shared_ptr<DecodePool> DecodePool::Shared()
     std::lock_guard lock(mutex);
     std::shared_ptr<DecodePool> pool = shared.lock();
     if (!pool) {
-        // Half the cores, at most four: enough for many streams side by side, few wake-ups.
+        // Half the cores, at most four: room for many streams side by side.
         const int cores = int(std::thread::hardware_concurrency());
         pool = std::make_shared<DecodePool>(std::clamp(cores / 2, 1, 4));
         shared = pool;
@@ -17,10 +17,13 @@ std::shared_ptr<DecodePool> DecodePool::Shared()
     return pool;
 }
 
-DecodePool::DecodePool(int threads)
+DecodePool::DecodePool(int threads, int streamsPerThread)
+    : m_streamsPerThread(std::max(streamsPerThread, 1))
 {
     for (int i = 0; i < std::max(threads, 1); ++i)
-        m_threads.emplace_back([this] { Run(); });
+        m_workers.push_back(std::make_unique<Worker>());
+    for (const std::unique_ptr<Worker> &worker : m_workers)
+        worker->thread = std::thread([this, w = worker.get()] { Run(*w); });
 }
 
 DecodePool::~DecodePool()
@@ -29,62 +32,82 @@ DecodePool::~DecodePool()
         std::lock_guard lock(m_mutex);
         m_stop = true;
     }
-    m_wake.notify_all();
-    for (std::thread &thread : m_threads)
-        thread.join();
+    for (const std::unique_ptr<Worker> &worker : m_workers) {
+        worker->wake.notify_all();
+        worker->thread.join();
+    }
 }
 
 void DecodePool::Post(Job *job)
 {
+    Worker *worker = nullptr;
     {
         std::lock_guard lock(m_mutex);
-        if (std::find(m_waiting.begin(), m_waiting.end(), job) != m_waiting.end())
-            return;
-        if (IsRunning(job)) {
-            if (std::find(m_again.begin(), m_again.end(), job) == m_again.end())
-                m_again.push_back(job);
-            return;
+        auto home = m_homes.find(job);
+        if (home == m_homes.end()) {
+            auto chosen = std::find_if(m_workers.begin(), m_workers.end(), [this](const auto &w) {
+                return w->jobs < m_streamsPerThread;
+            });
+            if (chosen == m_workers.end()) {
+                chosen = std::min_element(m_workers.begin(), m_workers.end(),
+                                          [](const auto &a, const auto &b) {
+                                              return a->jobs < b->jobs;
+                                          });
+            }
+            ++(*chosen)->jobs;
+            home = m_homes.emplace(job, chosen->get()).first;
         }
-        m_waiting.push_back(job);
+        worker = home->second;
+        // A job that runs now is not waiting: queued, it runs again after this run.
+        if (std::find(worker->waiting.begin(), worker->waiting.end(), job)
+            != worker->waiting.end())
+            return;
+        worker->waiting.push_back(job);
     }
-    m_wake.notify_one();
+    worker->wake.notify_one();
 }
 
 void DecodePool::Cancel(Job *job)
 {
     std::unique_lock lock(m_mutex);
-    m_waiting.erase(std::remove(m_waiting.begin(), m_waiting.end(), job), m_waiting.end());
-    m_again.erase(std::remove(m_again.begin(), m_again.end(), job), m_again.end());
-    m_done.wait(lock, [&] { return !IsRunning(job); });
-    // A post during the last run may have queued it again.
-    m_waiting.erase(std::remove(m_waiting.begin(), m_waiting.end(), job), m_waiting.end());
-    m_again.erase(std::remove(m_again.begin(), m_again.end(), job), m_again.end());
+    const auto home = m_homes.find(job);
+    if (home == m_homes.end())
+        return;
+    Worker *worker = home->second;
+    worker->waiting.erase(std::remove(worker->waiting.begin(), worker->waiting.end(), job),
+                          worker->waiting.end());
+    m_done.wait(lock, [&] { return worker->running != job; });
+    --worker->jobs;
+    m_homes.erase(job);
 }
 
-bool DecodePool::IsRunning(const Job *job) const
+int DecodePool::ThreadOf(const Job *job) const
 {
-    return std::find(m_running.begin(), m_running.end(), job) != m_running.end();
+    std::lock_guard lock(m_mutex);
+    const auto home = m_homes.find(job);
+    if (home == m_homes.end())
+        return -1;
+    for (std::size_t i = 0; i < m_workers.size(); ++i) {
+        if (m_workers[i].get() == home->second)
+            return int(i);
+    }
+    return -1;
 }
 
-void DecodePool::Run()
+void DecodePool::Run(Worker &worker)
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_stop || !m_waiting.empty(); });
+        worker.wake.wait(lock, [&] { return m_stop || !worker.waiting.empty(); });
         if (m_stop)
             return;
-        Job *job = m_waiting.front();
-        m_waiting.pop_front();
-        m_running.push_back(job);
+        Job *job = worker.waiting.front();
+        worker.waiting.pop_front();
+        worker.running = job;
         lock.unlock();
         job->RunJob();
         lock.lock();
-        m_running.erase(std::find(m_running.begin(), m_running.end(), job));
-        const auto again = std::find(m_again.begin(), m_again.end(), job);
-        if (again != m_again.end()) {
-            m_again.erase(again);
-            m_waiting.push_back(job);
-        }
+        worker.running = nullptr;
         m_done.notify_all();
     }
 }

@@ -2,17 +2,18 @@
 
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-// A few threads that decode the received streams of this process between them. Streams arrive
-// side by side (a burst of one picture of each every frame period), so one waking thread takes
-// several streams' pictures in turn instead of each stream waking a thread of its own; with
-// more than one thread, a stream whose picture takes long holds up only the streams behind it
-// on that thread. A job (one stream) runs on one thread at a time, so its pictures stay in
-// order.
+// A few threads that decode the received streams of this process between them. Each stream
+// keeps to one thread, given at its first post: its decoder's pictures and references stay in
+// that processor's cache, and its pictures are decoded in order. Streams arrive side by side (a
+// burst of one picture of each every frame period), so a thread takes a share of streams (the
+// first thread with room for one more, else the one with the fewest): one waking thread decodes
+// its streams' pictures in turn, and a few streams keep to one thread instead of waking several.
 class DecodePool
 {
 public:
@@ -29,29 +30,41 @@ public:
     // The pool of this process, made by its first user and ended with its last.
     static std::shared_ptr<DecodePool> Shared();
 
-    explicit DecodePool(int threads);
+    static constexpr int kStreamsPerThread = 8;
+
+    explicit DecodePool(int threads, int streamsPerThread = kStreamsPerThread);
     ~DecodePool();
 
     DecodePool(const DecodePool &) = delete;
     DecodePool &operator=(const DecodePool &) = delete;
 
-    // Runs the job soon on one of the threads: once for any number of posts while it waits,
-    // once more after the run for posts while it runs.
+    // Runs the job soon on its thread: once for any number of posts while it waits, once more
+    // after the run for posts while it runs.
     void Post(Job *job);
-    // After this the job neither waits nor runs (waits for a run in progress to end); it must
-    // not be called from the job itself.
+    // After this the job neither waits nor runs (waits for a run in progress to end) and its
+    // thread is free for another stream; it must not be called from the job itself.
     void Cancel(Job *job);
 
-private:
-    void Run();
-    bool IsRunning(const Job *job) const;
+    int ThreadCount() const { return int(m_workers.size()); }
+    // The thread that the job keeps to, or -1 before its first post.
+    int ThreadOf(const Job *job) const;
 
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
+private:
+    struct Worker
+    {
+        std::condition_variable wake;
+        std::deque<Job *> waiting;
+        Job *running = nullptr;
+        int jobs = 0;           // streams that keep to this thread
+        std::thread thread;
+    };
+
+    void Run(Worker &worker);
+
+    mutable std::mutex m_mutex;
     std::condition_variable m_done;
-    std::deque<Job *> m_waiting;
-    std::vector<Job *> m_running;
-    std::vector<Job *> m_again;         // posted while running
+    std::map<const Job *, Worker *> m_homes;
     bool m_stop = false;
-    std::vector<std::thread> m_threads;
+    const int m_streamsPerThread;
+    std::vector<std::unique_ptr<Worker>> m_workers;
 };

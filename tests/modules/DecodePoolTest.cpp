@@ -1,6 +1,6 @@
 // The decoding threads that the received streams share: each stream's pictures in order, never
-// one stream on two threads at once, nothing posted left undone, and a stream that goes away
-// is never run again.
+// one stream on two threads at once, nothing posted left undone, a stream that goes away is
+// never run again, and streams fill a thread's share before the next thread takes any.
 #include "DecodePool.h"
 
 #include "common/TestSupport.h"
@@ -58,7 +58,7 @@ TEST(DecodePool, EachStreamInOrderOnOneThreadAtATimeAndNothingLeftUndone)
 {
     constexpr int kJobs = 12;
     constexpr int kNumbers = 300;
-    DecodePool pool(3);
+    DecodePool pool(3, 4);      // the twelve streams on all three threads
     std::vector<CountingJob> jobs(kJobs);
     // Two producers, as a connection's reader posts one picture of each stream in turn.
     std::vector<std::thread> producers;
@@ -122,6 +122,37 @@ TEST(DecodePool, CancelWaitsForTheRunningJobAndRunsItNoMore)
     EXPECT_TRUE(cancelled.load());
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(job.m_runs.load(), 1);
+}
+
+class IdleJob final : public DecodePool::Job
+{
+public:
+    void RunJob() override {}
+};
+
+// A stream keeps the thread it was given; streams fill the first thread with room; with every
+// thread full the one with the fewest takes the next; a stream that goes gives its place up.
+TEST(DecodePool, StreamsFillEachThreadsShareAndKeepTheirThread)
+{
+    DecodePool pool(3, 2);
+    std::vector<IdleJob> jobs(8);
+    const auto post = [&](int j) {
+        pool.Post(&jobs[std::size_t(j)]);
+        return pool.ThreadOf(&jobs[std::size_t(j)]);
+    };
+    EXPECT_EQ(pool.ThreadOf(&jobs[0]), -1);
+    struct Step { int job; int thread; };
+    for (const Step step : {Step{0, 0}, Step{1, 0}, Step{0, 0}, Step{2, 1}, Step{3, 1},
+                            Step{4, 2}, Step{5, 2}, Step{6, 0}, Step{1, 0}, Step{7, 1}})
+        EXPECT_EQ(post(step.job), step.thread) << "job " << step.job;
+    // Thread 2 has two streams, the others three: a stream of thread 0 goes, and the next new
+    // one takes the first thread with room.
+    pool.Cancel(&jobs[1]);
+    pool.Cancel(&jobs[6]);
+    EXPECT_EQ(pool.ThreadOf(&jobs[1]), -1);
+    EXPECT_EQ(post(1), 0);
+    for (IdleJob &job : jobs)
+        pool.Cancel(&job);
 }
 
 } // namespace

@@ -197,49 +197,73 @@ private:
     std::optional<uint32_t> m_last;
 };
 
-// FFmpeg alone: decodes `frames` pictures of the stream (single-threaded, as one stream gets)
-// and converts each to the windows' format. CPU seconds of this thread, or -1.
-double ReferenceCpu(const std::vector<QByteArray> &packets, int frames)
+// FFmpeg alone, single-threaded: `streams` decoders (one stream gets one thread in FFmpeg's
+// own players) each decode `frames` pictures of the stream, one picture of each decoder in turn
+// as they arrive here, and each picture is converted to the windows' format into its stream's
+// own buffer. With one stream it is the best case of a decoder whose pictures and references
+// stay in the processor's cache; with the receiver's sixteen it does the work this process
+// cannot leave out. CPU seconds of this thread per stream, or -1.
+double ReferenceCpu(const std::vector<QByteArray> &packets, int frames, int streams)
 {
+    struct Decoder
+    {
+        AVCodecContext *context = nullptr;
+        SwsContext *scale = nullptr;
+        std::vector<uint8_t> bgra;
+        int decoded = 0;
+    };
+    std::vector<Decoder> decoders{std::size_t(streams)};
+    auto freeAll = qScopeGuard([&decoders] {
+        for (Decoder &d : decoders) {
+            sws_freeContext(d.scale);
+            avcodec_free_context(&d.context);
+        }
+    });
     const AVCodec *codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-    AVCodecContext *context = codec ? avcodec_alloc_context3(codec) : nullptr;
-    if (!context)
+    if (!codec)
         return -1;
-    context->thread_count = 1;
-    if (avcodec_open2(context, codec, nullptr) < 0) {
-        avcodec_free_context(&context);
-        return -1;
+    for (Decoder &d : decoders) {
+        d.context = avcodec_alloc_context3(codec);
+        if (!d.context)
+            return -1;
+        d.context->thread_count = 1;
+        if (avcodec_open2(d.context, codec, nullptr) < 0)
+            return -1;
+        d.bgra.resize(std::size_t(kWidth) * kHeight * 4);
     }
     AVFrame *frame = av_frame_alloc();
     AVPacket *packet = av_packet_alloc();
-    SwsContext *scale = nullptr;
-    std::vector<uint8_t> bgra(std::size_t(kWidth) * kHeight * 4);
-    uint8_t *target[1] = {bgra.data()};
     const int stride[1] = {kWidth * 4};
-    int decoded = 0;
     const double before = ThreadCpuSeconds();
     for (int n = 0; n < frames; ++n) {
         const QByteArray &bytes = packets[std::size_t(n) % packets.size()];
-        if (av_new_packet(packet, int(bytes.size())) < 0)
-            break;
-        std::memcpy(packet->data, bytes.constData(), std::size_t(bytes.size()));
-        avcodec_send_packet(context, packet);
-        av_packet_unref(packet);
-        while (avcodec_receive_frame(context, frame) == 0) {
-            scale = sws_getCachedContext(scale, frame->width, frame->height,
-                                         AVPixelFormat(frame->format), kWidth, kHeight,
-                                         AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-            sws_scale(scale, frame->data, frame->linesize, 0, frame->height, target, stride);
-            ++decoded;
-            av_frame_unref(frame);
+        for (Decoder &d : decoders) {
+            if (av_new_packet(packet, int(bytes.size())) < 0)
+                break;
+            std::memcpy(packet->data, bytes.constData(), std::size_t(bytes.size()));
+            avcodec_send_packet(d.context, packet);
+            av_packet_unref(packet);
+            while (avcodec_receive_frame(d.context, frame) == 0) {
+                d.scale = sws_getCachedContext(d.scale, frame->width, frame->height,
+                                               AVPixelFormat(frame->format), kWidth, kHeight,
+                                               AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr,
+                                               nullptr);
+                uint8_t *target[1] = {d.bgra.data()};
+                sws_scale(d.scale, frame->data, frame->linesize, 0, frame->height, target,
+                          stride);
+                ++d.decoded;
+                av_frame_unref(frame);
+            }
         }
     }
     const double cpu = ThreadCpuSeconds() - before;
-    sws_freeContext(scale);
     av_packet_free(&packet);
     av_frame_free(&frame);
-    avcodec_free_context(&context);
-    return decoded == frames ? cpu : -1;
+    for (const Decoder &d : decoders) {
+        if (d.decoded != frames)
+            return -1;
+    }
+    return cpu / streams;
 }
 
 int RunReceiver(int seconds, int rounds)
@@ -335,6 +359,7 @@ int RunReceiver(int seconds, int rounds)
     std::vector<double> fps;
     std::vector<double> oursMs;
     std::vector<double> refMs;
+    std::vector<double> aloneMs;
     for (int round = 0; round < rounds; ++round) {
         std::vector<int64_t> before;
         for (CountingView *view : views)
@@ -354,15 +379,17 @@ int RunReceiver(int seconds, int rounds)
         fps.push_back(slowest);
         oursMs.push_back(cpu * 1000 / (kStreams * elapsed));
 
-        const double ref = ReferenceCpu(packets, seconds * kFrameRate);
-        if (ref < 0) {
+        const double ref = ReferenceCpu(packets, seconds * kFrameRate, kStreams);
+        const double alone = ReferenceCpu(packets, seconds * kFrameRate, 1);
+        if (ref < 0 || alone < 0) {
             std::fprintf(stderr, "mediabench: FFmpeg could not decode the stream\n");
             return 1;
         }
         refMs.push_back(ref * 1000 / seconds);
+        aloneMs.push_back(alone * 1000 / seconds);
         std::fprintf(stderr, "round %d: slowest window %.2f fps, CPU per stream-second %.2f ms, "
-                             "FFmpeg %.2f ms\n",
-                     round + 1, fps.back(), oursMs.back(), refMs.back());
+                             "FFmpeg %.2f ms (one stream alone %.2f ms)\n",
+                     round + 1, fps.back(), oursMs.back(), refMs.back(), aloneMs.back());
     }
     for (uint16_t id : ids)
         channel->StopRender(id);
@@ -374,6 +401,10 @@ int RunReceiver(int seconds, int rounds)
     const Bench::Spread reference = Bench::Summarise(refMs);
     Bench::PrintResult("video_16x360p30_cpu_per_stream_second", "ms", Bench::Summarise(oursMs),
                        &reference, "<= " + QByteArray::number(kCpuGoal).toStdString());
+    // The same against one decoder alone, for comparison only.
+    const Bench::Spread alone = Bench::Summarise(aloneMs);
+    Bench::PrintResult("video_16x360p30_cpu_per_stream_second_vs_one_stream", "ms",
+                       Bench::Summarise(oursMs), &alone, "-");
     return 0;
 }
 
