@@ -206,6 +206,7 @@ void LoopbackService::AddParticipant(uint32_t confId, const Participant &partici
     if (ConfState *conf = FindConf(confId)) {
         Participant p = participant;
         p.present = true;
+        conf->presentCount = -1;
         auto &list = conf->def.participants;
         list.erase(std::remove_if(list.begin(), list.end(),
                                   [&](const Participant &x) { return x.userId == p.userId; }),
@@ -223,6 +224,7 @@ void LoopbackService::Join(uint32_t confId, const Participant &participant, int 
             return;
         Participant p = participant;
         p.present = true;
+        conf->presentCount = -1;
         auto &list = conf->def.participants;
         auto it = std::find_if(list.begin(), list.end(),
                                [&](const Participant &x) { return x.userId == p.userId; });
@@ -249,6 +251,7 @@ void LoopbackService::Leave(uint32_t confId, uint16_t userId, int delayMs)
             if (p.userId == userId)
                 p.present = false;
         }
+        conf->presentCount = -1;
         CS_USER_QUIT_ITEM item{};
         item.userId = userId;
         item.secondId = 100000u + userId;
@@ -1129,10 +1132,18 @@ int LoopbackService::UserCount(uint32_t confId) const
     std::lock_guard lock(m_mutex);
     int count = 0;
     if (const ConfState *conf = FindConf(confId)) {
-        count = int(std::count_if(conf->def.participants.begin(), conf->def.participants.end(),
+        if (conf->presentCount < 0) {
+            conf->presentCount =
+                int(std::count_if(conf->def.participants.begin(), conf->def.participants.end(),
                                   [](const Participant &p) { return p.present; }));
+        }
+        count = conf->presentCount;
     }
-    return count + int(SessionsOf(confId).size());
+    for (const auto &session : m_sessions) {
+        if (session->confId == confId && !session->dropped)
+            ++count;
+    }
+    return count;
 }
 
 bool LoopbackService::Reaches(uint16_t target, const Participant &participant)

@@ -300,6 +300,9 @@ private:
         std::map<uint16_t, UserData> userData;
         // Where each participant was last found in def.participants; checked on every use.
         mutable std::unordered_map<uint16_t, std::size_t> positions;
+        // The present participants of def.participants, counted again after -1 (whoever
+        // changes a participant's presence sets it).
+        mutable int presentCount = -1;
     };
 
     void Post(int delayMs, std::function<void()> task);

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -142,6 +143,7 @@ void CDlgChat::AddTargetUser(const ST_USER_ITEM_DEPT &user)
         || m_pTargetIndex->FirstRow(int(user.userId)) >= 0)
         return;
     if (m_nBatch == 0) {
+        FlushTargets();     // after the crowd still waiting for the idle room
         m_pTargets->addItem(ChatTargets::DisplayName(user), int(user.userId));
         return;
     }
@@ -219,8 +221,9 @@ void CDlgChat::BeginBatch()
 
 void CDlgChat::EndBatch()
 {
-    if (m_nBatch > 0 && --m_nBatch == 0)
-        FlushTargets();
+    // A crowd goes into the list when the room is idle, or at once when the list is read.
+    if (m_nBatch > 0 && --m_nBatch == 0 && !m_pendingTargets.empty())
+        QTimer::singleShot(0, this, [this] { FlushTargets(); });
     m_pSystem->EndBatch();
     m_pHistory->EndBatch();
 }
@@ -276,7 +279,6 @@ void CDlgChat::SendChatMsg()
 
 void CDlgChat::OnRecvChatMsg(uint16_t to, uint16_t from, const uint8_t *data, uint16_t length)
 {
-    FlushTargets();
     ST_USER_ITEM_DEPT self{};
     if (!m_pHost || !m_pHost->GetSelfRecord(self))
         return;
@@ -286,9 +288,16 @@ void CDlgChat::OnRecvChatMsg(uint16_t to, uint16_t from, const uint8_t *data, ui
     // the chair group, else the sender's), in list order.
     const uint16_t matchedBy =
         to == ChatTargets::kEverybody || to == ChatTargets::kChairGroup ? to : from;
+    // The list's entries, then those of a crowd that it takes when the room is idle.
     std::vector<ChatTargets::Target> entries;
     for (const int row : m_pTargetIndex->Rows(int(matchedBy)))
         entries.push_back({m_pTargets->itemText(row), matchedBy});
+    if (m_pendingIds.count(int(matchedBy)) > 0) {
+        for (const PendingTarget &target : m_pendingTargets) {
+            if (target.id == int(matchedBy))
+                entries.push_back({target.label, matchedBy});
+        }
+    }
     const ChatTargets::Match match =
         ChatTargets::MatchReceived(to, from, self, known ? &sender : nullptr, entries, Labels());
     const QString text = ChatPayload::Read(data, length, CTextConvert::TextModeValue());

@@ -45,6 +45,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 class CDlgUserList;
@@ -404,6 +405,7 @@ public:
     void CallOutUserLeft(uint32_t secondId);
     // The users in the conference, for the call-out dialog's first showing.
     std::vector<ImUserInfoPtr> m_vecUserList;
+    std::unordered_set<uint32_t> m_presentUserIds;   // the ids of m_vecUserList
 
     // ---- IZNDataHandleMsg, IFileListMsgResult (the libraries' threads) ---------------------
     void OnDocMsgResult(int32_t status, uint32_t unused) override;

@@ -21,8 +21,11 @@ ImUserInfoPtr MakePresentUser(const ST_USER_ITEM_DEPT &user)
 void XMainFrame::SetPresentUsers(const std::vector<ST_USER_ITEM_DEPT> &users)
 {
     m_vecUserList.clear();
-    for (const ST_USER_ITEM_DEPT &user : users)
+    m_presentUserIds.clear();
+    for (const ST_USER_ITEM_DEPT &user : users) {
         m_vecUserList.push_back(MakePresentUser(user));
+        m_presentUserIds.insert(uint32_t(user.secondId));   // a packed record's field: copied
+    }
 }
 
 void XMainFrame::CallOutUserEntered(const ST_USER_ITEM_DEPT &user)
@@ -32,8 +35,12 @@ void XMainFrame::CallOutUserEntered(const ST_USER_ITEM_DEPT &user)
         dialog->RemoveUser(user.secondId);
         return;
     }
-    const auto same = [&](const ImUserInfoPtr &entry) { return entry->userId == user.secondId; };
-    std::erase_if(m_vecUserList, same);
+    // A crowd's newcomers are not in the list yet: it is searched only for one who is.
+    const uint32_t id = user.secondId;
+    if (!m_presentUserIds.insert(id).second) {
+        std::erase_if(m_vecUserList,
+                      [id](const ImUserInfoPtr &entry) { return entry->userId == id; });
+    }
     m_vecUserList.push_back(MakePresentUser(user));
 }
 
@@ -44,6 +51,8 @@ void XMainFrame::CallOutUserLeft(uint32_t secondId)
         dialog->RemoveConfMember(secondId);
         return;
     }
+    if (m_presentUserIds.erase(secondId) == 0)
+        return;
     std::erase_if(m_vecUserList,
                   [&](const ImUserInfoPtr &entry) { return entry->userId == secondId; });
 }

@@ -22,7 +22,10 @@ LogQueueAppender::LogQueueAppender(const std::string &name,
     : log4cpp::AppenderSkeleton(name), m_targets(std::move(targets)),
       m_capacity(capacity > 0 ? capacity : 1), m_batch(std::min(kBatchLines, m_capacity)),
       m_writer([this] { Run(); })
-{}
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_queue.reserve(m_batch);
+}
 
 LogQueueAppender::~LogQueueAppender()
 {
@@ -173,7 +176,7 @@ void LogQueueAppender::_append(const log4cpp::LoggingEvent &event)
 void LogQueueAppender::Run()
 {
     pthread_setname_np(pthread_self(), "QvLogWriter");
-    std::deque<log4cpp::LoggingEvent> batch;
+    std::vector<log4cpp::LoggingEvent> batch;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         if (m_queue.empty() && !m_stopping) {

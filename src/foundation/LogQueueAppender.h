@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -87,7 +86,8 @@ private:
     std::condition_variable m_wake;    // writer: events arrived or stop asked
     std::condition_variable m_room;    // callers: the queue has room again
     std::condition_variable m_written; // Flush, FATAL: more events written
-    std::deque<log4cpp::LoggingEvent> m_queue;
+    // Swapped whole with the writer's batch: both keep their room from one batch to the next.
+    std::vector<log4cpp::LoggingEvent> m_queue;
     std::uint64_t m_queuedCount = 0;  // events ever queued
     std::uint64_t m_writtenCount = 0; // events ever handed to the targets
     bool m_writerIdle = false;        // the writer sleeps on an empty queue

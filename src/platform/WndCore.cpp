@@ -94,13 +94,32 @@ LRESULT CWndCore::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 UINT_PTR CWndCore::SetTimer(UINT_PTR id, UINT elapseMs)
 {
+    const auto now = std::chrono::steady_clock::now();
+    const auto it = m_timers.find(id);
+    if (it != m_timers.end() && it->second.elapseMs == elapseMs) {
+        it->second.due = now + std::chrono::milliseconds(elapseMs);
+        return id;
+    }
     KillTimer(id);
-    const int qtId = m_object->startTimer(std::chrono::milliseconds(elapseMs), Qt::PreciseTimer);
-    if (qtId == 0)
+    Timer timer;
+    timer.elapseMs = elapseMs;
+    timer.due = now + std::chrono::milliseconds(elapseMs);
+    StartQtTimer(id, timer, std::chrono::milliseconds(elapseMs));
+    if (timer.qtId == 0)
         return 0;
-    m_timers[id] = qtId;
-    m_timerIds[qtId] = id;
+    m_timers[id] = timer;
     return id;
+}
+
+void CWndCore::StartQtTimer(UINT_PTR id, Timer &timer, std::chrono::milliseconds interval)
+{
+    if (timer.qtId != 0) {
+        m_object->killTimer(timer.qtId);
+        m_timerIds.erase(timer.qtId);
+    }
+    timer.qtId = m_object->startTimer(interval, Qt::PreciseTimer);
+    if (timer.qtId != 0)
+        m_timerIds[timer.qtId] = id;
 }
 
 BOOL CWndCore::KillTimer(UINT_PTR id)
@@ -108,8 +127,8 @@ BOOL CWndCore::KillTimer(UINT_PTR id)
     const auto it = m_timers.find(id);
     if (it == m_timers.end())
         return FALSE;
-    m_object->killTimer(it->second);
-    m_timerIds.erase(it->second);
+    m_object->killTimer(it->second.qtId);
+    m_timerIds.erase(it->second.qtId);
     m_timers.erase(it);
     return TRUE;
 }
@@ -155,7 +174,24 @@ bool CWndCore::HandleTimerEvent(QTimerEvent *event)
     const auto it = m_timerIds.find(event->timerId());
     if (it == m_timerIds.end())
         return false;
-    OnTimer(it->second);
+    const UINT_PTR id = it->second;
+    Timer &timer = m_timers[id];
+    const auto now = std::chrono::steady_clock::now();
+    // Restarted since the Qt timer was set: it waits for the rest (within a millisecond of
+    // the due time counts as due).
+    const auto rest = std::chrono::ceil<std::chrono::milliseconds>(timer.due - now);
+    if (rest > std::chrono::milliseconds(1)) {
+        StartQtTimer(id, timer, rest);
+        timer.shortened = true;
+        return true;
+    }
+    const std::chrono::milliseconds period(timer.elapseMs);
+    timer.due = now + period;
+    if (timer.shortened) {
+        timer.shortened = false;
+        StartQtTimer(id, timer, period);
+    }
+    OnTimer(id);
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <chrono>
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,7 +78,19 @@ private:
     QObject *m_object;
     HWND m_hwnd;
     std::map<UINT, Handler> m_handlers;
-    std::map<UINT_PTR, int> m_timers;   // window timer id -> Qt timer id
+    // A restart at the same period only moves the timer's due time, without registering a new
+    // timer (a window that restarts a timer on every one of a crowd's commands): the Qt timer
+    // that fires before it is set again for the rest.
+    struct Timer
+    {
+        int qtId = 0;
+        UINT elapseMs = 0;
+        std::chrono::steady_clock::time_point due;
+        bool shortened = false;     // the Qt timer runs for the rest of a restart, not the period
+    };
+    void StartQtTimer(UINT_PTR id, Timer &timer, std::chrono::milliseconds interval);
+
+    std::map<UINT_PTR, Timer> m_timers; // window timer id -> its timer
     std::map<int, UINT_PTR> m_timerIds; // Qt timer id -> window timer id
     QEventLoop *m_modalLoop = nullptr;
     int m_modalResult = 0;

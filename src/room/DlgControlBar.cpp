@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -193,8 +194,14 @@ void CDlgControlBar::UpdateMeetingTime(int count)
     m_bCountShown = true;
     const bool relayout = text.size() != m_pTime->GetWindowText().size();
     m_pTime->SetWindowText(text);
-    if (relayout)
-        LayoutTitleRow();
+    // A count usually changes in a crowd's commands: the row is laid out once they are done.
+    if (relayout && !m_bTitleLayoutDue) {
+        m_bTitleLayoutDue = true;
+        QTimer::singleShot(0, this, [this] {
+            m_bTitleLayoutDue = false;
+            LayoutTitleRow();
+        });
+    }
 }
 
 void CDlgControlBar::StartMeetingClock()

@@ -201,6 +201,7 @@ private:
     bool m_bMediaPlay = false;
     bool m_bViewLock = false;
     bool m_bCountShown = false; // the time label shows the count form
+    bool m_bTitleLayoutDue = false;
     int m_nDocViews = 0;
     QString m_strConfName; // the title is made again in the current language
     uint32_t m_nConfId = 0;

@@ -6,9 +6,10 @@
 #include "foundation/Log.h"
 #include "foundation/XAutoMutex.h"
 #include "interfaces/IConfUserManager.h"
-#include "interfaces/RecordText.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -109,7 +110,8 @@ void CVideoCycleCore::StopAllWindows(bool clearAll)
 
 // ---- Candidates --------------------------------------------------------------------------------
 
-bool CVideoCycleCore::LookUpUser(uint16_t userId, uint8_t *channels, QString *name) const
+bool CVideoCycleCore::LookUpUser(uint16_t userId, uint8_t *channels,
+                                 bool *broadcastPicture) const
 {
     if (!m_pUsers)
         return false;
@@ -118,8 +120,13 @@ bool CVideoCycleCore::LookUpUser(uint16_t userId, uint8_t *channels, QString *na
         return false;
     if (channels)
         *channels = user->channels;
-    if (name)
-        *name = RecordText::Wide(user->name);
+    if (broadcastPicture) {
+        // Read in place: a crowd's newcomers are each looked up as they come.
+        char16_t name[sizeof(ST_USER_ITEM_DEPT::name) / sizeof(char16_t)];
+        std::memcpy(name, user->name, sizeof(name));
+        const QStringView view(name, std::find(std::begin(name), std::end(name), u'\0'));
+        *broadcastPicture = view.contains(BroadcastPictureName());
+    }
     return true;
 }
 
@@ -133,12 +140,12 @@ void CVideoCycleCore::PushBack(uint16_t mediaId)
             return;
     }
     uint8_t channels = 0;
-    QString name;
-    if (!LookUpUser(uint16_t(mediaId & 0xFFF8), &channels, &name))
+    bool broadcastPicture = false;
+    if (!LookUpUser(uint16_t(mediaId & 0xFFF8), &channels, &broadcastPicture))
         return;
     if ((channels & (1u << (mediaId & 7))) == 0)
         return;
-    if (name.contains(BroadcastPictureName()))
+    if (broadcastPicture)
         return;
     XAutoMutex lock(&m_csCandidates);
     if (std::find(m_candidates.begin(), m_candidates.end(), mediaId) != m_candidates.end())

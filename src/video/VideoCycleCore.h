@@ -82,8 +82,9 @@ protected:
     virtual void AfterWindowCleared() = 0;
     // Stops every reserved window and empties the list; clearAll also empties the candidates.
     void StopAllWindows(bool clearAll);
-    // The participant's video channel mask and name; false when he is unknown.
-    bool LookUpUser(uint16_t userId, uint8_t *channels, QString *name) const;
+    // The participant's video channel mask and whether his name marks a broadcast picture;
+    // false when he is unknown.
+    bool LookUpUser(uint16_t userId, uint8_t *channels, bool *broadcastPicture) const;
 
     struct Entry
     {

@@ -75,9 +75,9 @@ TEST_F(ChatRoomTest, TargetListFollowsTheRights)
     EXPECT_GE(m_chat->FindTarget(kAlice), 2);
 }
 
-// A crowd drained at once joins the target list in one go, in the order it came; a line from
-// one of them in the same drain is delivered under his name, and one who came and went in it
-// is not left in the list.
+// A crowd drained at once joins the target list in one go, in the order it came; lines from
+// them in the same drain (to everybody, and private) are delivered under their names, and one
+// who came and went in it is not left in the list.
 TEST_F(ChatRoomTest, ACrowdDrainedAtOnceJoinsTheTargetsInOrder)
 {
     const uint16_t first = 21000;
@@ -89,6 +89,7 @@ TEST_F(ChatRoomTest, ACrowdDrainedAtOnceJoinsTheTargetsInOrder)
         Service().Join(kOpenConf, p);
     }
     Service().SendChat(kOpenConf, uint16_t(first + 8 * 4), 0, QStringLiteral("hello all"));
+    Service().SendChat(kOpenConf, uint16_t(first + 8 * 5), m_self, QStringLiteral("psst"));
     Service().Leave(kOpenConf, uint16_t(first + 8 * 7));
     Service().WaitIdle(0);
     m_frame->PollCsCommands();
@@ -96,6 +97,11 @@ TEST_F(ChatRoomTest, ACrowdDrainedAtOnceJoinsTheTargetsInOrder)
     const CDlgChatShow::Entry *line = Received(QStringLiteral("hello all"));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->header, QStringLiteral("Guest 5"));
+    // A private line is matched by its sender's entry, still waiting for the idle room.
+    line = Received(QStringLiteral("psst"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->header, QStringLiteral("Guest 6"));
+    EXPECT_TRUE(line->privateToMe);
     // The scenario's own participants may come and go meanwhile: the crowd's rows are what
     // tells.
     const CComboBoxXP *targets = m_chat->Targets();

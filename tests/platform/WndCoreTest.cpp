@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -46,11 +47,16 @@ public:
     };
     std::vector<Received> received;
     std::vector<UINT_PTR> timers;
+    std::vector<std::chrono::steady_clock::time_point> timerTimes;
 
     using CWndCore::OnMessage;
 
 protected:
-    void OnTimer(UINT_PTR id) override { timers.push_back(id); }
+    void OnTimer(UINT_PTR id) override
+    {
+        timers.push_back(id);
+        timerTimes.push_back(std::chrono::steady_clock::now());
+    }
 
 private:
     LRESULT OnPlain(WPARAM w, LPARAM l)
@@ -157,6 +163,31 @@ TEST(WndCore, TimersByIdRestartAndKill)
     EXPECT_TRUE(window.KillTimer(1));
     EXPECT_FALSE(window.IsTimerRunning(1));
     EXPECT_TRUE(window.IsTimerRunning(8));
+}
+
+// Set again at its period while it runs, a timer fires a period after the last setting (the
+// setting only moves its due time), then goes on firing.
+TEST(WndCore, TimerSetAgainAtItsPeriodFiresAPeriodAfterTheLastSetting)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr UINT kPeriodMs = 150;
+    constexpr auto kPeriod = std::chrono::milliseconds(kPeriodMs);
+    TestWindow window;
+    window.SetTimer(3, kPeriodMs);
+    Clock::time_point last = Clock::now();
+    bool keptUp = true;     // a stalled machine may leave more than a period between settings
+    for (int i = 0; i < 12; ++i) {   // about 360 ms: more than two periods
+        TestSupport::WaitFor([] { return false; }, 30);
+        keptUp = keptUp && Clock::now() - last < kPeriod;
+        window.SetTimer(3, kPeriodMs);
+        last = Clock::now();
+    }
+    if (keptUp) {
+        EXPECT_TRUE(window.timers.empty());
+    }
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return window.timers.size() >= 3; }));
+    EXPECT_GE(window.timerTimes[0] - last, kPeriod - std::chrono::milliseconds(1));
+    EXPECT_TRUE(window.KillTimer(3));
 }
 
 TEST(WndCore, ModalLoopReturnsTheEndCode)
