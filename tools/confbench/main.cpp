@@ -4,7 +4,7 @@
 // program logs. While the drain runs, a thread of its own posts a message to a window of the UI
 // thread; it must be served before the drain ends. Between rounds the crowd leaves again.
 //
-//   confbench [--rounds N]        (1..50, default 9)
+//   confbench [--rounds N]        (1..50, default 21)
 //
 // Prints one RESULT line per figure (see tools/benchmarks.list) and ends with 1 when a round
 // failed (a participant missing, the message not served in time).
@@ -178,9 +178,10 @@ int Run(int rounds)
         std::thread asker([&] {
             while (draining.load() && queue->Size() > queued / 2)
                 std::this_thread::yield();
-            waitingAtPost = queue->Size();
             posted = Clock::now();
             ::PostMessage(responder.GetSafeHwnd(), kPing);
+            // Counted after the post: the commands that still wait once the message is there.
+            waitingAtPost = queue->Size();
         });
 
         const auto start = Clock::now();
@@ -243,7 +244,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int rounds = 9;
+    int rounds = 21;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--rounds") && i + 1 < args.size()) {
