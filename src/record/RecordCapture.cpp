@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "platform/X11ScreenGrab.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -11,9 +12,11 @@
 #include <QPixmap>
 #include <QPolygon>
 #include <QScreen>
+#include <QThread>
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -261,11 +264,10 @@ bool CRecordCapture::GrabInto(CXBuf &buffer)
     }
     if (!pixels) {
         QImage image;
-        if (!GrabScreen(image))
+        if (!GrabScreen(image, pointer))
             return false;
         for (int y = 0; y < capture.height(); ++y)
             std::memcpy(out + std::size_t(y) * rowBytes, image.constScanLine(y), rowBytes);
-        pointer = QCursor::pos();
     }
     buffer.SetLength(length);
     // The cursor is drawn into the buffer itself.
@@ -274,15 +276,58 @@ bool CRecordCapture::GrabInto(CXBuf &buffer)
     return true;
 }
 
-bool CRecordCapture::GrabScreen(QImage &image) const
+bool CRecordCapture::GrabScreen(QImage &image, QPoint &pointer)
 {
-    QScreen *screen = m_screen.data();
-    if (!screen)
-        return false;
     const QSize capture = m_geometry.capture;
-    image = screen->grabWindow(0, m_geometry.offset.x(), m_geometry.offset.y(), capture.width(),
-                               capture.height())
-                .toImage();
+    const QPoint offset = m_geometry.offset;
+    // What the application's thread hands back; it may answer after this capture has gone.
+    struct Request
+    {
+        std::mutex mutex;
+        std::condition_variable answered;
+        bool done = false;
+        QImage image;
+        QPoint pointer;
+    };
+    const auto request = std::make_shared<Request>();
+    const auto grab = [request, screen = m_screen, capture, offset] {
+        QImage picture;
+        if (screen) {
+            picture = screen->grabWindow(0, offset.x(), offset.y(), capture.width(),
+                                         capture.height())
+                          .toImage();
+        }
+        const QPoint at = QCursor::pos();
+        {
+            std::lock_guard lock(request->mutex);
+            request->image = std::move(picture);
+            request->pointer = at;
+            request->done = true;
+        }
+        request->answered.notify_all();
+    };
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || !m_screen)
+        return false;
+    if (QThread::currentThread() == app->thread()) {
+        grab();
+    } else {
+        QMetaObject::invokeMethod(app, grab, Qt::QueuedConnection);
+        std::unique_lock lock(request->mutex);
+        while (!request->answered.wait_for(lock, std::chrono::milliseconds(20),
+                                           [&] { return request->done; })) {
+            lock.unlock();
+            const bool stopping = WaitForStop(0);
+            lock.lock();
+            if (stopping && !request->done)
+                return false;
+        }
+    }
+    {
+        std::lock_guard lock(request->mutex);
+        image = std::move(request->image);
+        pointer = request->pointer;
+    }
     if (image.isNull())
         image = QImage(capture, QImage::Format_RGB32);
     if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32

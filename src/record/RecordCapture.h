@@ -66,7 +66,9 @@ protected:
 private:
     bool Fail(const QString &text);
     bool GrabInto(CXBuf &buffer);
-    bool GrabScreen(QImage &image) const;
+    // Through Qt, on the application's thread (screens and pixmaps belong to it): the grab
+    // thread asks and waits, until the picture comes or the recording stops.
+    bool GrabScreen(QImage &image, QPoint &pointer);
     void DrawCursor(QImage &image, QPoint pointer) const;
     void EncodeBuffer(const CXBuf &buffer);
     void FlushEncoder();

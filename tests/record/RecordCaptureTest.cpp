@@ -65,6 +65,22 @@ TEST(RecordCaptureTest, UnsupportedSettingsAreRefused)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("a.h264")));
 }
 
+// Without X11 the screen is read through Qt, whose screens and pixmaps belong to the
+// application's thread: the grab thread asks that thread, so nothing is grabbed while it does
+// not run its event loop, and a stop ends a grab that waits for it.
+TEST(RecordCaptureTest, QtGrabsOnTheApplicationsThread)
+{
+    QTemporaryDir dir;
+    CRecordCapture capture;
+    ASSERT_TRUE(capture.Start(dir.filePath("screen.h264"), 512000, 10, 1920, 1080))
+        << qPrintable(capture.ErrorText());
+    QThread::msleep(300);
+    EXPECT_EQ(capture.FramesGrabbed(), 0u);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return capture.FramesGrabbed() >= 1u; }, 10000));
+    QThread::msleep(300);       // the grab thread waits for this thread again
+    EXPECT_TRUE(capture.Stop());
+}
+
 TEST(RecordCaptureTest, EveryGrabbedPictureReachesTheStream)
 {
     QTemporaryDir dir;
@@ -73,10 +89,9 @@ TEST(RecordCaptureTest, EveryGrabbedPictureReachesTheStream)
     ASSERT_TRUE(capture.Start(file, 512000, 10, 1920, 1080)) << qPrintable(capture.ErrorText());
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     EXPECT_EQ(capture.Geometry().target.width(), screen.width() - screen.width() % 8);
-    // A loaded machine grabs late: wait for three pictures rather than for a fixed time.
-    QDeadlineTimer deadline(10000);
-    while (capture.FramesGrabbed() < 3u && !deadline.hasExpired())
-        QThread::msleep(20);
+    // A loaded machine grabs late: wait for three pictures rather than for a fixed time (the
+    // pictures are taken through Qt on this thread, which must run its event loop meanwhile).
+    TestSupport::WaitFor([&] { return capture.FramesGrabbed() >= 3u; }, 10000);
     ASSERT_TRUE(capture.Stop());
     ASSERT_GE(capture.FramesGrabbed(), 3u);
     EXPECT_EQ(capture.FramesEncoded(), capture.FramesGrabbed());

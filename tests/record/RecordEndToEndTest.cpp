@@ -42,7 +42,7 @@ TEST(RecordEndToEndTest, TwoSlicesBecomeTwoPlayableMp4Files)
     QElapsedTimer firstStarted;
     firstStarted.start();
     files << controller.CurrentFileName();
-    QThread::msleep(1500);
+    TestSupport::WaitFor([] { return false; }, 1500);   // records, the event loop running
     tick += 60000;
     shortest.push_back(firstStarted.elapsed() / 1000.0);
     QElapsedTimer second;
@@ -54,7 +54,7 @@ TEST(RecordEndToEndTest, TwoSlicesBecomeTwoPlayableMp4Files)
     QElapsedTimer secondStarted;
     secondStarted.start();
     files << controller.CurrentFileName();
-    QThread::msleep(1200);
+    TestSupport::WaitFor([] { return false; }, 1200);
     shortest.push_back(secondStarted.elapsed() / 1000.0);
     controller.StopLocalRecordConf();
     ASSERT_TRUE(controller.FinishSlices()) << qPrintable(controller.ErrorText());

@@ -79,6 +79,8 @@ TEST_F(RecordManagerTest, StopEncodesEverythingQueuedAndClosesBothFiles)
     start();
     for (int i = 0; i < 150; ++i)
         deliver(i);
+    // A picture or two of the screen (taken through Qt while the event loop runs).
+    TestSupport::WaitFor([&] { return QFileInfo(m_manager.H264Path()).size() > 0; }, 10000);
     ASSERT_TRUE(m_manager.StopRecodrd());
     EXPECT_FALSE(m_manager.IsRecording());
     EXPECT_EQ(m_manager.AudioBytesEncoded(), 150u * 640u);
