@@ -133,14 +133,22 @@ bool RenderStream::HandOver(const QImage &image,
         || (m_captionVisible && !m_caption.isEmpty()) || (broadcast && m_told != own))
         return false;
     m_shownSerial = serial;
+    Show(host, image, picture, m_rect);
+    return true;
+}
+
+void RenderStream::Show(IMediaWindowHost *host, const QImage &image,
+                        const CameraFeed::Picture &picture, const QRect &rect)
+{
     m_last = image;
-    m_lastPicture = picture;
-    const QRect target = m_rect.isValid() ? m_rect : QRect();
-    if (picture)
+    m_lastPicture = image.isNull() ? picture : nullptr;
+    if (!host)
+        return;
+    const QRect target = rect.isValid() ? rect : QRect();
+    if (image.isNull())
         host->PostPicture(m_window, m_source.mediaId, picture, target);
     else
         host->PostFrame(m_window, m_source.mediaId, image, target);
-    return true;
 }
 
 RenderLoop::Clock::time_point RenderStream::Serve()
@@ -222,15 +230,10 @@ RenderLoop::Clock::time_point RenderStream::Serve()
     IMediaWindowHost *host = StandInHost::Instance().WindowHost();
     std::lock_guard lock(m_mutex);
     m_drawing = false;
-    m_last = image;
-    m_lastPicture = image.isNull() ? picture : nullptr;
     m_shownSerial = serial;
+    // The window gets a shared copy; the buffer is drawn again only once it let go.
+    Show(host, image, picture, rect);
     if (host) {
-        // The window gets a shared copy; the buffer is drawn again only once it let go.
-        if (image.isNull())
-            host->PostPicture(m_window, m_source.mediaId, picture, rect.isValid() ? rect : QRect());
-        else
-            host->PostFrame(m_window, m_source.mediaId, image, rect.isValid() ? rect : QRect());
         // The notice carries the picture's own size (0 for the test picture); a broadcast's
         // window hears again when the size of the file's pictures is known or changes.
         const QSize own = picture ? picture->Size() : camera.isNull() ? QSize() : camera.size();

@@ -64,6 +64,10 @@ private:
     // false leaves it to the loop.
     bool HandOver(const QImage &image, const std::shared_ptr<const IVideoPicture> &picture,
                   std::uint64_t serial);
+    // Under m_mutex: keeps the image, else the decoded picture, as the one shown last and
+    // posts it to the window (when there is a host) for `rect`, the whole window when invalid.
+    void Show(IMediaWindowHost *host, const QImage &image,
+              const std::shared_ptr<const IVideoPicture> &picture, const QRect &rect);
     // A picture buffer of that size that no window holds any more.
     int FreeBuffer(QSize size);
 

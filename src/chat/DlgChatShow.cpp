@@ -6,9 +6,9 @@
 #include "ui/DlgCommon.h"
 
 #include <QKeyEvent>
-#include <QTimer>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <cmath>

@@ -33,8 +33,8 @@ protected:
 // from any thread and never block on the UI thread.
 //
 // Pictures are drawn by the library on its own threads into a QImage, or handed over as they
-// were decoded (IVideoPicture); the client posts them to the window, whose render target paints the latest one on the UI
-// thread (see src/media/VideoRenderTarget.h).
+// were decoded (IVideoPicture); the client posts them to the window, whose render target paints
+// the latest one on the UI thread (see src/media/VideoRenderTarget.h).
 class IMediaWindowHost
 {
 public:

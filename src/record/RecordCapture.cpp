@@ -278,6 +278,9 @@ bool CRecordCapture::GrabInto(CXBuf &buffer)
 
 bool CRecordCapture::GrabScreen(QImage &image, QPoint &pointer)
 {
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || !m_screen)
+        return false;
     const QSize capture = m_geometry.capture;
     const QPoint offset = m_geometry.offset;
     // What the application's thread hands back; it may answer after this capture has gone.
@@ -306,14 +309,13 @@ bool CRecordCapture::GrabScreen(QImage &image, QPoint &pointer)
         }
         request->answered.notify_all();
     };
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!app || !m_screen)
-        return false;
-    if (QThread::currentThread() == app->thread()) {
-        grab();
-    } else {
+    if (QThread::currentThread() != app->thread())
         QMetaObject::invokeMethod(app, grab, Qt::QueuedConnection);
+    else
+        grab();
+    {
         std::unique_lock lock(request->mutex);
+        // A look at the stop every 20 ms: a stopping recording does not wait for the answer.
         while (!request->answered.wait_for(lock, std::chrono::milliseconds(20),
                                            [&] { return request->done; })) {
             lock.unlock();
@@ -322,9 +324,6 @@ bool CRecordCapture::GrabScreen(QImage &image, QPoint &pointer)
             if (stopping && !request->done)
                 return false;
         }
-    }
-    {
-        std::lock_guard lock(request->mutex);
         image = std::move(request->image);
         pointer = request->pointer;
     }

@@ -6,7 +6,6 @@
 #include <QPoint>
 
 class QKeyEvent;
-
 class QPainter;
 
 // The base of the program's plain pop-up dialogs: a frameless window with a coloured title

@@ -3,8 +3,8 @@
 #include "video/LongPressTracker.h"
 #include "video/VideoMenu.h"
 
-#include "interfaces/IMediaWindowHost.h"
 #include "foundation/XCriticalSection.h"
+#include "interfaces/IMediaWindowHost.h"
 #include "platform/WndCore.h"
 
 #include <QImage>
