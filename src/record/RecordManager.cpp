@@ -181,6 +181,7 @@ bool CRecordManager::StopRecodrd()
         return false;
     m_recording = false;
     bool complete = true;
+    const std::uint32_t stoppedAt = m_clock() - m_startTick;
     QV_LOG_DEBUG("CRecordManager::StopRecodrd 11");
     if (m_pool) {
         m_pool->Stop();
@@ -191,6 +192,13 @@ bool CRecordManager::StopRecodrd()
         }
         SignalStop();
         XThread::Stop();
+        // Sound that had not come by the stop (the last blocks of a loaded machine, or a room
+        // that sent none) is silence: the sound lasts as long as the recording's pictures.
+        const std::uint64_t due = std::uint64_t(stoppedAt) * kBytesPerMs;
+        while (m_bytesEncoded + kBlockBytes <= due) {
+            m_aac.Encode(m_silence.data(), kBlockBytes);
+            m_bytesEncoded += kBlockBytes;
+        }
     }
     QV_LOG_DEBUG("CRecordManager::StopRecodrd 22");
     if (m_capture && !m_capture->Stop()) {

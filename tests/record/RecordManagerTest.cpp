@@ -96,6 +96,20 @@ TEST_F(RecordManagerTest, StopEncodesEverythingQueuedAndClosesBothFiles)
     EXPECT_EQ(m_manager.FrameRate(), 10);
 }
 
+TEST_F(RecordManagerTest, SoundMissingAtTheStopIsSilence)
+{
+    start();
+    for (int i = 0; i < 50; ++i)  // the first second
+        deliver(i);
+    m_now += 3000;  // two more seconds pass without a block
+    ASSERT_TRUE(m_manager.StopRecodrd());
+    EXPECT_EQ(m_manager.AudioBytesEncoded(), 150u * 640u);
+
+    std::vector<MediaTest::AdtsFrame> frames;
+    ASSERT_TRUE(MediaTest::ParseAdts(TestSupport::ReadFile(m_manager.AacPath()), frames));
+    EXPECT_GE(std::int64_t(frames.size()) * 1024, 150 * 320);
+}
+
 TEST_F(RecordManagerTest, StopWithNothingDeliveredEndsCleanly)
 {
     start();

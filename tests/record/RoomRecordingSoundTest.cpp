@@ -177,17 +177,16 @@ TEST_F(RoomRecordingSoundTest, TheRecordingCarriesWhatTheRoomPlays)
         ASSERT_GT(video.frameRate, 0);
         // As long as the pictures, and no longer than the recording ran (a busy machine grabs
         // fewer pictures, the sound keeps to the clock). The sound stops before the pictures
-        // when the recording ends, and on a loaded machine the last blocks of the room's sound
-        // may not have come by then: the end may differ by a fraction of a second.
+        // when the recording ends; what had not come by then is silence, to the stop.
         const double frame = 1.0 / video.frameRate + 1024.0 / 16000;
         EXPECT_GT(video.duration, 1.0);
-        EXPECT_GE(audio.duration, video.duration - frame - 0.5)
+        EXPECT_GE(audio.duration, video.duration - frame)
             << "video " << video.duration << " s, audio " << audio.duration << " s";
         EXPECT_LE(audio.duration, m_recordedSeconds + frame)
             << "recorded " << m_recordedSeconds << " s, audio " << audio.duration << " s";
 
         const DecodedSound sound = DecodeSound(mp4);
-        EXPECT_GT(sound.samples, std::int64_t(16000 * (video.duration - frame - 0.5)));
+        EXPECT_GT(sound.samples, std::int64_t(16000 * (video.duration - frame)));
         if (c.muted)
             EXPECT_LT(sound.rms, 0.001);
         else

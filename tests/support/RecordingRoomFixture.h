@@ -9,8 +9,10 @@
 
 #include <QTemporaryDir>
 
+namespace {
+
 // The room on the loopback service, shown, with its snapshots and recordings going to folders of
-// the test's own.
+// the test's own (each test file its own copy, as the fixture it derives from).
 class RecordingRoomTest : public XMainFrameRoomTest
 {
 protected:
@@ -43,3 +45,5 @@ protected:
     QString m_savedPhotos;
     QString m_savedRecordings;
 };
+
+} // namespace
