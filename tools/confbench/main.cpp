@@ -168,16 +168,17 @@ int Run(int rounds)
         const std::size_t queued = queue->Size();
         responder.served = false;
 
-        // Half-way through the queue, "another thread" asks the window something. It watches
-        // the queue closely: the drain takes only milliseconds. A message posted while two or
-        // more commands still wait must be served before the drain ends (the drain looks for
+        // Half-way through the queue, "another thread" asks the window something. It looks at
+        // the queue every 20 µs (a few commands' time; looking without a pause would contend
+        // for the queue's lock with every command the drain takes). A message posted while two
+        // or more commands still wait must be served before the drain ends (the drain looks for
         // messages after every command); one posted later may miss it and is not counted.
         std::atomic<bool> draining{true};
         Clock::time_point posted{};
         std::size_t waitingAtPost = 0;
         std::thread asker([&] {
             while (draining.load() && queue->Size() > queued / 2)
-                std::this_thread::yield();
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
             posted = Clock::now();
             ::PostMessage(responder.GetSafeHwnd(), kPing);
             // Counted after the post: the commands that still wait once the message is there.
