@@ -45,13 +45,13 @@ QString ReadFirstLine(const QString &path)
 XRecordController::XRecordController(IRecordHost &host, Options options)
     : m_host(host)
     , m_options(std::move(options))
+    , m_receiver(std::make_unique<QObject>())
     , m_clock(SteadyTick)
     , m_now([] { return QDateTime::currentDateTime(); })
     , m_freeBytes([](const QString &folder) { return QStorageInfo(folder).bytesAvailable(); })
     , m_launch([](const QString &program, const QStringList &arguments) {
         return QProcess::startDetached(program, arguments);
     })
-    , m_receiver(std::make_unique<QObject>())
 {
     m_finisher = std::make_unique<XSliceFinisher>([receiver = m_receiver.get(), this] {
         QMetaObject::invokeMethod(receiver, [this] { DeliverResults(); }, Qt::QueuedConnection);

@@ -181,7 +181,6 @@ bool CRecordManager::StopRecodrd()
         return false;
     m_recording = false;
     bool complete = true;
-    const std::uint32_t stoppedAt = m_clock() - m_startTick;
     QV_LOG_DEBUG("CRecordManager::StopRecodrd 11");
     if (m_pool) {
         m_pool->Stop();
@@ -192,13 +191,6 @@ bool CRecordManager::StopRecodrd()
         }
         SignalStop();
         XThread::Stop();
-        // Sound that had not come by the stop (the last blocks of a loaded machine, or a room
-        // that sent none) is silence: the sound lasts as long as the recording's pictures.
-        const std::uint64_t due = std::uint64_t(stoppedAt) * kBytesPerMs;
-        while (m_bytesEncoded + kBlockBytes <= due) {
-            m_aac.Encode(m_silence.data(), kBlockBytes);
-            m_bytesEncoded += kBlockBytes;
-        }
     }
     QV_LOG_DEBUG("CRecordManager::StopRecodrd 22");
     if (m_capture && !m_capture->Stop()) {
@@ -206,6 +198,16 @@ bool CRecordManager::StopRecodrd()
         complete = false;
     }
     QV_LOG_DEBUG("CRecordManager::StopRecodrd 33");
+    m_videoFrames = m_capture ? m_capture->FramesEncoded() : 0;
+    if (m_pool && m_frameRate > 0) {
+        // Sound that had not come when it stopped (the last blocks on a loaded machine, or a
+        // room that sent none) is silence: the sound lasts as long as the pictures.
+        const std::uint64_t due = std::uint64_t(m_videoFrames) * 1000 / m_frameRate * kBytesPerMs;
+        while (m_bytesEncoded + kBlockBytes <= due) {
+            m_aac.Encode(m_silence.data(), kBlockBytes);
+            m_bytesEncoded += kBlockBytes;
+        }
+    }
     if (!m_aac.Close()) {
         m_error = QStringLiteral("the audio stream %1 is incomplete").arg(m_aacPath);
         complete = false;

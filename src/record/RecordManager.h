@@ -61,6 +61,8 @@ public:
     // Bytes of audio (real and silent) queued and encoded since the start.
     std::uint64_t AudioBytesQueued() const;
     std::uint64_t AudioBytesEncoded() const { return m_bytesEncoded; }
+    // Pictures in the video stream of the last recording stopped.
+    std::uint32_t VideoFrames() const { return m_videoFrames; }
 
     // For tests: the clock, the screen and the library files of the screen recorder.
     void SetClock(Clock clock) { m_clock = std::move(clock); }
@@ -98,6 +100,7 @@ private:
     QString m_h264Path;
     QString m_aacPath;
     std::uint16_t m_frameRate = 0;
+    std::uint32_t m_videoFrames = 0;
     bool m_recording = false;
     QString m_error;
 };

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -83,7 +84,11 @@ TEST_F(RecordManagerTest, StopEncodesEverythingQueuedAndClosesBothFiles)
     TestSupport::WaitFor([&] { return QFileInfo(m_manager.H264Path()).size() > 0; }, 10000);
     ASSERT_TRUE(m_manager.StopRecodrd());
     EXPECT_FALSE(m_manager.IsRecording());
-    EXPECT_EQ(m_manager.AudioBytesEncoded(), 150u * 640u);
+    // All 150 blocks, and silence after them when the pictures went on longer.
+    const std::uint64_t videoBytes = std::uint64_t(m_manager.VideoFrames()) * 1000
+                                     / m_manager.FrameRate() * 32;
+    EXPECT_GE(m_manager.AudioBytesEncoded(), 150u * 640u);
+    EXPECT_LE(m_manager.AudioBytesEncoded(), std::max<std::uint64_t>(150u * 640u, videoBytes));
     // Blocks that arrive after the stop neither block nor count.
     deliver(150);
     EXPECT_EQ(m_manager.AudioBytesQueued(), 150u * 640u);
@@ -99,15 +104,20 @@ TEST_F(RecordManagerTest, StopEncodesEverythingQueuedAndClosesBothFiles)
 TEST_F(RecordManagerTest, SoundMissingAtTheStopIsSilence)
 {
     start();
-    for (int i = 0; i < 50; ++i)  // the first second
+    for (int i = 0; i < 5; ++i)  // a tenth of a second of sound, then none
         deliver(i);
-    m_now += 3000;  // two more seconds pass without a block
+    // The screen is grabbed (through Qt, while the event loop runs) for a second and a half.
+    TestSupport::WaitFor([] { return false; }, 1500);
     ASSERT_TRUE(m_manager.StopRecodrd());
-    EXPECT_EQ(m_manager.AudioBytesEncoded(), 150u * 640u);
+    ASSERT_GT(m_manager.VideoFrames(), 5u);
+    const std::uint64_t videoMs = std::uint64_t(m_manager.VideoFrames()) * 1000
+                                  / m_manager.FrameRate();
+    EXPECT_GT(m_manager.AudioBytesEncoded() + 640, videoMs * 32);
+    EXPECT_LE(m_manager.AudioBytesEncoded(), videoMs * 32);
 
     std::vector<MediaTest::AdtsFrame> frames;
     ASSERT_TRUE(MediaTest::ParseAdts(TestSupport::ReadFile(m_manager.AacPath()), frames));
-    EXPECT_GE(std::int64_t(frames.size()) * 1024, 150 * 320);
+    EXPECT_GE(std::int64_t(frames.size()) * 1024, std::int64_t(videoMs) * 16 - 1024);
 }
 
 TEST_F(RecordManagerTest, StopWithNothingDeliveredEndsCleanly)
