@@ -3,6 +3,7 @@
 #include "UiTestSupport.h"
 
 #include "common/TestSupport.h"
+#include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "ui/QvPngButton.h"
 #include "ui/DlgShowManyMsg.h"
@@ -16,6 +17,8 @@
 #include <QPointer>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -95,6 +98,37 @@ TEST(MsgTipsTest, ANewTipHoldsAtOnceThenSlidesAwayAndDeletesItself)
     EXPECT_FALSE(tip->isVisible());
     FlushDeletes();
     EXPECT_FALSE(tip);
+}
+
+TEST(MsgTipsTest, TheRoomsSkinImageIsThePlateBehindTheText)
+{
+    TipFixture f;
+    // The room gives its tips skin image 920; the tip draws it over its whole plate, so it must
+    // be a plate of the tip's size (an icon stretched over the tip smeared a grey ring across
+    // the text).
+    const QImage *plate = CConfigManger::Instance().LoadPNG(920);
+    ASSERT_TRUE(plate && !plate->isNull());
+    EXPECT_EQ(plate->size(), QSize(200, 52));
+    f.owner.SetBackgroundImage(plate);
+    f.owner.ShowMsgTip(QStringLiteral("The recording is saved to /home/alice/Rec_1.mp4"));
+    Tip *tip = f.owner.GetTip();
+    ASSERT_TRUE(tip);
+    const QImage shot = Picture::Shot(*tip, QStringLiteral("msg-tip-skin.png"));
+    EXPECT_TRUE(Picture::HasColour(shot, Picture::RectIn(tip->GetLabel(), tip),
+                                   QColor(0x33, 0x85, 0xED), 40));
+    // Blue text on a light plate: no dark grey anywhere.
+    int grey = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (std::abs(c.red() - c.green()) < 16 && std::abs(c.green() - c.blue()) < 16
+                && c.value() < 160)
+                ++grey;
+        }
+    }
+    EXPECT_EQ(grey, 0);
+    f.owner.Destroy();
+    FlushDeletes();
 }
 
 TEST(MsgTipsTest, TheTimersRunAtAboutAFrameAndHoldTwoSeconds)
