@@ -580,7 +580,7 @@ std::optional<ST_CONF_ROOM_DATA> LoopbackService::ConfData(uint32_t confId) cons
 int LoopbackService::SessionCount(uint32_t confId) const
 {
     std::lock_guard lock(m_mutex);
-    return int(SessionsOf(confId).size());
+    return LiveSessionCount(confId);
 }
 
 std::vector<uint16_t> LoopbackService::MediaSourceIds(uint32_t confId, uint16_t userId) const
@@ -639,14 +639,28 @@ const LoopbackService::ConfState *LoopbackService::FindConf(uint32_t confId) con
     return it == m_confs.end() ? nullptr : &it->second;
 }
 
+namespace {
+// A session that is in the conference: logged in to it and not dropped.
+bool IsLiveIn(const CsSession &session, uint32_t confId)
+{
+    return session.confId == confId && !session.dropped;
+}
+} // namespace
+
 std::vector<std::shared_ptr<CsSession>> LoopbackService::SessionsOf(uint32_t confId) const
 {
     std::vector<std::shared_ptr<CsSession>> sessions;
     for (const auto &session : m_sessions) {
-        if (session->confId == confId && !session->dropped)
+        if (IsLiveIn(*session, confId))
             sessions.push_back(session);
     }
     return sessions;
+}
+
+int LoopbackService::LiveSessionCount(uint32_t confId) const
+{
+    return int(std::count_if(m_sessions.begin(), m_sessions.end(),
+                             [confId](const auto &session) { return IsLiveIn(*session, confId); }));
 }
 
 void LoopbackService::PushToConf(uint32_t confId, const CsCommandEntry &entry,
@@ -691,7 +705,7 @@ void LoopbackService::RunLoop(uint32_t confId, uint64_t generation)
 {
     std::lock_guard lock(m_mutex);
     const ConfState *conf = FindConf(confId);
-    if (!conf || conf->scriptGeneration != generation || SessionsOf(confId).empty())
+    if (!conf || conf->scriptGeneration != generation || LiveSessionCount(confId) == 0)
         return;
     for (const ScriptStep &step : conf->def.loop) {
         PostStep(confId, step, generation);
@@ -839,7 +853,7 @@ int LoopbackService::DsConfList(const QString &server, uint32_t confId, const QS
         uint16_t online = 0;
         for (const Participant &p : conf.def.participants)
             online = uint16_t(online + (p.present ? 1 : 0));
-        item.onlineCount = uint16_t(online + SessionsOf(id).size());
+        item.onlineCount = uint16_t(online + LiveSessionCount(id));
         item.noChairPassword = conf.def.noChairPassword ? 1 : 0;
         items.push_back(item);
     }
@@ -957,7 +971,7 @@ int LoopbackService::CsLogin(uint32_t confId, const QString &userName,
             return WrongPassword;
     }
 
-    const bool first = SessionsOf(confId).empty();
+    const bool first = LiveSessionCount(confId) == 0;
     auto created = std::make_shared<CsSession>();
     created->confId = confId;
     created->userId = NextUserId(confId);
@@ -1024,7 +1038,7 @@ void LoopbackService::CsLogout(const std::shared_ptr<CsSession> &session)
         PushToConf(confId, CsCommandEntry{CsCommand::UserQuit, 0,
                                           CsPayload::MakeList(std::vector{item})});
     });
-    if (SessionsOf(confId).empty()) {
+    if (LiveSessionCount(confId) == 0) {
         if (ConfState *conf = FindConf(confId))
             ++conf->scriptGeneration;
     }
@@ -1139,11 +1153,7 @@ int LoopbackService::UserCount(uint32_t confId) const
         }
         count = conf->presentCount;
     }
-    for (const auto &session : m_sessions) {
-        if (session->confId == confId && !session->dropped)
-            ++count;
-    }
-    return count;
+    return count + LiveSessionCount(confId);
 }
 
 bool LoopbackService::Reaches(uint16_t target, const Participant &participant)
@@ -1458,7 +1468,7 @@ std::vector<ST_WEB_CONF_INFO> LoopbackService::WebConfList() const
         RecordText::SetWide(info->overTime, conf.def.overTime);
         RecordText::SetWide(info->confDesc, conf.def.description);
         info->maxUserCount = conf.def.maxUserCount;
-        uint32_t online = uint32_t(SessionsOf(id).size());
+        uint32_t online = uint32_t(LiveSessionCount(id));
         for (const Participant &p : conf.def.participants)
             online += p.present ? 1 : 0;
         info->onlineCount = online;
@@ -1626,7 +1636,7 @@ int LoopbackService::WebContactAction(uint32_t webId, uint32_t contactId, int an
 bool LoopbackService::WebCancelConf(uint32_t confId)
 {
     std::lock_guard lock(m_mutex);
-    if (!FindConf(confId) || !SessionsOf(confId).empty())
+    if (!FindConf(confId) || LiveSessionCount(confId) != 0)
         return false;
     m_confs.erase(confId);
     m_journal << QStringLiteral("WebCancelConf id=%1").arg(confId);

@@ -314,6 +314,8 @@ private:
     ConfState *FindConf(uint32_t confId);
     const ConfState *FindConf(uint32_t confId) const;
     std::vector<std::shared_ptr<Loopback::CsSession>> SessionsOf(uint32_t confId) const;
+    // How many sessions SessionsOf would give, without making the list.
+    int LiveSessionCount(uint32_t confId) const;
     void PushToConf(uint32_t confId, const CsCommandEntry &entry, uint16_t exceptUser = 0);
     void StartScripts(uint32_t confId);
     void RunStep(uint32_t confId, const Loopback::ScriptStep &step);
