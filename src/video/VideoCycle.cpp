@@ -44,16 +44,17 @@ void CVideoCycle::RemoveCycleWindow(CDlgVideo *window)
 
 void CVideoCycle::PushBackUser(uint16_t userId)
 {
+    // Looked up once for both lists: a crowd's newcomers each pass here.
+    uint8_t channels = 0;
+    if (!LookUpUser(userId, &channels, nullptr))
+        return;
     if (m_nFilter.load() == 0) {
-        uint8_t channels = 0;
-        if (LookUpUser(userId, &channels, nullptr)) {
-            for (int c = 0; c < 7; ++c) {
-                if (channels & (1u << c))
-                    AddEligible(uint16_t(userId + c));
-            }
+        for (int c = 0; c < 7; ++c) {
+            if (channels & (1u << c))
+                AddEligible(uint16_t(userId + c));
         }
     }
-    CVideoCycleCore::PushBackUser(userId);
+    PushBackChannels(userId, channels);
 }
 
 void CVideoCycle::RemoveMediaRange(uint16_t userId)

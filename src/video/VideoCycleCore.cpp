@@ -157,8 +157,12 @@ void CVideoCycleCore::PushBack(uint16_t mediaId)
 void CVideoCycleCore::PushBackUser(uint16_t userId)
 {
     uint8_t channels = 0;
-    if (!LookUpUser(userId, &channels, nullptr))
-        return;
+    if (LookUpUser(userId, &channels, nullptr))
+        PushBackChannels(userId, channels);
+}
+
+void CVideoCycleCore::PushBackChannels(uint16_t userId, uint8_t channels)
+{
     for (int c = 0; c < kChannels; ++c) {
         if (channels & (1u << c))
             PushBack(uint16_t(userId + c));

@@ -85,6 +85,8 @@ protected:
     // The participant's video channel mask and whether his name marks a broadcast picture;
     // false when he is unknown.
     bool LookUpUser(uint16_t userId, uint8_t *channels, bool *broadcastPicture) const;
+    // Pushes the video channels 0..6 of `channels`, the participant's mask as looked up.
+    void PushBackChannels(uint16_t userId, uint8_t channels);
 
     struct Entry
     {
