@@ -223,10 +223,10 @@ int Run(int rounds)
 
     char goal[32];
     std::snprintf(goal, sizeof(goal), "<= %g", kGoalMs);
-    Bench::PrintResult("drain_1000_joins_1000_commands", "ms", Bench::Summarise(drainMs), nullptr,
-                       goal);
-    Bench::PrintResult("drain_mid_message_answered_after", "ms", Bench::Summarise(answerMs),
-                       nullptr, "-");
+    Bench::PrintResult("drain of 1,000 joins + 1,000 commands", "ms", Bench::Summarise(drainMs),
+                       nullptr, goal);
+    Bench::PrintResult("a window message posted mid-drain, answered after", "ms",
+                       Bench::Summarise(answerMs), nullptr, "-");
 
     frame->CloseRoom(false);
     frame.reset();

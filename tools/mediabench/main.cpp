@@ -396,14 +396,17 @@ int RunReceiver(int seconds, int rounds)
     media.Exit();
     conference.Logout();
 
-    Bench::PrintResult("video_16x360p30_fps_per_stream", "fps", Bench::Summarise(fps), nullptr,
+    Bench::PrintResult("16 received 360p30 H.264 streams, slowest window", "fps",
+                       Bench::Summarise(fps), nullptr,
                        ">= " + QByteArray::number(kFpsGoal).toStdString(), 2);
     const Bench::Spread reference = Bench::Summarise(refMs);
-    Bench::PrintResult("video_16x360p30_cpu_per_stream_second", "ms", Bench::Summarise(oursMs),
-                       &reference, "<= " + QByteArray::number(kCpuGoal).toStdString());
+    Bench::PrintResult(
+        "the same, CPU per stream-second against FFmpeg decoding and converting 16 streams", "ms",
+        Bench::Summarise(oursMs), &reference,
+        "<= " + QByteArray::number(kCpuGoal).toStdString());
     // The same against one decoder alone, for comparison only.
     const Bench::Spread alone = Bench::Summarise(aloneMs);
-    Bench::PrintResult("video_16x360p30_cpu_per_stream_second_vs_one_stream", "ms",
+    Bench::PrintResult("the same against FFmpeg decoding and converting one stream alone", "ms",
                        Bench::Summarise(oursMs), &alone, "-");
     return 0;
 }
