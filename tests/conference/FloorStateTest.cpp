@@ -40,8 +40,9 @@ TEST_P(FloorStateTable, ReachesTheRoom)
         EXPECT_TRUE(m_ops.calls.contains(call)) << c.name << ": " << qPrintable(call);
     for (const QString &call : c.absent)
         EXPECT_FALSE(m_ops.calls.contains(call)) << c.name << ": " << qPrintable(call);
-    if (c.self && c.state == 2)
+    if (c.self && c.state == 2) {
         EXPECT_EQ(m_room.State().speaking, c.ownGroup == 0) << c.name;
+    }
 }
 
 const QString kOn = QStringLiteral("transmission 1");

@@ -305,8 +305,9 @@ TEST_P(ServerRecordingTable, TipAndPanelFollowTheRecordingByte)
     Service().SetServerRecording(kOpenConf, c.value);
     ASSERT_TRUE(TestSupport::WaitFor(
         [&] { return m_room->GetStatusBar()->IsRecordPanelShown() == c.panel; }, 8000));
-    if (!c.panel)
+    if (!c.panel) {
         EXPECT_TRUE(Noted(c.text()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

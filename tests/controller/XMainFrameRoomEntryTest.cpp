@@ -87,8 +87,9 @@ TEST_P(RoomFirstLayout, FollowsTheConferencesLayoutBytes)
     CQVClientDlg *room = Open();
     ASSERT_NE(room, nullptr);
     const ST_SYNCWNDLAYOUT &record = room->CurrentRecord();
-    if (c.winmode)
+    if (c.winmode) {
         EXPECT_EQ(record.winmode, c.winmode);
+    }
     EXPECT_EQ(record.mainDisplay, c.mainDisplay);
     EXPECT_EQ(record.productType, c.productType);
 }
