@@ -850,10 +850,7 @@ int LoopbackService::DsConfList(const QString &server, uint32_t confId, const QS
         item.confId = id;
         RecordText::SetWide(item.confName, conf.def.name);
         item.joinable = conf.def.joinable ? 1 : 0;
-        uint16_t online = 0;
-        for (const Participant &p : conf.def.participants)
-            online = uint16_t(online + (p.present ? 1 : 0));
-        item.onlineCount = uint16_t(online + LiveSessionCount(id));
+        item.onlineCount = uint16_t(PresentCount(conf) + LiveSessionCount(id));
         item.noChairPassword = conf.def.noChairPassword ? 1 : 0;
         items.push_back(item);
     }
@@ -1144,16 +1141,18 @@ std::optional<ST_USER_ITEM_DEPT> LoopbackService::UserRecord(uint32_t confId,
 int LoopbackService::UserCount(uint32_t confId) const
 {
     std::lock_guard lock(m_mutex);
-    int count = 0;
-    if (const ConfState *conf = FindConf(confId)) {
-        if (conf->presentCount < 0) {
-            conf->presentCount =
-                int(std::count_if(conf->def.participants.begin(), conf->def.participants.end(),
-                                  [](const Participant &p) { return p.present; }));
-        }
-        count = conf->presentCount;
+    const ConfState *conf = FindConf(confId);
+    return (conf ? PresentCount(*conf) : 0) + LiveSessionCount(confId);
+}
+
+int LoopbackService::PresentCount(const ConfState &conf) const
+{
+    if (conf.presentCount < 0) {
+        conf.presentCount =
+            int(std::count_if(conf.def.participants.begin(), conf.def.participants.end(),
+                              [](const Participant &p) { return p.present; }));
     }
-    return count + LiveSessionCount(confId);
+    return conf.presentCount;
 }
 
 bool LoopbackService::Reaches(uint16_t target, const Participant &participant)
@@ -1468,10 +1467,7 @@ std::vector<ST_WEB_CONF_INFO> LoopbackService::WebConfList() const
         RecordText::SetWide(info->overTime, conf.def.overTime);
         RecordText::SetWide(info->confDesc, conf.def.description);
         info->maxUserCount = conf.def.maxUserCount;
-        uint32_t online = uint32_t(LiveSessionCount(id));
-        for (const Participant &p : conf.def.participants)
-            online += p.present ? 1 : 0;
-        info->onlineCount = online;
+        info->onlineCount = uint32_t(PresentCount(conf) + LiveSessionCount(id));
         list.push_back(*info);
     }
     return list;

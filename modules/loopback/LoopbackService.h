@@ -316,6 +316,8 @@ private:
     std::vector<std::shared_ptr<Loopback::CsSession>> SessionsOf(uint32_t confId) const;
     // How many sessions SessionsOf would give, without making the list.
     int LiveSessionCount(uint32_t confId) const;
+    // The present participants of the conference's own list (kept in presentCount).
+    int PresentCount(const ConfState &conf) const;
     void PushToConf(uint32_t confId, const CsCommandEntry &entry, uint16_t exceptUser = 0);
     void StartScripts(uint32_t confId);
     void RunStep(uint32_t confId, const Loopback::ScriptStep &step);
