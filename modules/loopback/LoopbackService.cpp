@@ -1308,12 +1308,8 @@ int LoopbackService::CsApplyFloor(CsSession &session, bool apply)
         return ConnectionFailed;
     session.floorState = apply ? 1 : 0;
     m_journal << QStringLiteral("ApplyFloor id=%1 apply=%2").arg(session.userId).arg(apply);
-    const CsCommandEntry entry = FloorEntry(session.userId, apply ? 1 : 0, 0, 0);
-    const uint32_t confId = session.confId;
-    Post(0, [this, confId, entry] {
-        std::lock_guard inner(m_mutex);
-        PushToConf(confId, entry);
-    });
+    PushFloorChange(session.confId, session.userId,
+                    FloorEntry(session.userId, apply ? 1 : 0, 0, 0));
     return 0;
 }
 
@@ -1336,12 +1332,7 @@ int LoopbackService::CsAwardSpeak(const CsSession &session, uint16_t userId, uin
         if (s->userId == userId)
             s->floorState = status;
     }
-    const CsCommandEntry entry = FloorEntry(userId, status, status == 0 ? 2 : 0, 0);
-    const uint32_t confId = session.confId;
-    Post(0, [this, confId, entry] {
-        std::lock_guard inner(m_mutex);
-        PushToConf(confId, entry);
-    });
+    PushFloorChange(session.confId, userId, FloorEntry(userId, status, status == 0 ? 2 : 0, 0));
     return 0;
 }
 
@@ -1422,6 +1413,21 @@ int LoopbackService::CsRemoveUser(const CsSession &session, uint16_t userId)
     }
     Leave(confId, userId);
     return 0;
+}
+
+void LoopbackService::PushFloorChange(uint32_t confId, uint16_t userId,
+                                      const CsCommandEntry &entry)
+{
+    // A client whose own floor changed reads his participant record again first, so that the
+    // floor change finds it as it now stands (his speak button shows it).
+    Post(0, [this, confId, userId, entry] {
+        std::lock_guard inner(m_mutex);
+        for (const auto &s : SessionsOf(confId)) {
+            if (s->userId == userId)
+                s->queue->Push(CsCommandEntry{CsCommand::SelfRecordsChanged, userId, {}});
+        }
+        PushToConf(confId, entry);
+    });
 }
 
 void LoopbackService::PushRightsChange(const CsSession &session, uint8_t state)

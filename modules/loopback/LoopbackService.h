@@ -326,6 +326,8 @@ private:
     // The present participants of the conference's own list (kept in presentCount).
     int PresentCount(const ConfState &conf) const;
     void PushToConf(uint32_t confId, const CsCommandEntry &entry, uint16_t exceptUser = 0);
+    // Tells the conference a participant's floor change; called with the mutex held.
+    void PushFloorChange(uint32_t confId, uint16_t userId, const CsCommandEntry &entry);
     // Tells the session's conference its new state byte; called with the mutex held.
     void PushRightsChange(const Loopback::CsSession &session, uint8_t state);
     void StartScripts(uint32_t confId);

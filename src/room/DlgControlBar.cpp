@@ -137,8 +137,6 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
                                  m_menuRequest(menu, button->mapToGlobal(pos));
                          });
     }
-    m_pMoreButton->setObjectName(QStringLiteral("ControlBarMore"));
-    m_pLayout->setObjectName(QStringLiteral("ControlBarLayout"));
     QObject::connect(m_pFull, &QAbstractButton::clicked, this, [this] { Send(IdFullScreen); });
     for (CQvPngButton *button : {m_pOwnUser, m_pSettings}) {
         const UINT id = UINT(GetDlgCtrlID(button));
