@@ -72,7 +72,8 @@ TEST_F(ChairRoadTest, TheChairClaimsTheChairAndTheLayoutReachesTheOther)
 }
 
 // (2) The chair gives the other participant the floor from his row's context panel: the other
-// participant's speak button and the chair's speakers pane show it.
+// participant's speak button and the chair's speakers pane show it; the presenter's role
+// reaches him too.
 TEST_F(ChairRoadTest, TheFloorGivenByTheChairReachesTheOther)
 {
     UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
@@ -98,6 +99,16 @@ TEST_F(ChairRoadTest, TheFloorGivenByTheChairReachesTheOther)
     ASSERT_TRUE(chair.Click(QStringLiteral("\"Take the Floor Back\"")));
     EXPECT_TRUE(user.WaitText(QStringLiteral("StatusBar/SpeakRequest"),
                               QStringLiteral("Raise Hand")));
+
+    // The presenter's role arrives the same way: the other participant is told, and the
+    // chair's panel offers to revoke it.
+    ASSERT_TRUE(chair.RightClick(userRow));
+    ASSERT_TRUE(chair.WaitVisible(QStringLiteral("\"Make Presenter\"")));
+    ASSERT_TRUE(chair.Click(QStringLiteral("\"Make Presenter\"")));
+    EXPECT_TRUE(user.WaitVisible(
+        QStringLiteral("\"You are the presenter now and can share documents and the screen\"")));
+    ASSERT_TRUE(chair.RightClick(userRow));
+    EXPECT_TRUE(chair.WaitVisible(QStringLiteral("\"Revoke Presenter\"")));
 }
 
 // (8) A participant's chair-only actions: the layout is refused with a message, the More panel
