@@ -227,6 +227,19 @@ int CsManagerStandIn::Slot15(const char *chairPassword)
     return result;
 }
 
+int CsManagerStandIn::Slot16()
+{
+    Note("Slot16");
+    if (!m_session)
+        return -1;
+    if (!m_link)
+        return Service().CsGiveUpChair(*m_session);
+    const int result = LoopbackRemote::CsGiveUpChair(*m_link);
+    if (result == 0)
+        m_session->role = 0;
+    return result;
+}
+
 int CsManagerStandIn::Slot17(const char *name, const char *, const char *, const char *)
 {
     Service().Record(QStringLiteral("CsSlot17 name=%1").arg(LoopbackText::Narrow(name, kMaxName)));
@@ -239,7 +252,11 @@ int CsManagerStandIn::Slot19(uint16_t userId, uint16_t value, const char *text)
                          .arg(userId)
                          .arg(value)
                          .arg(LoopbackText::Narrow(text, kMaxText)));
-    return 0;
+    // Value 5 asks the participant to leave; the service knows no other value.
+    if (!m_session || value != 5)
+        return 0;
+    return m_link ? LoopbackRemote::CsRemoveUser(*m_link, userId)
+                  : Service().CsRemoveUser(*m_session, userId);
 }
 
 int CsManagerStandIn::Slot21(uint16_t mediaId)

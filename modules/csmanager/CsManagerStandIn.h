@@ -43,7 +43,7 @@ public:
     int AwardSpeak(uint16_t userId, uint8_t status) override;
     int Slot14() override { return Note("Slot14"); }
     int Slot15(const char *chairPassword) override;
-    int Slot16() override { return Note("Slot16"); }
+    int Slot16() override;
     int Slot17(const char *name, const char *digest1, const char *digest2,
                const char *digest3) override;
     int Slot18(uint32_t value) override;

@@ -151,6 +151,18 @@ int CsApplyChair(LoopbackLink &link, const QByteArray &chairPassword)
     return Simple(link, LoopbackWire::CsApplyChair, w);
 }
 
+int CsGiveUpChair(LoopbackLink &link)
+{
+    return Simple(link, LoopbackWire::CsGiveUpChair, Writer());
+}
+
+int CsRemoveUser(LoopbackLink &link, uint16_t userId)
+{
+    Writer w;
+    w.U16(userId);
+    return Simple(link, LoopbackWire::CsRemoveUser, w);
+}
+
 int CsUserRecords(LoopbackLink &link, std::vector<ST_USER_ITEM_DEPT> &users)
 {
     int32_t result = 0;

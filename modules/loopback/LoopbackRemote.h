@@ -39,6 +39,8 @@ int CsWriteUserData(LoopbackLink &link, uint16_t userId, uint16_t offset, uint16
 int CsApplyFloor(LoopbackLink &link, bool apply);
 int CsAwardSpeak(LoopbackLink &link, uint16_t userId, uint8_t status);
 int CsApplyChair(LoopbackLink &link, const QByteArray &chairPassword);
+int CsGiveUpChair(LoopbackLink &link);
+int CsRemoveUser(LoopbackLink &link, uint16_t userId);
 int CsMakePresenter(LoopbackLink &link, uint16_t userId, uint8_t on);
 int CsUserRecords(LoopbackLink &link, std::vector<ST_USER_ITEM_DEPT> &users);
 int CsSetLock(LoopbackLink &link, uint32_t value);

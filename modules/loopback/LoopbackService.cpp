@@ -22,6 +22,10 @@ QByteArray Digest(const QByteArray &password)
     return MD5HexString(password);
 }
 
+// A participant's state byte (his kind): the chair and administrators are 0, the others 1.
+constexpr uint8_t kChairState = 0;
+constexpr uint8_t kParticipantState = 1;
+
 // A bounded copy of a digest handed over by a client (at most 64 bytes are looked at).
 bool DigestMatches(const QByteArray &digest, const QByteArray &password)
 {
@@ -755,8 +759,9 @@ Participant LoopbackService::SessionParticipant(const CsSession &session)
     participant.userId = session.userId;
     participant.name = session.name;
     participant.floorState = session.floorState;
-    // A client logged in as the chair is an administrator (kind 0) for the others.
-    participant.kind = session.role == 2 ? 0 : 1;
+    // A client logged in as the chair, or who claimed it, is an administrator (kind 0) for the
+    // others.
+    participant.kind = session.role == 2 ? kChairState : kParticipantState;
     return participant;
 }
 
@@ -1047,7 +1052,8 @@ void LoopbackService::FillLoginInfo(const CsSession &session, ST_CONF_LOGIN_INFO
     std::memset(&record, 0, sizeof(record));
     record.confId = session.confId;
     record.selfUserId = session.userId;
-    record.selfState = 0;
+    // The state byte is the participant's kind: 0 for the chair, 1 for everybody else.
+    record.selfState = session.role == 2 ? kChairState : kParticipantState;
     record.selfRole = session.role;
     if (const ConfState *conf = FindConf(session.confId)) {
         SetNarrowUtf8(record.confName, conf->def.name);
@@ -1068,7 +1074,7 @@ void LoopbackService::FillConfInfo(uint32_t confId, ST_CONF_INFO &info) const
     info.maxOpenDocs = 10;
     info.maxWbPages = 20;
     info.flags22 = 0x89; // rights bit 0, remote assistance allowed (bits 0 and 3)
-    info.flags23 = 0x03;
+    info.flags23 = 0x13; // H.323 terminals may be called in (bit 4)
     info.flags25 = 0x01;
     if (const ConfState *conf = FindConf(confId)) {
         info.maxSpeakers = conf->def.maxSpeakers;
@@ -1302,12 +1308,8 @@ int LoopbackService::CsApplyFloor(CsSession &session, bool apply)
         return ConnectionFailed;
     session.floorState = apply ? 1 : 0;
     m_journal << QStringLiteral("ApplyFloor id=%1 apply=%2").arg(session.userId).arg(apply);
-    const CsCommandEntry entry = FloorEntry(session.userId, apply ? 1 : 0, 0, 0);
-    const uint32_t confId = session.confId;
-    Post(0, [this, confId, entry] {
-        std::lock_guard inner(m_mutex);
-        PushToConf(confId, entry);
-    });
+    PushFloorChange(session.confId, session.userId,
+                    FloorEntry(session.userId, apply ? 1 : 0, 0, 0));
     return 0;
 }
 
@@ -1330,12 +1332,7 @@ int LoopbackService::CsAwardSpeak(const CsSession &session, uint16_t userId, uin
         if (s->userId == userId)
             s->floorState = status;
     }
-    const CsCommandEntry entry = FloorEntry(userId, status, status == 0 ? 2 : 0, 0);
-    const uint32_t confId = session.confId;
-    Post(0, [this, confId, entry] {
-        std::lock_guard inner(m_mutex);
-        PushToConf(confId, entry);
-    });
+    PushFloorChange(session.confId, userId, FloorEntry(userId, status, status == 0 ? 2 : 0, 0));
     return 0;
 }
 
@@ -1369,7 +1366,83 @@ int LoopbackService::CsApplyChair(CsSession &session, const QByteArray &chairPas
     }
     session.role = 2;
     m_journal << QStringLiteral("ApplyChair id=%1 granted").arg(session.userId);
+    PushRightsChange(session, kChairState);
     return 0;
+}
+
+int LoopbackService::CsGiveUpChair(CsSession &session)
+{
+    std::lock_guard lock(m_mutex);
+    if (session.dropped || !FindConf(session.confId))
+        return ConnectionFailed;
+    // Only a chair has something to give back.
+    if (session.role != 2)
+        return 0;
+    session.role = 0;
+    m_journal << QStringLiteral("GiveUpChair id=%1").arg(session.userId);
+    PushRightsChange(session, kParticipantState);
+    return 0;
+}
+
+int LoopbackService::CsRemoveUser(const CsSession &session, uint16_t userId)
+{
+    uint32_t confId = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (session.dropped)
+            return ConnectionFailed;
+        if (session.role != 2)
+            return WrongChairPassword;
+        if (userId == session.userId)
+            return -1;
+        confId = session.confId;
+        m_journal << QStringLiteral("RemoveUser user=%1").arg(userId);
+        // A client hears that it was removed and leaves; a simulated participant just goes.
+        for (const auto &s : SessionsOf(confId)) {
+            if (s->userId == userId) {
+                s->queue->Push(CsCommandEntry{CsCommand::RemovedFromConf, confId, {}});
+                return 0;
+            }
+        }
+        const ConfState *conf = FindConf(confId);
+        const bool present = conf
+            && std::any_of(conf->def.participants.begin(), conf->def.participants.end(),
+                           [&](const Participant &p) { return p.userId == userId && p.present; });
+        if (!present)
+            return -1;
+    }
+    Leave(confId, userId);
+    return 0;
+}
+
+void LoopbackService::PushFloorChange(uint32_t confId, uint16_t userId,
+                                      const CsCommandEntry &entry)
+{
+    // A client whose own floor changed reads his participant record again first, so that the
+    // floor change finds it as it now stands (his speak button shows it).
+    Post(0, [this, confId, userId, entry] {
+        std::lock_guard inner(m_mutex);
+        for (const auto &s : SessionsOf(confId)) {
+            if (s->userId == userId)
+                s->queue->Push(CsCommandEntry{CsCommand::SelfRecordsChanged, userId, {}});
+        }
+        PushToConf(confId, entry);
+    });
+}
+
+void LoopbackService::PushRightsChange(const CsSession &session, uint8_t state)
+{
+    // Everybody in the conference hears the new state byte, the client itself included: it
+    // reads its log-in record again on it and finds its role there.
+    CS_USER_RIGHT_BLOCK block{};
+    block.userId = session.userId;
+    block.state = state;
+    const CsCommandEntry entry{CsCommand::UserRight, 0, CsPayload::MakeFixed(block)};
+    const uint32_t confId = session.confId;
+    Post(0, [this, confId, entry] {
+        std::lock_guard inner(m_mutex);
+        PushToConf(confId, entry);
+    });
 }
 
 void LoopbackService::RegisterIm(const std::shared_ptr<ImSession> &session)

@@ -226,7 +226,14 @@ public:
                         uint16_t length, const void *data);
     int CsApplyFloor(Loopback::CsSession &session, bool apply);
     int CsAwardSpeak(const Loopback::CsSession &session, uint16_t userId, uint8_t status);
+    // A participant claims the chair with the conference's chair password, or the chair gives
+    // it back: the conference hears his new state byte (0x50b), he finds his role in his log-in
+    // record.
     int CsApplyChair(Loopback::CsSession &session, const QByteArray &chairPassword);
+    int CsGiveUpChair(Loopback::CsSession &session);
+    // The chair asks a participant to leave: a client is told it was removed (0x310) and
+    // leaves; a simulated participant leaves. -1 for nobody present by that id.
+    int CsRemoveUser(const Loopback::CsSession &session, uint16_t userId);
     // A client starts (or stops) broadcasting a media id: the other clients of its conference
     // hear it (0x553). 0, or -1 for a media id that is neither the client's own nor sent by
     // a chair.
@@ -319,6 +326,10 @@ private:
     // The present participants of the conference's own list (kept in presentCount).
     int PresentCount(const ConfState &conf) const;
     void PushToConf(uint32_t confId, const CsCommandEntry &entry, uint16_t exceptUser = 0);
+    // Tells the conference a participant's floor change; called with the mutex held.
+    void PushFloorChange(uint32_t confId, uint16_t userId, const CsCommandEntry &entry);
+    // Tells the session's conference its new state byte; called with the mutex held.
+    void PushRightsChange(const Loopback::CsSession &session, uint8_t state);
     void StartScripts(uint32_t confId);
     void RunStep(uint32_t confId, const Loopback::ScriptStep &step);
     // The chair's steps (broadcast, mediaState, channels, marquee, freeTalk, serverRecord);

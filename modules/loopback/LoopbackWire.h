@@ -65,6 +65,10 @@ enum Type : uint16_t {
     DocLogout = 32,
     // A chair makes a participant presenter or takes the role back: u16 user id, u8 on.
     CsMakePresenter = 33,
+    // The chair gives his role back: no fields.
+    CsGiveUpChair = 47,
+    // The chair removes a participant from the conference: u16 user id.
+    CsRemoveUser = 49,
     // A client writes a participant's user data: u16 user id, u16 offset, bytes.
     CsWriteUserData = 48,
     // A speed-test probe of a relay server: text media address, bytes. The reply carries the

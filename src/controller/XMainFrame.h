@@ -302,6 +302,7 @@ public:
     int GetRecordState() const override;
     // The conference's switches copied at log-in: recording on the server, the first layout.
     uint8_t GetOnlineRecordSetting() const override;
+    bool OffersH323Call() const override;
     uint8_t GetConfLayoutKind() const override;
     uint8_t GetConfLayoutFlag() const override;
     QString GetSharerName() const override;
@@ -312,7 +313,7 @@ public:
     uint8_t GetInterjectionByte() const override;
     int64_t WriteOwnMicByte(uint8_t value) override;
     void MarkSelfDisconnected() override;
-    void ApplyChairRight(const QString &password) override;
+    bool ApplyChairRight(const QString &password) override;
     void GiveUpChairRight() override;
     void AwardAllSpeakers() override;
     void SetServerRecord(uint32_t on) override;

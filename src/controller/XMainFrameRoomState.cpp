@@ -66,6 +66,11 @@ uint8_t XMainFrame::GetOnlineRecordSetting() const
     return m_pConfManager && g_ConfParams.infoFlag4 ? 1 : 0;
 }
 
+bool XMainFrame::OffersH323Call() const
+{
+    return m_pConfManager && m_pConfManager->HasInfoFlag16();
+}
+
 uint8_t XMainFrame::GetConfLayoutKind() const
 {
     return m_pConfManager ? g_ConfParams.layoutKind : 0;
@@ -149,17 +154,19 @@ void XMainFrame::MarkSelfDisconnected()
         m_pConfManager->SetSelfStateRole(1, 0);
 }
 
-void XMainFrame::ApplyChairRight(const QString &password)
+bool XMainFrame::ApplyChairRight(const QString &password)
 {
-    if (!m_pConfManager)
-        return;
+    if (!m_pConfManager || m_pConfManager->GetUserText(password) != 0)
+        return false;
     // Applied again after a reconnect.
     SetChairPassword(password);
-    m_pConfManager->GetUserText(password);
+    return true;
 }
 
 void XMainFrame::GiveUpChairRight()
 {
+    // A reconnect no longer claims the chair again.
+    m_strChairPassword.clear();
     if (m_pConfManager)
         m_pConfManager->QueryCsSlot16();
 }

@@ -38,6 +38,13 @@ CDlgChairPws::CDlgChairPws(int titleTextId, int promptTextId, QString *password,
     m_pCancel->SetDialogFace(CQvPngButton::FaceSecondary);
     m_pClose = new CQvPngButton(this, IdClose);
     m_pClose->SetDialogFace(CQvPngButton::FaceClose);
+    setObjectName(QStringLiteral("ChairPassword"));
+    m_pEdit->setObjectName(QStringLiteral("Password"));
+    m_pOk->setObjectName(QStringLiteral("Ok"));
+    m_pCancel->setObjectName(QStringLiteral("Cancel"));
+    // Enter in the edit answers as the OK button does, Escape as Cancel.
+    m_nKeySwallow = 0;
+    QObject::connect(m_pEdit, &QLineEdit::returnPressed, this, [this] { OnOK(); });
     QObject::connect(m_pOk, &QAbstractButton::clicked, this, [this] { OnOK(); });
     QObject::connect(m_pCancel, &QAbstractButton::clicked, this, [this] { EndDialog(IDCANCEL); });
     QObject::connect(m_pClose, &QAbstractButton::clicked, this, [this] { EndDialog(IDCANCEL); });

@@ -25,6 +25,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -47,6 +48,9 @@ constexpr unsigned Hint = 9721;
 // OK starts the rotation in the main display; inside it the start-rotation command restores
 // the normal layout.
 constexpr UINT kRotationSettingsCommand = 32785;
+// The room's menu templates that the bar's buttons pop up on a right click.
+constexpr UINT kManageMenu = 144;
+constexpr UINT kLayoutMenu = 188;
 constexpr UINT kStartRotationCommand = 32784;
 // The chooser's height, and its height without the main-display row (automatic rotation).
 constexpr int kChooserHeight = 165;
@@ -123,6 +127,16 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
     QObject::connect(m_pMoreButton, &QAbstractButton::clicked, this, [this] { ShowMorePanel(); });
     QObject::connect(m_pViewLock, &QAbstractButton::clicked, this, [this] { OnViewLock(); });
     QObject::connect(m_pLayout, &QAbstractButton::clicked, this, [this] { OnLayoutButton(); });
+    const std::pair<CQvPngButton *, UINT> menuButtons[] = {{m_pMoreButton, kManageMenu},
+                                                           {m_pLayout, kLayoutMenu}};
+    for (auto [button, menu] : menuButtons) {
+        button->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(button, &QWidget::customContextMenuRequested, this,
+                         [this, button, menu](const QPoint &pos) {
+                             if (m_menuRequest)
+                                 m_menuRequest(menu, button->mapToGlobal(pos));
+                         });
+    }
     QObject::connect(m_pFull, &QAbstractButton::clicked, this, [this] { Send(IdFullScreen); });
     for (CQvPngButton *button : {m_pOwnUser, m_pSettings}) {
         const UINT id = UINT(GetDlgCtrlID(button));

@@ -60,6 +60,10 @@ public:
     // What the own user's role and the conference allow (the more panel, the layout and
     // view-lock checks); without a source the user is an ordinary participant.
     void SetRoleSource(std::function<ControlBarItems::RoleState()> source) { m_roleSource = std::move(source); }
+    // The room pops up one of its menus at a screen position: the administration and function
+    // menu (template 144) from a right click on the more button, the layout and rotation menu
+    // (template 188) from one on the layout button.
+    void SetMenuRequest(std::function<void(UINT, const QPoint &)> request) { m_menuRequest = std::move(request); }
     // The room's message box: (caption, text).
     void SetNoticeBox(std::function<void(const QString &, const QString &)> box) { m_noticeBox = std::move(box); }
     // The monotonic tick in ms (tests put their clock in).
@@ -173,6 +177,7 @@ private:
     std::function<bool()> m_mainDisplaySource;
     std::function<uint8_t()> m_layoutSource;
     std::function<void(UINT)> m_commandSink;
+    std::function<void(UINT, const QPoint &)> m_menuRequest;
     std::function<ControlBarItems::RoleState()> m_roleSource;
     std::function<void(const QString &, const QString &)> m_noticeBox;
     std::function<uint32_t()> m_tick;

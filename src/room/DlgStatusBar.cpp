@@ -59,6 +59,9 @@ CDlgStatusBar::CDlgStatusBar(QWidget *parent) : CRoomPanel(kTemplateId, 0, Kind:
     m_pMore = AddButton(IdMore);
     m_pRecordState = AddButton(IdRecordState);
     m_pRecordState->hide();
+    setObjectName(QStringLiteral("StatusBar"));
+    m_pMic->setObjectName(QStringLiteral("Microphone"));
+    m_pSpeak->setObjectName(QStringLiteral("SpeakRequest"));
     // The mute buttons show their pop-ups while the pointer is over them.
     m_pMic->m_bNotifyHover = true;
     m_pSpeaker->m_bNotifyHover = true;

@@ -208,12 +208,15 @@ void CQVClientDlg::InitWindows()
     if (m_pController)
         m_pControlBar->SetAutoCycle(m_pController->IsAutoRotation());
     m_pControlBar->SetCommandSink([this](UINT id) { PostMessage(WM_COMMAND, id); });
+    m_pControlBar->SetMenuRequest(
+        [this](UINT templateId, const QPoint &globalPos) { PopupMenu(templateId, globalPos); });
     m_pControlBar->SetRoleSource([this] {
         ControlBarItems::RoleState role;
         if (IRoomController *ctl = m_pController) {
             role.chairKind = ctl->IsConfOpen();
             role.chair = ctl->IsConfMode2();
             role.serverRecord = ctl->GetOnlineRecordSetting() != 0;
+            role.h323 = ctl->OffersH323Call();
             role.confStarted = true;
             role.recording = IsLocalRecording() || ctl->IsServerRecording();
         }

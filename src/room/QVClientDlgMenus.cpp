@@ -61,6 +61,8 @@ const std::vector<BCMenuTemplateLine> kTrayTemplate = {
     {MF_STRING, CQVClientDlg::IdTrayOpen, 5018},
     {MF_STRING | MF_END, CQVClientDlg::IdTrayExit, 1036},
 };
+constexpr unsigned kTextWrongChairPassword = 11330;
+
 // The items of the administration pop-up that only the chair may use.
 const UINT kChairItems[] = {
     CQVClientDlg::IdBulletin, CQVClientDlg::IdConferenceSettings, CQVClientDlg::IdRollCall,
@@ -83,8 +85,19 @@ std::unique_ptr<BCMenu> CQVClientDlg::BuildMenu(UINT templateId)
         return menu;
     }
     menu->LoadMenu(BCMenu::MakeTemplate(*lines));
+    menu->setObjectName(templateId == 144   ? QStringLiteral("RoomManageMenu")
+                        : templateId == 188 ? QStringLiteral("RoomLayoutMenu")
+                                            : QStringLiteral("RoomTrayMenu"));
+    if (templateId != 144)
+        return menu;
+    // The chair (or an administrator) gives his rights back, everybody else applies for them;
+    // H.323 dialling is there only where the conference offers it.
+    const bool chair = m_pController && m_pController->IsConfOpen();
+    menu->RemoveMenu(chair ? IdApplyAdmin : IdGiveUpAdmin, MF_BYCOMMAND);
+    if (!m_pController || !m_pController->OffersH323Call())
+        menu->RemoveMenu(IdH323Call, MF_BYCOMMAND);
     // The conference's own commands are the chair's: everybody else sees them greyed.
-    if (templateId == 144 && (!m_pController || !m_pController->IsConfMode2())) {
+    if (!chair) {
         for (UINT id : kChairItems)
             menu->EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
         if (m_pController && m_pController->GetOnlineRecordSetting() != 0)
@@ -248,9 +261,12 @@ void CQVClientDlg::OnApplyAdmin()
         CDlgChairPws dialog(757, 736, &password, this);
         result = dialog.DoModal();
     }
-    if (result == IDOK && !password.isEmpty() && password.size() <= CDlgChairPws::kPasswordMax
-        && m_pController)
-        m_pController->ApplyChairRight(password);
+    if (result != IDOK || password.isEmpty() || password.size() > CDlgChairPws::kPasswordMax
+        || !m_pController)
+        return;
+    // A granted claim shows when the server's rights change arrives; a refused one is told.
+    if (!m_pController->ApplyChairRight(password))
+        ShowMessageBox(GetLangString(1), GetLangString(kTextWrongChairPassword), 0, 0, this, true);
 }
 
 void CQVClientDlg::OnDissolveConference()

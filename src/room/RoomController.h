@@ -93,6 +93,8 @@ public:
     virtual int GetConfCaptureChannels() const = 0;
     // The conference's online-recording setting byte (0: the record button records locally).
     virtual uint8_t GetOnlineRecordSetting() const = 0;
+    // The conference offers calling an H.323 terminal in.
+    virtual bool OffersH323Call() const = 0;
     // 1 while a conference (server) recording runs.
     virtual int GetRecordState() const = 0;
     // The sharer's name while a screen is shared or viewed.
@@ -116,7 +118,9 @@ public:
                                 uint16_t length) = 0;
     // Marks the own user as disconnected (state 1, role 0).
     virtual void MarkSelfDisconnected() = 0;
-    virtual void ApplyChairRight(const QString &password) = 0;
+    // Asks the server for the chair with the conference's chair password; false when it
+    // refused the password (the server's answer to a granted claim arrives as a rights change).
+    virtual bool ApplyChairRight(const QString &password) = 0;
     virtual void GiveUpChairRight() = 0;
     virtual void AwardAllSpeakers() = 0;
     // The status bar's speak request (confirmed and sent, or withdrawn) and its floor button

@@ -275,6 +275,10 @@ TEST_F(CsDrainTest, OwnRecordsAreReReadOnlyForTheOwnId)
     const uint16_t self = m_conf->GetSelfUserId();
     m_conf->ConfirmAndSend();   // applies for the floor: the server's record changes
     Service().WaitIdle();
+    // The server's own notices of the change are set aside: only the requests below ask for
+    // the record.
+    for (CsCommandEntry entry; m_conf->GetCommandQueue()->TryPop(entry);) {
+    }
     ASSERT_EQ(m_conf->IsUserFlag79Set(), 0);
 
     Service().PushCommand(kConf, Value(0x367, 0x10000u | kAlice));

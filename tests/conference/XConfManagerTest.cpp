@@ -69,7 +69,8 @@ TEST_F(XConfManagerTest, LoginFillsTheRecordsAndParameters)
     EXPECT_EQ(m_conf->GetConfId(), kConf);
     EXPECT_STREQ(m_conf->GetConfName(), "Room");
     EXPECT_EQ(m_conf->GetSelfUserId(), 8);
-    EXPECT_TRUE(m_conf->IsConfOpen());
+    // A participant: neither a chair kind nor the chair's role.
+    EXPECT_FALSE(m_conf->IsConfOpen());
     EXPECT_FALSE(m_conf->IsConfMode2());
     ASSERT_TRUE(m_conf->GetUserMap());
     EXPECT_EQ(m_conf->GetUserMap()->userId, 8);
@@ -91,7 +92,7 @@ TEST_F(XConfManagerTest, FirstParticipantWritesTheDefaults)
     Service().WaitIdle();
     const auto data = Service().ConfData(kEmptyConf);
     ASSERT_TRUE(data);
-    // flags22 0x89, flags23 0x03, flags25 0x01 in the loopback's information record.
+    // flags22 0x89, flags23 0x13, flags25 0x01 in the loopback's information record.
     EXPECT_EQ(data->switch270, 1);
     EXPECT_EQ(data->switch272, 1);
     EXPECT_EQ(data->rights271, 3);

@@ -83,7 +83,8 @@ TEST_F(ControlBarRoomTest, TitleAndParticipantCount)
 }
 
 // The more panel lists the conference's commands in the order and with the enabling that the
-// own user's kind and role give (the loopback service gives every user kind 0, a chair kind).
+// own user's kind and role give (the loopback service gives the chair kind 0, a chair kind, and
+// everybody else kind 1; its conferences offer H.323 dialling).
 // A choice reaches the room: "become administrator" asks for the chair's password.
 TEST_F(ControlBarRoomTest, MorePanelItemsByRole)
 {
@@ -111,6 +112,8 @@ TEST_F(ControlBarRoomTest, MorePanelItemsByRole)
         role.chair = c.chair;
         role.serverRecord = m_frame->GetOnlineRecordSetting() != 0;
         role.confStarted = true;
+        role.h323 = m_frame->OffersH323Call();
+        ASSERT_TRUE(role.h323);
         const std::vector<ControlBarItems::Item> expected = ControlBarItems::Items(role);
 
         m_bar->Button(CDlgControlBar::IdMorePanel)->click();

@@ -144,19 +144,29 @@ TEST_F(MeetingPanelTest, TheChairsAdministrationReachesTheServerAndOpensItsWindo
     ASSERT_NE(m_room->GetRollcallDialog(), nullptr);
     EXPECT_TRUE(m_room->GetRollcallDialog()->isVisible());
 
-    // Giving the rights back reaches the conference server.
-    panel = OpenMeetingPanel();
-    Press(panel, CDlgPopMeetMng::IdAdministrator);
-    EXPECT_TRUE(Journaled(QStringLiteral("CsSlot16")));
-    EXPECT_EQ(m_prompts, 0) << "the chair is not asked for the password";
-
-    // Dissolving asks first; Cancel sends nothing, OK ends the conference for everybody.
+    // Dissolving asks first; Cancel sends nothing.
     panel = OpenMeetingPanel();
     Press(panel, CDlgPopMeetMng::IdDissolve);
     ASSERT_EQ(m_boxes.size(), 1);
     EXPECT_EQ(m_boxes.front(), GetLangString(460));
     EXPECT_TRUE(Sent(0x120).empty());
     EXPECT_TRUE(m_frame->IsRoomVisible());
+
+    // Giving the rights back reaches the conference server, whose answer makes him a
+    // participant: the panel offers to apply again, and the chair password makes him chair.
+    panel = OpenMeetingPanel();
+    Press(panel, CDlgPopMeetMng::IdAdministrator);
+    EXPECT_TRUE(Journaled(QStringLiteral("CsSlot16")));
+    EXPECT_EQ(m_prompts, 0) << "the chair is not asked for the password";
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_frame->IsConfOpen(); }, 8000));
+    panel = OpenMeetingPanel();
+    EXPECT_EQ(panel->Row(CDlgPopMeetMng::IdAdministrator)->text(), GetLangString(9409));
+    EXPECT_FALSE(panel->Row(CDlgPopMeetMng::IdDissolve)->isEnabled());
+    Press(panel, CDlgPopMeetMng::IdAdministrator);
+    EXPECT_EQ(m_prompts, 1);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->IsConfOpen(); }, 8000));
+
+    // OK ends the conference for everybody.
     m_answer = IDOK;
     panel = OpenMeetingPanel();
     Press(panel, CDlgPopMeetMng::IdDissolve);
@@ -201,6 +211,11 @@ TEST_F(MeetingPanelTest, AParticipantSeesTheAdministrationGreyedAndAppliesForThe
     EXPECT_EQ(m_prompts, 1);
     EXPECT_TRUE(Journaled(QStringLiteral("ApplyChair id=%1 granted").arg(m_frame->GetSelfUserId())));
     EXPECT_FALSE(Service().Journal().mid(before).contains(QStringLiteral("CsSlot16")));
+    // The server's answer makes him chair: the panel offers to give the rights back.
+    ASSERT_TRUE(
+        TestSupport::WaitFor([&] { return m_frame->IsConfOpen() && m_frame->IsConfMode2(); }));
+    panel = OpenMeetingPanel();
+    EXPECT_EQ(panel->Row(CDlgPopMeetMng::IdAdministrator)->text(), GetLangString(9412));
 }
 
 } // namespace

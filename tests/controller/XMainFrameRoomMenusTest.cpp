@@ -74,7 +74,8 @@ TEST_F(RoomMenus, ALanguageSwitchChangesTheRoomMenusCaptions)
 {
     const auto expected = [] {
         return std::vector<QStringList>{
-            Texts({9400, 9409, 9412, 9415, 9418, 9421, 9424, 9427, 9430, 9433, 7300, 9403, 9436,
+            // A participant: the rights item applies for them.
+            Texts({9400, 9409, 9415, 9418, 9421, 9424, 9427, 9430, 9433, 7300, 9403, 9436,
                    9439, 9442, 9445, 9448, 9451, 9406, 9454, 9457, 9460}),
             Texts({9463, 9466, 9469, 9472, 9475, 9478, 9481, 9484, 9487, 9490, 6730, 6742,
                    9493, 9496}),

@@ -185,6 +185,51 @@ TEST_F(RoomWiringTest, SettingsPageButtonsOpenTheMediaDialogs)
     m_room->GetDeviceDialog()->hide();
 }
 
+// The chair claimed from the room with the conference's chair password: a wrong password is
+// told and changes nothing; the right one makes the user chair (his role, the chair kind on his
+// own row, the menu's rights item) and giving the chair back undoes it.
+TEST_F(RoomWiringTest, TheChairIsClaimedWithItsPasswordAndGivenBack)
+{
+    QStringList boxes;
+    m_room->SetMessageBox(
+        [&](const QString &, const QString &text, unsigned, unsigned, QWidget *, bool) {
+            boxes << text;
+            return int(IDOK);
+        });
+    QString typed;
+    m_room->SetChairPrompt([&](QString &password) {
+        password = typed;
+        return int(IDOK);
+    });
+    const auto rightsItem = [&] {
+        const std::unique_ptr<BCMenu> menu = m_room->BuildMenu(144);
+        return menu->GetMenuState(CQVClientDlg::IdGiveUpAdmin, MF_BYCOMMAND) != kMenuNoItem
+                   ? CQVClientDlg::IdGiveUpAdmin
+                   : CQVClientDlg::IdApplyAdmin;
+    };
+    EXPECT_FALSE(m_frame->IsConfOpen()) << "a participant has no chair kind";
+    EXPECT_EQ(rightsItem(), CQVClientDlg::IdApplyAdmin);
+
+    typed = QStringLiteral("chair124");
+    m_room->OnCommand(CQVClientDlg::IdApplyAdmin);
+    EXPECT_EQ(boxes, QStringList{GetLangString(11330)});
+    EXPECT_FALSE(m_frame->IsConfMode2());
+
+    typed = QStringLiteral("chair123");
+    m_room->OnCommand(CQVClientDlg::IdApplyAdmin);
+    ASSERT_TRUE(
+        TestSupport::WaitFor([&] { return m_frame->IsConfMode2() && m_frame->IsConfOpen(); }));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_list->GetUserKind(m_self) == 0; }));
+    EXPECT_EQ(rightsItem(), CQVClientDlg::IdGiveUpAdmin);
+    EXPECT_EQ(boxes.size(), 1);
+
+    m_room->OnCommand(CQVClientDlg::IdGiveUpAdmin);
+    ASSERT_TRUE(
+        TestSupport::WaitFor([&] { return !m_frame->IsConfMode2() && !m_frame->IsConfOpen(); }));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_list->GetUserKind(m_self) == 1; }));
+    EXPECT_EQ(rightsItem(), CQVClientDlg::IdApplyAdmin);
+}
+
 // The administration menu offers the conference's own commands to the chair only.
 TEST(RoomMenuByRole, ChairCommandsAreGreyedForParticipants)
 {
@@ -212,7 +257,11 @@ TEST(RoomMenuByRole, ChairCommandsAreGreyedForParticipants)
             const UINT state = menu->GetMenuState(id, MF_BYCOMMAND);
             EXPECT_EQ((state & MF_GRAYED) != 0, c.greyed) << c.name << " " << id;
         }
-        EXPECT_EQ(menu->GetMenuState(CQVClientDlg::IdApplyAdmin, MF_BYCOMMAND) & MF_GRAYED, 0u);
+        // The rights item follows the role: apply for them, or give them back.
+        const UINT kept = c.greyed ? CQVClientDlg::IdApplyAdmin : CQVClientDlg::IdGiveUpAdmin;
+        const UINT gone = c.greyed ? CQVClientDlg::IdGiveUpAdmin : CQVClientDlg::IdApplyAdmin;
+        EXPECT_EQ(menu->GetMenuState(kept, MF_BYCOMMAND) & MF_GRAYED, 0u) << c.name;
+        EXPECT_EQ(menu->GetMenuState(gone, MF_BYCOMMAND), kMenuNoItem) << c.name;
         frame->CloseRoom(false);
         frame.reset();
         g_pdlgMain = nullptr;

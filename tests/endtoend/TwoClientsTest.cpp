@@ -614,16 +614,10 @@ TEST_F(TwoClientsTest, AFileUploadedIntoTheStoreIsRenamedOpenedAndDeletedByTheOw
     EXPECT_TRUE(m_a.WaitFor("doc-view", [](const QByteArray &v) { return v != "none"; }, 15000,
                             &view));
 
-    // A's account has a chair's kind, so its window asks to delete the chair's empty folder;
-    // the store refuses: only who put it there removes it.
-    m_a.Ask("files-messages");
+    // A is a participant: his window offers no delete on the chair's empty folder, so a click
+    // where the chair's own row has it removes nothing (the store's own refusal of another's
+    // item is the file store tests').
     EXPECT_EQ(m_a.Ask("files-delete " + empty, kFileStoreAskMs), "done");
-    QByteArray said;
-    EXPECT_TRUE(m_a.WaitFor("files-messages", [&](const QByteArray &m) {
-        said += m;
-        return said.contains("Only the participant who put it there") ||
-               said.contains(QStringLiteral("只有上传者").toUtf8());
-    }, 10000)) << said.constData();
     // Its own file A deletes (a second after the last delete): gone at the chair's too; the
     // chair's folders stay.
     QThread::msleep(1100);

@@ -214,7 +214,7 @@ constexpr uint16_t kTypes[] = {
     DocLogout,   CsMakePresenter, CsWriteUserData, SpeedProbe,   Media,         CsSetLock,
     CsSetMode,   CsRollCall,      DocEvent,       FsNewFolder,   FsRename,      FsMove,
     FsDelete,    FsUpload,        FsRead,         FsList,        Reply,         Command,
-    ImEvent,     ConfRecord,      FsEvent,
+    ImEvent,     ConfRecord,      FsEvent,        CsGiveUpChair, CsRemoveUser,
 };
 constexpr std::size_t kTypeCount = sizeof(kTypes) / sizeof(kTypes[0]);
 

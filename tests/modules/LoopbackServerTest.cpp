@@ -486,6 +486,79 @@ TEST_F(LoopbackServerClientsTest, TheChairIsAnAdministratorForTheOthers)
     EXPECT_EQ(kinds[idA], 1);
 }
 
+// A participant claims the chair with the conference's chair password: a wrong one is refused
+// and changes nothing; the right one makes him chair in his own log-in record and an
+// administrator for the other client, whom he may then give the floor and ask to leave; giving
+// the chair back makes him an ordinary participant again on both sides.
+TEST_F(LoopbackServerClientsTest, AParticipantClaimsTheChairAndGivesItBack)
+{
+    ModuleObject<ICsManager> a = Create<ICsManager>();
+    ModuleObject<ICsManager> b = Create<ICsManager>();
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(Login(a.Get(), "chair", "chair123"), 0);
+    ASSERT_EQ(Login(b.Get(), "user", "user123"), 0);
+    const uint16_t idA = SelfId(a.Get());
+    const uint16_t idB = SelfId(b.Get());
+    const auto own = [](ICsManager *cs) {
+        ST_CONF_LOGIN_INFO info{};
+        cs->GetConfRecord(&info);
+        return std::pair{int(info.selfState), int(info.selfRole)};
+    };
+    const auto rightOf = [](const std::vector<CsCommandEntry> &seen, uint16_t userId) {
+        int state = -1;
+        for (const CsCommandEntry &entry : seen) {
+            CS_USER_RIGHT_BLOCK block{};
+            if (entry.code == CsCommand::UserRight && CsPayload::ReadFixed(entry.block, block)
+                && block.userId == userId)
+                state = block.state;
+        }
+        return state;
+    };
+    EXPECT_EQ(own(a.Get()), (std::pair{1, 0})) << "a participant has no chair kind";
+    EXPECT_EQ(a->AwardSpeak(idB, 2), Loopback::WrongChairPassword);
+    EXPECT_EQ(a->Slot19(idB, 5, "leave"), Loopback::WrongChairPassword);
+
+    EXPECT_EQ(a->Slot15("chair124"), Loopback::WrongChairPassword);
+    EXPECT_EQ(a->Slot15(""), Loopback::WrongChairPassword);
+    EXPECT_EQ(own(a.Get()), (std::pair{1, 0}));
+
+    std::vector<CsCommandEntry> seenA;
+    std::vector<CsCommandEntry> seenB;
+    ASSERT_EQ(a->Slot15("chair123"), 0);
+    EXPECT_TRUE(DrainUntil(b->GetCommandQueue(), seenB,
+                           [&](const auto &seen) { return rightOf(seen, idA) == 0; }));
+    ASSERT_TRUE(DrainUntil(a->GetCommandQueue(), seenA,
+                           [&](const auto &seen) { return rightOf(seen, idA) == 0; }));
+    // The record that the client reads again on the change came before it.
+    EXPECT_EQ(own(a.Get()), (std::pair{0, 2}));
+    EXPECT_EQ(rightOf(seenA, idB), -1) << "only the claimant's state changed";
+
+    ASSERT_EQ(a->AwardSpeak(idB, 2), 0);
+    EXPECT_TRUE(DrainUntil(b->GetCommandQueue(), seenB, [&](const auto &seen) {
+        return std::any_of(seen.begin(), seen.end(), [&](const CsCommandEntry &entry) {
+            CS_FLOOR_BLOCK block{};
+            return entry.code == CsCommand::FloorState && CsPayload::ReadFixed(entry.block, block)
+                   && block.userId == idB && block.state == 2;
+        });
+    }));
+
+    // The chair asks the other client to leave: it hears that it was removed.
+    ASSERT_EQ(a->Slot19(idB, 5, "leave"), 0);
+    EXPECT_TRUE(DrainUntil(b->GetCommandQueue(), seenB, [&](const auto &seen) {
+        return std::any_of(seen.begin(), seen.end(), [&](const CsCommandEntry &entry) {
+            return entry.code == CsCommand::RemovedFromConf && entry.value == kConf;
+        });
+    }));
+
+    ASSERT_EQ(a->Slot16(), 0);
+    EXPECT_TRUE(DrainUntil(b->GetCommandQueue(), seenB,
+                           [&](const auto &seen) { return rightOf(seen, idA) == 1; }));
+    ASSERT_TRUE(DrainUntil(a->GetCommandQueue(), seenA,
+                           [&](const auto &seen) { return rightOf(seen, idA) == 1; }));
+    EXPECT_EQ(own(a.Get()), (std::pair{1, 0}));
+    EXPECT_EQ(a->AwardSpeak(idB, 0), Loopback::WrongChairPassword);
+}
+
 TEST_F(LoopbackServerClientsTest, AKilledClientLeavesTheConference)
 {
     ModuleObject<ICsManager> a = Create<ICsManager>();

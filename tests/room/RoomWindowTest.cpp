@@ -296,18 +296,43 @@ INSTANTIATE_TEST_SUITE_P(
         // The upload did not start (the store told why): no window for it.
         LocalShareCase{"/tmp/a.txt", {}, true, false, "UploadForSharing", 0, false}));
 
-// The apply-for-chair command hands on every password the prompt takes, 32 characters too.
-TEST_F(RoomWindowTest, ApplyAdminPassesAThirtyTwoCharacterPassword)
+struct ApplyAdminCase
 {
+    int length;          // of the typed password
+    int result;          // of the prompt
+    bool accepted;       // the server takes the password
+    bool sent;
+    bool refusalShown;
+};
+
+class RoomApplyAdmin : public RoomWindowTest, public ::testing::WithParamInterface<ApplyAdminCase>
+{
+};
+
+// The apply-for-chair command hands on every password the prompt takes, 32 characters too; a
+// password the server refuses is told, a granted claim shows later by the rights change.
+TEST_P(RoomApplyAdmin, HandsOnThePasswordAndTellsARefusal)
+{
+    const ApplyAdminCase &c = GetParam();
     Open();
-    const QString longest(32, QChar('p'));
+    const QString typed(c.length, QChar('p'));
     m_room->SetChairPrompt([&](QString &password) {
-        password = longest;
-        return IDOK;
+        password = typed;
+        return c.result;
     });
+    m_controller.chairAccepted = c.accepted;
     m_room->OnCommand(CQVClientDlg::IdApplyAdmin);
-    EXPECT_TRUE(Called(QStringLiteral("ApplyChairRight(%1)").arg(longest)));
+    EXPECT_EQ(Called(QStringLiteral("ApplyChairRight(%1)").arg(typed)), c.sent);
+    EXPECT_EQ(m_boxes, c.refusalShown ? QStringList{GetLangString(1) + "|" + GetLangString(11330)
+                                                    + "|0"}
+                                      : QStringList{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Passwords, RoomApplyAdmin,
+                         ::testing::Values(ApplyAdminCase{32, IDOK, true, true, false},
+                                           ApplyAdminCase{8, IDOK, false, true, true},
+                                           ApplyAdminCase{33, IDOK, true, false, false},
+                                           ApplyAdminCase{8, IDCANCEL, true, false, false}));
 
 // A participant's dissolve command (the menu greys it for him) does not end anything.
 TEST_F(RoomWindowTest, DissolveIsTheChairs)

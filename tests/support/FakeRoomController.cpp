@@ -104,9 +104,10 @@ void FakeRoomController::MarkSelfDisconnected()
     Note("MarkSelfDisconnected");
 }
 
-void FakeRoomController::ApplyChairRight(const QString &password)
+bool FakeRoomController::ApplyChairRight(const QString &password)
 {
     Note("ApplyChairRight(" + password + ")");
+    return chairAccepted;
 }
 
 void FakeRoomController::GiveUpChairRight()

@@ -30,6 +30,8 @@ public:
     bool privileged = false;
     bool confMode2 = false;
     bool confOpen = false;
+    bool chairAccepted = true;
+    bool h323 = false;
     uint8_t confMode = 0;
     bool monitorMode = false;
     bool videosPaused = false;
@@ -115,6 +117,7 @@ public:
     bool IsVideosPaused() const override { return videosPaused; }
     int GetConfCaptureChannels() const override { return captureChannels; }
     uint8_t GetOnlineRecordSetting() const override { return onlineRecord; }
+    bool OffersH323Call() const override { return h323; }
     int GetRecordState() const override { return recordState; }
     QString GetSharerName() const override { return sharerName; }
     uint8_t GetConfLayoutKind() const override { return layoutKind; }
@@ -128,7 +131,7 @@ public:
     int SendConfCommand(uint16_t target, uint16_t code, const void *data,
                         uint16_t length) override;
     void MarkSelfDisconnected() override;
-    void ApplyChairRight(const QString &password) override;
+    bool ApplyChairRight(const QString &password) override;
     void GiveUpChairRight() override;
     void AwardAllSpeakers() override;
     void SetServerRecord(uint32_t on) override;

@@ -173,7 +173,8 @@ void ServerConnection::Pump()
     while (m_session->queue->TryPop(entry)) {
         // The client reads its log-in record again on these: it goes first, as it stands.
         if (entry.code == CsCommand::ConfDataChanged || entry.code == CsCommand::ConfDataRefresh
-            || entry.code == CsCommand::DocToolsFlag) {
+            || entry.code == CsCommand::DocToolsFlag || entry.code == CsCommand::UserRight
+            || entry.code == CsCommand::Presenter) {
             ST_CONF_LOGIN_INFO record{};
             Service().FillLoginInfo(*m_session, record);
             Writer r;
@@ -263,6 +264,8 @@ bool ServerConnection::Handle(const Frame &frame)
     case LoopbackWire::CsApplyFloor:
     case LoopbackWire::CsAwardSpeak:
     case LoopbackWire::CsApplyChair:
+    case LoopbackWire::CsGiveUpChair:
+    case LoopbackWire::CsRemoveUser:
     case LoopbackWire::CsMakePresenter:
     case LoopbackWire::CsUserRecords:
     case LoopbackWire::CsSetLock:
@@ -428,6 +431,20 @@ bool ServerConnection::HandleRequest(const Frame &frame)
             return false;
         if (sessionOrFail())
             result = Service().CsApplyChair(*m_session, password);
+        break;
+    }
+    case LoopbackWire::CsGiveUpChair:
+        if (!r.Done())
+            return false;
+        if (sessionOrFail())
+            result = Service().CsGiveUpChair(*m_session);
+        break;
+    case LoopbackWire::CsRemoveUser: {
+        const uint16_t userId = r.U16();
+        if (!r.Done())
+            return false;
+        if (sessionOrFail())
+            result = Service().CsRemoveUser(*m_session, userId);
         break;
     }
     case LoopbackWire::CsBroadcast: {

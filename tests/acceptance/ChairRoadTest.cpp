@@ -1,0 +1,154 @@
+// The chair's road by clicks alone: a participant claims the chair with the conference's chair
+// password, chooses the layout for everybody and gives the other participant the floor; the
+// other participant finds the chair's actions greyed or is told that they are the chair's.
+#include "MeetingTest.h"
+
+namespace {
+
+using ChairRoadTest = MeetingTest;
+
+const QString kTree = QStringLiteral("RoomWindow/ParticipantTree");
+const QString kMore = QStringLiteral("ControlBar/More");
+
+// The video windows the room lays out (the room keeps the unused ones at no size).
+int VideoWindows(UserClient &client)
+{
+    int count = 0;
+    for (const QString &line : client.Tree(QStringLiteral("RoomWindow"))) {
+        if (!line.contains(QStringLiteral("|CDlgVideo|")))
+            continue;
+        const QStringList at = line.section(u'|', -1).section(u' ', 0, 0).split(u',');
+        if (at.size() == 4 && at[2].toInt() > 0 && at[3].toInt() > 0)
+            ++count;
+    }
+    return count;
+}
+
+// Claims the chair from the control bar's More panel with the password typed into the prompt
+// and Enter.
+bool ClaimChair(UserClient &client, const QString &password)
+{
+    const QString item = QStringLiteral("\"Become administrator\"");
+    return client.Click(kMore) && client.WaitVisible(item) && client.Click(item)
+           && client.WaitVisible(QStringLiteral("ChairPassword"))
+           && client.TypeInto(QStringLiteral("ChairPassword/Password"), password)
+           && client.Key(QStringLiteral("Return"))
+           && client.WaitHidden(QStringLiteral("ChairPassword"));
+}
+
+} // namespace
+
+// (1) The chair claims the chair with the conference's password (a wrong one is refused with
+// a message), then his More panel offers the chair's items and giving them up; he picks four
+// windows and the other participant's room follows.
+TEST_F(ChairRoadTest, TheChairClaimsTheChairAndTheLayoutReachesTheOther)
+{
+    UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
+    UserClient &chair = EnterConference(QStringLiteral("chair"), QStringLiteral("chair123"));
+    ASSERT_TRUE(chair.WaitItem(kTree, QStringLiteral("user")));
+    ASSERT_TRUE(user.WaitItem(kTree, QStringLiteral("chair")));
+
+    ASSERT_TRUE(ClaimChair(chair, QStringLiteral("chair124")));
+    const QString refused = QStringLiteral("\"The chair password is not correct.\"");
+    ASSERT_TRUE(chair.WaitVisible(refused));
+    ASSERT_TRUE(chair.Click(QStringLiteral("CDlgPopMsg/#1029")));
+    ASSERT_TRUE(chair.WaitHidden(refused));
+
+    ASSERT_TRUE(ClaimChair(chair, QStringLiteral("chair123")));
+    ASSERT_TRUE(chair.Click(kMore));
+    EXPECT_TRUE(chair.WaitVisible(QStringLiteral("\"Give up administrator rights\"")));
+    EXPECT_TRUE(chair.WaitEnabled(QStringLiteral("\"Conference settings\"")));
+    ASSERT_TRUE(chair.Click(kMore));
+    ASSERT_TRUE(chair.WaitHidden(QStringLiteral("\"Conference settings\"")));
+
+    ASSERT_NE(VideoWindows(user), 4) << "the other room shows four windows already";
+    ASSERT_TRUE(chair.Click(QStringLiteral("ControlBar/Layout")));
+    ASSERT_TRUE(chair.WaitVisible(QStringLiteral("\"Split layouts\"")));
+    ASSERT_TRUE(chair.Click(QStringLiteral("\"Split layouts\"")));
+    ASSERT_TRUE(chair.WaitVisible(QStringLiteral("\"4 windows\"")));
+    ASSERT_TRUE(chair.Click(QStringLiteral("\"4 windows\"")));
+    EXPECT_TRUE(chair.WaitUntil([&] { return VideoWindows(chair) == 4; }, "four video windows"));
+    EXPECT_TRUE(user.WaitUntil([&] { return VideoWindows(user) == 4; }, "four video windows"));
+}
+
+// (2) The chair gives the other participant the floor from his row's context panel: the other
+// participant's speak button and the chair's speakers pane show it; the presenter's role
+// reaches him too.
+TEST_F(ChairRoadTest, TheFloorGivenByTheChairReachesTheOther)
+{
+    UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
+    UserClient &chair = EnterConference(QStringLiteral("chair"), QStringLiteral("chair123"));
+    ASSERT_TRUE(chair.WaitItem(kTree, QStringLiteral("user")));
+    ASSERT_TRUE(ClaimChair(chair, QStringLiteral("chair123")));
+    ASSERT_TRUE(chair.Click(kMore));
+    ASSERT_TRUE(chair.WaitVisible(QStringLiteral("\"Give up administrator rights\"")));
+    ASSERT_TRUE(chair.Click(kMore));
+
+    const QString userRow = kTree + QStringLiteral("/\"user\"");
+    ASSERT_TRUE(chair.RightClick(userRow));
+    ASSERT_TRUE(chair.WaitVisible(QStringLiteral("\"Give the Floor\"")));
+    ASSERT_TRUE(chair.Click(QStringLiteral("\"Give the Floor\"")));
+    EXPECT_TRUE(chair.WaitHidden(QStringLiteral("\"Give the Floor\""), 3));
+    EXPECT_TRUE(user.WaitText(QStringLiteral("StatusBar/SpeakRequest"),
+                              QStringLiteral("Stop Speaking")));
+    EXPECT_TRUE(chair.WaitItem(QStringLiteral("RoomWindow/SpeakersTree"), QStringLiteral("user")));
+
+    // Taken back the same way.
+    ASSERT_TRUE(chair.RightClick(userRow));
+    ASSERT_TRUE(chair.WaitVisible(QStringLiteral("\"Take the Floor Back\"")));
+    ASSERT_TRUE(chair.Click(QStringLiteral("\"Take the Floor Back\"")));
+    EXPECT_TRUE(user.WaitText(QStringLiteral("StatusBar/SpeakRequest"),
+                              QStringLiteral("Raise Hand")));
+
+    // The presenter's role arrives the same way: the other participant is told, and the
+    // chair's panel offers to revoke it.
+    ASSERT_TRUE(chair.RightClick(userRow));
+    ASSERT_TRUE(chair.WaitVisible(QStringLiteral("\"Make Presenter\"")));
+    ASSERT_TRUE(chair.Click(QStringLiteral("\"Make Presenter\"")));
+    EXPECT_TRUE(user.WaitVisible(
+        QStringLiteral("\"You are the presenter now and can share documents and the screen\"")));
+    ASSERT_TRUE(chair.RightClick(userRow));
+    EXPECT_TRUE(chair.WaitVisible(QStringLiteral("\"Revoke Presenter\"")));
+}
+
+// (8) A participant's chair-only actions: the layout is refused with a message, the More panel
+// offers only to become administrator with the chair's items greyed, the administration menu
+// greys them too, and a right click on another participant's row opens no chair's panel.
+TEST_F(ChairRoadTest, AParticipantsChairActionsAreGreyedOrRefused)
+{
+    UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
+    EnterConference(QStringLiteral("chair"), QStringLiteral("chair123"));
+    ASSERT_TRUE(user.WaitItem(kTree, QStringLiteral("chair")));
+
+    ASSERT_TRUE(user.Click(QStringLiteral("ControlBar/Layout")));
+    const QString refused = QStringLiteral("\"Only the chair can change the layout.\"");
+    ASSERT_TRUE(user.WaitVisible(refused));
+    ASSERT_TRUE(user.Click(QStringLiteral("CDlgPopMsg/#1029")));
+    ASSERT_TRUE(user.WaitHidden(refused));
+
+    // The chair's row: no panel of the chair's commands opens.
+    ASSERT_TRUE(user.RightClick(kTree + QStringLiteral("/\"chair\"")));
+
+    ASSERT_TRUE(user.Click(kMore));
+    ASSERT_TRUE(user.WaitEnabled(QStringLiteral("\"Become administrator\"")));
+    for (const char *item : {"Conference settings", "Dissolve the conference", "Roll call"}) {
+        const QString selector = QStringLiteral("\"%1\"").arg(QLatin1String(item));
+        EXPECT_TRUE(user.WaitEnabled(selector, false)) << item;
+    }
+    EXPECT_FALSE(user.Look(QStringLiteral("\"Give up administrator rights\"")).shown);
+    EXPECT_FALSE(user.Look(QStringLiteral("\"Give the Floor\"")).shown);
+    EXPECT_FALSE(user.Look(QStringLiteral("\"Remove from Conference\"")).shown);
+    ASSERT_TRUE(user.Click(kMore));
+    ASSERT_TRUE(user.WaitHidden(QStringLiteral("\"Become administrator\"")));
+
+    // The administration menu from a right click on More: the same, item by item.
+    ASSERT_TRUE(user.RightClick(kMore));
+    ASSERT_TRUE(user.WaitVisible(QStringLiteral("RoomManageMenu")));
+    ASSERT_TRUE(user.Hover(QStringLiteral("RoomManageMenu/\"Manage\"")));
+    EXPECT_TRUE(user.WaitEnabled(QStringLiteral("\"Become administrator\"")));
+    EXPECT_TRUE(user.WaitEnabled(QStringLiteral("\"Conference settings\""), false));
+    EXPECT_FALSE(user.Look(QStringLiteral("\"Give up administrator rights\"")).shown);
+    ASSERT_TRUE(user.Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(user.Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(user.WaitHidden(QStringLiteral("RoomManageMenu")));
+}
