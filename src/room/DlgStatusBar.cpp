@@ -171,6 +171,7 @@ void CDlgStatusBar::OnCommand(UINT id)
         break;
     case IdRecordState:
         if (ctl && ctl->GetViewState() != 1) {
+            ctl->BroadcastMyVideo();
             ctl->StopMediaShare();
         } else if (auto *room = dynamic_cast<CQVClientDlg *>(parentWidget())) {
             room->ShowNormalLayout(1);
