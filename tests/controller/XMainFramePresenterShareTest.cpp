@@ -73,7 +73,8 @@ protected:
     }
 };
 
-// Every place that offers sharing follows the role: the status bar's presenter menu, the
+// Every place that offers sharing follows the role: the status bar's presenter menu (whose
+// items name what they do), the
 // full-screen bar's share panel and the file list's open button are open while the user
 // presents and greyed again once the chair takes the role back (the file list itself stays).
 TEST_F(PresenterShareTest, ThePresenterRoleOpensTheSharingItemsAndItsLossGreysThem)
@@ -86,6 +87,12 @@ TEST_F(PresenterShareTest, ThePresenterRoleOpensTheSharingItemsAndItsLossGreysTh
     CDlgPopShare *share = m_room->GetSharePanel();
     CDlgFileList *files = m_room->GetFileList();
     ASSERT_TRUE(dock && share && files);
+
+    // Each item says what it does.
+    const std::pair<UINT, unsigned> texts[] = {
+        {32833, 2899}, {32834, 9445}, {32835, 1408}, {32837, 2902}, {32863, 2905}};
+    for (const auto &[item, text] : texts)
+        EXPECT_EQ(menu->FindItem(item)->text(), GetLangString(text)) << item;
 
     for (const bool presenter : {true, false}) {
         SCOPED_TRACE(presenter ? "presenter" : "role taken back");
