@@ -305,9 +305,20 @@ QStringList Windows()
 {
     QStringList lines;
     for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (top->isVisible())
-            lines << QStringLiteral("%1|%2|%3|%4").arg(top->objectName(), ClassName(top),
-                                                       Text(top), Geometry(top->geometry()));
+        if (!top->isVisible())
+            continue;
+        // A window without a title (a message box, a pop-up) is told by the texts it shows.
+        QString text = Text(top);
+        if (text.isEmpty()) {
+            QStringList texts;
+            for (QWidget *child : top->findChildren<QWidget *>()) {
+                if (child->isVisible() && !Text(child).isEmpty())
+                    texts << Text(child);
+            }
+            text = texts.join(QStringLiteral(" / ")).left(200);
+        }
+        lines << QStringLiteral("%1|%2|%3|%4").arg(top->objectName(), ClassName(top), text,
+                                                   Geometry(top->geometry()));
     }
     return lines;
 }

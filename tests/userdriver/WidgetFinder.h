@@ -35,7 +35,7 @@ QString Text(const QWidget *widget);
 // The most derived class name of a widget of the program, else its Qt class name.
 QString ClassName(const QWidget *widget);
 // The shown top-level windows, bottom to top as far as Qt knows: one line each,
-// "<object name>|<class>|<title or text>|<x>,<y>,<w>,<h>".
+// "<object name>|<class>|<title, else the texts it shows>|<x>,<y>,<w>,<h>".
 QStringList Windows();
 // The shown widgets inside a widget, one line each, indented by depth:
 // "<object name>|<class>|<text>|<x>,<y>,<w>,<h> [disabled] [checked]".
