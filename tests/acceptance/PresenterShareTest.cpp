@@ -100,3 +100,52 @@ TEST_F(PresenterShareTest, ThePresentersMediaFilePlaysAtTheChairAndStops)
     EXPECT_TRUE(m_chair->WaitState(player, [](const UserClient::State &s) { return !Placed(s); },
                                    "the player gone from the chair's room"));
 }
+
+// The presenter opens the file store from the presenter menu, uploads the test document into
+// it through the file dialog and opens it for everybody; he turns to page 3 with the page
+// strip's next button and the chair's room shows page 3 too.
+TEST_F(PresenterShareTest, ThePresenterSharesADocumentFromTheFileStoreAndTheChairFollowsHisPage)
+{
+    const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    ASSERT_TRUE(MakeUserPresenter());
+    ASSERT_TRUE(m_user->Click(QStringLiteral("\"Share Document\"")));
+    const QString files = QStringLiteral("CDlgFileList/FileListTree");
+    ASSERT_TRUE(m_user->WaitVisible(files));
+    ASSERT_TRUE(m_user->WaitItem(files, QStringLiteral("Conference File Store")));
+    ASSERT_TRUE(m_user->Click(files + QStringLiteral("/\"Conference File Store\"")));
+    ASSERT_TRUE(m_user->Click(QStringLiteral("CDlgFileList/\"Upload File\"")));
+    ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("QFileDialog/fileNameEdit")));
+    ASSERT_TRUE(m_user->TypeInto(QStringLiteral("QFileDialog/fileNameEdit"), pdf));
+    ASSERT_TRUE(m_user->Key(QStringLiteral("Return")));
+    ASSERT_TRUE(m_user->WaitItem(files, QStringLiteral("DocPages.pdf"), 40));
+    ASSERT_TRUE(m_user->Click(files + QStringLiteral("/\"DocPages.pdf\"")));
+    ASSERT_TRUE(m_user->WaitEnabled(QStringLiteral("CDlgFileList/\"Open\"")));
+    ASSERT_TRUE(m_user->Click(QStringLiteral("CDlgFileList/\"Open\"")));
+
+    const QString page = QStringLiteral("RoomWindow/CDlgDoc/#1312");
+    const QString view = QStringLiteral("RoomWindow/CDlgDoc/DocView");
+    ASSERT_TRUE(m_user->WaitText(page, QStringLiteral("1")));
+    ASSERT_TRUE(m_chair->WaitText(page, QStringLiteral("1")));
+    ASSERT_TRUE(m_user->WaitState(view, Placed, "the presenter's document"));
+    ASSERT_TRUE(m_chair->WaitState(view, Placed, "the chair's document"));
+    // Both rooms draw the same page alike.
+    QImage firstPage;
+    ASSERT_TRUE(m_chair->WaitUntil(
+        [&] {
+            firstPage = m_chair->Picture(view);
+            return !firstPage.isNull() && firstPage == m_user->Picture(view);
+        },
+        "page 1 alike in both rooms"));
+    for (const char *shown : {"2", "3"}) {
+        ASSERT_TRUE(m_user->Click(QStringLiteral("RoomWindow/CDlgDoc/#1260")));
+        ASSERT_TRUE(m_user->WaitText(page, QString::fromLatin1(shown)));
+    }
+    EXPECT_TRUE(m_chair->WaitText(page, QStringLiteral("3")));
+    EXPECT_TRUE(m_chair->WaitUntil(
+        [&] {
+            const QImage shown = m_chair->Picture(view);
+            return shown != firstPage && shown == m_user->Picture(view);
+        },
+        "page 3 in the chair's room as in the presenter's"));
+}
