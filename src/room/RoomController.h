@@ -164,8 +164,8 @@ public:
     // Ends the sharing of the own screen: the screen-share object stops sending, and its answer
     // ends the room's sharing state.
     virtual void BroadcastMyVideo() = 0;
-    // The apply-for-control operation (a remote user id, 0 for the current one; kind 1 hands
-    // the control of a viewed screen back, 0 ends a remote assistance).
+    // The apply-for-control operation (a remote user id, 0 for the current one; kind 1 tells
+    // the remote-control peer that the control ends, 0 ends a remote assistance).
     virtual void OnApplyControl(uint32_t remoteUserId, uint32_t kind) = 0;
     virtual void EnterMonitorMode(bool resetLayout) = 0;
     virtual void ShowDocToolBox(bool show) = 0;
