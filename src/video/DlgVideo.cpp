@@ -51,6 +51,7 @@ bool IsFromTouch(const QMouseEvent *event)
 CDlgVideo::CDlgVideo(ILayoutHost *host, XLayoutManager *manager, QWidget *parent)
     : CWndT<QWidget>(parent), m_pHost(host), m_pManager(manager)
 {
+    setObjectName(QStringLiteral("VideoWindow"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     const QString ini = CConfigManger::Instance().GetClientIniPath();
