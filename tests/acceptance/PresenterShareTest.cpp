@@ -67,12 +67,14 @@ TEST_F(PresenterShareTest, ThePresenterSharesHisScreenAndStopsItFromTheFullScree
     ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("\"Stop sharing\"")));
     const QString view = QStringLiteral("RoomWindow/CDlgScreenPlay");
     EXPECT_TRUE(m_chair->WaitState(view, Placed, "the shared screen in the chair's room"));
+    EXPECT_TRUE(m_chair->WaitVisible(QStringLiteral("FullScreenBar")));
 
     ASSERT_TRUE(m_user->Click(QStringLiteral("\"Stop sharing\"")));
     EXPECT_TRUE(m_user->WaitVisible(QStringLiteral("RoomWindow")));
     EXPECT_TRUE(m_user->WaitHidden(QStringLiteral("\"Stop sharing\"")));
     EXPECT_TRUE(m_chair->WaitState(view, [](const UserClient::State &s) { return !Placed(s); },
                                    "the chair's view closed"));
+    EXPECT_TRUE(m_chair->WaitHidden(QStringLiteral("FullScreenBar")));
 }
 
 // The presenter shares the counter clip from the presenter menu, choosing it in the file
