@@ -393,6 +393,10 @@ void LoopbackService::RunStep(uint32_t confId, const ScriptStep &step)
         } else if (a == QLatin1String("releaseFloor")) {
             PushToConf(confId, FloorEntry(step.user, 0, 2, setFloor(0)));
         } else if (a == QLatin1String("presenter")) {
+            if (step.state == 2)
+                conf->presenterId = step.user;
+            else if (step.secondState == 2 && conf->presenterId == step.user)
+                conf->presenterId = 0;
             CS_PRESENTER_BLOCK block{};
             block.userId = step.user;
             block.state = step.state;
@@ -1029,8 +1033,12 @@ void LoopbackService::CsLogout(const std::shared_ptr<CsSession> &session)
         return;
     m_sessions.erase(it);
     m_journal << QStringLiteral("CsLogout conf=%1 id=%2").arg(session->confId).arg(session->userId);
-    if (ConfState *conf = FindConf(session->confId))
+    if (ConfState *conf = FindConf(session->confId)) {
         conf->userData.erase(session->userId);
+        // The role leaves with him: whoever logs in with his id later is no presenter.
+        if (conf->presenterId == session->userId)
+            conf->presenterId = 0;
+    }
     CS_USER_QUIT_ITEM item{};
     item.userId = session->userId;
     item.secondId = 100000u + session->userId;
@@ -1056,6 +1064,8 @@ void LoopbackService::FillLoginInfo(const CsSession &session, ST_CONF_LOGIN_INFO
     record.selfState = session.role == 2 ? kChairState : kParticipantState;
     record.selfRole = session.role;
     if (const ConfState *conf = FindConf(session.confId)) {
+        if (session.userId != 0 && conf->presenterId == session.userId)
+            record.selfRole = 2;
         SetNarrowUtf8(record.confName, conf->def.name);
         record.roomData = conf->roomData;
         record.docToolsFlag = conf->mode;

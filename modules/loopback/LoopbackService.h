@@ -302,6 +302,9 @@ private:
         uint64_t scriptGeneration = 0;
         uint8_t lock = 0;
         uint8_t mode = 0;
+        // The participant who holds the presenter role (0: none). While he holds it his log-in
+        // record carries the role that shares and steers documents (2), as the chair's does.
+        uint16_t presenterId = 0;
         std::map<uint16_t, ST_USER_ITEM_DEPT> members;
         // The participants' user data by user id, as clients wrote it.
         std::map<uint16_t, UserData> userData;

@@ -248,7 +248,8 @@ public:
     void OnConfStatus11() override {}
     void OnConfStatus12(int32_t) override {}
     void OnConfNotice13(uint32_t) override {}
-    void OnApplyControl(uint32_t, uint32_t) override {}
+    // Also the room's apply-for-control operation (XMainFrameRoomState.cpp).
+    void OnApplyControl(uint32_t remoteUserId, uint32_t kind) override;
 
     // ---- IRoomControllerOps ----------------------------------------------------------------
     XConfManager *ConfManager() const override { return m_pConfManager.get(); }
@@ -321,6 +322,7 @@ public:
     void ClearSecondConnectionField() override { m_nSecondConnection = 0; }
     void SendSyncWndLayout(bool send) override;
     void StopMediaShare() override;
+    void BroadcastMyVideo() override;
     void ShowStatusText(const QString &text) override;
     void SetViewLock(bool on) override { m_bViewLock = on; }
     bool IsViewLocked() const { return m_bViewLock; }

@@ -119,6 +119,9 @@ void XMainFrame::HideRoomForOwnShare()
     // The floating panels stay with the sharer.
     if (CDlgUserList *list = RoomUserList(); list && list->IsFloating())
         list->show();
+    // The full-screen bar and its slide tab come to the top of the screen: the sharer stops
+    // the sharing there.
+    m_room->UpdateZOrder(m_room->IsFullScreen() ? 1 : 0);
 }
 
 void XMainFrame::RestoreRoomAfterShare()
@@ -278,6 +281,9 @@ void XMainFrame::RoomPresenterChanged(uint16_t userId, uint8_t state, uint8_t se
     }
     if (state == 2) {
         SetDocToolsEnabled(own ? 1 : 0, own ? 1 : 0);
+        // The page strip, the tool strip and the file store's open follow the new role.
+        RefreshDocWindows();
+        RefreshFileStore();
         if (m_room) {
             CDlgControlBar *bar = m_room->GetControlBar();
             if (own && bar && bar->DocViewCount() > 0)
@@ -290,6 +296,8 @@ void XMainFrame::RoomPresenterChanged(uint16_t userId, uint8_t state, uint8_t se
         if (video && video->Sync().Received().wVideoUserID[0] != 0)
             video->Sync().ApplySyncedIds(true);
         SetDocToolsEnabled(0, 0);
+        RefreshDocWindows();
+        RefreshFileStore();
     }
 }
 

@@ -201,6 +201,18 @@ void XMainFrame::StopMediaShare()
     m_conference.Share().StopMediaShare();
 }
 
+void XMainFrame::BroadcastMyVideo()
+{
+    // The object's answer (OnScreenShare 1) ends the room's sharing state.
+    if (IScreenShare *screen = GetScreenShare())
+        screen->Stop();
+}
+
+void XMainFrame::OnApplyControl(uint32_t remoteUserId, uint32_t kind)
+{
+    m_conference.Control().OnApplyControl(remoteUserId, kind);
+}
+
 void XMainFrame::ShowStatusText(const QString &text)
 {
     m_strStatus = text;

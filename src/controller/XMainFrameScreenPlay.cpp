@@ -51,8 +51,12 @@ void XMainFrame::RelayoutPanels(bool)
 {
     // The room places the screen view in the video area while a screen is viewed or
     // controlled (it asks the state itself); without a room the video windows are placed anew.
-    if (m_room)
+    if (m_room) {
         m_room->ShowNormalLayout(0);
-    else
+        // The full-screen bar and its slide tab stay at the top of the screen while a screen is
+        // viewed, and go with the view.
+        m_room->UpdateZOrder(m_room->IsFullScreen() ? 1 : 0);
+    } else {
         RelayoutPanels();
+    }
 }

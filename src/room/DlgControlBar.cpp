@@ -120,8 +120,8 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
                          RGB(0x8C, 0x8C, 0x8C));
 
     QObject::connect(m_pClose, &QAbstractButton::clicked, this, [this] { window()->close(); });
-    QObject::connect(m_pMinimize, &QAbstractButton::clicked, this,
-                     [this] { window()->showMinimized(); });
+    // The room minimises itself: it keeps the sharer's full-screen bar on the screen.
+    QObject::connect(m_pMinimize, &QAbstractButton::clicked, this, [this] { Send(IdMinimize); });
     QObject::connect(m_pMaximize, &QAbstractButton::clicked, this, [this] { OnMaximize(); });
     QObject::connect(m_pHotLine, &QAbstractButton::clicked, this, [this] { OnHotLine(); });
     QObject::connect(m_pMoreButton, &QAbstractButton::clicked, this, [this] { ShowMorePanel(); });

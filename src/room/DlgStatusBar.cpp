@@ -29,7 +29,9 @@
 
 namespace {
 
-constexpr unsigned kMenuTexts[5] = {2899, 2902, 1408, 2905, 2908};
+// Each item of the presenter's menu says what it does: the shared files, a local document, a
+// media file, the screen, a new whiteboard (the share panel names the screen and the board alike).
+constexpr unsigned kMenuTexts[5] = {2899, 9445, 1408, 2902, 2905};
 constexpr COLORREF kText = 0x404040;
 constexpr COLORREF kTextHover = 0x222222;
 constexpr COLORREF kTextDisabled = 0x8C8C8C;
@@ -174,6 +176,7 @@ void CDlgStatusBar::OnCommand(UINT id)
         break;
     case IdRecordState:
         if (ctl && ctl->GetViewState() != 1) {
+            ctl->BroadcastMyVideo();
             ctl->StopMediaShare();
         } else if (auto *room = dynamic_cast<CQVClientDlg *>(parentWidget())) {
             room->ShowNormalLayout(1);

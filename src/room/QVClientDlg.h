@@ -140,6 +140,7 @@ public:
         IdTrayExit = 32872,
         IdFullScreen = 1282,
         IdAudioVideoTest = 1253,
+        IdMinimize = 1039,
     };
 
     // The room's message box: (caption, message, count-down, kind, parent, on top) -> IDOK or
@@ -295,6 +296,9 @@ public:
     void ExitFullScreen();
     void SetPanelsHidden(uint32_t hidden);
     void UpdateZOrder(uint32_t fullScreen);
+    // The control bar's minimise: while the room itself is what the own sharing shows, the
+    // full-screen bar stays docked at the top of the screen.
+    void MinimizeRoom();
     uint32_t GetFullScreenState() const { return m_nFullVideo; }
     bool IsFullScreen() const { return m_bFullScreen; }
     void FullVideo(uint16_t userId, uint32_t on);

@@ -28,8 +28,9 @@ uint8_t CQVClientDlg::DockViewState() const
 
 bool CQVClientDlg::IsScreenViewShowing() const
 {
+    // The view always exists; it has a place in the video area only while a screen is viewed.
     const QWidget *view = m_layoutManager.GetScreenPlayDlg();
-    return view && view->isVisible();
+    return view && view->isVisible() && !view->geometry().isEmpty();
 }
 
 bool CQVClientDlg::IsShareSelectionSharing() const
@@ -39,16 +40,16 @@ bool CQVClientDlg::IsShareSelectionSharing() const
 
 void CQVClientDlg::ApplyForViewControl()
 {
-    // The request for control of a viewed screen is not carried to the sharer yet: the room
-    // leaves the view's layout instead.
+    // The sharer is told that the control of his screen comes back to him.
     QV_LOG_INFO("leaving the viewed screen");
-    RelayoutPanels();
+    if (m_pController)
+        m_pController->OnApplyControl(0, 1);
 }
 
 void CQVClientDlg::StopOwnSharing()
 {
     if (m_pController)
-        m_pController->StopMediaShare();
+        m_pController->BroadcastMyVideo();
 }
 
 void CQVClientDlg::RelayoutPanels()

@@ -187,6 +187,13 @@ void CQVClientDlg::UpdateZOrder(uint32_t fullScreen)
     update();
 }
 
+void CQVClientDlg::MinimizeRoom()
+{
+    showMinimized();
+    if (m_pFullDock && DockStateByte() == 1 && IsShareSelectionSharing())
+        m_pFullDock->DockAtTop();
+}
+
 LRESULT CQVClientDlg::OnFullScreenRequest(const Message &message)
 {
     // The record's second u32 is the wanted state.
@@ -458,10 +465,16 @@ void CQVClientDlg::OnSizeChanged()
     if (!m_pUserList)
         return;
     if (isMinimized()) {
-        if (m_pFullDock)
-            m_pFullDock->hide();
-        if (m_pExpand)
-            m_pExpand->hide();
+        // While the own screen is shared the bar stays where it is docked, with its tab.
+        if (DockStateByte() == 1) {
+            if (m_pExpand)
+                m_pExpand->ShowWindowChecked(SW_SHOW);
+        } else {
+            if (m_pFullDock)
+                m_pFullDock->hide();
+            if (m_pExpand)
+                m_pExpand->hide();
+        }
         if (m_pToolBox && m_pToolBox->isVisible())
             m_pToolBox->hide();
         if (m_pUserList->IsFloating())

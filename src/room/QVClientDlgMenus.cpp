@@ -224,6 +224,9 @@ void CQVClientDlg::OnCommand(UINT id)
     case IdFullScreen:
         OnFullScreen();
         break;
+    case IdMinimize:
+        MinimizeRoom();
+        break;
     case IdAudioVideoTest:
         ShowTestDialog();
         break;

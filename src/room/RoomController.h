@@ -165,6 +165,12 @@ public:
     // 0 when a document operation is pending.
     virtual int ToggleDocShare() = 0;
     virtual void StopMediaShare() = 0;
+    // Ends the sharing of the own screen: the screen-share object stops sending, and its answer
+    // ends the room's sharing state.
+    virtual void BroadcastMyVideo() = 0;
+    // The apply-for-control operation (a remote user id, 0 for the current one; kind 1 tells
+    // the remote-control peer that the control ends, 0 ends a remote assistance).
+    virtual void OnApplyControl(uint32_t remoteUserId, uint32_t kind) = 0;
     virtual void EnterMonitorMode(bool resetLayout) = 0;
     virtual void ShowDocToolBox(bool show) = 0;
     virtual void SetDocZoomStep(uint16_t step) = 0;

@@ -627,3 +627,51 @@ TEST_F(TwoClientsTest, AFileUploadedIntoTheStoreIsRenamedOpenedAndDeletedByTheOw
         << listing.constData();
     EXPECT_TRUE(listing.contains(empty + "/" + ownerB)) << listing.constData();
 }
+
+// The chair makes A presenter: A's file store opens the uploaded test document for everybody and
+// the chair follows A to page 3; then A's counter clip plays at the chair and stops there with
+// A's stop. (A's account is no chair: only the presenter role lets him share.)
+TEST_F(TwoClientsTest, TheParticipantTheChairMakesPresenterSharesADocumentAndAMediaFile)
+{
+    constexpr int kFileStoreAskMs = 30000;
+    const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    ASSERT_TRUE(SeesUser(m_b, m_idA));
+    const QByteArray a = QByteArray::number(m_idA);
+    EXPECT_EQ(m_b.Ask("panel-menu " + a + " 32809"), "done");
+    ASSERT_TRUE(m_a.WaitFor("panel-user " + a,
+                            [](const QByteArray &p) { return p.contains("presenter=2"); }, 10000));
+
+    // The chair's folder takes A's upload; A opens it from the store.
+    EXPECT_EQ(m_b.Ask("files-newfolder", kFileStoreAskMs), "done");
+    const QByteArray ownerB = '#' + QByteArray::number(m_idB);
+    QByteArray listing;
+    ASSERT_TRUE(m_a.WaitFor("files", [&](const QByteArray &f) { return f.contains("/" + ownerB); },
+                            15000, &listing))
+        << listing.constData();
+    const QByteArray folder = listing.left(listing.indexOf("/" + ownerB)).split(';').last();
+    EXPECT_EQ(m_a.Ask("files-upload " + folder + "|" + pdf.toUtf8(), kFileStoreAskMs), "done");
+    ASSERT_TRUE(m_a.WaitFor("files", [&](const QByteArray &f) {
+        return f.contains("/DocPages.pdf#") && !f.contains("uploading:"); }, 30000, &listing))
+        << listing.constData();
+    EXPECT_EQ(m_a.Ask("files-open DocPages.pdf", kFileStoreAskMs), "done");
+    ASSERT_TRUE(m_a.WaitFor("doc-view", [](const QByteArray &v) { return v != "none"; }, 15000));
+    EXPECT_EQ(m_a.Ask("doc-page 3"), "done");
+    const auto bitsOf = [](const QByteArray &s) { return s.left(s.indexOf(' ')); };
+    const QByteArray page3 = bitsOf(m_a.Ask("doc-view"));
+    QByteArray view;
+    EXPECT_TRUE(m_b.WaitFor("doc-view", [&](const QByteArray &v) { return bitsOf(v) == page3; },
+                            15000, &view))
+        << "chair: " << view.constData() << "\npresenter: " << page3.constData();
+
+    // A's media file plays at the chair and stops there.
+    const QByteArray clip =
+        QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/counter.mp4"));
+    const QByteArray broadcastId = QByteArray::number(m_idA + 7);
+    ASSERT_EQ(m_a.Ask("play-file " + clip), "1");
+    EXPECT_TRUE(m_b.WaitFor("media-frame", [](const QByteArray &f) { return f.toInt() > 0; },
+                            15000));
+    ASSERT_EQ(m_a.Ask("media-stop"), "done");
+    EXPECT_TRUE(m_b.WaitFor("media-state " + broadcastId,
+                            [](const QByteArray &s) { return s.startsWith("share=0 "); }, 15000));
+}

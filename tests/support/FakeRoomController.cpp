@@ -202,6 +202,16 @@ void FakeRoomController::StopMediaShare()
     Note("StopMediaShare");
 }
 
+void FakeRoomController::BroadcastMyVideo()
+{
+    Note("BroadcastMyVideo");
+}
+
+void FakeRoomController::OnApplyControl(uint32_t remoteUserId, uint32_t kind)
+{
+    Note(QString("OnApplyControl(%1,%2)").arg(remoteUserId).arg(kind));
+}
+
 void FakeRoomController::EnterMonitorMode(bool resetLayout)
 {
     Note(QString("EnterMonitorMode(%1)").arg(resetLayout));

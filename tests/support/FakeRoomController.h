@@ -158,6 +158,8 @@ public:
                               uint8_t f) override;
     int ToggleDocShare() override { return docShareResult; }
     void StopMediaShare() override;
+    void BroadcastMyVideo() override;
+    void OnApplyControl(uint32_t remoteUserId, uint32_t kind) override;
     void EnterMonitorMode(bool resetLayout) override;
     void ShowDocToolBox(bool show) override;
     void SetDocZoomStep(uint16_t step) override;

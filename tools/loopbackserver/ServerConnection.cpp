@@ -173,8 +173,8 @@ void ServerConnection::Pump()
     while (m_session->queue->TryPop(entry)) {
         // The client reads its log-in record again on these: it goes first, as it stands.
         if (entry.code == CsCommand::ConfDataChanged || entry.code == CsCommand::ConfDataRefresh
-            || entry.code == CsCommand::DocToolsFlag || entry.code == CsCommand::UserRight
-            || entry.code == CsCommand::Presenter) {
+            || entry.code == CsCommand::DocToolsFlag || entry.code == CsCommand::Presenter
+            || entry.code == CsCommand::UserRight || entry.code == CsCommand::ControlBarState) {
             ST_CONF_LOGIN_INFO record{};
             Service().FillLoginInfo(*m_session, record);
             Writer r;

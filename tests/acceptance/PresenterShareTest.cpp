@@ -1,0 +1,153 @@
+#include "MeetingTest.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+// The chair of the scenario's open conference enters it with its chair password (by the
+// conference's number, as a link that carries the password does), the other participant
+// through the log-in window and the meetings list. The chair makes him presenter from the
+// participant panel; he shares from the status bar's presenter menu.
+class PresenterShareTest : public MeetingTest
+{
+protected:
+    void SetUp() override
+    {
+        MeetingTest::SetUp();
+        m_user = &EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
+        m_clients.push_back(std::make_unique<UserClient>(QStringLiteral("chair")));
+        m_chair = m_clients.back().get();
+        ASSERT_TRUE(m_chair->Start(
+            m_folder.filePath(QStringLiteral("chair")), m_server.Port(),
+            QStringLiteral("ip=127.0.0.1&name=chair&pwd=chair123&confid=%1&type=2")
+                .arg(kConference)));
+        ASSERT_TRUE(m_chair->WaitVisible(QStringLiteral("RoomWindow/ParticipantTree")));
+    }
+
+    // The chair's right click on the user's row, then its "Make Presenter"; the user's
+    // presenter menu offers the screen once the role arrived.
+    bool MakeUserPresenter()
+    {
+        return m_chair->WaitItem(kTree, QStringLiteral("user"))
+               && m_chair->WaitEnabled(kTree)
+               && m_chair->RightClick(kTree + QStringLiteral("/\"user\""))
+               && m_chair->WaitVisible(QStringLiteral("\"Make Presenter\""))
+               && m_chair->Click(QStringLiteral("\"Make Presenter\""))
+               && OpenPresenterMenu(*m_user)
+               && m_user->WaitEnabled(QStringLiteral("\"Share Screen\""));
+    }
+
+    static bool OpenPresenterMenu(UserClient &client)
+    {
+        return client.Click(QStringLiteral("RoomWindow/CDlgStatusBar/\"More\""));
+    }
+
+    // The widget has a place on the screen (the room gives the views an empty one while they
+    // show nothing).
+    static bool Placed(const UserClient::State &s) { return s.shown && !s.at.isEmpty(); }
+
+    inline static const QString kTree = QStringLiteral("RoomWindow/ParticipantTree");
+    UserClient *m_user = nullptr;
+    UserClient *m_chair = nullptr;
+};
+
+} // namespace
+
+// The presenter shares his screen from the presenter menu and the choice's Start Sharing: his
+// room steps aside for the full-screen bar and the chair's room shows the screen. One click on
+// the bar's Stop sharing ends it: the presenter's room comes back and the chair's view closes.
+TEST_F(PresenterShareTest, ThePresenterSharesHisScreenAndStopsItFromTheFullScreenBar)
+{
+    ASSERT_TRUE(MakeUserPresenter());
+    ASSERT_TRUE(m_user->Click(QStringLiteral("\"Share Screen\"")));
+    ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("CDlgScreenShareSet")));
+    ASSERT_TRUE(m_user->Click(QStringLiteral("\"Start Sharing\"")));
+    EXPECT_TRUE(m_user->WaitHidden(QStringLiteral("RoomWindow")));
+    ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("\"Stop sharing\"")));
+    const QString view = QStringLiteral("RoomWindow/CDlgScreenPlay");
+    EXPECT_TRUE(m_chair->WaitState(view, Placed, "the shared screen in the chair's room"));
+    EXPECT_TRUE(m_chair->WaitVisible(QStringLiteral("FullScreenBar")));
+
+    ASSERT_TRUE(m_user->Click(QStringLiteral("\"Stop sharing\"")));
+    EXPECT_TRUE(m_user->WaitVisible(QStringLiteral("RoomWindow")));
+    EXPECT_TRUE(m_user->WaitHidden(QStringLiteral("\"Stop sharing\"")));
+    EXPECT_TRUE(m_chair->WaitState(view, [](const UserClient::State &s) { return !Placed(s); },
+                                   "the chair's view closed"));
+    EXPECT_TRUE(m_chair->WaitHidden(QStringLiteral("FullScreenBar")));
+}
+
+// The presenter shares the counter clip from the presenter menu, choosing it in the file
+// dialog: it plays in the chair's room (its picture changes), and the presenter's close of
+// the player, confirmed, takes it out of the chair's room.
+TEST_F(PresenterShareTest, ThePresentersMediaFilePlaysAtTheChairAndStops)
+{
+    const QString clip = QCoreApplication::applicationDirPath() + QStringLiteral("/counter.mp4");
+    ASSERT_TRUE(QFileInfo::exists(clip));
+    ASSERT_TRUE(MakeUserPresenter());
+    ASSERT_TRUE(m_user->Click(QStringLiteral("\"Share a Media File\"")));
+    ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("QFileDialog/fileNameEdit")));
+    ASSERT_TRUE(m_user->TypeInto(QStringLiteral("QFileDialog/fileNameEdit"), clip));
+    ASSERT_TRUE(m_user->Key(QStringLiteral("Return")));
+
+    const QString player = QStringLiteral("RoomWindow/CDlgMediaPlay");
+    ASSERT_TRUE(m_chair->WaitState(player, Placed, "the clip's player in the chair's room"));
+    const QImage first = m_chair->Picture(player);
+    EXPECT_TRUE(m_chair->WaitUntil([&] { return m_chair->Picture(player) != first; },
+                                   "the clip's pictures moving at the chair"));
+
+    ASSERT_TRUE(m_user->Click(player + QStringLiteral("/#1029")));
+    ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("CDlgPopMsg")));
+    ASSERT_TRUE(m_user->Click(QStringLiteral("CDlgPopMsg/\"OK\"")));
+    EXPECT_TRUE(m_chair->WaitState(player, [](const UserClient::State &s) { return !Placed(s); },
+                                   "the player gone from the chair's room"));
+}
+
+// The presenter opens the file store from the presenter menu, uploads the test document into
+// it through the file dialog and opens it for everybody; he turns to page 3 with the page
+// strip's next button and the chair's room shows page 3 too.
+TEST_F(PresenterShareTest, ThePresenterSharesADocumentFromTheFileStoreAndTheChairFollowsHisPage)
+{
+    const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    ASSERT_TRUE(MakeUserPresenter());
+    ASSERT_TRUE(m_user->Click(QStringLiteral("\"Share Document\"")));
+    const QString files = QStringLiteral("CDlgFileList/FileListTree");
+    ASSERT_TRUE(m_user->WaitVisible(files));
+    ASSERT_TRUE(m_user->WaitItem(files, QStringLiteral("Conference File Store")));
+    ASSERT_TRUE(m_user->Click(files + QStringLiteral("/\"Conference File Store\"")));
+    ASSERT_TRUE(m_user->Click(QStringLiteral("CDlgFileList/\"Upload File\"")));
+    ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("QFileDialog/fileNameEdit")));
+    ASSERT_TRUE(m_user->TypeInto(QStringLiteral("QFileDialog/fileNameEdit"), pdf));
+    ASSERT_TRUE(m_user->Key(QStringLiteral("Return")));
+    ASSERT_TRUE(m_user->WaitItem(files, QStringLiteral("DocPages.pdf"), 40));
+    ASSERT_TRUE(m_user->Click(files + QStringLiteral("/\"DocPages.pdf\"")));
+    ASSERT_TRUE(m_user->WaitEnabled(QStringLiteral("CDlgFileList/\"Open\"")));
+    ASSERT_TRUE(m_user->Click(QStringLiteral("CDlgFileList/\"Open\"")));
+
+    const QString page = QStringLiteral("RoomWindow/CDlgDoc/#1312");
+    const QString view = QStringLiteral("RoomWindow/CDlgDoc/DocView");
+    ASSERT_TRUE(m_user->WaitText(page, QStringLiteral("1")));
+    ASSERT_TRUE(m_chair->WaitText(page, QStringLiteral("1")));
+    ASSERT_TRUE(m_user->WaitState(view, Placed, "the presenter's document"));
+    ASSERT_TRUE(m_chair->WaitState(view, Placed, "the chair's document"));
+    // Both rooms draw the same page alike.
+    QImage firstPage;
+    ASSERT_TRUE(m_chair->WaitUntil(
+        [&] {
+            firstPage = m_chair->Picture(view);
+            return !firstPage.isNull() && firstPage == m_user->Picture(view);
+        },
+        "page 1 alike in both rooms"));
+    for (const char *shown : {"2", "3"}) {
+        ASSERT_TRUE(m_user->Click(QStringLiteral("RoomWindow/CDlgDoc/#1260")));
+        ASSERT_TRUE(m_user->WaitText(page, QString::fromLatin1(shown)));
+    }
+    EXPECT_TRUE(m_chair->WaitText(page, QStringLiteral("3")));
+    EXPECT_TRUE(m_chair->WaitUntil(
+        [&] {
+            const QImage shown = m_chair->Picture(view);
+            return shown != firstPage && shown == m_user->Picture(view);
+        },
+        "page 3 in the chair's room as in the presenter's"));
+}
