@@ -48,6 +48,22 @@ bool WaitFor(const std::function<bool()> &pred, int timeoutMs)
     return true;
 }
 
+bool WaitSteady(const std::function<qint64()> &value, int holdMs, int timeoutMs)
+{
+    qint64 last = value();
+    QDeadlineTimer held(holdMs);
+    return WaitFor(
+        [&] {
+            const qint64 now = value();
+            if (now != last) {
+                last = now;
+                held.setRemainingTime(holdMs);
+            }
+            return held.hasExpired();
+        },
+        timeoutMs);
+}
+
 namespace {
 
 bool GeometryApplied(const QWidget *window)

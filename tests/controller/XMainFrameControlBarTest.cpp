@@ -189,15 +189,10 @@ TEST_F(ControlBarRoomTest, ChairChoosesALayoutForEverybody)
     m_room->show();
     QApplication::processEvents();
     // The chair's layout also goes out as the participants' videos come in: wait until that
-    // has settled (no new layout for 600 ms, 8 s at most).
-    size_t before = Sent(SUBCOMMAND_SYNCWNDLAYOUT).size();
-    for (int i = 0; i < 8; ++i) {
-        TestSupport::WaitFor([] { return false; }, 600);
-        const size_t now = Sent(SUBCOMMAND_SYNCWNDLAYOUT).size();
-        if (now == before)
-            break;
-        before = now;
-    }
+    // has settled (no new layout for 600 ms).
+    EXPECT_TRUE(TestSupport::WaitSteady(
+        [&] { return qint64(Sent(SUBCOMMAND_SYNCWNDLAYOUT).size()); }, 600, 20000));
+    const size_t before = Sent(SUBCOMMAND_SYNCWNDLAYOUT).size();
     m_bar->Button(CDlgControlBar::IdLayout)->click();
     EXPECT_TRUE(m_boxes.isEmpty());
     CDlgConfLayout *chooser = m_bar->LayoutChooser();

@@ -344,10 +344,9 @@ TEST_F(MediaRoomTest, ChairsMediaFilePlaysSeeksAndShowsItsPanel)
     EXPECT_LE(panel->PositionText(), QLatin1String("00:00:07"));
 
     play->Pause();
-    TestSupport::WaitFor([] { return false; }, 500);
+    // Once the pictures on their way have come, the clip stands still.
+    EXPECT_TRUE(TestSupport::WaitSteady([&] { return number(); }, 700, 10000)) << number();
     const int paused = number();
-    TestSupport::WaitFor([] { return false; }, 700);
-    EXPECT_EQ(number(), paused);
     play->Resume();
     EXPECT_TRUE(TestSupport::WaitFor([&] { return number() > paused; }, 10000));
 
@@ -356,7 +355,8 @@ TEST_F(MediaRoomTest, ChairsMediaFilePlaysSeeksAndShowsItsPanel)
     ASSERT_TRUE(play->HasVideoArrived());
     play->TrackPointer(QPoint(400, 420));
     ASSERT_TRUE(panel->isVisible());
-    TestSupport::WaitFor([] { return false; }, 300);
+    ASSERT_TRUE(TestSupport::WaitSettled(play));
+    ASSERT_TRUE(TestSupport::WaitSettled(panel));
     const QImage plain = Picture::Normalised(play->grab().toImage());
     QImage shot = plain;
     const QRect panelRect(panel->geometry().topLeft() - play->mapToGlobal(QPoint(0, 0)),
