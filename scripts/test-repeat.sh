@@ -41,17 +41,23 @@ LOG_DIR=$TEST_DIR/repeat
 mkdir -p "$LOG_DIR"
 rm -f "$LOG_DIR"/run-*.log
 
-# The load runs in a session of its own, so that it and its workers end together.
+# The load and each ctest run go in sessions of their own, so that an interrupted run ends
+# with every test it started and the load with its workers.
 load_pid=
-stop_load()
+run_pid=
+stop_session()
 {
-    if [ -n "$load_pid" ]; then
-        kill -TERM -- "-$load_pid" 2>/dev/null
-        wait "$load_pid" 2>/dev/null
-        load_pid=
-    fi
+    kill -TERM -- "-$1" 2>/dev/null
+    wait "$1" 2>/dev/null
 }
-trap stop_load EXIT
+stop_all()
+{
+    [ -n "$run_pid" ] && stop_session "$run_pid"
+    [ -n "$load_pid" ] && stop_session "$load_pid"
+    run_pid=
+    load_pid=
+}
+trap stop_all EXIT
 trap 'exit 130' INT TERM
 
 if [ "$LOAD" -gt 0 ]; then
@@ -70,9 +76,12 @@ failed=0
 for run in $(seq 1 "$REPEAT"); do
     log=$LOG_DIR/run-$run.log
     started=$(date +%s)
-    (cd "$TEST_DIR" && QT_QPA_PLATFORM=offscreen ctest -j "$JOBS" --timeout 300 \
-        --output-on-failure) >"$log" 2>&1
+    (cd "$TEST_DIR" && QT_QPA_PLATFORM=offscreen exec setsid ctest -j "$JOBS" --timeout 300 \
+        --output-on-failure) </dev/null >"$log" 2>&1 &
+    run_pid=$!
+    wait "$run_pid"
     code=$?
+    run_pid=
     seconds=$(($(date +%s) - started))
     if [ "$code" -eq 0 ]; then
         echo "run $run: passed ($seconds s)"

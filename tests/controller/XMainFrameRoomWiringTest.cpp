@@ -84,7 +84,8 @@ TEST_F(RoomWiringTest, JoiningParticipantShowsATipAndANote)
     CMsgTipsDlg *tip = nullptr;
     ASSERT_TRUE(TestSupport::WaitFor([&] {
         tip = m_room->GetTipsOwner().GetTip();
-        return tip && tip->isVisible() && tip->GetText().contains(carol.name);
+        return tip && tip->isVisible() && tip->GetState() == CMsgTipsDlg::StateHolding
+               && tip->GetText().contains(carol.name);
     }, 20000));
     // The scenario's own participants may be noted after the newcomer.
     EXPECT_FALSE(m_room->NoteLines().filter(carol.name).isEmpty());

@@ -172,7 +172,8 @@ TEST_F(VideoRoomTest, ChairsLayoutStartsAndStopsVideosThroughTheConferenceManage
     CMsgTipsDlg *tip = nullptr;
     ASSERT_TRUE(TestSupport::WaitFor([&] {
         tip = m_room->GetTipsOwner().GetTip();
-        return tip && tip->isVisible() && tip->GetText().contains(dan.name)
+        return tip && tip->isVisible() && tip->GetState() == CMsgTipsDlg::StateHolding
+               && tip->GetText().contains(dan.name)
                && WindowOf(kAlice)->HasFrame() && WindowOf(kCarol)->HasFrame();
     }, 10000));
     ASSERT_TRUE(TestSupport::WaitSettled(m_room));
