@@ -1,5 +1,6 @@
 # make run   — install what is missing, build the client and start it
 # make test  — install what is missing, build the Debug build with sanitizers and run every test
+# make test-repeat — runs the tests of make test REPEAT (10) times under extra load
 # make soak  — the churn test on the loopback server for SOAK_MINUTES (30) minutes
 # make fuzz  — builds the fuzz targets with clang and libFuzzer and runs each FUZZ_SECONDS (600)
 # make bench — builds the optimised build in build/bench and runs the benchmarks into one table
@@ -8,7 +9,7 @@ JOBS ?= $(shell nproc)
 RUN_DIR := build/release
 TEST_DIR := build/debug
 
-.PHONY: run test build-run build-test deps clean soak fuzz bench
+.PHONY: run test test-repeat build-run build-test deps clean soak fuzz bench
 
 deps:
 	@scripts/install-deps.sh
@@ -26,6 +27,15 @@ build-test: deps
 
 test: build-test
 	@cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
+
+REPEAT ?= 10
+
+# ctest runs twice as many tests at once as there are cores unless JOBS is given; LOAD=<n> sets
+# the load generator's workers (half the cores). Both count the cores of the CPU affinity.
+test-repeat: build-test
+	@scripts/install-deps.sh load
+	@TEST_DIR=$(TEST_DIR) REPEAT=$(REPEAT) $(if $(filter-out file default,$(origin JOBS)),JOBS=$(JOBS)) \
+		$(if $(LOAD),LOAD=$(LOAD)) scripts/test-repeat.sh
 
 SOAK_MINUTES ?= 30
 

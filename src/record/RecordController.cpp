@@ -78,6 +78,11 @@ bool XRecordController::IsRecording() const
     return m_manager && m_manager->IsRecording();
 }
 
+std::uint32_t XRecordController::SliceFramesEncoded() const
+{
+    return m_manager ? m_manager->FramesEncoded() : 0;
+}
+
 XRecordController::StartResult XRecordController::StartLocalRecord()
 {
     m_error.clear();

@@ -47,6 +47,11 @@ std::uint64_t CRecordManager::AudioBytesQueued() const
     return m_bytesQueued;
 }
 
+std::uint32_t CRecordManager::FramesEncoded() const
+{
+    return m_capture ? m_capture->FramesEncoded() : 0;
+}
+
 bool CRecordManager::StartRecord(const QString &mp4Path, std::uint32_t cpuMhz,
                                  std::uint32_t cpuCount)
 {

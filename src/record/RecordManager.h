@@ -63,6 +63,8 @@ public:
     std::uint64_t AudioBytesEncoded() const { return m_bytesEncoded; }
     // Pictures in the video stream of the last recording stopped.
     std::uint32_t VideoFrames() const { return m_videoFrames; }
+    // Pictures of the running recording encoded so far.
+    std::uint32_t FramesEncoded() const;
 
     // For tests: the clock, the screen and the library files of the screen recorder.
     void SetClock(Clock clock) { m_clock = std::move(clock); }

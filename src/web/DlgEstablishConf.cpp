@@ -481,6 +481,9 @@ void CDlgEstablishConf::LoadConference(const ST_WEB_CONF_INFO &record,
     const QString startText = RecordText::Wide(record.startTime);
     if (startText.contains(QLatin1Char(' '))) {
         const QDateTime start = QDateTime::fromString(startText, format);
+        // A booked date may lie before today, below the range of a new booking.
+        DateTime(IdDate)->setDateRange(start.date().addDays(-kYearDays),
+                                       start.date().addDays(kYearDays));
         DateTime(IdDate)->setDate(start.date());
         DateTime(IdTime)->setDateTimeRange(start.addDays(-kYearDays), start.addDays(kYearDays));
         DateTime(IdTime)->setDateTime(start);
@@ -505,8 +508,12 @@ void CDlgEstablishConf::LoadConference(const ST_WEB_CONF_INFO &record,
         SetWeekday(m_weekday, QDate());
         Button(IdWeekly)->SetCheck(1);
         const QDate today = QDate::currentDate();
-        if (m_weekday != 0)
-            DateTime(IdDate)->setDate(today.addDays(m_weekday - Booking::WeekdayOf(today)));
+        if (m_weekday != 0) {
+            // The day of this week with that weekday, which may be before today.
+            const QDate day = today.addDays(m_weekday - Booking::WeekdayOf(today));
+            DateTime(IdDate)->setDateRange(day.addDays(-kYearDays), day.addDays(kYearDays));
+            DateTime(IdDate)->setDate(day);
+        }
         const QTime begin = QTime::fromString(RecordText::Wide(record.beginTime), QStringLiteral("H:m"));
         const QTime over = QTime::fromString(RecordText::Wide(record.overTime), QStringLiteral("H:m"));
         int span = begin.isValid() && over.isValid() ? begin.secsTo(over) : 0;

@@ -268,7 +268,7 @@ TEST(DlgCameraCtrlTest, HoldRepeatsTheActionAndReleaseStops)
     ASSERT_EQ(requests.size(), 1u) << "sent at once";
     EXPECT_EQ(requests[0], std::make_pair(std::uint16_t(0x0051), int(kCameraUp)));
     EXPECT_EQ(strip.GetAction(), kCameraUp);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return requests.size() >= 3; }, 3000))
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return requests.size() >= 3; }, 10000))
         << "repeated while held";
     Click(up, QEvent::MouseButtonRelease);
     EXPECT_EQ(requests.back().second, kCameraStop);

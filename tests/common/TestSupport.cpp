@@ -4,7 +4,10 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QThread>
+#include <QWidget>
+#include <QWindow>
 
 namespace TestSupport {
 
@@ -43,6 +46,70 @@ bool WaitFor(const std::function<bool()> &pred, int timeoutMs)
         QThread::msleep(1);
     }
     return true;
+}
+
+bool WaitSteady(const std::function<qint64()> &value, int holdMs, int timeoutMs)
+{
+    qint64 last = value();
+    QDeadlineTimer held(holdMs);
+    return WaitFor(
+        [&] {
+            const qint64 now = value();
+            if (now != last) {
+                last = now;
+                held.setRemainingTime(holdMs);
+            }
+            return held.hasExpired();
+        },
+        timeoutMs);
+}
+
+namespace {
+
+bool GeometryApplied(const QWidget *window)
+{
+    // A window that is not shown has nothing for the platform to apply.
+    if (!window->isVisible())
+        return true;
+    const QWindow *handle = window->windowHandle();
+    if (!handle || !handle->isExposed())
+        return false;
+    if (window->testAttribute(Qt::WA_PendingMoveEvent)
+        || window->testAttribute(Qt::WA_PendingResizeEvent))
+        return false;
+    if (handle->geometry() != window->geometry())
+        return false;
+    const QScreen *screen = handle->screen();
+    if (!screen)
+        return true;
+    if (window->isFullScreen())
+        return window->geometry() == screen->geometry();
+    if (window->isMaximized())
+        return window->frameGeometry() == screen->availableGeometry();
+    return true;
+}
+
+} // namespace
+
+bool WaitSettled(QWidget *widget, int timeoutMs)
+{
+    if (!widget)
+        return false;
+    QWidget *window = widget->window();
+    QRect previous;
+    return WaitFor(
+        [window, &previous] {
+            // What the platform reported and what was posted (the layout requests of the
+            // window's widgets among it) is delivered first; the geometry then holds for two
+            // polls.
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+            const QRect now = window->frameGeometry();
+            const bool held = now == previous;
+            previous = now;
+            return GeometryApplied(window) && held;
+        },
+        timeoutMs);
 }
 
 } // namespace TestSupport

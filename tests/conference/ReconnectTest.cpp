@@ -87,7 +87,7 @@ TEST_F(ReconnectTest, CancelDuringAnAttemptClosesTheRoom)
     };
     BeginReconnect();
 
-    ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("WM_CLOSE"); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("WM_CLOSE"); }, 10000));
     EXPECT_EQ(m_owner.reLogins, 1);
     EXPECT_TRUE(m_owner.exitFlag);
     EXPECT_FALSE(m_owner.connectionLost);
@@ -108,8 +108,8 @@ TEST_F(ReconnectTest, CancelKeepsTheWindowAnswering)
     EXPECT_TRUE(m_dialog->IsCancelling());
     m_dialog->OnCancel();   // a second press does nothing more
     m_room.PostMessage(WM_USER + 1);
-    ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("WM_CLOSE"); }, 5000));
-    ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("ping"); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("WM_CLOSE"); }, 10000));
+    ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("ping"); }, 10000));
     EXPECT_EQ(m_room.messages.count("WM_CLOSE"), 1);
     EXPECT_EQ(m_owner.reLogins, 0);
 }
@@ -139,7 +139,7 @@ TEST_F(ReconnectTest, FailedAttemptsAreRetriedUntilSuccess)
         return login();
     };
     BeginReconnect();
-    ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("state 2"); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("state 2"); }, 10000));
     EXPECT_GE(m_owner.reLogins, 4);
     EXPECT_EQ(m_room.messages.count("state 2"), 1);
 }
@@ -150,10 +150,10 @@ TEST_F(ReconnectTest, SecondLossStartsAgain)
     ASSERT_EQ(Login(), 0);
     m_dialog->SetRetryInterval(20);
     BeginReconnect();
-    ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("state 2"); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("state 2"); }, 10000));
     m_room.messages.clear();
     BeginReconnect();
-    ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("state 2"); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("state 2"); }, 10000));
     EXPECT_EQ(m_owner.reLogins, 2);
 }
 

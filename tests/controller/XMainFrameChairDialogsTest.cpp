@@ -92,7 +92,7 @@ TEST_F(ChairDialogsTest, SettingsWriteOnlyWhatChanged)
         return server && server->switch270 == own.switch270 && server->rights271 == own.rights271
             && server->switch272 == own.switch272;
     };
-    ASSERT_TRUE(TestSupport::WaitFor(settled, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor(settled, 10000));
     CDlgConfSet *dialog = OpenSettings();
     ASSERT_NE(dialog, nullptr);
     // The dialog shows what the conference holds (both chat rights are allowed here).
@@ -115,7 +115,7 @@ TEST_F(ChairDialogsTest, SettingsWriteOnlyWhatChanged)
     EXPECT_EQ(TakeWrites(), QStringList{QStringLiteral("AccessConfData from=%1 offset=271 length=1")
                                             .arg(m_frame->GetSelfUserId())});
     const uint8_t rights = uint8_t(before.rights271 ^ 2);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return conf->GetRoomData().rights271 == rights; }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return conf->GetRoomData().rights271 == rights; }, 10000));
 
     // Cancel after toggles leaves every value; the next showing shows the stored ones.
     dialog = OpenSettings();
@@ -135,7 +135,7 @@ TEST_F(ChairDialogsTest, SettingsWriteOnlyWhatChanged)
     EXPECT_TRUE(writes.contains(QStringLiteral("SetLock from=%1 value=1").arg(m_frame->GetSelfUserId())));
     EXPECT_TRUE(writes.contains(QStringLiteral("SetMode from=%1 mode=1").arg(m_frame->GetSelfUserId())));
     EXPECT_EQ(g_ConfParams.docToolsFlag, 1);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return conf->GetLoginInfo().byte70 == 1; }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return conf->GetLoginInfo().byte70 == 1; }, 10000));
     dialog = OpenSettings();
     EXPECT_EQ(dialog->Switch(CDlgConfSet::IdLock)->GetCheck(), 1);
     EXPECT_EQ(dialog->ModeBox()->currentIndex(), 1);
@@ -147,7 +147,7 @@ TEST_F(ChairDialogsTest, ANonChairsSettingsWriteNothing)
 {
     Enter("user", "user123", 0);
     Service().ChangeRights(kOpenConf, m_frame->GetSelfUserId(), 0, 1);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_frame->IsConfOpen(); }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_frame->IsConfOpen(); }, 10000));
     CDlgConfSet *dialog = OpenSettings();
     ASSERT_NE(dialog, nullptr);
     TakeWrites();
@@ -168,7 +168,7 @@ TEST_F(ChairDialogsTest, TheChairsBulletinRunsInTheStripUntilStopped)
 
     // The shared data holds the notice; the strip runs it; the editor locks when it comes back.
     const QByteArray narrow("Break at 10:30");
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return lamp->IsRunning(); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return lamp->IsRunning(); }, 10000));
     const auto data = Service().ConfData(kOpenConf);
     ASSERT_TRUE(data);
     EXPECT_EQ(int(data->marqueeLength), narrow.size());
@@ -198,7 +198,7 @@ TEST_F(ChairDialogsTest, TheChairsBulletinRunsInTheStripUntilStopped)
     // Stop: a single zero byte; the strip hides and the editor unlocks.
     m_room->OnCommand(CQVClientDlg::IdBulletin);
     lamp->PublishButton()->click();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !lamp->IsRunning(); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !lamp->IsRunning(); }, 10000));
     EXPECT_EQ(int(Service().ConfData(kOpenConf)->marqueeLength), 0);
     EXPECT_FALSE(strip->isVisible());
     EXPECT_FALSE(lamp->TextEdit()->isReadOnly());
@@ -242,7 +242,7 @@ TEST_F(ChairDialogsTest, TheDialGoesOutAsTheCallRequest)
     terminal.userId = 2000;
     terminal.name = QStringLiteral("192.168.10.20");
     Service().Join(kOpenConf, terminal);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !dialog->IsCalling(); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !dialog->IsCalling(); }, 10000));
     EXPECT_EQ(dialog->History()->GetItemText(1, 2), GetLangString(10075));
 
     // A second call hung up sends the flag 0.
@@ -259,7 +259,7 @@ TEST_F(ChairDialogsTest, TheDialGoesOutAsTheCallRequest)
 TEST_F(ChairDialogsTest, RollCallListsTheRoomAndMarksWhoLeft)
 {
     Enter("chair", "chair123", 2);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->GetUsers().size() >= 4; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->GetUsers().size() >= 4; }, 10000));
     m_room->OnCommand(CQVClientDlg::IdRollCall);
     CDlgConfRollcall *dialog = m_room->GetRollcallDialog();
     ASSERT_NE(dialog, nullptr);
@@ -272,7 +272,7 @@ TEST_F(ChairDialogsTest, RollCallListsTheRoomAndMarksWhoLeft)
 
     // Alice leaves: the next roll call lists her absent.
     Service().Leave(kOpenConf, 1000);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return int(m_frame->GetUsers().size()) == inRoom - 1; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return int(m_frame->GetUsers().size()) == inRoom - 1; }, 10000));
     dialog->hide();
     m_room->OnCommand(CQVClientDlg::IdRollCall);
     EXPECT_EQ(dialog->Absence(), 1);

@@ -37,7 +37,7 @@ protected:
     {
         XMainFrameRoomTest::SetUp();
         ASSERT_TRUE(TestSupport::WaitFor(
-            [&] { return State().receiversAdded && Shown(kAlice) && Shown(kBob); }, 8000));
+            [&] { return State().receiversAdded && Shown(kAlice) && Shown(kBob); }, 10000));
         m_journalSeen = Service().Journal().size();
     }
 
@@ -78,13 +78,13 @@ TEST_F(ChairTest, BroadcastShowsTheParticipantsVideoAndItsEndTakesItOut)
     ASSERT_FALSE(Shown(kAlice));
 
     Service().BroadcastVideo(kOpenConf, kAlice, true);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return Shown(kAlice); }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Shown(kAlice); }, 10000));
     EXPECT_TRUE(Flagged(kAlice));
     EXPECT_EQ(m_frame->BroadcastMediaId(), kAlice);
     EXPECT_TRUE(Noted(Line(184, kAlice, GetLangString(181))));
 
     Service().BroadcastVideo(kOpenConf, kAlice, false);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !Shown(kAlice); }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !Shown(kAlice); }, 10000));
     EXPECT_FALSE(Flagged(kAlice));
     EXPECT_EQ(m_frame->BroadcastMediaId(), 0);
     EXPECT_TRUE(Noted(Line(184, kAlice, GetLangString(178))));
@@ -99,7 +99,7 @@ TEST_F(ChairTest, BroadcastChannelPlaysInTheMediaPlayWindow)
     const uint16_t broadcastId = kAlice + 7;
     ASSERT_EQ(State().mediaShareState, 0);
     Service().BroadcastVideo(kOpenConf, broadcastId, true);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return State().mediaShareState == 2; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return State().mediaShareState == 2; }, 10000));
     EXPECT_EQ(m_frame->BroadcastMediaId(), broadcastId);
     EXPECT_EQ(m_frame->GetVideo()->Sync().Current().wVideoUserID[ST_SYNCWNDLAYOUT::kBroadcastSlot],
               broadcastId);
@@ -113,7 +113,7 @@ TEST_F(ChairTest, BroadcastChannelPlaysInTheMediaPlayWindow)
     EXPECT_TRUE(play->isVisibleTo(m_room));
 
     Service().BroadcastVideo(kOpenConf, broadcastId, false);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->BroadcastMediaId() == 0; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->BroadcastMediaId() == 0; }, 10000));
     EXPECT_EQ(m_room->CurrentRecord().mainDisplay, 4);
     EXPECT_TRUE(play->size().isEmpty());
 }
@@ -128,7 +128,7 @@ TEST_F(ChairTest, BroadcastThatFailedOnTheServerOnlyNotes)
     Service().PushCommand(kOpenConf, CsCommandEntry{CsCommand::BroadcastVideo, 0,
                                                     CsPayload::MakeFixed(block)});
     const QString note = Line(166, kBob, GetLangString(187));
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return Noted(note); }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Noted(note); }, 10000));
     EXPECT_FALSE(Shown(kBob));
     EXPECT_EQ(m_frame->BroadcastMediaId(), 0);
 }
@@ -138,11 +138,11 @@ TEST_F(ChairTest, BroadcastThatFailedOnTheServerOnlyNotes)
 TEST_F(ChairTest, ClosedMediaIdLeavesItsWindowAndAnOpenedOneComesBack)
 {
     Service().SetMediaState(kOpenConf, kAlice, 0, 0);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !Shown(kAlice); }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !Shown(kAlice); }, 10000));
     EXPECT_TRUE(Noted(Line(2389, kAlice, GetLangString(157))));
 
     Service().SetMediaState(kOpenConf, kAlice, 0, 1);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return Shown(kAlice); }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Shown(kAlice); }, 10000));
     EXPECT_TRUE(Noted(Line(2389, kAlice, GetLangString(160))));
 }
 
@@ -159,13 +159,13 @@ TEST_F(ChairTest, CloseOfARequestedIdWinsOverItsFirstOpen)
     // An error note behind them tells when both were handled.
     Service().SetMediaState(kOpenConf, kBob, 0x2000, 1);
     const QString marker = Line(166, kBob, GetLangString(160));
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return Noted(marker); }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Noted(marker); }, 10000));
     const QString opened = Line(2389, kBob, GetLangString(160));
     EXPECT_FALSE(Shown(kBob));
     EXPECT_FALSE(Noted(opened));
 
     Service().SetMediaState(kOpenConf, kBob, 0, 1);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return Shown(kBob); }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Shown(kBob); }, 10000));
     EXPECT_TRUE(Noted(opened));
 }
 
@@ -188,7 +188,7 @@ TEST_P(MediaErrorTable, NotesTheErrorAndLeavesTheVideo)
                              ? QStringLiteral("%1:%2").arg(GetLangString(166), GetLangString(160))
                              : GetLangString(160);
     const QString note = Line(c.lead, kAlice, tail);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return Noted(note); }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Noted(note); }, 10000));
     EXPECT_TRUE(Shown(kAlice));
 }
 
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, MediaErrorTable,
 TEST_F(ChairTest, FloorGrantOpensTheOwnCaptureAndItsLossClosesIt)
 {
     Service().GrantFloor(kOpenConf, m_self);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return State().speaking; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return State().speaking; }, 10000));
     EXPECT_EQ(TakeTransmission(), QStringList{QStringLiteral("MediaSetOwnVideoState on=1")});
     // The flag of the own data record is written back cleared.
     EXPECT_TRUE(Service().Journal().contains(
@@ -211,7 +211,7 @@ TEST_F(ChairTest, FloorGrantOpensTheOwnCaptureAndItsLossClosesIt)
     EXPECT_TRUE(Noted(GetLangString(190)));
 
     Service().ReleaseFloor(kOpenConf, m_self);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !State().speaking; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !State().speaking; }, 10000));
     EXPECT_EQ(TakeTransmission(), QStringList{QStringLiteral("MediaSetOwnVideoState on=0")});
     EXPECT_TRUE(Noted(GetLangString(196)));
 }
@@ -221,9 +221,9 @@ TEST_F(ChairTest, AnOpenMicrophoneKeepsTheCaptureWhenTheFloorEnds)
     m_room->OnOpenMic();
     ASSERT_EQ(m_room->GetStatusBar()->GetMicState(), 1u);
     Service().GrantFloor(kOpenConf, m_self);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return State().speaking; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return State().speaking; }, 10000));
     Service().ReleaseFloor(kOpenConf, m_self);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !State().speaking; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !State().speaking; }, 10000));
     const QStringList requests = TakeTransmission();
     EXPECT_FALSE(requests.contains(QStringLiteral("MediaSetOwnVideoState on=0")));
 }
@@ -232,14 +232,14 @@ TEST_F(ChairTest, FreeTalkOffClosesTheOwnMicrophone)
 {
     Service().SetFreeTalk(kOpenConf, true);
     ASSERT_TRUE(TestSupport::WaitFor(
-        [&] { return m_frame->GetConfManager()->GetRoomData().switch272 == 1; }, 8000));
+        [&] { return m_frame->GetConfManager()->GetRoomData().switch272 == 1; }, 10000));
     m_room->OnOpenMic();
     ASSERT_EQ(m_room->GetStatusBar()->GetMicState(), 1u);
     ASSERT_EQ(TakeTransmission(), QStringList{QStringLiteral("MediaSetOwnVideoState on=1")});
 
     Service().SetFreeTalk(kOpenConf, false);
     ASSERT_TRUE(
-        TestSupport::WaitFor([&] { return m_room->GetStatusBar()->GetMicState() == 0; }, 8000));
+        TestSupport::WaitFor([&] { return m_room->GetStatusBar()->GetMicState() == 0; }, 10000));
     EXPECT_EQ(TakeTransmission(), QStringList{QStringLiteral("MediaSetOwnVideoState on=0")});
 }
 
@@ -249,11 +249,11 @@ TEST_F(ChairTest, MarqueeRunsTheChairsTextAndStopsOnAnEmptyOne)
 {
     Service().SetMarquee(kOpenConf, QStringLiteral("Break at 10:30 – Pause"));
     CDlgHouselamp *lamp = m_room->GetHouselampDialog();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return lamp->IsRunning(); }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return lamp->IsRunning(); }, 10000));
     EXPECT_EQ(lamp->Text(), QStringLiteral("Break at 10:30 – Pause"));
 
     Service().SetMarquee(kOpenConf, QString());
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !lamp->IsRunning(); }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !lamp->IsRunning(); }, 10000));
     EXPECT_TRUE(lamp->Text().isEmpty());
 }
 
@@ -269,7 +269,7 @@ TEST_F(ChairTest, MarqueeNoticeIsCheckedAgainstTheBytesThatCame)
     };
     CDlgHouselamp *lamp = m_room->GetHouselampDialog();
     push(QByteArray("\xC8" "ab", 3));
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return lamp->IsRunning(); }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return lamp->IsRunning(); }, 10000));
     EXPECT_EQ(lamp->Text(), QStringLiteral("ab"));
 
     push(QByteArray(1, '\5') + QByteArray(259, 'x'));
@@ -277,7 +277,7 @@ TEST_F(ChairTest, MarqueeNoticeIsCheckedAgainstTheBytesThatCame)
     m_room->GetStatusBar()->ShowRecordPanel(SW_HIDE);
     Service().SetServerRecording(kOpenConf, 1);
     ASSERT_TRUE(TestSupport::WaitFor(
-        [&] { return m_room->GetStatusBar()->IsRecordPanelShown(); }, 8000));
+        [&] { return m_room->GetStatusBar()->IsRecordPanelShown(); }, 10000));
     EXPECT_EQ(lamp->Text(), QStringLiteral("ab"));
 }
 
@@ -304,7 +304,7 @@ TEST_P(ServerRecordingTable, TipAndPanelFollowTheRecordingByte)
     m_room->GetStatusBar()->ShowRecordPanel(c.panel ? SW_HIDE : SW_SHOW);
     Service().SetServerRecording(kOpenConf, c.value);
     ASSERT_TRUE(TestSupport::WaitFor(
-        [&] { return m_room->GetStatusBar()->IsRecordPanelShown() == c.panel; }, 8000));
+        [&] { return m_room->GetStatusBar()->IsRecordPanelShown() == c.panel; }, 10000));
     if (!c.panel) {
         EXPECT_TRUE(Noted(c.text()));
     }

@@ -30,7 +30,7 @@ protected:
         XMainFrameRoomTest::SetUp();
         CConfigManger::Instance().LoadLanguage();
         ASSERT_TRUE(TestSupport::WaitFor(
-            [&] { return m_list->TreeHasUser(kAlice) && m_list->TreeHasUser(kCarol); }, 8000));
+            [&] { return m_list->TreeHasUser(kAlice) && m_list->TreeHasUser(kCarol); }, 10000));
         m_room->SetMessageBox([this](const QString &, const QString &text, unsigned, unsigned kind,
                                      QWidget *, bool) {
             m_boxes << text;
@@ -128,7 +128,7 @@ TEST_F(ChatGroupTest, NewGroupGetsItsMembers)
     // The own client hears its "added" command: it notes the switch to the group's audio and
     // keeps the group as its own.
     EXPECT_TRUE(TestSupport::WaitFor(
-        [&] { return m_frame->GetConfManager()->GetUserList()->groupId == group; }, 8000));
+        [&] { return m_frame->GetConfManager()->GetUserList()->groupId == group; }, 10000));
 
     // With a group that has members, a new empty one is offered again.
     m_editor->OnNewGroup();
@@ -188,7 +188,7 @@ TEST_F(ChatGroupTest, RemovingMembersOrDissolving)
     EXPECT_EQ(Targets(SUBCOMMAND_GROUPLEAVE).size(), 4u);
     for (uint16_t user : {m_self, kAlice, kBob})
         EXPECT_EQ(GroupOnServer(user), 0u) << user;
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_editor->Groups()->count() == 0; }, 8000));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_editor->Groups()->count() == 0; }, 10000));
     EXPECT_EQ(m_editor->Candidates()->count(), 4);
 }
 
@@ -217,7 +217,7 @@ TEST_F(ChatGroupTest, ScreenshotOfTheEditor)
 {
     MakeGroup({kAlice, kBob});
     CDlgMgrChatGroup::SetRowChecked(m_editor->Members(), 0, true);
-    TestSupport::WaitFor([] { return false; }, 200);
+    ASSERT_TRUE(TestSupport::WaitSettled(m_editor));
     EXPECT_EQ(m_editor->size(), QSize(Scaled(542), Scaled(494)));
     const QImage picture = Picture::Shot(*m_editor, QStringLiteral("chat-group-editor.png"));
     for (QListWidget *list : {m_editor->Members(), m_editor->Candidates()}) {

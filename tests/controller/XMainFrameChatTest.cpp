@@ -38,7 +38,7 @@ protected:
     {
         XMainFrameRoomTest::SetUp();
         ASSERT_TRUE(TestSupport::WaitFor(
-            [&] { return m_list->TreeHasUser(kAlice) && m_list->TreeHasUser(kBob); }, 8000));
+            [&] { return m_list->TreeHasUser(kAlice) && m_list->TreeHasUser(kBob); }, 10000));
         m_chat = m_list->Chat();
         ASSERT_NE(m_chat, nullptr);
     }
@@ -62,6 +62,9 @@ protected:
 // (selected), the chairs and the others, never himself; who leaves leaves the list.
 TEST_F(ChatRoomTest, TargetListFollowsTheRights)
 {
+    // The list is built again when the conference's chat rights arrive, after the participants.
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return m_chat->FindTarget(kAlice) >= 2 && m_chat->FindTarget(kBob) >= 2; }, 10000));
     const CComboBoxXP *targets = m_chat->Targets();
     ASSERT_GE(targets->count(), 4);
     EXPECT_EQ(targets->currentIndex(), 0);
@@ -71,7 +74,7 @@ TEST_F(ChatRoomTest, TargetListFollowsTheRights)
     EXPECT_GE(m_chat->FindTarget(kAlice), 2);
     EXPECT_EQ(m_chat->FindTarget(m_self), -1);
     Service().Leave(kOpenConf, kBob);
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_chat->FindTarget(kBob) < 0; }, 8000));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_chat->FindTarget(kBob) < 0; }, 10000));
     EXPECT_GE(m_chat->FindTarget(kAlice), 2);
 }
 
@@ -128,7 +131,7 @@ TEST_F(ChatRoomTest, ReceivedLinesShowOrAreReported)
     m_list->ShowPage(CDlgUserList::UsersPage);
     Service().SendChat(kOpenConf, kAlice, 0, QStringLiteral("Good morning, room"));
     ASSERT_TRUE(TestSupport::WaitFor([&] { return Received(QStringLiteral("Good morning, room")); },
-                                     8000));
+                                     10000));
     const CDlgChatShow::Entry *entry = Received(QStringLiteral("Good morning, room"));
     EXPECT_EQ(entry->header, QStringLiteral("Alice"));
     EXPECT_EQ(entry->senderId, kAlice);
@@ -140,7 +143,7 @@ TEST_F(ChatRoomTest, ReceivedLinesShowOrAreReported)
     EXPECT_EQ(m_list->GetChatUnread(), 0);
 
     Service().SendChat(kOpenConf, kAlice, m_self, QStringLiteral("psst"));
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return Received(QStringLiteral("psst")); }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Received(QStringLiteral("psst")); }, 10000));
     EXPECT_TRUE(Received(QStringLiteral("psst"))->privateToMe);
 
     // Each undelivered line adds one notice to the system pane (the room's own notes may come
@@ -151,10 +154,10 @@ TEST_F(ChatRoomTest, ReceivedLinesShowOrAreReported)
     };
     const qsizetype before = undeliveredCount();
     Service().SendChat(kOpenConf, 4000, m_self, QStringLiteral("from nowhere"));
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return undeliveredCount() == before + 1; }, 8000));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return undeliveredCount() == before + 1; }, 10000));
     EXPECT_EQ(Received(QStringLiteral("from nowhere")), nullptr);
     Service().SendSubCommand(kOpenConf, kAlice, 0, SUBCOMMAND_CHAT, QByteArray(4, '\0'));
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return undeliveredCount() == before + 2; }, 8000));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return undeliveredCount() == before + 2; }, 10000));
 }
 
 // Spaces typed into the chat's input box stay in the line: the room's own key filter, which
@@ -188,7 +191,7 @@ TEST_F(ChatRoomTest, EnterSendsTheTypedLine)
 
     input->setPlainText(QStringLiteral("first\r\nsecond"));
     enter();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return Sent(SUBCOMMAND_CHAT).size() > before; }, 3000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Sent(SUBCOMMAND_CHAT).size() > before; }, 10000));
     const auto sent = Sent(SUBCOMMAND_CHAT).back();
     const uint16_t target = uint16_t(m_chat->Targets()->itemData(0).toInt());
     EXPECT_EQ(sent.target, target);
@@ -239,8 +242,8 @@ TEST_F(ChatRoomTest, RoomNotesShowInTheSystemPane)
 // joined and of the floor.
 TEST_F(ChatRoomTest, ScreenshotOfTheChatPageAndTheSystemPane)
 {
+    m_room->showNormal();
     m_room->resize(1280, 720);
-    m_room->show();
     m_list->show();
     m_list->ShowPage(CDlgUserList::ChatPage);
     Service().SendChat(kOpenConf, kAlice, 0, QStringLiteral("Good morning from Alice"));
@@ -248,7 +251,7 @@ TEST_F(ChatRoomTest, ScreenshotOfTheChatPageAndTheSystemPane)
     ASSERT_TRUE(TestSupport::WaitFor([&] {
         return Received(QStringLiteral("Good morning from Alice"))
             && Received(QStringLiteral("Bob here, can you hear me?"));
-    }, 8000));
+    }, 10000));
     m_chat->Input()->setPlainText(QStringLiteral("Yes, loud and clear."));
     m_chat->SendChatMsg();
     Service().SendChat(kOpenConf, kAlice, 0, QStringLiteral("Good."));
@@ -256,10 +259,10 @@ TEST_F(ChatRoomTest, ScreenshotOfTheChatPageAndTheSystemPane)
     // depends on whether they came before this client).
     Service().GrantFloor(kOpenConf, kAlice);
     ASSERT_TRUE(TestSupport::WaitFor(
-        [&] { return m_chat->SystemPane()->PlainText().contains(QStringLiteral("Alice")); }, 8000));
+        [&] { return m_chat->SystemPane()->PlainText().contains(QStringLiteral("Alice")); }, 10000));
     Service().GrantFloor(kOpenConf, kBob);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return Received(QStringLiteral("Good.")); }, 8000));
-    TestSupport::WaitFor([] { return false; }, 300);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Received(QStringLiteral("Good.")); }, 10000));
+    ASSERT_TRUE(TestSupport::WaitSettled(m_list));
 
     CDlgChatShow *history = m_chat->History();
     const QImage picture = Picture::Shot(*m_list, QStringLiteral("chat-page.png"));
@@ -287,7 +290,7 @@ TEST_F(ChatRoomTest, ScreenshotOfTheChatPageAndTheSystemPane)
     CDlgSystemChat *pane = m_chat->SystemPane();
     m_chat->ShowSystemPane();
     ASSERT_TRUE(TestSupport::WaitFor(
-        [&] { return pane->PlainText().contains(QStringLiteral("Bob")); }, 8000));
+        [&] { return pane->PlainText().contains(QStringLiteral("Bob")); }, 10000));
     const QString notes = pane->PlainText();
     EXPECT_TRUE(notes.contains(QStringLiteral("Alice"))) << qPrintable(notes);
     const QImage panePicture = Picture::Shot(*pane, QStringLiteral("chat-system-pane.png"));

@@ -78,7 +78,7 @@ TEST_F(ControlBarRoomTest, TitleAndParticipantCount)
             return m.hasMatch() && m.captured(1).toInt() == m_bar->GetParticipantCount()
                 && m_bar->GetParticipantCount() > 0;
         },
-        3000))
+        10000))
         << qPrintable(m_bar->TimeText());
 }
 
@@ -156,11 +156,11 @@ TEST_F(ControlBarRoomTest, MorePanelItemsByRole)
                 return IDCANCEL;
             });
             Press(items.front());
-            EXPECT_TRUE(TestSupport::WaitFor([&] { return asked == 1; }, 3000));
+            EXPECT_TRUE(TestSupport::WaitFor([&] { return asked == 1; }, 10000));
         } else {
             Press(items[5]); // stop all speakers, enabled for both
         }
-        EXPECT_TRUE(TestSupport::WaitFor([&] { return !panel->isVisible(); }, 3000));
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return !panel->isVisible(); }, 10000));
     }
 }
 
@@ -176,7 +176,7 @@ TEST_F(ControlBarRoomTest, LayoutButtonIsTheChairs)
     CQvPngButton *lock = m_bar->Button(CDlgControlBar::IdViewLock);
     m_room->CurrentRecord().winmode = 6;
     lock->click();
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_room->CurrentRecord().winmode == 4; }, 3000));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_room->CurrentRecord().winmode == 4; }, 10000));
     EXPECT_EQ(lock->GetCheck(), 1);
     lock->click();
     EXPECT_EQ(lock->GetCheck(), 0);
@@ -192,15 +192,10 @@ TEST_F(ControlBarRoomTest, ChairChoosesALayoutForEverybody)
     m_room->show();
     QApplication::processEvents();
     // The chair's layout also goes out as the participants' videos come in: wait until that
-    // has settled (no new layout for 600 ms, 8 s at most).
-    size_t before = Sent(SUBCOMMAND_SYNCWNDLAYOUT).size();
-    for (int i = 0; i < 8; ++i) {
-        TestSupport::WaitFor([] { return false; }, 600);
-        const size_t now = Sent(SUBCOMMAND_SYNCWNDLAYOUT).size();
-        if (now == before)
-            break;
-        before = now;
-    }
+    // has settled (no new layout for 600 ms).
+    EXPECT_TRUE(TestSupport::WaitSteady(
+        [&] { return qint64(Sent(SUBCOMMAND_SYNCWNDLAYOUT).size()); }, 600, 20000));
+    const size_t before = Sent(SUBCOMMAND_SYNCWNDLAYOUT).size();
     m_bar->Button(CDlgControlBar::IdLayout)->click();
     EXPECT_TRUE(m_boxes.isEmpty());
     CDlgConfLayout *chooser = m_bar->LayoutChooser();
@@ -212,7 +207,7 @@ TEST_F(ControlBarRoomTest, ChairChoosesALayoutForEverybody)
     split->Press(1319); // four windows
     EXPECT_FALSE(chooser->isVisible());
     EXPECT_FALSE(split->isVisible());
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_room->CurrentRecord().winmode == 3; }, 3000));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_room->CurrentRecord().winmode == 3; }, 10000));
     // One layout goes out for the choice: among the layouts sent since, the layout number
     // changes once (the others carry the videos placed as they come in).
     const auto sent = Sent(SUBCOMMAND_SYNCWNDLAYOUT);
@@ -240,7 +235,7 @@ TEST_F(ControlBarRoomTest, ParticipantLeavesFullScreenWithEscape)
     m_room->show();
     QApplication::processEvents();
     m_bar->Button(CDlgControlBar::IdFullScreenButton)->click();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->IsFullScreen(); }, 3000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->IsFullScreen(); }, 10000));
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(m_room, &esc);
     EXPECT_FALSE(m_room->IsFullScreen());
@@ -262,8 +257,8 @@ TEST_F(ControlBarRoomTest, ParticipantLeavesFullScreenWithTheFullScreenBar)
     ASSERT_NE(tab, nullptr);
     EXPECT_FALSE(dock->isVisible());
     m_bar->Button(CDlgControlBar::IdFullScreenButton)->click();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->IsFullScreen(); }, 3000));
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return dock->isVisible(); }, 3000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->IsFullScreen(); }, 10000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return dock->isVisible(); }, 10000));
     const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
     EXPECT_EQ(dock->geometry(),
               QRect((screenWidth - Scaled(448)) / 2, 10, Scaled(448), Scaled(60)));
@@ -277,7 +272,7 @@ TEST_F(ControlBarRoomTest, ParticipantLeavesFullScreenWithTheFullScreenBar)
     EXPECT_FALSE(m_room->IsFullScreen());
     EXPECT_FALSE(dock->isVisible());
     EXPECT_FALSE(tab->isVisible());
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_bar->isVisible(); }, 3000));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_bar->isVisible(); }, 10000));
 }
 
 // The room at 1920x1080 in full screen with the full-screen bar docked at the top. The test
@@ -290,9 +285,9 @@ TEST_F(ControlBarRoomTest, RoomScreenshotWithTheFullScreenBarAtTheTop)
     m_room->show();
     QApplication::processEvents();
     m_bar->Button(CDlgControlBar::IdFullScreenButton)->click();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->IsFullScreen(); }, 3000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->IsFullScreen(); }, 10000));
     CDlgFullDockX *dock = m_room->GetFullDock();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return dock->isVisible(); }, 3000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return dock->isVisible(); }, 10000));
     m_room->resize(1920, 1080);
     QApplication::processEvents();
     EXPECT_FALSE(m_bar->isVisible()) << "full screen hides the control bar";
@@ -319,7 +314,7 @@ TEST_F(ControlBarRoomTest, RoomScreenshotShowsTheBar)
     Enter("user", "user123", 0);
     m_room->resize(1920, 1080);
     m_room->show();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_bar->width() == 1920; }, 3000))
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_bar->width() == 1920; }, 10000))
         << m_bar->width();
     const QImage shot = Picture::Shot(*m_room, QStringLiteral("room-control-bar.png"));
     const QRect bar = Picture::RectIn(m_bar, m_room);

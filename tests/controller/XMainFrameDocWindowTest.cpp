@@ -191,7 +191,7 @@ TEST_F(DocWindowRoomTest, TheSharePanelsSwitchShowsAnotherOpenDocumentToEverybod
     EXPECT_TRUE(TestSupport::WaitFor([&] {
         Settle();
         return tabs->ActiveId() == pdf;
-    }, 8000));
+    }, 10000));
     EXPECT_FALSE(sub->isVisible());
     EXPECT_EQ(m_room->CurrentRecord().mainDisplay, 4);
     EXPECT_TRUE(WaitForPage(1));

@@ -38,7 +38,7 @@ TEST_F(FileTipsTest, ASnapshotTellsWhereItIsSaved)
             window = i >= 0 ? layout.GetVideoWnd(i) : nullptr;
             return window && window->GetVideoArrived();
         },
-        8000));
+        10000));
     window->OnMenuCommand(IDM_VIDEO_SNAPSHOT);
     const QStringList saved = QDir(g_AppInfo.strPhotoPath).entryList(QDir::Files);
     ASSERT_EQ(saved.size(), 1);

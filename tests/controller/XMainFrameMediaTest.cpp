@@ -251,7 +251,7 @@ protected:
     {
         ASSERT_EQ(LogInToOpenConf(*m_frame, name, password, role), 0);
         ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
-        ASSERT_TRUE(TestSupport::WaitFor([&] { return m_media.OwnMediaId() != 0; }, 8000));
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return m_media.OwnMediaId() != 0; }, 10000));
         m_frame->GetRoomWindow()->SetMessageBox(
             [this](const QString &, const QString &text, unsigned, unsigned, QWidget *, bool) {
                 m_boxes << text;
@@ -327,7 +327,7 @@ TEST_F(MediaRoomTest, ChairsMediaFilePlaysSeeksAndShowsItsPanel)
     };
     ASSERT_TRUE(TestSupport::WaitFor([&] { return number() >= 0; }, 10000));
     const int early = number();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return number() > early; }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return number() > early; }, 10000));
     CDlgMediaControl *panel = play->Panel();
     EXPECT_EQ(panel->DurationText(), QLatin1String("00:00:10"));
 
@@ -336,27 +336,27 @@ TEST_F(MediaRoomTest, ChairsMediaFilePlaysSeeksAndShowsItsPanel)
     QElapsedTimer sinceSeek;
     sinceSeek.start();
     panel->OnSeekReleased(CDlgMediaControl::kSeekRange / 2);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return number() >= 60; }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return number() >= 60; }, 10000));
     const double shownAt = number() / 15.0;
     EXPECT_NEAR(shownAt, 5.0, 1.0 + sinceSeek.elapsed() / 1000.0);
     ASSERT_TRUE(TestSupport::WaitFor(
-        [&] { return panel->PositionText() >= QLatin1String("00:00:05"); }, 3000));
+        [&] { return panel->PositionText() >= QLatin1String("00:00:05"); }, 10000));
     EXPECT_LE(panel->PositionText(), QLatin1String("00:00:07"));
 
     play->Pause();
-    TestSupport::WaitFor([] { return false; }, 500);
+    // Once the pictures on their way have come, the clip stands still.
+    EXPECT_TRUE(TestSupport::WaitSteady([&] { return number(); }, 700, 10000)) << number();
     const int paused = number();
-    TestSupport::WaitFor([] { return false; }, 700);
-    EXPECT_EQ(number(), paused);
     play->Resume();
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return number() > paused; }, 3000));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return number() > paused; }, 10000));
 
     // The pointer over the bottom of the picture brings the panel.
     play->resize(800, 450);
     ASSERT_TRUE(play->HasVideoArrived());
     play->TrackPointer(QPoint(400, 420));
     ASSERT_TRUE(panel->isVisible());
-    TestSupport::WaitFor([] { return false; }, 300);
+    ASSERT_TRUE(TestSupport::WaitSettled(play));
+    ASSERT_TRUE(TestSupport::WaitSettled(panel));
     const QImage plain = Picture::Normalised(play->grab().toImage());
     QImage shot = plain;
     const QRect panelRect(panel->geometry().topLeft() - play->mapToGlobal(QPoint(0, 0)),

@@ -172,7 +172,7 @@ TEST_F(MeetingPanelTest, TheChairsAdministrationReachesTheServerAndOpensItsWindo
     Press(panel, CDlgPopMeetMng::IdDissolve);
     ASSERT_EQ(Sent(0x120).size(), 1u);
     EXPECT_EQ(Sent(0x120).front().target, 0) << "to everybody";
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_frame->IsRoomVisible(); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_frame->IsRoomVisible(); }, 10000));
 }
 
 TEST_F(MeetingPanelTest, AParticipantSeesTheAdministrationGreyedAndAppliesForTheRights)
@@ -180,7 +180,7 @@ TEST_F(MeetingPanelTest, AParticipantSeesTheAdministrationGreyedAndAppliesForThe
     Enter("user", "user123", 0);
     // The server gives the user the plain participant's state.
     Service().ChangeRights(kOpenConf, m_frame->GetSelfUserId(), 0, 1);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_frame->IsConfOpen(); }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_frame->IsConfOpen(); }, 10000));
     CDlgPopMeetMng *panel = OpenMeetingPanel();
     EXPECT_EQ(panel->Row(CDlgPopMeetMng::IdAdministrator)->text(), GetLangString(9409));
     const QImage picture = Shot(panel, QStringLiteral("meeting-panel-participant.png"));

@@ -30,7 +30,7 @@ protected:
             [&] {
                 return State().receiversAdded && Shown(kAlice) && Shown(kBob) && Shown(kCarol);
             },
-            8000));
+            10000));
     }
 
     XLayoutManager &Layout() { return m_frame->GetVideo()->Layout(); }

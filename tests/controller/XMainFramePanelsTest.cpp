@@ -33,7 +33,7 @@ protected:
         m_bar = m_room->GetControlBar();
         ASSERT_NE(m_bar, nullptr);
         ASSERT_TRUE(TestSupport::WaitFor(
-            [&] { return m_list->TreeHasUser(kAlice) && m_list->TreeHasUser(kBob); }, 8000));
+            [&] { return m_list->TreeHasUser(kAlice) && m_list->TreeHasUser(kBob); }, 10000));
     }
 
     void Receive(uint16_t from, uint16_t code, const QByteArray &data)
@@ -115,8 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RoomPanelsTest, TheControlBarCountsParticipantsInAndOut)
 {
+    // The scenario's opening joins have reached the room, and the bar has counted them.
+    ASSERT_TRUE(Service().WaitIdle(3000, 15000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_bar->GetParticipantCount() >= 2; }, 10000))
+        << m_bar->GetParticipantCount();
+    ASSERT_TRUE(TestSupport::WaitSteady([&] { return m_bar->GetParticipantCount(); }, 500));
     const int before = m_bar->GetParticipantCount();
-    EXPECT_GE(before, 2);
     m_frame->Conference().Events().OnUserQuit(kBob, 0, 0, 0);
     EXPECT_EQ(m_bar->GetParticipantCount(), before - 1);
 }
@@ -128,7 +132,7 @@ TEST_F(RoomPanelsTest, ChatRightsFollowTheSharedConferenceData)
     ASSERT_EQ(m_list->GetChatRights(), m_frame->GetConfManager()->GetRoomData().rights271);
     const uint8_t wanted = uint8_t(m_list->GetChatRights() ^ 1);
     m_frame->GetConfManager()->SetConfByte271(wanted);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->GetChatRights() == wanted; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->GetChatRights() == wanted; }, 10000));
 }
 
 TEST_F(RoomPanelsTest, GroupChangeRefreshesTheChatGroupDialog)
@@ -285,7 +289,7 @@ TEST_F(RoomPanelsTest, ClosedChannelLeavesItsWindowAndAnOpenedOneComesBack)
         return false;
     };
     ASSERT_TRUE(TestSupport::WaitFor([&] { return State().receiversAdded && shown(kAlice); },
-                                     8000));
+                                     10000));
     ST_USER_ITEM_DEPT alice = *m_frame->Conference().Panels().GetUserItem(kAlice);
     alice.channels = 0;
     m_frame->Conference().Events().OnUserListItem(&alice);

@@ -70,7 +70,7 @@ TEST_F(RoomReEntryTest, EveryEntryShowsMovingPicturesAgain)
         CDlgVideo *alice = WindowOf(kAlice);
         const int frames = alice->FrameCount();
         const QImage before = alice->CurrentFrame();
-        ASSERT_TRUE(TestSupport::WaitFor([&] { return alice->FrameCount() >= frames + 3; }, 5000));
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return alice->FrameCount() >= frames + 3; }, 10000));
         EXPECT_NE(alice->CurrentFrame(), before) << "the pictures stand still";
         EXPECT_TRUE(alice->isVisible());
         EXPECT_GT(alice->width(), 0);
@@ -78,7 +78,7 @@ TEST_F(RoomReEntryTest, EveryEntryShowsMovingPicturesAgain)
         // The panel lists the three participants and this client.
         CDlgUserList *list = room->GetUserList();
         ASSERT_NE(list, nullptr);
-        EXPECT_TRUE(TestSupport::WaitFor([&] { return list->UserCount() == 4; }, 3000))
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return list->UserCount() == 4; }, 10000))
             << list->UserCount();
         EXPECT_TRUE(list->TreeHasUser(m_frame->GetSelfUserId()));
         // The own-user card counts as the titles do.

@@ -58,7 +58,7 @@ protected:
     {
         XMainFrameRoomTest::SetUp();
         ASSERT_TRUE(TestSupport::WaitFor(
-            [&] { return m_list->TreeHasUser(kAlice) && m_list->TreeHasUser(kBob); }, 8000));
+            [&] { return m_list->TreeHasUser(kAlice) && m_list->TreeHasUser(kBob); }, 10000));
     }
 };
 
@@ -71,9 +71,11 @@ TEST_F(RoomWiringTest, JoiningParticipantShowsATipAndANote)
     // The scenario's opening joins and greeting have reached the room first, so no tip of
     // theirs replaces the newcomer's.
     ASSERT_TRUE(Service().WaitIdle(3000, 15000));
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->TreeHasUser(kCarol); }, 8000));
-    // Their tip has gone, so the newcomer's is a new one, placed where the room is now.
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->TreeHasUser(kCarol); }, 10000));
+    // Their tip has gone, so the newcomer's is a new one, placed where the room is now: the
+    // room stands where the platform put it.
     ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_room->GetTipsOwner().GetTip(); }, 30000));
+    ASSERT_TRUE(TestSupport::WaitSettled(m_room));
     Loopback::Participant carol;
     carol.userId = kNewcomer;
     carol.name = QStringLiteral("Carol Newcomer");
@@ -82,12 +84,14 @@ TEST_F(RoomWiringTest, JoiningParticipantShowsATipAndANote)
     CMsgTipsDlg *tip = nullptr;
     ASSERT_TRUE(TestSupport::WaitFor([&] {
         tip = m_room->GetTipsOwner().GetTip();
-        return tip && tip->isVisible() && tip->GetText().contains(carol.name);
+        return tip && tip->isVisible() && tip->GetState() == CMsgTipsDlg::StateHolding
+               && tip->GetText().contains(carol.name);
     }, 20000));
-    ASSERT_FALSE(m_room->NoteLines().isEmpty());
-    EXPECT_TRUE(m_room->NoteLines().last().contains(carol.name));
+    // The scenario's own participants may be noted after the newcomer.
+    EXPECT_FALSE(m_room->NoteLines().filter(carol.name).isEmpty());
     EXPECT_EQ(m_frame->NoteLines(), m_room->NoteLines());
     // The tip sits over the room's lower left corner.
+    ASSERT_TRUE(TestSupport::WaitSettled(tip));
     const QRect roomFrame = m_room->frameGeometry();
     EXPECT_EQ(tip->geometry().topLeft(), CMsgTipsOwner::TipRect(roomFrame).topLeft());
 
@@ -142,7 +146,7 @@ TEST_F(RoomWiringTest, ControlQuestionClosesWhenTheAskerLeaves)
     EXPECT_EQ(State().remoteControl, 0);
     EXPECT_FALSE(m_screen.calls.contains(QStringLiteral("Slot2 3 2 8 0")));
     EXPECT_TRUE(Sent(SUBCOMMAND_RESPONSTCONTROL).empty()) << "no answer to who has left";
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return !m_list->TreeHasUser(kAlice); }, 8000));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return !m_list->TreeHasUser(kAlice); }, 10000));
 }
 
 // Unplugging the camera in the media stand-in, reported by Qt Multimedia, reaches the room's
@@ -150,7 +154,7 @@ TEST_F(RoomWiringTest, ControlQuestionClosesWhenTheAskerLeaves)
 TEST_F(RoomWiringTest, UnpluggedCameraReachesTheHotPlugHandling)
 {
     ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->GetCarryOver().devicesStarted; },
-                                     8000));
+                                     10000));
     const uint32_t before = m_frame->GetCarryOver().cameras;
     ASSERT_GT(before, 0u);
     ModuleLoader media(ModuleKind::Media);

@@ -75,7 +75,7 @@ TEST_F(SkinnedLookTest, ListAndSettingsScrollWithSkinnedBars)
     // The participant list: its tree sits in a skinned frame whose bar shows once the rows
     // overflow a short list.
     ASSERT_TRUE(TestSupport::WaitFor(
-        [&] { return m_list->TreeHasUser(kAlice) && m_list->TreeHasUser(kBob); }, 8000));
+        [&] { return m_list->TreeHasUser(kAlice) && m_list->TreeHasUser(kBob); }, 10000));
     CSkinScrollWnd *frame = CSkinScrollWnd::FrameOf(m_list->MainTree());
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(frame->VerticalBar()->GetBitmap(), nullptr);
@@ -83,7 +83,7 @@ TEST_F(SkinnedLookTest, ListAndSettingsScrollWithSkinnedBars)
     // Room under the header and the speakers pane for about three rows.
     m_list->resize(std::max(m_list->width(), Scaled(240)),
                    Scaled(260) + Scaled(CMyTreeCtrl::kRowHeight * 3));
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return frame->VerticalBar()->isVisible(); }, 4000))
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return frame->VerticalBar()->isVisible(); }, 10000))
         << "rows " << m_list->MainTree()->Model().VisibleNodes().size() << ", frame "
         << frame->height() << " high";
     const QImage listShot = Picture::Shot(*m_list, QStringLiteral("userlist-scrollbar.png"));

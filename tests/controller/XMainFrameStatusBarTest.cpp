@@ -160,13 +160,13 @@ TEST_F(StatusBarRoomTest, PoorLoopbackNetworkShowsTheTipOnce)
     CDlgNetTip *tip = m_bar->GetNetTip();
     ASSERT_NE(tip, nullptr);
     m_room->SetTimer(CQVClientDlg::TimerNetQuality, 50);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_bar->GetNetState() == 2; }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_bar->GetNetState() == 2; }, 10000));
     EXPECT_FALSE(tip->isVisible());
     // The network's quality is measured on received streams: wait until one arrives (slow
     // on a loaded machine).
     ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_frame->QueryNetSamples().empty(); }, 30000));
     Service().SetNetworkValue(100);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_bar->GetNetState() == 0; }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_bar->GetNetState() == 0; }, 10000));
     EXPECT_TRUE(tip->isVisible());
     EXPECT_EQ(tip->StateLine(), GetLangString(7918) + QLatin1Char(':') + GetLangString(8100));
     const QRect icon(m_bar->Button(CDlgStatusBar::IdNet)->mapToGlobal(QPoint(0, 0)),
@@ -180,9 +180,9 @@ TEST_F(StatusBarRoomTest, PoorLoopbackNetworkShowsTheTipOnce)
     EXPECT_EQ(picture.pixelColor(picture.width() - 3, picture.height() / 2), QColor(Qt::white));
     tip->Button(CDlgNetTip::IdClose)->click();
     Service().SetNetworkValue(950);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_bar->GetNetState() == 2; }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_bar->GetNetState() == 2; }, 10000));
     Service().SetNetworkValue(100);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_bar->GetNetState() == 0; }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_bar->GetNetState() == 0; }, 10000));
     EXPECT_FALSE(tip->isVisible());
     // The icon still opens it.
     m_bar->Button(CDlgStatusBar::IdNet)->click();
@@ -315,29 +315,34 @@ protected:
 };
 
 // At scale 1 and 2: the speaker's pop-up stands over its button at its scaled size, and the
-// meters beside the buttons move (two pictures 200 ms apart differ there).
+// meters beside the buttons move (a later picture differs there).
 TEST_P(StatusBarShots, VolumePopupOpenAndMetersMoving)
 {
     g_fExchangePW = GetParam();
     Enter();
+    m_room->showNormal();
     m_room->resize(Scaled(1000), Scaled(600));
     CQvPngButton *speaker = m_bar->Button(CDlgStatusBar::IdSpeaker);
     m_bar->OpenVolumePopup(CDlgStatusBar::IdSpeaker);
     CDlgVolumeControl *popup = m_bar->VolumePopup(CDlgStatusBar::IdSpeaker);
     ASSERT_TRUE(popup->isVisible());
     EXPECT_EQ(popup->size(), QSize(Scaled(20), Scaled(110)));
-    TestSupport::WaitFor([] { return false; }, 300);
+    ASSERT_TRUE(TestSupport::WaitSettled(m_room));
     const QImage first = m_bar->grab().toImage();
-    TestSupport::WaitFor([] { return false; }, 200);
-    const QImage second = m_bar->grab().toImage();
+    QImage second;
     // The meters: right of the two mute buttons.
     auto meterDiffers = [&](const QWidget *button) {
         const QRect meter(button->geometry().right() + 1, button->geometry().top(), Scaled(16),
                           button->height());
         return first.copy(meter) != second.copy(meter);
     };
-    EXPECT_TRUE(meterDiffers(m_bar->Button(CDlgStatusBar::IdMic))
-                || meterDiffers(speaker));
+    EXPECT_TRUE(TestSupport::WaitFor(
+        [&] {
+            second = m_bar->grab().toImage();
+            return meterDiffers(m_bar->Button(CDlgStatusBar::IdMic)) || meterDiffers(speaker);
+        },
+        10000))
+        << "the meters do not move";
 
     // The picture: the bar with the pop-up over it, as on the screen.
     const QPoint barTop = m_bar->mapToGlobal(QPoint(0, 0));

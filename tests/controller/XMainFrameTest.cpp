@@ -40,7 +40,7 @@ TEST_F(XMainFrameLoopbackTest, RoomShowsTheSimulatedParticipantsMovingPictures)
     ASSERT_NE(video, nullptr);
 
     // Timer 1 logs in to the three servers; the media stand-in answers with both connections.
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->Conference().State().receiversAdded; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->Conference().State().receiversAdded; }, 10000));
     const QStringList journal = Service().Journal();
     const auto media = std::find_if(journal.begin(), journal.end(), [](const QString &line) {
         return line.startsWith(QLatin1String("MediaLogin 127.0.0.1:8886"));
@@ -69,7 +69,7 @@ TEST_F(XMainFrameLoopbackTest, RoomShowsTheSimulatedParticipantsMovingPictures)
                 ++visibleWithFrames;
         }
         return withFrames >= 2 && visibleWithFrames >= 1;
-    }, 8000)) << withFrames << " windows with pictures, " << visibleWithFrames << " shown";
+    }, 10000)) << withFrames << " windows with pictures, " << visibleWithFrames << " shown";
     EXPECT_EQ(&video->Layout(), &m_frame->GetRoomWindow()->GetLayoutManager());
     CQVClientDlg *room = m_frame->GetRoomWindow();
     const QImage shot = Picture::RoomShot(*room, QStringLiteral("room-loopback.png"));
@@ -131,7 +131,7 @@ TEST_F(XMainFrameLoopbackTest, ClosingTheRoomLogsOutOfEveryServer)
 {
     ASSERT_EQ(LogIn("user", "user123", 0), 0);
     ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_screen.calls.isEmpty(); }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_screen.calls.isEmpty(); }, 10000));
     m_frame->CloseRoom(false);
     EXPECT_EQ(m_screen.calls.back(), QStringLiteral("Logout"));
     EXPECT_TRUE(Service().Journal().contains(QStringLiteral("DocLogout")));
@@ -152,7 +152,7 @@ TEST_F(XMainFrameLoopbackTest, RoomWorksThroughTheControllerAcrossAConnectionDro
     EXPECT_EQ(room->GetController(), static_cast<IRoomController *>(m_frame.get()));
     EXPECT_EQ(m_frame->GetNetMessageTarget(), room->GetSafeHwnd());
     // Timer 1 of the room window logged in to the servers through the controller.
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->Conference().State().receiversAdded; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->Conference().State().receiversAdded; }, 10000));
     // Alice's chat line: the conference manager's drain, the conference side's dispatch, the
     // controller's chat delivery to the chat window.
     ASSERT_NE(room->GetUserList(), nullptr);
@@ -161,13 +161,13 @@ TEST_F(XMainFrameLoopbackTest, RoomWorksThroughTheControllerAcrossAConnectionDro
         return std::any_of(entries.begin(), entries.end(), [](const CDlgChatShow::Entry &entry) {
             return entry.header == QLatin1String("Alice");
         });
-    }, 8000));
+    }, 10000));
     // The participants entered the room's user list through the conference side.
     EXPECT_TRUE(room->GetUserList()->TreeHasUser(1000));
 
     Service().DropConnection();
     ASSERT_TRUE(TestSupport::WaitFor(
-        [&] { return m_frame->IsConnectionLost() && !room->isEnabled(); }, 8000));
+        [&] { return m_frame->IsConnectionLost() && !room->isEnabled(); }, 10000));
     Service().RestoreConnection(500);
     ASSERT_TRUE(TestSupport::WaitFor(
         [&] { return !m_frame->IsConnectionLost() && room->isEnabled(); }, 15000));

@@ -66,7 +66,7 @@ protected:
         ASSERT_TRUE(TestSupport::WaitFor(
             [&] { return m_list->TreeHasUser(kAlice) && m_list->TreeHasUser(kBob) &&
                          m_list->TreeHasUser(kCarol); },
-            8000));
+            10000));
     }
 
     // The viewport point of a zone of a participant's first row.
@@ -121,14 +121,14 @@ TEST_F(UserListTest, EntryFillsTheDepartmentsAndTheRoomKeepsThemCurrent)
 
     // The chair gives Alice the floor: her rows and the speakers pane show it.
     Service().GrantFloor(kOpenConf, kAlice);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->GetUserState(kAlice) == 2; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->GetUserState(kAlice) == 2; }, 10000));
     for (Node *node : model.UserNodes(kAlice))
         EXPECT_EQ(node->user.speak, 2);
     EXPECT_EQ(SpeakerIds(), std::vector<uint16_t>{kAlice});
 
     // The chair makes Bob presenter: he leads the speakers pane.
     Service().SetPresenter(kOpenConf, kBob, 2, 0);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->GetPresenterState(kBob) == 2; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->GetPresenterState(kBob) == 2; }, 10000));
     EXPECT_EQ(SpeakerIds().front(), kBob);
 
     // Carol leaves: she is gone from every tree and her department counts one less.
@@ -136,7 +136,7 @@ TEST_F(UserListTest, EntryFillsTheDepartmentsAndTheRoomKeepsThemCurrent)
     m_list->RunSearch();
     ASSERT_EQ(m_list->SearchTree()->Model().TopNodes().size(), 1u);
     Service().Leave(kOpenConf, kCarol);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_list->TreeHasUser(kCarol); }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_list->TreeHasUser(kCarol); }, 10000));
     for (CMyTreeCtrl *tree : {m_list->MainTree(), m_list->SpeakersTree(), m_list->SearchTree()})
         EXPECT_EQ(tree->Model().FindUser(kCarol), nullptr);
     EXPECT_EQ(model.DepartmentText(model.FindDepartment(13)), "Engineering(1)");
@@ -147,7 +147,7 @@ TEST_F(UserListTest, AParticipantsClicksOnOtherRowsSendNothing)
     Enter("user", "user123", 0);
     // The server gives the user the plain participant's state.
     Service().ChangeRights(kOpenConf, m_frame->GetSelfUserId(), 0, 1);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_frame->IsSelfPrivileged(); }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_frame->IsSelfPrivileged(); }, 10000));
     const qsizetype before = Service().Journal().size();
     for (uint8_t zone : {CMyTreeCtrl::ZoneFloor, CMyTreeCtrl::ZonePresenter, CMyTreeCtrl::ZoneBroadcast})
         m_tree->Click(PointOf(kBob, zone));
@@ -168,10 +168,10 @@ TEST_F(UserListTest, ChairGivesAndTakesTheFloorFromTheRowButton)
     Enter("chair", "chair123", 2);
     ASSERT_TRUE(m_frame->IsSelfPrivileged());
     m_tree->Click(PointOf(kBob, CMyTreeCtrl::ZoneFloor));
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->GetUserState(kBob) == 2; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->GetUserState(kBob) == 2; }, 10000));
     EXPECT_TRUE(Journaled(QStringLiteral("AwardSpeak user=1008 status=2")));
     m_tree->Click(PointOf(kBob, CMyTreeCtrl::ZoneFloor));
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->GetUserState(kBob) == 0; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->GetUserState(kBob) == 0; }, 10000));
     EXPECT_TRUE(Journaled(QStringLiteral("AwardSpeak user=1008 status=0")));
 }
 
@@ -179,7 +179,7 @@ TEST_F(UserListTest, FloorAtTheSpeakerLimitShowsTheLimitAndSendsNothing)
 {
     Enter("chair", "chair123", 2, 1);
     Service().GrantFloor(kOpenConf, kAlice);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->GetUserState(kAlice) == 2; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->GetUserState(kAlice) == 2; }, 10000));
     const int grants = Journaled(QLatin1String("AwardSpeak user=1008"));
     // The conference manager's message box runs modally: it is read and closed.
     QTimer closer;
@@ -216,7 +216,7 @@ TEST_F(UserListTest, ChairsContextPanelMakesAPresenterAndALongTouchOpensIt)
     // The panel's first button: make presenter.
     m_tree->ContextPanel()->PostMessage(WM_POPBUTTON_CLICK, CDlgPopSwitch::kItemCtrlId,
                                         CMyTreeCtrl::CmdPresenter);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->GetPresenterState(kBob) == 2; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->GetPresenterState(kBob) == 2; }, 10000));
     EXPECT_TRUE(Journaled(QStringLiteral("MakePresenter user=1008 on=1")));
     // Now it offers to take the role back.
     m_tree->TouchEnded(PointOf(kBob, CMyTreeCtrl::ZoneRow), 1000);
@@ -259,14 +259,14 @@ TEST_F(UserListTest, ChairsContextPanelOffersARequestEntryAndActsOnIt)
     });
     m_tree->RunCommand(CMyTreeCtrl::CmdPresenterRequest);
     EXPECT_EQ(m_frame->GetRequestEntry(kBob), 3);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->GetPresenterState(kBob) == 2; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->GetPresenterState(kBob) == 2; }, 10000));
     EXPECT_TRUE(Journaled(QStringLiteral("MakePresenter user=1008 on=1")));
     list = texts();
     EXPECT_FALSE(list.contains(GetLangString(5420)) || list.contains(GetLangString(5423)));
 
     // Bob leaves: his entry goes with him.
     Service().Leave(kOpenConf, kBob);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_list->TreeHasUser(kBob); }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_list->TreeHasUser(kBob); }, 10000));
     EXPECT_EQ(m_frame->GetRequestEntry(kBob), 0);
 }
 
@@ -299,7 +299,7 @@ TEST_F(UserListTest, ChairsContextPanelOpensDeviceSettingsAndAsksForRemoteAssist
     EXPECT_EQ(item(CMyTreeCtrl::CmdDeviceSettings)->text(), GetLangString(1297));
     press(CMyTreeCtrl::CmdDeviceSettings);
     CDlgDevice *device = m_room->GetDeviceDialog();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return device->isVisible(); }, 3000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return device->isVisible(); }, 10000));
     EXPECT_TRUE(device->IsRemote());
     EXPECT_EQ(device->GetTargetId(), kBob);
     const auto asked = Sent(SUBCOMMAND_GETDEVPARAM);
@@ -347,7 +347,7 @@ TEST_F(UserListTest, ChairsRowClickPreviewsAParticipantsVideoBesideThePanel)
     m_room->resize(1280, 760);
     m_room->show();
     m_list->show();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->isVisible() && m_list->width() > 100; }, 3000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->isVisible() && m_list->width() > 100; }, 10000));
     // Alice in no video window of the room, Bob in one: shown only once the layout has room
     // for it on screen (sixteen windows).
     video->Sync().CloseVideoWndByMediaId(kAlice);
@@ -357,7 +357,7 @@ TEST_F(UserListTest, ChairsRowClickPreviewsAParticipantsVideoBesideThePanel)
     if (bobAt > 0)
         EXPECT_FALSE(m_frame->IsMediaShown(kBob)) << "held by a window the layout does not show";
     m_room->OnCommand(CQVClientDlg::IdLayoutLast);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->IsMediaShown(kBob); }, 3000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->IsMediaShown(kBob); }, 10000));
     ASSERT_FALSE(m_frame->IsMediaShown(kAlice));
 
     m_tree->Click(PointOf(kAlice, CMyTreeCtrl::ZoneRow));
@@ -373,10 +373,10 @@ TEST_F(UserListTest, ChairsRowClickPreviewsAParticipantsVideoBesideThePanel)
     EXPECT_EQ(preview->geometry().right() + 1, m_list->mapToGlobal(QPoint(0, 0)).x());
 
     // Her moving picture arrives and changes.
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return preview->FrameCount() >= 2; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return preview->FrameCount() >= 2; }, 10000));
     const QImage first = preview->grab().toImage();
     const int frames = preview->FrameCount();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return preview->FrameCount() >= frames + 3; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return preview->FrameCount() >= frames + 3; }, 10000));
     const QImage second = preview->grab().toImage();
     ASSERT_TRUE(second.save(TestSupport::OutputDir() + "/participant-preview.png"));
     EXPECT_NE(first, second);
@@ -394,7 +394,7 @@ TEST_F(UserListTest, ChairsRowClickPreviewsAParticipantsVideoBesideThePanel)
     // Bob is in a video window already: the tip says so and nothing is previewed.
     m_tree->Click(PointOf(kBob, CMyTreeCtrl::ZoneRow));
     EXPECT_EQ(m_frame->GetPreviewMediaId(), 0);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tree->TipPanel()->isVisible(); }, 2000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tree->TipPanel()->isVisible(); }, 10000));
     ASSERT_EQ(m_tree->TipPanel()->Items().size(), 1u);
     EXPECT_EQ(m_tree->TipPanel()->Items().front()->text(), GetLangString(3118));
 
@@ -410,10 +410,10 @@ TEST_F(UserListTest, ScreenshotOfTheRoomShowsDepartmentsCountsIconsAndSpeakers)
 {
     Enter("chair", "chair123", 2);
     Service().GrantFloor(kOpenConf, kAlice);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->GetUserState(kAlice) == 2; }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->GetUserState(kAlice) == 2; }, 10000));
     m_room->resize(1280, 760);
     m_list->show();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->isVisible() && m_list->width() > 100; }, 3000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->isVisible() && m_list->width() > 100; }, 10000));
     const QString path = TestSupport::OutputDir() + "/participant-panel.png";
     const QImage shot = m_room->grab().toImage();
     ASSERT_TRUE(shot.save(path));

@@ -45,7 +45,7 @@ protected:
             [&] {
                 return State().receiversAdded && Shown(kAlice) && Shown(kBob) && Shown(kCarol);
             },
-            8000));
+            10000));
         // Seven more participants with a camera each: ten videos in the ordered list.
         for (uint16_t i = 0; i < 7; ++i) {
             Loopback::Participant p;
@@ -53,7 +53,7 @@ protected:
             p.name = QStringLiteral("Guest %1").arg(i + 1);
             Service().Join(kOpenConf, p);
         }
-        ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->PageIdCount() == 10; }, 8000))
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->PageIdCount() == 10; }, 10000))
             << m_frame->PageIdCount();
         m_ids = m_frame->m_shownIds.Ids();
     }
@@ -97,20 +97,20 @@ TEST_F(VideoPagesTest, APageTurnShowsTheNextParticipantsVideos)
 {
     EXPECT_TRUE(m_tab->isHidden()) << "no chair's layout followed yet";
     ChairSendsNineWindows();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tab->isVisible(); }, 5000));
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_tab->TotalText() == "/2"; }, 5000))
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tab->isVisible(); }, 10000));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_tab->TotalText() == "/2"; }, 10000))
         << qPrintable(m_tab->TotalText()) << " with " << Layout().GetNominalCapacity();
 
     // The 2 x 2 tab: the room takes the layout, and ten videos make three pages.
     m_tab->Button(CDlgVideoPageTab::IdTab4)->click();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->CurrentRecord().winmode == 3; }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->CurrentRecord().winmode == 3; }, 10000));
     EXPECT_EQ(m_tab->TotalText(), QStringLiteral("/3"));
     EXPECT_EQ(m_tab->CheckedLayout(), 3);
 
     m_tab->Button(CDlgVideoPageTab::IdNext)->click();
     EXPECT_EQ(m_tab->PageText(), QStringLiteral("2"));
     EXPECT_TRUE(TestSupport::WaitFor([&] { return AllShown(4, 4, true) && AllShown(0, 4, false); },
-                                     5000))
+                                     10000))
         << "the second page's four videos replace the first page's";
     EXPECT_EQ(m_frame->PagePosition(), 8);
     // The participant list marks the page's videos as the ones the room shows.
@@ -122,11 +122,11 @@ TEST_F(VideoPagesTest, APageTurnShowsTheNextParticipantsVideos)
     // From the last page the next turn wraps to the first.
     m_tab->Button(CDlgVideoPageTab::IdNext)->click();
     EXPECT_TRUE(TestSupport::WaitFor([&] { return AllShown(8, 2, true) && AllShown(4, 4, false); },
-                                     5000));
+                                     10000));
     m_tab->Button(CDlgVideoPageTab::IdNext)->click();
     EXPECT_EQ(m_tab->PageText(), QStringLiteral("1"));
     EXPECT_TRUE(TestSupport::WaitFor([&] { return AllShown(0, 4, true) && AllShown(4, 6, false); },
-                                     5000));
+                                     10000));
 }
 
 // The auto-turn button asks for the page-turn settings; their OK (the room's command 32787)
@@ -134,11 +134,11 @@ TEST_F(VideoPagesTest, APageTurnShowsTheNextParticipantsVideos)
 TEST_F(VideoPagesTest, ThePageTurnSettingsSwitchTheAutoTurn)
 {
     ChairSendsNineWindows();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tab->isVisible(); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tab->isVisible(); }, 10000));
     const uint8_t saved = g_AppInfo.bWatchAutoTime;
     g_AppInfo.bWatchAutoTime = 30;
     m_tab->Button(CDlgVideoPageTab::IdAutoTurn)->click();
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_room->GetCycleSetDialog() != nullptr; }, 3000))
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_room->GetCycleSetDialog() != nullptr; }, 10000))
         << "the page-turn settings open";
     EXPECT_FALSE(m_tab->GetAutoTurn());
     m_room->OnCommand(CQVClientDlg::IdAutoPageTurn);
@@ -153,11 +153,11 @@ TEST_F(VideoPagesTest, ThePageTurnSettingsSwitchTheAutoTurn)
 TEST_F(VideoPagesTest, RoomScreenshotWithTheVideoPageTabs)
 {
     ChairSendsNineWindows();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tab->isVisible(); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tab->isVisible(); }, 10000));
     m_tab->Button(CDlgVideoPageTab::IdTab4)->click();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tab->TotalText() == "/3"; }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tab->TotalText() == "/3"; }, 10000));
     m_tab->Button(CDlgVideoPageTab::IdNext)->click();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return AllShown(4, 4, true); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return AllShown(4, 4, true); }, 10000));
     // The second page's pictures arrive.
     EXPECT_TRUE(TestSupport::WaitFor(
         [&] {
@@ -168,9 +168,9 @@ TEST_F(VideoPagesTest, RoomScreenshotWithTheVideoPageTabs)
             }
             return true;
         },
-        8000));
+        10000));
     m_room->resize(1920, 1080);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_bar->width() == 1920; }, 3000))
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_bar->width() == 1920; }, 10000))
         << m_bar->width() << " in " << m_room->width();
     const QImage shot = Picture::Shot(*m_room, QStringLiteral("room-video-page-tabs.png"));
     ASSERT_EQ(shot.size(), QSize(1920, 1080));

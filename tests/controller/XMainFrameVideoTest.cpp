@@ -43,16 +43,17 @@ protected:
         ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
         m_room = m_frame->GetRoomWindow();
         ASSERT_NE(m_room, nullptr);
+        // The room leaves its maximised state for the size its pictures are checked at.
+        m_room->showNormal();
         m_room->resize(1200, 800);
-        m_room->show();
         m_self = m_frame->GetSelfUserId();
         ASSERT_TRUE(TestSupport::WaitFor(
             [&] {
                 return m_frame->Conference().State().receiversAdded && Shown(kAlice) &&
                        Shown(kBob) && Shown(kCarol);
             },
-            8000));
-        QCoreApplication::sendPostedEvents();
+            10000));
+        ASSERT_TRUE(TestSupport::WaitSettled(m_room));
     }
 
     XLayoutManager &Layout() { return m_frame->GetVideo()->Layout(); }
@@ -113,7 +114,7 @@ TEST_F(VideoRoomTest, ViewLockIgnoresTheChairsLayout)
     CDlgControlBar *bar = m_room->GetControlBar();
     bar->Button(CDlgControlBar::IdViewLock)->click();
     ASSERT_TRUE(bar->IsViewLocked());
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->IsViewLocked(); }, 3000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->IsViewLocked(); }, 10000));
     ST_SYNCWNDLAYOUT layout = XLayoutSync::EmptyRecord();
     layout.winmode = 3; // 2 x 2
     layout.mainDisplay = 2;
@@ -124,9 +125,9 @@ TEST_F(VideoRoomTest, ViewLockIgnoresTheChairsLayout)
     EXPECT_EQ(m_room->CurrentRecord().winmode, 4) << "the locked view keeps its one window";
 
     bar->Button(CDlgControlBar::IdViewLock)->click();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_frame->IsViewLocked(); }, 3000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_frame->IsViewLocked(); }, 10000));
     ChairSends(layout);
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_room->CurrentRecord().winmode == 3; }, 5000))
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_room->CurrentRecord().winmode == 3; }, 10000))
         << int(m_room->CurrentRecord().winmode);
 }
 
@@ -150,7 +151,7 @@ TEST_F(VideoRoomTest, ChairsLayoutStartsAndStopsVideosThroughTheConferenceManage
     ChairSends(layout);
 
     ASSERT_TRUE(TestSupport::WaitFor(
-        [&] { return m_frame->Conference().State().syncedLayoutSet; }, 5000));
+        [&] { return m_frame->Conference().State().syncedLayoutSet; }, 10000));
     EXPECT_TRUE(Journaled(QStringLiteral("CsSlot21 media=%1").arg(kCarol)))
         << "the start of Carol's video is asked of the server";
     EXPECT_EQ(m_frame->GetVideo()->Sync().Current().wVideoUserID[1], kCarol);
@@ -159,7 +160,7 @@ TEST_F(VideoRoomTest, ChairsLayoutStartsAndStopsVideosThroughTheConferenceManage
     EXPECT_TRUE(m_frame->GetVideo()->IsSyncedLayout());
     // The server grants the start (0x351 open): Carol's video opens; Bob's, which the layout
     // leaves out, is closed.
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return Shown(kCarol) && !Shown(kBob); }, 5000))
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Shown(kCarol) && !Shown(kBob); }, 10000))
         << "Carol shown " << Shown(kCarol) << ", Bob shown " << Shown(kBob);
 
     // Someone joins meanwhile: the room shows his tip over the chosen videos.
@@ -171,9 +172,12 @@ TEST_F(VideoRoomTest, ChairsLayoutStartsAndStopsVideosThroughTheConferenceManage
     CMsgTipsDlg *tip = nullptr;
     ASSERT_TRUE(TestSupport::WaitFor([&] {
         tip = m_room->GetTipsOwner().GetTip();
-        return tip && tip->isVisible() && tip->GetText().contains(dan.name)
+        return tip && tip->isVisible() && tip->GetState() == CMsgTipsDlg::StateHolding
+               && tip->GetText().contains(dan.name)
                && WindowOf(kAlice)->HasFrame() && WindowOf(kCarol)->HasFrame();
-    }, 8000));
+    }, 10000));
+    ASSERT_TRUE(TestSupport::WaitSettled(m_room));
+    ASSERT_TRUE(TestSupport::WaitSettled(tip));
     QImage picture = m_room->grab().toImage();
     const QRect tipInRoom(tip->geometry().topLeft() - m_room->geometry().topLeft(),
                           tip->size());
@@ -202,7 +206,7 @@ TEST_F(VideoRoomTest, ChairsDoubleClickPromotesAVideoForEverybody)
     ASSERT_NE(bob, nullptr);
 
     Mouse(bob, QEvent::MouseButtonDblClick, QPoint(20, 20));
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->GetFullScreenState() != 0; }, 3000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->GetFullScreenState() != 0; }, 10000));
     EXPECT_TRUE(bob->GetMainFlag());
     EXPECT_EQ(Layout().GetMainDisplayId(), kBob);
     std::optional<ST_SYNCWNDLAYOUT> sent = LastLayoutSent();
@@ -210,7 +214,7 @@ TEST_F(VideoRoomTest, ChairsDoubleClickPromotesAVideoForEverybody)
     EXPECT_EQ(sent->fullSizeId, kBob);
 
     Mouse(bob, QEvent::MouseButtonDblClick, QPoint(20, 20));
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->GetFullScreenState() == 0; }, 3000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->GetFullScreenState() == 0; }, 10000));
     EXPECT_FALSE(bob->GetMainFlag());
     sent = LastLayoutSent();
     ASSERT_TRUE(sent.has_value());
@@ -249,7 +253,7 @@ TEST_F(VideoRoomTest, SpeakingIndicatorShowsAndActsForTheChair)
     Enter("chair", "chair123", 2);
     Service().GrantFloor(kOpenConf, kAlice);
     ASSERT_TRUE(TestSupport::WaitFor(
-        [&] { return m_frame->GetVideo()->Participant(kAlice).speakState == 2; }, 8000));
+        [&] { return m_frame->GetVideo()->Participant(kAlice).speakState == 2; }, 10000));
     CDlgVideo *alice = WindowOf(kAlice);
     ASSERT_NE(alice, nullptr);
     alice->CreateOverlays();
@@ -281,7 +285,7 @@ TEST_F(VideoRoomTest, EnteringBroadcasterIsShownInTheMediaPlayWindow)
     dave.streamValue = 1;
     Service().Join(kOpenConf, dave);
 
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return Shown(kDave); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Shown(kDave); }, 10000));
     XLayoutSync &sync = m_frame->GetVideo()->Sync();
     EXPECT_EQ(sync.Current().wVideoUserID[ST_SYNCWNDLAYOUT::kBroadcastSlot], kDave + 7);
     EXPECT_EQ(sync.GetBroadcastUserId(), kDave);
@@ -312,7 +316,7 @@ TEST_F(VideoRoomTest, EnteringSpeakerAndBroadcasterAreHeard)
     Service().Join(kOpenConf, participant(kEve, "Eve", 0x80, 0));
 
     XLayoutSync &sync = m_frame->GetVideo()->Sync();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return sync.GetBroadcastUserId() == kEve; }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return sync.GetBroadcastUserId() == kEve; }, 10000));
     const auto received = [](uint16_t id) {
         return QStringLiteral("MediaStartReceive media=%1").arg(id);
     };

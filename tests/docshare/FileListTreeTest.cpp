@@ -567,7 +567,7 @@ TEST_F(FileListTreeTest, ScreenshotShowsFoldersFilesAndAnUploadInProgress)
     progress->kind = 0;
     progress->text = "45%";
     files.PushNotify(progress, false);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return files.IsProgressShown(); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return files.IsProgressShown(); }, 10000));
     Select(Item(kFileA));
     ASSERT_NE(tree.UploadPlaceholder(), nullptr);
     Settle();

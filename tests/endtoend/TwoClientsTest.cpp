@@ -368,8 +368,8 @@ TEST_F(TwoClientsTest, AChatGroupReachesItsMemberAndEndsThere)
 }
 
 // The chair (B) broadcasts the counter clip: A's room lays out its media-play window for it and
-// the clip plays there (the picture number burnt into the clip advances, and two screenshots a
-// second apart differ) and its sound reaches A; pausing
+// the clip plays there (the picture number burnt into the clip advances, and two screenshots five
+// pictures apart differ) and its sound reaches A; pausing
 // freezes it in both clients, and ending the share releases the broadcast in both and takes
 // A's room out of the media-play layout.
 TEST_F(TwoClientsTest, AMediaFileTheChairPlaysShowsAtTheOtherClient)
@@ -395,10 +395,11 @@ TEST_F(TwoClientsTest, AMediaFileTheChairPlaysShowsAtTheOtherClient)
     const QString shotA = m_folder.filePath(QStringLiteral("a-1.png"));
     const QString shotB = m_folder.filePath(QStringLiteral("a-2.png"));
     const int n1 = number(m_a.Ask("media-shot " + QFile::encodeName(shotA)));
-    QThread::msleep(1000);
+    // The clip advances at A: five pictures later, the second shot.
+    EXPECT_TRUE(m_a.WaitFor("media-frame", [&](const QByteArray &f) { return number(f) >= n1 + 5; },
+                            10000))
+        << "the clip does not advance at A";
     const int n2 = number(m_a.Ask("media-shot " + QFile::encodeName(shotB)));
-    EXPECT_GT(n2, n1) << "the clip does not advance at A";
-    // The clip runs at 15 pictures a second: a second later about 15 more.
     EXPECT_GE(n2 - n1, 5);
     const QImage one(shotA);
     const QImage two(shotB);
@@ -414,12 +415,11 @@ TEST_F(TwoClientsTest, AMediaFileTheChairPlaysShowsAtTheOtherClient)
 
     // Paused at B: after the pictures on their way, both stand still.
     ASSERT_EQ(m_b.Ask("media-button 1098"), "done");
-    QThread::msleep(1500);
+    EXPECT_TRUE(TestSupport::WaitSteady([&] { return number(m_a.Ask("media-frame")); }, 1000,
+                                        15000));
+    EXPECT_TRUE(TestSupport::WaitSteady([&] { return number(m_b.Ask("media-frame")); }, 1000,
+                                        15000));
     const int pausedA = number(m_a.Ask("media-frame"));
-    const int pausedB = number(m_b.Ask("media-frame"));
-    QThread::msleep(1000);
-    EXPECT_EQ(number(m_a.Ask("media-frame")), pausedA);
-    EXPECT_EQ(number(m_b.Ask("media-frame")), pausedB);
     EXPECT_GT(pausedA, 0);
 
     // Playing again, then closed from the top bar: channel 7 is released in both.

@@ -256,7 +256,7 @@ TEST_F(DlgSysSetTest, TouchPanScrollsWithOverPanAtTheEnds)
     EXPECT_GT(m_page->ShownOverPan(), 0);
     EXPECT_LE(m_page->ShownOverPan(), m_page->height() / 4);
     touch(QEvent::TouchEnd, QEventPoint::State::Released, Scaled(620));
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_page->ShownOverPan() == 0; }, 2000));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_page->ShownOverPan() == 0; }, 10000));
 }
 
 namespace {

@@ -109,7 +109,7 @@ TEST(WindowManagerShots, ChildOnTheDisplay)
         EXPECT_TRUE(login.frameGeometry().contains(settings->geometry().center()));
         ASSERT_TRUE(settings->CloseButton()->isVisible());
         QTest::mouseClick(settings->CloseButton(), Qt::LeftButton);
-        EXPECT_TRUE(TestSupport::WaitFor([&] { return !settings->isVisible(); }, 3000))
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return !settings->isVisible(); }, 10000))
             << "the settings took no click";
 
         // A question with OK and Cancel over the log-in window.

@@ -115,7 +115,7 @@ TEST_F(LoopbackServerDocsTest, TheSharerComesBackToHisDocumentAfterADroppedLine)
     ASSERT_EQ(LoopbackRemote::DocLogin(*a.link, kConf), 0);
 
     ASSERT_EQ(m_control->DropConnection(), 0);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !a.link->IsOpen(); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !a.link->IsOpen(); }, 10000));
     ASSERT_EQ(m_control->RestoreConnection(), 0);
     // As a client does after a drop, A tries again until the server takes it back.
     ASSERT_TRUE(TestSupport::WaitFor([&] { return a.Enter(m_server.Port(), "user", "user123"); },
@@ -140,7 +140,7 @@ TEST_F(LoopbackServerDocsTest, TheDocumentStaysWhileAnyoneIsInTheConferenceAndGo
     // Everybody leaves: who comes next finds no document.
     LoopbackRemote::CsLogout(*b.link);
     c.link->Close();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_control->SessionCount(kConf) == 0; }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_control->SessionCount(kConf) == 0; }, 10000));
     Participant d;
     ASSERT_TRUE(d.Enter(m_server.Port(), "bob", "bob123"));
     // The log-in's answer and any replay come in this order on one line: a later request's

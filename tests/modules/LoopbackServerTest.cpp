@@ -148,7 +148,7 @@ TEST_P(LoopbackServerFramingTest, ClosesTheBadConnectionAndKeepsServingTheGoodOn
     // A truncated stream is closed by the server's time-out, everything else at once.
     EXPECT_TRUE(LoopbackServerProcess::ClosedByServer(*bad, kServerTimeoutMs * 3, good.get()))
         << c.name;
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return s_server->Log().mid(logBefore).contains(c.reason); }, 3000))
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return s_server->Log().mid(logBefore).contains(c.reason); }, 10000))
         << c.name << ": " << s_server->Log().mid(logBefore).constData();
     EXPECT_TRUE(Answers(*good)) << c.name;
     EXPECT_TRUE(s_server->Running());

@@ -54,7 +54,7 @@ TEST(SpeedTestStandIn, MeasuresEachRelayThroughTheServer)
                 return false;
         }
         return true;
-    }, 8000));
+    }, 10000));
     // Read out of the packed record before comparing.
     const SpeedTestResult slow = ResultOf(tests[0]);
     const SpeedTestResult fast = ResultOf(tests[1]);

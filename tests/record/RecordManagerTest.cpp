@@ -106,8 +106,9 @@ TEST_F(RecordManagerTest, SoundMissingAtTheStopIsSilence)
     start();
     for (int i = 0; i < 5; ++i)  // a tenth of a second of sound, then none
         deliver(i);
-    // The screen is grabbed (through Qt, while the event loop runs) for a second and a half.
-    TestSupport::WaitFor([] { return false; }, 1500);
+    // The screen is grabbed (through Qt, while the event loop runs) for a few pictures more
+    // than the sound lasted.
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_manager.FramesEncoded() > 5; }, 20000));
     ASSERT_TRUE(m_manager.StopRecodrd());
     ASSERT_GT(m_manager.VideoFrames(), 5u);
     const std::uint64_t videoMs = std::uint64_t(m_manager.VideoFrames()) * 1000

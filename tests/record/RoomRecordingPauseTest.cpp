@@ -45,7 +45,8 @@ TEST_F(RoomRecordingPauseTest, PauseAndResumeLeaveTheWindowFreeAndTheCloseWaitsF
     ASSERT_TRUE(m_room->IsLocalRecording());
     ASSERT_NE(recorder, nullptr);
     const QString first = recorder->CurrentFileName();
-    TestSupport::WaitFor([] { return false; }, 1200);
+    // The slice holds pictures before the drop: a loaded machine grabs the first ones late.
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return recorder->SliceFramesEncoded() >= 3; }, 20000));
 
     // The drop pauses the recording, the reconnect resumes it in a new slice; the muxer still
     // holds the first slice.
@@ -78,7 +79,9 @@ TEST_F(RoomRecordingPauseTest, PauseAndResumeLeaveTheWindowFreeAndTheCloseWaitsF
     EXPECT_TRUE(TestSupport::WaitFor([&] { return TipText() == saved; }, 20000))
         << qPrintable(TipText());
 
-    // The close waits for the second slice: it is handed to the muxer before the close ends.
+    // The close waits for the second slice, which holds pictures too: it is handed to the
+    // muxer before the close ends.
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return recorder->SliceFramesEncoded() >= 3; }, 20000));
     std::thread late([&] {
         muxer.WaitHeld(2);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

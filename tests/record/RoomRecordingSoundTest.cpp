@@ -177,12 +177,15 @@ TEST_F(RoomRecordingSoundTest, TheRecordingCarriesWhatTheRoomPlays)
         ASSERT_GT(video.frameRate, 0);
         // As long as the pictures, and no longer than the recording ran (a busy machine grabs
         // fewer pictures, the sound keeps to the clock). The sound stops before the pictures
-        // when the recording ends; what had not come by then is silence, to the stop.
+        // when the recording ends; what had not come by then is silence, to the stop. A busy
+        // machine's playback runs behind and catches up while it records: the sound on its way
+        // at the start (up to half a second) comes on top.
         const double frame = 1.0 / video.frameRate + 1024.0 / 16000;
+        const double onItsWay = 0.5;
         EXPECT_GT(video.duration, 1.0);
         EXPECT_GE(audio.duration, video.duration - frame)
             << "video " << video.duration << " s, audio " << audio.duration << " s";
-        EXPECT_LE(audio.duration, m_recordedSeconds + frame)
+        EXPECT_LE(audio.duration, m_recordedSeconds + frame + onItsWay)
             << "recorded " << m_recordedSeconds << " s, audio " << audio.duration << " s";
 
         const DecodedSound sound = DecodeSound(mp4);

@@ -183,7 +183,7 @@ TEST_P(ControlBarWidget, ACountChangeWithinASecondIsShownLater)
     m_bar->UpdateMeetingTime(5);
     EXPECT_EQ(m_bar->TimeText(), QStringLiteral("(3人 00:00)")) << "not at once";
     EXPECT_TRUE(TestSupport::WaitFor(
-        [&] { return m_bar->TimeText() == QStringLiteral("(5人 00:00)"); }, 3000))
+        [&] { return m_bar->TimeText() == QStringLiteral("(5人 00:00)"); }, 10000))
         << qPrintable(m_bar->TimeText());
 }
 

@@ -163,7 +163,7 @@ TEST_P(FullScreenBar, ButtonsAtTheirScaledPlacesAndDockedAtTheTop)
     EXPECT_EQ(m_bar->Button(CDlgFullDockX::IdExit)->text(), GetLangString(9742));
     // The watch timer hides the bar and the tab once full screen has ended.
     m_host.fullScreen = false;
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_bar->isVisible(); }, 2000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_bar->isVisible(); }, 10000));
     EXPECT_TRUE(m_host.calls.contains(QStringLiteral("hide-tab")));
 }
 

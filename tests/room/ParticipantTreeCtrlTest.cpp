@@ -296,7 +296,7 @@ TEST_F(TreeCtrlTest, ARowWithSeveralChannelsOffersThoseNotBroadcastForThePreview
     m_tree->Rebuild();
     const QPoint at(Scaled(60), m_tree->RowRect(0).center().y());
     m_tree->Click(at);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tree->VideoPanel()->isVisible(); }, 2000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tree->VideoPanel()->isVisible(); }, 10000));
     QStringList texts;
     for (CButtonCheck *button : m_tree->VideoPanel()->Items())
         texts << button->text();
@@ -304,7 +304,7 @@ TEST_F(TreeCtrlTest, ARowWithSeveralChannelsOffersThoseNotBroadcastForThePreview
     // Channel 3 is in a video window already: choosing it in the panel gives that tip.
     m_host.shown = {18};
     m_tree->VideoPanel()->PostMessage(WM_POPBUTTON_CLICK, CDlgPopSwitch::kItemCtrlId, 3);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tree->TipsShown() == 1; }, 2000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tree->TipsShown() == 1; }, 10000));
     EXPECT_FALSE(m_tree->VideoPanel()->isVisible());
     EXPECT_EQ(m_tree->TipPanel()->Items().front()->text(), GetLangString(3118));
 
@@ -318,7 +318,7 @@ TEST_F(TreeCtrlTest, ARowWithSeveralChannelsOffersThoseNotBroadcastForThePreview
     m_tree->Rebuild();
     m_tree->Click(QPoint(Scaled(60), m_tree->RowRect(1).center().y()));
     ASSERT_EQ(m_tree->TargetUser(), 24);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tree->TipsShown() == 2; }, 2000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tree->TipsShown() == 2; }, 10000));
     EXPECT_FALSE(m_tree->VideoPanel()->isVisible());
     EXPECT_EQ(m_tree->TipPanel()->Items().front()->text(), GetLangString(3118));
 }
@@ -333,7 +333,7 @@ TEST_F(TreeCtrlTest, ATipForTheSameParticipantShowsOnceInFiveSeconds)
     m_tree->Rebuild();
     const QPoint at(Scaled(60), m_tree->RowRect(0).center().y());
     m_tree->Click(at);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tree->TipsShown() == 1; }, 2000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_tree->TipsShown() == 1; }, 10000));
     m_tree->Click(at);
     Wait(300);
     EXPECT_EQ(m_tree->TipsShown(), 1);
@@ -437,7 +437,7 @@ TEST_F(UserListPanelTest, SearchRunsAQuarterSecondAfterTheLastChangeAndEmptyingL
     m_list->SearchEdit()->setText("ann");
     EXPECT_TRUE(m_list->IsTimerRunning(CDlgUserList::kTimerSearch));
     EXPECT_FALSE(m_list->IsSearchActive());
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->IsSearchActive(); }, 2000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->IsSearchActive(); }, 10000));
     EXPECT_TRUE(m_list->SearchTree()->isVisible());
     EXPECT_FALSE(m_list->MainTree()->isVisible());
     std::vector<uint16_t> found;

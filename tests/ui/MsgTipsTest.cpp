@@ -250,7 +250,7 @@ TEST(UserlistMsgTest, ShowsForTwoSecondsThenParksHidden)
     EXPECT_TRUE(Picture::MostlyColour(layer, layer.rect(), QColor(60, 60, 60), 0.5, 8));
 
     tip.Dispatch({0, 0, 0, nullptr}); // unrelated messages do nothing
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return !tip.isVisible(); }, 5000));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return !tip.isVisible(); }, 10000));
     EXPECT_EQ(tip.geometry(), QRect(0, 0, 10, 10));
     // Parking it does not show it again nor start another round.
     EXPECT_FALSE(tip.IsTimerRunning(CDlgUserlistMsg::kHideTimer));

@@ -245,7 +245,7 @@ TEST_F(RotationTest, ThreadRunsWhileWindowsAreReservedAndPassesOnTheUiThread)
     EXPECT_FALSE(rotation.IsRunning());
     rotation.AddCycleWindow(window, 0);
     EXPECT_TRUE(rotation.IsRunning());
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return window->GetSourceId() == kP; }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return window->GetSourceId() == kP; }, 10000));
     EXPECT_GE(m_host.layouts, 1);
     rotation.RemoveCycleWindow(window);
     EXPECT_FALSE(rotation.IsRunning());

@@ -322,3 +322,38 @@ TEST_F(BookingWindowsTest, EditABookedConference)
     ASSERT_TRUE(m_list->Detail() && m_list->Detail()->isVisible());
     EXPECT_EQ(m_list->Detail()->Model().NameText(), "Weekly 2");
 }
+
+// A booked conference shows its own day whatever today is: a one-off one its start date, a
+// weekly one the day of this week (Sunday first) with its weekday, though that lies before today
+// and a new booking could not pick it.
+TEST_F(BookingWindowsTest, EditPageShowsTheBookedDayBeforeToday)
+{
+    const QDate today = QDate::currentDate();
+    const QDate sunday = today.addDays(-(today.dayOfWeek() % 7));
+    struct Case
+    {
+        uint8_t kind;
+        QString start;
+        const char *plan;
+        QDate shown;
+    };
+    const QDate past = today.addDays(-3);
+    const Case cases[] = {
+        {1, past.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 10:00:00"), "", past},
+        {2, {}, "7", sunday},
+        {2, {}, "1", sunday.addDays(1)},
+        {2, {}, "3", sunday.addDays(3)},
+        {2, {}, "6", sunday.addDays(6)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.plan);
+        ST_WEB_CONF_INFO info = WebConf(20003, c.kind, "Booked", c.start, c.plan);
+        RecordText::SetWide(info.beginTime, QStringLiteral("09:00"));
+        RecordText::SetWide(info.overTime, QStringLiteral("10:00"));
+        m_list->EditConference(info, "Dem...", {Member(kOwnId, "Demo User", 1)});
+        CDlgEstablishConf *page = m_list->EditPage();
+        ASSERT_TRUE(page && page->isVisible());
+        EXPECT_EQ(page->DateTime(CDlgEstablishConf::IdDate)->date(), c.shown);
+        page->OnCommand(CDlgEstablishConf::IdBack);
+    }
+}
