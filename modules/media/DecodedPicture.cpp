@@ -4,49 +4,59 @@
 
 extern "C" {
 #include <libavutil/frame.h>
-#include <libswscale/swscale.h>
+#include <libavutil/pixfmt.h>
 }
 
-PictureScaler::~PictureScaler()
+#include <libyuv/convert_argb.h>
+#include <libyuv/scale.h>
+
+namespace {
+
+// I420 planes to BGRA (Qt's RGB32 on a little-endian machine, alpha opaque) in the frame's
+// colour range and matrix.
+int ToRgb32(const AVFrame &frame, const uint8_t *y, int yStride, const uint8_t *u, int uStride,
+            const uint8_t *v, int vStride, uchar *bits, int bytesPerLine, const QSize &size)
 {
-    for (Entry &entry : m_entries)
-        sws_freeContext(entry.context);
+    const bool full = frame.format == AV_PIX_FMT_YUVJ420P || frame.color_range == AVCOL_RANGE_JPEG;
+    const auto convert = full ? libyuv::J420ToARGB
+                              : frame.colorspace == AVCOL_SPC_BT709 ? libyuv::H420ToARGB
+                                                                    : libyuv::I420ToARGB;
+    return convert(y, yStride, u, uStride, v, vStride, bits, bytesPerLine, size.width(),
+                   size.height());
 }
+
+} // namespace
 
 bool PictureScaler::Convert(const AVFrame &frame, uchar *bits, qsizetype bytesPerLine,
                             const QSize &size)
 {
     const QSize from(frame.width, frame.height);
     if (!bits || from.isEmpty() || size.isEmpty() || bytesPerLine < qsizetype(size.width()) * 4
-        || bytesPerLine > INT_MAX)
+        || bytesPerLine > INT_MAX
+        || (frame.format != AV_PIX_FMT_YUV420P && frame.format != AV_PIX_FMT_YUVJ420P))
         return false;
+    if (size == from) {
+        return ToRgb32(frame, frame.data[0], frame.linesize[0], frame.data[1], frame.linesize[1],
+                       frame.data[2], frame.linesize[2], bits, int(bytesPerLine), size)
+               == 0;
+    }
+    // Scaled in YUV first, where a picture has half the bytes, into planes kept from one
+    // picture to the next.
+    const int w = size.width();
+    const int h = size.height();
+    const int cw = (w + 1) / 2;
+    const int ch = (h + 1) / 2;
     std::lock_guard lock(m_mutex);
-    Entry *entry = nullptr;
-    for (Entry &candidate : m_entries) {
-        if (candidate.context && candidate.from == from && candidate.format == frame.format
-            && candidate.to == size) {
-            entry = &candidate;
-            break;
-        }
-    }
-    if (!entry) {
-        entry = &m_entries[m_next];
-        m_next = (m_next + 1) % m_entries.size();
-        sws_freeContext(entry->context);
-        // BGRA in memory is Qt's RGB32 on a little-endian machine, its alpha byte opaque.
-        entry->context = sws_getContext(from.width(), from.height(), AVPixelFormat(frame.format),
-                                        size.width(), size.height(), AV_PIX_FMT_BGRA,
-                                        SWS_BILINEAR, nullptr, nullptr, nullptr);
-        entry->from = from;
-        entry->format = frame.format;
-        entry->to = size;
-        if (!entry->context)
-            return false;
-    }
-    uint8_t *target[4] = {bits, nullptr, nullptr, nullptr};
-    const int stride[4] = {int(bytesPerLine), 0, 0, 0};
-    return sws_scale(entry->context, frame.data, frame.linesize, 0, from.height(), target, stride)
-           == size.height();
+    m_planes.resize(std::size_t(w) * std::size_t(h) + 2 * std::size_t(cw) * std::size_t(ch));
+    uint8_t *y = m_planes.data();
+    uint8_t *u = y + std::size_t(w) * std::size_t(h);
+    uint8_t *v = u + std::size_t(cw) * std::size_t(ch);
+    if (libyuv::I420Scale(frame.data[0], frame.linesize[0], frame.data[1], frame.linesize[1],
+                          frame.data[2], frame.linesize[2], from.width(), from.height(), y, w, u,
+                          cw, v, cw, w, h, libyuv::kFilterBilinear)
+        != 0)
+        return false;
+    return ToRgb32(frame, y, w, u, cw, v, cw, bits, int(bytesPerLine), size) == 0;
 }
 
 DecodedPicture::DecodedPicture(const AVFrame &frame, std::shared_ptr<PictureScaler> scaler)

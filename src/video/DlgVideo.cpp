@@ -311,6 +311,15 @@ void CDlgVideo::UpdateOutputRect()
 {
     m_outputRect = ComputeOutputRect(size(), m_bMain, m_nKind, m_bCameraPanel, m_nDisplayMode);
     m_bUsable = m_outputRect.width() >= 10 && m_outputRect.height() >= 10;
+    // The source's pictures are made at the size they are drawn, so painting only copies them.
+    uint16_t source = 0;
+    {
+        XAutoMutex lock(&m_csWindow);
+        if (m_renderer != 0)
+            source = m_wSourceId;
+    }
+    if (source != 0 && m_pHost && !m_outputRect.isEmpty())
+        m_pHost->SetVideoRect(source, m_outputRect);
 }
 
 void CDlgVideo::PlaceSpeakIndicator()

@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 // The client's window host as the media library sees it: notes every picture and notice per
@@ -23,6 +25,9 @@ public:
         int frames = 0;
         std::vector<WPARAM> notices;    // the notices' wParam (the source)
         QSize lastSize;
+        QImage last;                        // the latest image, held as a window holds it
+        std::thread::id lastThread;         // the thread that posted the latest picture
+        std::set<const uchar *> buffers;    // the distinct pixel buffers of the images
     };
 
     BOOL PostNotify(HWND window, UINT, WPARAM wParam, LPARAM) override
@@ -39,6 +44,9 @@ public:
         Window &w = m_windows[window];
         ++w.frames;
         w.lastSize = frame.size();
+        w.last = frame;
+        w.lastThread = std::this_thread::get_id();
+        w.buffers.insert(frame.constBits());
         return TRUE;
     }
 

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QResizeEvent>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -233,14 +234,25 @@ TEST_F(VideoWindowTest, PopupKeepsAMinimumSize)
     window->SetPopup(false);
 }
 
+// The output rectangle follows the display mode and the window's size, and the source's player
+// hears each one, so that it makes its pictures at the size they are drawn.
 TEST_F(VideoWindowTest, DisplayModeCommandsChangeTheOutput)
 {
     c.Sync().UpdateVideoWnd(16);
+    EXPECT_EQ(c.videoRects[16], QRect(1, 1, 398, 298));
     window->OnMenuCommand(IDM_VIDEO_KEEP43);
     EXPECT_EQ(window->GetDisplayMode(), CDlgVideo::ModeKeep43);
     EXPECT_EQ(window->GetOutputRect(), QRect(1, 1, 397, 298));
+    EXPECT_EQ(c.videoRects[16], QRect(1, 1, 397, 298));
     window->OnMenuCommand(IDM_VIDEO_FILL);
     EXPECT_EQ(window->GetOutputRect(), QRect(1, 1, 398, 298));
+    EXPECT_EQ(c.videoRects[16], QRect(1, 1, 398, 298));
+    // The room is not shown: Qt holds a hidden window's resize event until it shows.
+    const QSize before = window->size();
+    window->resize(301, 171);
+    QResizeEvent resized(window->size(), before);
+    QCoreApplication::sendEvent(window, &resized);
+    EXPECT_EQ(c.videoRects[16], QRect(1, 1, 299, 169));
     c.Sync().CloseVideoWndByMediaId(16);
     window->OnMenuCommand(IDM_VIDEO_KEEP169);
     c.Sync().UpdateVideoWnd(24);
