@@ -9,6 +9,7 @@ extern "C" {
 
 #include <libyuv/convert_argb.h>
 #include <libyuv/scale.h>
+#include <libyuv/scale_argb.h>
 
 namespace {
 
@@ -27,6 +28,18 @@ int ToRgb32(const AVFrame &frame, const uint8_t *y, int yStride, const uint8_t *
 
 } // namespace
 
+// libyuv scales a planar picture fast only at the ratios it has rows of its own for (both sides
+// by 1/2, 1/4, 3/4 or 3/8); at any other ratio scaling the converted RGB picture costs less than
+// scaling the planes (measured from 640x360: to a 4x4 grid's 478x268 window
+// 186 µs against 245, to 958x538 424 against 737, to 1918x1078 1.0 ms against 1.9).
+bool PictureScaler::ScalesPlanesFast(const QSize &from, const QSize &to)
+{
+    const auto ratio = [&](int num, int den) {
+        return to.width() * den == from.width() * num && to.height() * den == from.height() * num;
+    };
+    return ratio(1, 2) || ratio(1, 4) || ratio(3, 4) || ratio(3, 8);
+}
+
 bool PictureScaler::Convert(const AVFrame &frame, uchar *bits, qsizetype bytesPerLine,
                             const QSize &size)
 {
@@ -40,23 +53,32 @@ bool PictureScaler::Convert(const AVFrame &frame, uchar *bits, qsizetype bytesPe
                        frame.data[2], frame.linesize[2], bits, int(bytesPerLine), size)
                == 0;
     }
-    // Scaled in YUV first, where a picture has half the bytes, into planes kept from one
-    // picture to the next.
+    // Through a picture kept from one conversion to the next.
+    std::lock_guard lock(m_mutex);
+    if (!ScalesPlanesFast(from, size)) {
+        const int stride = from.width() * 4;
+        m_between.resize(std::size_t(stride) * std::size_t(from.height()));
+        return ToRgb32(frame, frame.data[0], frame.linesize[0], frame.data[1], frame.linesize[1],
+                       frame.data[2], frame.linesize[2], m_between.data(), stride, from)
+                   == 0
+               && libyuv::ARGBScale(m_between.data(), stride, from.width(), from.height(), bits,
+                                    int(bytesPerLine), size.width(), size.height(),
+                                    libyuv::kFilterBilinear)
+                      == 0;
+    }
     const int w = size.width();
     const int h = size.height();
     const int cw = (w + 1) / 2;
     const int ch = (h + 1) / 2;
-    std::lock_guard lock(m_mutex);
-    m_planes.resize(std::size_t(w) * std::size_t(h) + 2 * std::size_t(cw) * std::size_t(ch));
-    uint8_t *y = m_planes.data();
+    m_between.resize(std::size_t(w) * std::size_t(h) + 2 * std::size_t(cw) * std::size_t(ch));
+    uint8_t *y = m_between.data();
     uint8_t *u = y + std::size_t(w) * std::size_t(h);
     uint8_t *v = u + std::size_t(cw) * std::size_t(ch);
-    if (libyuv::I420Scale(frame.data[0], frame.linesize[0], frame.data[1], frame.linesize[1],
-                          frame.data[2], frame.linesize[2], from.width(), from.height(), y, w, u,
-                          cw, v, cw, w, h, libyuv::kFilterBilinear)
-        != 0)
-        return false;
-    return ToRgb32(frame, y, w, u, cw, v, cw, bits, int(bytesPerLine), size) == 0;
+    return libyuv::I420Scale(frame.data[0], frame.linesize[0], frame.data[1], frame.linesize[1],
+                             frame.data[2], frame.linesize[2], from.width(), from.height(), y, w,
+                             u, cw, v, cw, w, h, libyuv::kFilterBilinear)
+               == 0
+           && ToRgb32(frame, y, w, u, cw, v, cw, bits, int(bytesPerLine), size) == 0;
 }
 
 DecodedPicture::DecodedPicture(const AVFrame &frame, std::shared_ptr<PictureScaler> scaler)

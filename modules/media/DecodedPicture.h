@@ -12,8 +12,9 @@
 struct AVFrame;
 
 // The conversion of one decoder's pictures (I420, as H.264 is sent) to RGB32 at the size they
-// are shown, with libyuv: scaled in YUV, then converted. Shared by the decoder's pictures; the
-// planes a scaled picture passes through are kept for the next one.
+// are shown, with libyuv: at the ratios libyuv scales planes fast, scaled in YUV and then
+// converted; at others converted and then scaled. Shared by the decoder's pictures; the picture
+// a scaled one passes through is kept for the next one.
 class PictureScaler
 {
 public:
@@ -25,9 +26,12 @@ public:
     // False for a size it cannot write or a picture in another format.
     bool Convert(const AVFrame &frame, uchar *bits, qsizetype bytesPerLine, const QSize &size);
 
+    // Whether libyuv scales planes fast from one size to the other.
+    static bool ScalesPlanesFast(const QSize &from, const QSize &to);
+
 private:
     std::mutex m_mutex;
-    std::vector<uint8_t> m_planes;
+    std::vector<uint8_t> m_between;
 };
 
 // One picture as the decoder made it (its planes are shared with the decoder's pool, which
