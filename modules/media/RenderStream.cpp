@@ -168,8 +168,8 @@ void RenderStream::Show(IMediaWindowHost *host, const QImage &image,
     if (!host)
         return;
     const QRect target = rect.isValid() ? rect : QRect();
-    if (image.isNull())
-        host->PostPicture(m_window, m_source.mediaId, picture, target);
+    if (picture)
+        host->PostPicture(m_window, m_source.mediaId, picture, image, target);
     else
         host->PostFrame(m_window, m_source.mediaId, image, target);
 }

@@ -67,8 +67,8 @@ private:
     bool HandOver(const QImage &image, const std::shared_ptr<const IVideoPicture> &picture,
                   std::uint64_t serial);
     // Under m_mutex: keeps the image (and the decoded picture it was converted from, for a
-    // snapshot at the picture's own size) as the one shown last and posts the image, else the
-    // picture, to the window (when there is a host) for `rect`, the whole window when invalid.
+    // snapshot at the picture's own size) as the one shown last and posts them to the window
+    // (when there is a host) for `rect`, the whole window when invalid.
     void Show(IMediaWindowHost *host, const QImage &image,
               const std::shared_ptr<const IVideoPicture> &picture, const QRect &rect);
     // A picture buffer of that size that no window holds any more.

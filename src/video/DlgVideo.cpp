@@ -459,7 +459,7 @@ LRESULT CDlgVideo::OnVideoFrame(const Message &message)
         if (frame->mediaId == 0 || frame->mediaId != m_wSourceId)
             return 0;
         m_frame = frame->image;
-        m_picture = frame->image.isNull() ? frame->picture : nullptr;
+        m_picture = frame->picture;
         ++m_nFrames;
     }
     m_bVideoArrived = true;
@@ -669,7 +669,9 @@ void CDlgVideo::paintEvent(QPaintEvent *)
         for (const QRect &margin : QRegion(rect()).subtracted(m_outputRect))
             painter.fillRect(margin, fill);
     }
-    if (picture)
+    // A decoded picture comes converted at the output's size; until the player has heard of a
+    // new size it is converted here.
+    if (picture && frame.size() != m_outputRect.size())
         PaintVideoPicture(painter, *picture, m_outputRect, m_scratch);
     else
         painter.drawImage(m_outputRect, frame);

@@ -705,10 +705,13 @@ public:
         return Show(mediaId, frame, nullptr, target);
     }
     BOOL PostPicture(HWND, std::uint16_t mediaId, std::shared_ptr<const IVideoPicture> picture,
-                     const QRect &target) override
+                     const QImage &converted, const QRect &target) override
     {
         if (!picture)
             return FALSE;
+        // The library's own image is held as it is: it must not change while it is held.
+        if (!converted.isNull())
+            return Show(mediaId, converted, nullptr, target);
         const QImage shown = VideoPictureImage(*picture, target.isEmpty() ? QSize() : target.size());
         EXPECT_FALSE(shown.isNull());
         return Show(mediaId, shown, picture, target);

@@ -50,18 +50,19 @@ public:
         return TRUE;
     }
 
-    // A decoded picture counts as a frame of its own size.
+    // A decoded picture counts as a frame of its image (of its own size without one).
     BOOL PostPicture(HWND window, std::uint16_t mediaId,
-                     std::shared_ptr<const IVideoPicture> picture,
+                     std::shared_ptr<const IVideoPicture> picture, const QImage &converted,
                      const QRect &target) override
     {
+        if (!converted.isNull())
+            return PostFrame(window, mediaId, converted, target);
         if (onFrame)
             onFrame(window);
         std::lock_guard lock(m_mutex);
         Window &w = m_windows[window];
         ++w.frames;
         w.lastSize = picture ? picture->Size() : QSize();
-        (void)mediaId, (void)target;
         return TRUE;
     }
 

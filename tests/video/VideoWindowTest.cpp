@@ -464,3 +464,27 @@ TEST_F(VideoWindowTest, ADecodedPictureIsPaintedAtTheSizeOfTheOutput)
     EXPECT_EQ(window->CurrentFrame().size(), QSize(176, 144));
     EXPECT_EQ(window->CurrentFrame().pixelColor(10, 10), QColor(Qt::red));
 }
+
+// A decoded picture that comes with its image at the output's size (converted where it was
+// decoded) is painted from that image as it is; the window's picture (a snapshot's) is still the
+// decoded one at its own size.
+TEST_F(VideoWindowTest, APictureConvertedAtTheOutputsSizeIsOnlyCopied)
+{
+    c.Sync().UpdateVideoWnd(16);
+    const QRect out = window->GetOutputRect();
+    auto picture = std::make_shared<FakeVideoPicture>(QSize(640, 360));
+    QImage converted(out.size(), QImage::Format_RGB32);
+    converted.fill(Qt::magenta);
+    CVideoFrame frame;
+    frame.mediaId = 16;
+    frame.image = converted;
+    frame.picture = picture;
+    ::PostMessage(window->GetSafeHwnd(), WM_VIDEO_FRAME, 16, 0, MakeMessageData(std::move(frame)));
+    QCoreApplication::sendPostedEvents();
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(out.center()), QColor(Qt::magenta));
+    EXPECT_EQ(shot.pixelColor(out.topLeft()), QColor(Qt::magenta));
+    EXPECT_EQ(shot.pixelColor(out.bottomRight()), QColor(Qt::magenta));
+    EXPECT_TRUE(picture->Converted().empty());
+    EXPECT_EQ(window->CurrentFrame().size(), QSize(640, 360));
+}
