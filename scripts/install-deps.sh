@@ -8,6 +8,7 @@ PACKAGES=(
     libgl-dev qtkeychain-qt6-dev
     liblog4cpp5-dev libicu-dev
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
+    libyuv-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libxcb1-dev libxcb-shm0-dev libxcb-xtest0-dev
     xvfb xauth openbox imagemagick fonts-wqy-microhei

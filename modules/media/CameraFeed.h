@@ -13,8 +13,8 @@
 // The latest picture of a source that arrives from elsewhere (an own camera, a stream received
 // from another client), written by its producer and read by the render streams that show it.
 // A render stream that watches the feed is woken by every new picture instead of polling.
-// A picture is an image (a camera's) or a decoded picture that is converted where it is shown
-// (a received stream's); the feed holds one of the two.
+// A picture is an image (a camera's) or a decoded picture (a received stream's) that is
+// converted at the size it is shown; the feed holds one of the two.
 class CameraFeed
 {
 public:

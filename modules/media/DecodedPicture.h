@@ -5,43 +5,38 @@
 #include <QImage>
 #include <QSize>
 
-#include <array>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 struct AVFrame;
-struct SwsContext;
 
-// The conversions of one decoder's pictures to RGB32 (libswscale), shared by its pictures: a
-// context for each pair of sizes in use (a window and a caption drawn at another size do not
-// set each other's up again and again).
+// The conversion of one decoder's pictures (I420, as H.264 is sent) to RGB32 at the size they
+// are shown, with libyuv: at the ratios libyuv scales planes fast, scaled in YUV and then
+// converted; at others converted and then scaled. Shared by the decoder's pictures; the picture
+// a scaled one passes through is kept for the next one.
 class PictureScaler
 {
 public:
     PictureScaler() = default;
-    ~PictureScaler();
 
     PictureScaler(const PictureScaler &) = delete;
     PictureScaler &operator=(const PictureScaler &) = delete;
 
+    // False for a size it cannot write or a picture in another format.
     bool Convert(const AVFrame &frame, uchar *bits, qsizetype bytesPerLine, const QSize &size);
 
-private:
-    struct Entry
-    {
-        SwsContext *context = nullptr;
-        QSize from;
-        int format = -1;
-        QSize to;
-    };
+    // Whether libyuv scales planes fast from one size to the other.
+    static bool ScalesPlanesFast(const QSize &from, const QSize &to);
 
+private:
     std::mutex m_mutex;
-    std::array<Entry, 4> m_entries{};
-    std::size_t m_next = 0;             // the entry replaced next when none fits
+    std::vector<uint8_t> m_between;
 };
 
 // One picture as the decoder made it (its planes are shared with the decoder's pool, which
-// never writes into them while this holds them), converted where it is shown.
+// never writes into them while this holds them), converted at the size it is shown by whoever
+// shows it (a render stream, on the thread that decoded it).
 class DecodedPicture final : public IVideoPicture
 {
 public:

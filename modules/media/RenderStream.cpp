@@ -126,27 +126,50 @@ bool RenderStream::HandOver(const QImage &image,
     // Under the lock throughout, so that the thread's pictures and these reach the window in
     // the order they were made: a picture drawn for an older size never follows a newer one.
     std::lock_guard lock(m_mutex);
-    const QSize size = m_rect.isValid() && !m_rect.isEmpty() ? m_rect.size() : kNativeSize;
     const bool broadcast = (m_source.mediaId & 7) == 7;
     const QSize own = picture ? picture->Size() : image.size();
+    const QSize size = ShownSize(m_rect, picture);
     if (m_drawing || m_fresh || !m_notified || (!picture && own != size)
         || (m_captionVisible && !m_caption.isEmpty()) || (broadcast && m_told != own))
         return false;
+    QImage shown = image;
+    if (picture) {
+        // Converted here, on the decoding thread while the picture's planes are still in the
+        // processor's cache, at the size the window draws it: the window only copies it. The
+        // loop is not drawing (m_drawing), so its buffers are free to use under the lock.
+        const std::size_t buffer = std::size_t(FreeBuffer(size));
+        m_marks[buffer] = {};
+        shown = Convert(*picture, m_buffers[buffer]);
+    }
     m_shownSerial = serial;
-    Show(host, image, picture, m_rect);
+    Show(host, shown, picture, m_rect);
     return true;
+}
+
+QSize RenderStream::ShownSize(const QRect &rect, const CameraFeed::Picture &picture)
+{
+    if (rect.isValid() && !rect.isEmpty())
+        return rect.size();
+    return picture ? picture->Size() : kNativeSize;
+}
+
+QImage RenderStream::Convert(const IVideoPicture &picture, QImage &buffer)
+{
+    if (!picture.ConvertInto(buffer.bits(), buffer.bytesPerLine(), buffer.size()))
+        buffer.fill(Qt::black);
+    return buffer;
 }
 
 void RenderStream::Show(IMediaWindowHost *host, const QImage &image,
                         const CameraFeed::Picture &picture, const QRect &rect)
 {
     m_last = image;
-    m_lastPicture = image.isNull() ? picture : nullptr;
+    m_lastPicture = picture;
     if (!host)
         return;
     const QRect target = rect.isValid() ? rect : QRect();
-    if (image.isNull())
-        host->PostPicture(m_window, m_source.mediaId, picture, target);
+    if (picture)
+        host->PostPicture(m_window, m_source.mediaId, picture, image, target);
     else
         host->PostFrame(m_window, m_source.mediaId, image, target);
 }
@@ -189,27 +212,24 @@ RenderLoop::Clock::time_point RenderStream::Serve()
         m_fromFeed = false;   // look again at the frame rate for the end of the pause
         return due();
     }
-    const QSize size = rect.isValid() && !rect.isEmpty() ? rect.size() : kNativeSize;
     std::uint64_t serial = 0;
     CameraFeed::Picture picture;
     const QImage camera = m_source.camera ? m_source.camera->Get(serial, picture) : QImage();
+    const QSize size = ShownSize(rect, picture);
     m_fromFeed = !camera.isNull() || picture;
     // A feed's picture is shown once; the window keeps it until the next one.
     if (m_fromFeed && !fresh && serial == shownSerial)
         return due();
     const bool withCaption = captionVisible && !caption.isEmpty();
     QImage image;
-    if (picture && !withCaption) {
-        // Converted by the window as it paints it.
-    } else if (!camera.isNull() && camera.size() == size && !withCaption) {
+    if (!camera.isNull() && camera.size() == size && !withCaption) {
         image = camera;     // shared, not copied: the feed's producer never draws into it again
     } else {
         const int buffer = FreeBuffer(size);
         QImage &target = m_buffers[std::size_t(buffer)];
         TestPicture::Marks &marks = m_marks[std::size_t(buffer)];
         if (picture) {
-            if (!picture->ConvertInto(target.bits(), target.bytesPerLine(), size))
-                target.fill(Qt::black);
+            Convert(*picture, target);
             marks = {};
         } else if (!camera.isNull()) {
             QPainter painter(&target);

@@ -21,9 +21,11 @@
 // client's window host. A source with a feed (the own camera, a stream received from another
 // client) shows each new picture of the feed once, as it comes; a picture that has the window's
 // size and needs no caption goes to the window as it is, straight from the feed's producer,
-// without waking the loop; so does a decoded picture of any size, which the window converts at
-// the size it shows it. The loop draws the rest: a feed's image of another size, captions, and
-// the test picture at the source's frame rate while there is no picture in the feed or no feed.
+// without waking the loop; a decoded picture is converted there, on the producer's (decoding)
+// thread, at the size the window draws it (its display rectangle; the picture's own size when
+// the window named none), into a buffer the window has let go of, so the window only copies
+// it. The loop draws the rest: a feed's image of another size, captions, and the test picture
+// at the source's frame rate while there is no picture in the feed or no feed.
 // The first picture is followed by the notify message the caller named. Once the stream is
 // destroyed nothing of it runs any more.
 class CameraFeed;
@@ -64,12 +66,17 @@ private:
     // false leaves it to the loop.
     bool HandOver(const QImage &image, const std::shared_ptr<const IVideoPicture> &picture,
                   std::uint64_t serial);
-    // Under m_mutex: keeps the image, else the decoded picture, as the one shown last and
-    // posts it to the window (when there is a host) for `rect`, the whole window when invalid.
+    // Under m_mutex: keeps the image (and the decoded picture it was converted from, for a
+    // snapshot at the picture's own size) as the one shown last and posts them to the window
+    // (when there is a host) for `rect`, the whole window when invalid.
     void Show(IMediaWindowHost *host, const QImage &image,
               const std::shared_ptr<const IVideoPicture> &picture, const QRect &rect);
     // A picture buffer of that size that no window holds any more.
     int FreeBuffer(QSize size);
+    // The size pictures are shown at in a window whose display rectangle is `rect`.
+    static QSize ShownSize(const QRect &rect, const std::shared_ptr<const IVideoPicture> &picture);
+    // The picture converted into the buffer at the buffer's size (black when it cannot be).
+    static QImage Convert(const IVideoPicture &picture, QImage &buffer);
 
     static constexpr QSize kNativeSize{640, 360};
 
@@ -86,14 +93,14 @@ private:
     QPoint m_captionAt;
     bool m_captionVisible = false;
     QImage m_last;
-    std::shared_ptr<const IVideoPicture> m_lastPicture;     // or this, when it was one
+    std::shared_ptr<const IVideoPicture> m_lastPicture;     // what m_last was converted from
     bool m_drawing = false;             // the loop is making a picture: it posts next
     std::uint64_t m_shownSerial = 0;    // the feed's picture last passed on
     bool m_notified = false;            // the notify message went out ...
     QSize m_told;                       // ... with this picture size
 
-    // Used by the loop only. Pictures on their way to the window or held by it are not drawn
-    // over.
+    // Used by the loop, and by a hand-over under m_mutex while the loop is not drawing.
+    // Pictures on their way to the window or held by it are not drawn over.
     std::array<QImage, 4> m_buffers;
     std::array<TestPicture::Marks, 4> m_marks{};
     RenderLoop::Clock::time_point m_next;   // when the test picture is due

@@ -4,6 +4,7 @@
 #include "conference/XConfManager.h"
 #include "controller/XMainFrame.h"
 #include "interfaces/IMediaChannel.h"
+#include "interfaces/IVideoRenderer.h"
 #include "media/XMediaManager.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgUserList.h"
@@ -189,6 +190,14 @@ void XMainFrameVideo::SetVideoPaused(uint16_t mediaId, bool paused)
     XMediaManager *media = m_frame.GetMediaManager();
     if (IMediaChannel *channel = media ? media->GetVideoSource(mediaId) : nullptr)
         channel->EnableVideo(mediaId, paused ? 0 : 1);
+}
+
+void XMainFrameVideo::SetVideoRect(uint16_t mediaId, const QRect &rect)
+{
+    const XMediaManager *media = m_frame.GetMediaManager();
+    if (IVideoRenderer *player = media ? media->GetMediaPlayer(mediaId) : nullptr)
+        player->SetDisplayRect(rect.left(), rect.top(), rect.left() + rect.width(),
+                               rect.top() + rect.height());
 }
 
 void XMainFrameVideo::AwardSpeak(uint16_t userId, uint8_t state)

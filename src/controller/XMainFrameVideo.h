@@ -73,6 +73,7 @@ public:
     void CloseVideo(uint16_t mediaId) override { m_sync->CloseVideoWndByMediaId(mediaId); }
     void StopMedia(uint16_t mediaId) override { Stop(mediaId); }
     void SetVideoPaused(uint16_t mediaId, bool paused) override;
+    void SetVideoRect(uint16_t mediaId, const QRect &rect) override;
     void AwardSpeak(uint16_t userId, uint8_t state) override;
     void SwitchVideo(uint16_t mediaId, bool on) override;
     void SendChannelRequest(uint16_t userId, uint8_t channel) override;

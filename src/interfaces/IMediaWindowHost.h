@@ -33,8 +33,9 @@ protected:
 // from any thread and never block on the UI thread.
 //
 // Pictures are drawn by the library on its own threads into a QImage, or handed over as they
-// were decoded (IVideoPicture); the client posts them to the window, whose render target paints
-// the latest one on the UI thread (see src/media/VideoRenderTarget.h).
+// were decoded (IVideoPicture), usually with their image at the size they are painted; the
+// client posts them to the window, whose render target paints the latest one on the UI thread
+// (see src/media/VideoRenderTarget.h).
 class IMediaWindowHost
 {
 public:
@@ -46,10 +47,12 @@ public:
     // the picture was dropped because the window has not painted the ones before it yet.
     virtual BOOL PostFrame(HWND window, std::uint16_t mediaId, const QImage &frame,
                            const QRect &target) = 0;
-    // The same for a picture that the window converts as it paints it.
+    // The same for a decoded picture, with the image it was already converted into at the size
+    // it is painted (a null image: the window converts the picture as it paints it). The
+    // picture stays the window's picture at its own size (a snapshot of it).
     virtual BOOL PostPicture(HWND window, std::uint16_t mediaId,
                              std::shared_ptr<const IVideoPicture> picture,
-                             const QRect &target) = 0;
+                             const QImage &converted, const QRect &target) = 0;
 
 protected:
     ~IMediaWindowHost() = default;

@@ -9,7 +9,8 @@
 #include <memory>
 
 // One picture of a source on its way from the media library's thread to a window
-// (WM_VIDEO_FRAME): an image, or a decoded picture that the window converts as it paints it
+// (WM_VIDEO_FRAME): an image, or a decoded picture with the image it was converted into at the
+// size it is painted, or without one when the window converts it as it paints it
 // (VideoPicturePaint.h). `inFlight` counts the picture as undelivered until the window took it.
 struct CVideoFrame
 {
@@ -17,5 +18,5 @@ struct CVideoFrame
     QRect target;                       // window coordinates; empty: the whole client area
     std::uint16_t mediaId = 0;
     std::shared_ptr<void> inFlight;
-    std::shared_ptr<const IVideoPicture> picture;     // when there is no image
+    std::shared_ptr<const IVideoPicture> picture;     // what the image was converted from
 };

@@ -21,11 +21,12 @@ BOOL CVideoFramePoster::PostFrame(HWND window, std::uint16_t mediaId, const QIma
 
 BOOL CVideoFramePoster::PostPicture(HWND window, std::uint16_t mediaId,
                                     std::shared_ptr<const IVideoPicture> picture,
-                                    const QRect &target)
+                                    const QImage &converted, const QRect &target)
 {
     if (!picture)
         return FALSE;
     CVideoFrame payload;
+    payload.image = converted;
     payload.picture = std::move(picture);
     payload.target = target;
     payload.mediaId = mediaId;

@@ -26,7 +26,8 @@ public:
     BOOL PostFrame(HWND window, std::uint16_t mediaId, const QImage &frame,
                    const QRect &target) override;
     BOOL PostPicture(HWND window, std::uint16_t mediaId,
-                     std::shared_ptr<const IVideoPicture> picture, const QRect &target) override;
+                     std::shared_ptr<const IVideoPicture> picture, const QImage &converted,
+                     const QRect &target) override;
 
     // Pictures dropped because a window was behind.
     std::uint64_t DroppedFrames() const { return m_dropped.load(); }

@@ -40,7 +40,7 @@ void CVideoRenderTarget::Paint(QPainter &painter, const QRect &clientRect)
         return;
     }
     const QRect target = m_frame.target.isEmpty() ? clientRect : m_frame.target;
-    if (m_frame.picture) {
+    if (m_frame.picture && m_frame.image.size() != target.size()) {
         PaintVideoPicture(painter, *m_frame.picture, target, m_scratch);
         return;
     }

@@ -312,6 +312,15 @@ void CDlgVideo::UpdateOutputRect()
 {
     m_outputRect = ComputeOutputRect(size(), m_bMain, m_nKind, m_bCameraPanel, m_nDisplayMode);
     m_bUsable = m_outputRect.width() >= 10 && m_outputRect.height() >= 10;
+    // The source's pictures are made at the size they are drawn, so painting only copies them.
+    uint16_t source = 0;
+    {
+        XAutoMutex lock(&m_csWindow);
+        if (m_renderer != 0)
+            source = m_wSourceId;
+    }
+    if (source != 0 && m_pHost && !m_outputRect.isEmpty())
+        m_pHost->SetVideoRect(source, m_outputRect);
 }
 
 void CDlgVideo::PlaceSpeakIndicator()
@@ -451,7 +460,7 @@ LRESULT CDlgVideo::OnVideoFrame(const Message &message)
         if (frame->mediaId == 0 || frame->mediaId != m_wSourceId)
             return 0;
         m_frame = frame->image;
-        m_picture = frame->image.isNull() ? frame->picture : nullptr;
+        m_picture = frame->picture;
         ++m_nFrames;
     }
     m_bVideoArrived = true;
@@ -661,7 +670,9 @@ void CDlgVideo::paintEvent(QPaintEvent *)
         for (const QRect &margin : QRegion(rect()).subtracted(m_outputRect))
             painter.fillRect(margin, fill);
     }
-    if (picture)
+    // A decoded picture comes converted at the output's size; until the player has heard of a
+    // new size it is converted here.
+    if (picture && frame.size() != m_outputRect.size())
         PaintVideoPicture(painter, *picture, m_outputRect, m_scratch);
     else
         painter.drawImage(m_outputRect, frame);

@@ -190,7 +190,7 @@ private:
     bool m_bHidden = false;
     QRect m_outputRect;
     QImage m_frame;
-    std::shared_ptr<const IVideoPicture> m_picture;     // a decoded picture instead of m_frame
+    std::shared_ptr<const IVideoPicture> m_picture;     // a decoded picture m_frame shows
     QImage m_scratch;                                   // where it is converted when it must be
     int m_nFrames = 0;
     CDlgSpeek *m_pSpeek = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -64,6 +65,8 @@ public:
     virtual void ShowVideo(uint16_t mediaId) = 0;        // shows an id (calls AddVideo again)
     virtual void CloseVideo(uint16_t mediaId) = 0;       // closes the source of an id
     virtual void SetVideoPaused(uint16_t mediaId, bool paused) = 0;
+    // The part of its window that an id's pictures fill (the window's output rectangle).
+    virtual void SetVideoRect(uint16_t mediaId, const QRect &rect) = 0;
     virtual void StopMedia(uint16_t mediaId) = 0;        // stops rendering an id
     virtual void ReturnToRotation(uint16_t mediaId) = 0; // back to the rotation candidates
     virtual void TakeFromRotation(uint16_t mediaId) = 0; // off the rotation candidates

@@ -65,7 +65,7 @@ protected:
     void Show(const std::shared_ptr<FakeVideoPicture> &picture, const QRect &target)
     {
         const std::uint64_t before = m_view->RenderTarget().FramesTaken();
-        ASSERT_TRUE(m_poster.PostPicture(m_view->GetSafeHwnd(), kSource, picture, target));
+        ASSERT_TRUE(m_poster.PostPicture(m_view->GetSafeHwnd(), kSource, picture, QImage(), target));
         ASSERT_TRUE(TestSupport::WaitFor(
             [&] { return m_view->RenderTarget().FramesTaken() > before; }));
         m_view->repaint();

@@ -26,6 +26,7 @@
 #include <QHash>
 #include <QRect>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <deque>
 #include <map>
@@ -767,7 +768,6 @@ public:
     struct Shown
     {
         QSize size;             // as painted
-        QSize own;              // the picture's own size
         QRect target;
         std::optional<uint32_t> counter;
     };
@@ -778,10 +778,13 @@ public:
         return Show(mediaId, frame, nullptr, target);
     }
     BOOL PostPicture(HWND, std::uint16_t mediaId, std::shared_ptr<const IVideoPicture> picture,
-                     const QRect &target) override
+                     const QImage &converted, const QRect &target) override
     {
         if (!picture)
             return FALSE;
+        // The library's own image is held as it is: it must not change while it is held.
+        if (!converted.isNull())
+            return Show(mediaId, converted, nullptr, target);
         const QImage shown = VideoPictureImage(*picture, target.isEmpty() ? QSize() : target.size());
         EXPECT_FALSE(shown.isNull());
         return Show(mediaId, shown, picture, target);
@@ -827,8 +830,7 @@ private:
         const auto counter = LoopbackFrameCounter::Read(frame);
         if (counter)
             m_counters[mediaId].push_back(*counter);
-        m_shown[mediaId].push_back(
-            {frame.size(), picture ? picture->Size() : frame.size(), target, counter});
+        m_shown[mediaId].push_back({frame.size(), target, counter});
         if (m_hold > 0) {
             m_held.push_back({picture ? QImage() : frame, picture, frame.size(), Digest(frame)});
             if (m_held.size() > m_hold) {
@@ -989,22 +991,31 @@ TEST_F(LoopbackServerClientsTest, AReceivedStreamThatChangesSizeShowsNoStaleOrTo
         IVideoRenderer *player = receiver->GetPlayer(idA);
         ASSERT_NE(player, nullptr);
 
-        // Waits for `count` more pictures shown at `size` of the sender's `sent` after the ones
-        // shown so far.
+        // Waits until the latest picture is one of the sender's `sent` (the player's snapshot
+        // keeps the picture's own size), then for `count` more pictures shown at `size`.
+        QTemporaryDir dir;
+        const QString snapshot = dir.filePath(QStringLiteral("last.bmp"));
         const auto arrive = [&](QSize size, QSize sent, std::size_t count) {
-            const std::size_t from = sink.ShownOf(idA).size();
-            return TestSupport::WaitFor(
+            const bool received = TestSupport::WaitFor(
                 [&] {
-                    const std::vector<FrameSink::Shown> shown = sink.ShownOf(idA);
-                    return std::size_t(std::count_if(shown.begin() + qsizetype(from),
-                                                     shown.end(),
-                                                     [&](const FrameSink::Shown &s) {
-                                                         return s.size == size
-                                                                && s.own == sent;
-                                                     }))
-                           >= count;
+                    return player->Snapshot(reinterpret_cast<const char16_t *>(snapshot.utf16()))
+                               == 1
+                           && QImage(snapshot).size() == sent;
                 },
                 15000);
+            const std::size_t from = sink.ShownOf(idA).size();
+            return received
+                   && TestSupport::WaitFor(
+                       [&] {
+                           const std::vector<FrameSink::Shown> shown = sink.ShownOf(idA);
+                           return std::size_t(std::count_if(shown.begin() + qsizetype(from),
+                                                            shown.end(),
+                                                            [&](const FrameSink::Shown &s) {
+                                                                return s.size == size;
+                                                            }))
+                                  >= count;
+                       },
+                       15000);
         };
         struct Step
         {

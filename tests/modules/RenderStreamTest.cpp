@@ -9,6 +9,7 @@
 
 #include "common/TestSupport.h"
 #include "support/FakeMediaWindowHost.h"
+#include "support/FakeVideoPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,40 @@ TEST_F(RenderStreamTest, StreamsOfAFeedComeAndGoWhileItRuns)
                   round % 2 ? QSize(320, 180) : QSize(640, 360)) << round;
     }
     EXPECT_EQ(after, before);
+}
+
+// A received stream's decoded pictures reach the window as images of the size the window draws
+// them at (here a 4x4 grid's window, not the pictures' 16:9 nor even), converted on the thread
+// that decoded them, each picture once, into a few buffers used again and again.
+TEST_F(RenderStreamTest, DecodedPicturesAreConvertedOnTheirThreadAtTheWindowsSize)
+{
+    const QSize sent(640, 360);
+    const QSize drawn(477, 269);
+    auto feed = std::make_shared<CameraFeed>();
+    RenderStream &stream = Make(0, 30, feed);
+    stream.SetDisplayRect(0, 0, drawn.width(), drawn.height());
+    std::vector<std::shared_ptr<FakeVideoPicture>> pictures;
+    for (int i = 0; i < 40; ++i) {
+        const int before = m_host.Frames(WindowNo(0));
+        pictures.push_back(std::make_shared<FakeVideoPicture>(sent));
+        feed->Set(CameraFeed::Picture(pictures.back()));
+        ASSERT_TRUE(TestSupport::WaitFor([&] {
+            return !pictures.back()->Converted().empty() && m_host.Frames(WindowNo(0)) > before;
+        })) << i;
+    }
+    const FakeMediaWindowHost::Window window = m_host.Of(WindowNo(0));
+    EXPECT_EQ(window.lastThread, std::this_thread::get_id());
+    ASSERT_EQ(window.last.size(), drawn);
+    for (const QPoint at : {QPoint(0, 0), QPoint(drawn.width() - 1, 0),
+                            QPoint(0, drawn.height() - 1),
+                            QPoint(drawn.width() - 1, drawn.height() - 1),
+                            QPoint(drawn.width() / 2 - 1, drawn.height() / 2 - 1)}) {
+        EXPECT_EQ(window.last.pixelColor(at), FakeVideoPicture::Quarter(drawn, at.x(), at.y()))
+            << at.x() << "," << at.y();
+    }
+    for (const auto &picture : pictures)
+        EXPECT_EQ(picture->Converted(), std::vector<QSize>{drawn});
+    EXPECT_LE(window.buffers.size(), 4u);
 }
 
 // With the loop running, a hundred more streams start no thread, each of them is served, and

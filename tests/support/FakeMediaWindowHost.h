@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 // The client's window host as the media library sees it: notes every picture and notice per
@@ -23,6 +25,9 @@ public:
         int frames = 0;
         std::vector<WPARAM> notices;    // the notices' wParam (the source)
         QSize lastSize;
+        QImage last;                        // the latest image, held as a window holds it
+        std::thread::id lastThread;         // the thread that posted the latest picture
+        std::set<const uchar *> buffers;    // the distinct pixel buffers of the images
     };
 
     BOOL PostNotify(HWND window, UINT, WPARAM wParam, LPARAM) override
@@ -39,21 +44,25 @@ public:
         Window &w = m_windows[window];
         ++w.frames;
         w.lastSize = frame.size();
+        w.last = frame;
+        w.lastThread = std::this_thread::get_id();
+        w.buffers.insert(frame.constBits());
         return TRUE;
     }
 
-    // A decoded picture counts as a frame of its own size.
+    // A decoded picture counts as a frame of its image (of its own size without one).
     BOOL PostPicture(HWND window, std::uint16_t mediaId,
-                     std::shared_ptr<const IVideoPicture> picture,
+                     std::shared_ptr<const IVideoPicture> picture, const QImage &converted,
                      const QRect &target) override
     {
+        if (!converted.isNull())
+            return PostFrame(window, mediaId, converted, target);
         if (onFrame)
             onFrame(window);
         std::lock_guard lock(m_mutex);
         Window &w = m_windows[window];
         ++w.frames;
         w.lastSize = picture ? picture->Size() : QSize();
-        (void)mediaId, (void)target;
         return TRUE;
     }
 

@@ -5,10 +5,12 @@
 #include "video/XLayoutManager.h"
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -70,6 +72,7 @@ public:
     void ShowVideo(uint16_t mediaId) override { m_sync->UpdateVideoWnd(mediaId); }
     void CloseVideo(uint16_t mediaId) override { m_sync->CloseVideoWndByMediaId(mediaId); }
     void SetVideoPaused(uint16_t mediaId, bool paused) override;
+    void SetVideoRect(uint16_t mediaId, const QRect &rect) override { videoRects[mediaId] = rect; }
     void StopMedia(uint16_t mediaId) override { stopped.push_back(mediaId); }
     void ReturnToRotation(uint16_t mediaId) override { returned.push_back(mediaId); }
     void TakeFromRotation(uint16_t mediaId) override { taken.push_back(mediaId); }
@@ -188,6 +191,7 @@ public:
     std::vector<std::pair<uint16_t, uint8_t>> awarded;
     std::vector<std::pair<uint16_t, bool>> switched;
     std::vector<std::pair<uint16_t, bool>> paused;
+    std::map<uint16_t, QRect> videoRects;       // the last rectangle each id was given
     std::vector<std::pair<uint16_t, uint8_t>> channelRequests;
     std::vector<int> toolbarFlags;
     std::vector<QString> messages;

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QResizeEvent>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -233,14 +234,25 @@ TEST_F(VideoWindowTest, PopupKeepsAMinimumSize)
     window->SetPopup(false);
 }
 
+// The output rectangle follows the display mode and the window's size, and the source's player
+// hears each one, so that it makes its pictures at the size they are drawn.
 TEST_F(VideoWindowTest, DisplayModeCommandsChangeTheOutput)
 {
     c.Sync().UpdateVideoWnd(16);
+    EXPECT_EQ(c.videoRects[16], QRect(1, 1, 398, 298));
     window->OnMenuCommand(IDM_VIDEO_KEEP43);
     EXPECT_EQ(window->GetDisplayMode(), CDlgVideo::ModeKeep43);
     EXPECT_EQ(window->GetOutputRect(), QRect(1, 1, 397, 298));
+    EXPECT_EQ(c.videoRects[16], QRect(1, 1, 397, 298));
     window->OnMenuCommand(IDM_VIDEO_FILL);
     EXPECT_EQ(window->GetOutputRect(), QRect(1, 1, 398, 298));
+    EXPECT_EQ(c.videoRects[16], QRect(1, 1, 398, 298));
+    // The room is not shown: Qt holds a hidden window's resize event until it shows.
+    const QSize before = window->size();
+    window->resize(301, 171);
+    QResizeEvent resized(window->size(), before);
+    QCoreApplication::sendEvent(window, &resized);
+    EXPECT_EQ(c.videoRects[16], QRect(1, 1, 299, 169));
     c.Sync().CloseVideoWndByMediaId(16);
     window->OnMenuCommand(IDM_VIDEO_KEEP169);
     c.Sync().UpdateVideoWnd(24);
@@ -451,4 +463,28 @@ TEST_F(VideoWindowTest, ADecodedPictureIsPaintedAtTheSizeOfTheOutput)
         EXPECT_EQ(converted, size);
     EXPECT_EQ(window->CurrentFrame().size(), QSize(176, 144));
     EXPECT_EQ(window->CurrentFrame().pixelColor(10, 10), QColor(Qt::red));
+}
+
+// A decoded picture that comes with its image at the output's size (converted where it was
+// decoded) is painted from that image as it is; the window's picture (a snapshot's) is still the
+// decoded one at its own size.
+TEST_F(VideoWindowTest, APictureConvertedAtTheOutputsSizeIsOnlyCopied)
+{
+    c.Sync().UpdateVideoWnd(16);
+    const QRect out = window->GetOutputRect();
+    auto picture = std::make_shared<FakeVideoPicture>(QSize(640, 360));
+    QImage converted(out.size(), QImage::Format_RGB32);
+    converted.fill(Qt::magenta);
+    CVideoFrame frame;
+    frame.mediaId = 16;
+    frame.image = converted;
+    frame.picture = picture;
+    ::PostMessage(window->GetSafeHwnd(), WM_VIDEO_FRAME, 16, 0, MakeMessageData(std::move(frame)));
+    QCoreApplication::sendPostedEvents();
+    const QImage shot = window->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(out.center()), QColor(Qt::magenta));
+    EXPECT_EQ(shot.pixelColor(out.topLeft()), QColor(Qt::magenta));
+    EXPECT_EQ(shot.pixelColor(out.bottomRight()), QColor(Qt::magenta));
+    EXPECT_TRUE(picture->Converted().empty());
+    EXPECT_EQ(window->CurrentFrame().size(), QSize(640, 360));
 }

@@ -3,6 +3,10 @@
 // room's 50 ms timer does (XMainFrame::PollCsCommands) with the room window open, logging as the
 // program logs. While the drain runs, a thread of its own posts a message to a window of the UI
 // thread; it must be served before the drain ends. Between rounds the crowd leaves again.
+// The drain leaves work to the event loop (laying out, lists filled when the room is idle): the
+// UI thread's CPU time is counted from the drain's start over the half second after it, less
+// what the quiet room spends in a half second just before, and the longest single stretch of
+// work on the UI thread (the drain, or one turn of the event loop between two waits) is noted.
 //
 //   confbench [--rounds N]        (1..50, default 21)
 //
@@ -26,6 +30,7 @@
 #include "room/DlgUserList.h"
 #include "room/QVClientDlg.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -40,7 +45,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -51,6 +58,8 @@ constexpr int kCrowd = 1000;
 constexpr uint16_t kFirstId = 20000;     // clear of the scenario's own participants
 constexpr UINT kPing = WM_USER + 1;
 constexpr double kGoalMs = 10.0;
+constexpr double kStretchGoalMs = 8.0;
+constexpr int kAfterMs = 500;       // the event loop's time counted after the drain
 
 using Clock = std::chrono::steady_clock;
 
@@ -68,6 +77,44 @@ public:
     }
     bool served = false;
     Clock::time_point servedAt{};
+};
+
+double ThreadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// The longest turn of the UI thread's event loop between two waits, while it watches.
+class StretchWatch final : public QObject
+{
+public:
+    StretchWatch()
+    {
+        QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this,
+                [this] { m_start = Clock::now(); }, Qt::DirectConnection);
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (m_start)
+                Note(Clock::now() - *m_start);
+            m_start.reset();
+        }, Qt::DirectConnection);
+    }
+    void Reset()
+    {
+        m_longest = {};
+        m_start.reset();
+    }
+    void Note(Clock::duration stretch) { m_longest = std::max(m_longest, stretch); }
+    double LongestMs() const
+    {
+        return std::chrono::duration<double, std::milli>(m_longest).count();
+    }
+
+private:
+    std::optional<Clock::time_point> m_start;
+    Clock::duration m_longest{};
 };
 
 void RunEventLoop(int ms)
@@ -160,10 +207,19 @@ int Run(int rounds)
     const int present = list->UserCount();
 
     Responder responder;
+    StretchWatch stretches;
     std::vector<double> drainMs;
     std::vector<double> answerMs;
+    std::vector<double> cpuMs;
+    std::vector<double> longestMs;
+    std::vector<double> loopLongestMs;      // the event loop's turns after the drain
     int failures = 0;
     for (int round = 0; round < rounds; ++round) {
+        // What the quiet room's UI thread spends in the time the drain's aftermath is counted.
+        const double quiet0 = ThreadCpuMs();
+        RunEventLoop(kAfterMs);
+        const double quiet = ThreadCpuMs() - quiet0;
+
         QueueCrowd();
         const std::size_t queued = queue->Size();
         responder.served = false;
@@ -185,9 +241,16 @@ int Run(int rounds)
             waitingAtPost = queue->Size();
         });
 
+        const double cpu0 = ThreadCpuMs();
         const auto start = Clock::now();
         const int result = frame->PollCsCommands();
         const auto end = Clock::now();
+        stretches.Reset();
+        RunEventLoop(kAfterMs);
+        cpuMs.push_back(ThreadCpuMs() - cpu0 - quiet);
+        loopLongestMs.push_back(stretches.LongestMs());
+        stretches.Note(end - start);
+        longestMs.push_back(stretches.LongestMs());
         const bool servedInDrain = responder.served;
         draining.store(false);
         asker.join();
@@ -209,11 +272,14 @@ int Run(int rounds)
         if (servedInDrain)
             answerMs.push_back(
                 std::chrono::duration<double, std::milli>(responder.servedAt - posted).count());
-        std::fprintf(stderr, "round %d: %.2f ms, %zu commands\n", round + 1, drainMs.back(),
-                     queued);
+        std::fprintf(stderr,
+                     "round %d: %.2f ms, %zu commands; with what it left to the event loop "
+                     "%.2f ms of the UI thread's CPU, longest stretch %.2f ms (of the event "
+                     "loop after it %.2f ms)\n",
+                     round + 1, drainMs.back(), queued, cpuMs.back(), longestMs.back(),
+                     loopLongestMs.back());
 
-        // The crowd leaves; the room catches up with what the drain left for the event loop.
-        RunEventLoop(200);
+        // The crowd leaves.
         for (int i = 0; i < kCrowd; ++i)
             LoopbackService::Instance().Leave(kConf, CrowdId(i));
         LoopbackService::Instance().WaitIdle(0);
@@ -225,6 +291,13 @@ int Run(int rounds)
     std::snprintf(goal, sizeof(goal), "<= %g", kGoalMs);
     Bench::PrintResult("drain of 1,000 joins + 1,000 commands", "ms", Bench::Summarise(drainMs),
                        nullptr, goal);
+    Bench::PrintResult("the same with what it leaves to the event loop, UI thread's CPU", "ms",
+                       Bench::Summarise(cpuMs), nullptr, goal);
+    std::snprintf(goal, sizeof(goal), "<= %g", kStretchGoalMs);
+    Bench::PrintResult("the same, longest single stretch of the UI thread", "ms",
+                       Bench::Summarise(longestMs), nullptr, goal);
+    Bench::PrintResult("the same, longest turn of the event loop after the drain", "ms",
+                       Bench::Summarise(loopLongestMs), nullptr, goal);
     Bench::PrintResult("a window message posted mid-drain, answered after", "ms",
                        Bench::Summarise(answerMs), nullptr, "-");
 
@@ -244,6 +317,8 @@ int main(int argc, char **argv)
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's own event dispatcher, which says when it waits and when it wakes (the stretches).
+    qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
     int rounds = 21;
     const QStringList args = app.arguments();

@@ -1,26 +1,30 @@
-// Received video: 16 other clients of a loopback server each send a 640x360 H.264 stream at 30
-// pictures per second (a helper process that this program starts again with --send). This
-// process is a client of the same conference: its media library stand-in receives the streams,
-// decodes and converts them and hands the pictures to 16 windows through the media manager,
-// which paint them (offscreen). Measured in rounds, each followed by the reference, FFmpeg's
-// libavcodec decoding the same stream and libswscale converting it to the windows' format:
+// Received video in the room's real layouts, on an X screen (run it under Xvfb at 1920x1080):
+// 16 other clients of a loopback server each send a 640x360 H.264 stream at 30 pictures per
+// second (a helper process that this program starts again with --send). This process is a
+// client of the same conference: its media library stand-in receives the streams, decodes,
+// scales and converts them and hands them to the room's video windows (CDlgVideo in the layout
+// manager) filling a 1920x1080 window in a 4x4 grid (16 streams), a 2x2 grid (4) and one large
+// window (1). Each of these is measured in rounds, each followed by two references that this
+// program runs again as players of their own (--player plain|lean, ReferencePlayer.h): FFmpeg
+// and X alone showing the same stream at the same window sizes and places, converting with
+// libswscale (plain) or libyuv (lean). Measured:
 //   - the pictures each window painted per second (distinct pictures, read from the number
 //     that the sender stamps into each one); the round's figure is its slowest window;
-//   - the CPU time of this process per received stream-second against the reference's.
+//   - CPU time per stream-second: this process (or the player) and the X server together, since
+//     putting the pictures on the screen is the server's work on both sides.
 //
 //   mediabench [--seconds N] [--rounds N]      (N seconds per round, 1..60, default 5;
-//                                                rounds 1..20, default 5; 127.0.0.1 only)
+//                                                rounds 1..20, default 3; 127.0.0.1 only)
 
 #include "LoopbackFrameCounter.h"
 #include "LoopbackLink.h"
 #include "LoopbackRemote.h"
 #include "LoopbackService.h"
-
-#include "../common/BenchStream.h"
-#include "TestPicture.h"
-#include "VideoEncoder.h"
+#include "ReferencePlayer.h"
 
 #include "../common/BenchFigures.h"
+#include "../common/BenchStream.h"
+#include "../common/XServerCpu.h"
 
 #include "conference/XConfManager.h"
 #include "foundation/ConfigManger.h"
@@ -28,39 +32,34 @@
 #include "interfaces/IVideoRenderer.h"
 #include "interfaces/ModuleLoader.h"
 #include "media/VideoMessages.h"
-#include "media/VideoRenderView.h"
 #include "media/XMediaManager.h"
+#include "video/DlgVideo.h"
+#include "video/LayoutGeometry.h"
+#include "video/XLayoutManager.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
-#include <QGridLayout>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libswscale/swscale.h>
-}
-
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <ctime>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -72,7 +71,20 @@ constexpr int kFrameRate = 30;
 constexpr int kLoopFrames = 2 * kFrameRate;    // the encoder's key-picture distance
 constexpr uint32_t kConf = 10001;
 constexpr double kFpsGoal = 29.5;
-constexpr double kCpuGoal = 1.15;
+constexpr QSize kScreen(1920, 1080);
+
+// The room's layouts measured: the split mode of the layout manager and the streams it shows.
+struct RoomLayout
+{
+    const char *name;
+    std::uint8_t splitMode;
+    int streams;
+};
+constexpr RoomLayout kLayouts[] = {
+    {"16 received 360p30 streams in a 4x4 grid", LayoutGeometry::Split16, 16},
+    {"4 received 360p30 streams in a 2x2 grid", LayoutGeometry::Split4, 4},
+    {"1 received 360p30 stream in the large window", LayoutGeometry::Split1, 1},
+};
 
 using Clock = std::chrono::steady_clock;
 
@@ -82,13 +94,6 @@ double ProcessCpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double ThreadCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
 void RunEventLoop(int ms)
@@ -160,117 +165,224 @@ int RunSenders(uint16_t port)
     return 0;
 }
 
+// ---- The references (a player process of their own) ----------------------------------------
+
+// The places of a player's pictures on its command line: "x,y,w,h;x,y,w,h;...".
+QString PlacesArgument(const std::vector<QRect> &places)
+{
+    QStringList parts;
+    for (const QRect &r : places)
+        parts << QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    return parts.join(QLatin1Char(';'));
+}
+
+std::vector<QRect> ParsePlaces(const QString &text)
+{
+    std::vector<QRect> places;
+    for (const QString &part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList n = part.split(QLatin1Char(','));
+        if (n.size() != 4)
+            return {};
+        const QRect place(n[0].toInt(), n[1].toInt(), n[2].toInt(), n[3].toInt());
+        if (place.isEmpty() || !QRect(QPoint(), kScreen).contains(place))
+            return {};
+        places.push_back(place);
+    }
+    return places;
+}
+
+// A reference player: says "ready" once its window and decoders are open, answers each line
+// on standard input with its CPU seconds so far ("cpu <seconds>") and ends when the input
+// closes.
+int RunPlayer(ReferencePlayer::Kind kind, const std::vector<QRect> &places)
+{
+    const std::vector<QByteArray> packets = EncodeStream();
+    ReferencePlayer player(kind, places);
+    if (packets.empty() || places.empty() || !player.Open())
+        return 1;
+    std::atomic<bool> stop{false};
+    std::thread reader([&stop] {
+        std::string ignored;
+        while (std::getline(std::cin, ignored)) {
+            std::printf("cpu %.6f\n", ProcessCpuSeconds());
+            std::fflush(stdout);
+        }
+        stop.store(true);
+    });
+    std::printf("ready\n");
+    std::fflush(stdout);
+    const bool shown = player.Run(packets, kFrameRate, stop);
+    if (!shown)
+        std::fprintf(stderr, "mediabench: the player could not decode the stream\n");
+    reader.join();
+    return shown ? 0 : 1;
+}
+
+// Runs a reference player at the places and measures it for `seconds` after a warm-up: its CPU
+// and the X server's per stream-second in ms, or -1.
+double MeasurePlayer(const QString &kind, const std::vector<QRect> &places, int seconds,
+                     qint64 xServer, double &xMs)
+{
+    QProcess player;
+    player.setProgram(QCoreApplication::applicationFilePath());
+    player.setArguments({QStringLiteral("--player"), kind, QStringLiteral("--places"),
+                         PlacesArgument(places)});
+    player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    player.start();
+    auto stop = qScopeGuard([&player] {
+        player.closeWriteChannel();
+        if (!player.waitForFinished(10000))
+            player.kill();
+    });
+    const auto readLine = [&player] {
+        QByteArray line;
+        while (!line.contains('\n') && player.waitForReadyRead(30000))
+            line += player.readLine();
+        return line.trimmed();
+    };
+    // The player's and the X server's CPU seconds together, and the server's.
+    const auto cpu = [&]() -> std::optional<std::pair<double, double>> {
+        player.write("cpu\n");
+        const QByteArray line = readLine();
+        bool ok = false;
+        const double own = line.startsWith("cpu ") ? line.mid(4).toDouble(&ok) : 0;
+        const double x = Bench::ProcessCpu(xServer);
+        if (!ok || x < 0)
+            return std::nullopt;
+        return std::pair(own + x, x);
+    };
+    if (readLine() != "ready")
+        return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const auto before = cpu();
+    QElapsedTimer wall;
+    wall.start();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const auto after = cpu();
+    const double elapsed = double(wall.nsecsElapsed()) / 1e9;
+    if (!before || !after || player.state() != QProcess::Running)
+        return -1;
+    const double perStreamSecond = 1000 / (double(places.size()) * elapsed);
+    xMs = (after->second - before->second) * perStreamSecond;
+    return (after->first - before->first) * perStreamSecond;
+}
+
 // ---- The receiving client (this process) ---------------------------------------------------
 
-// A video window that counts the distinct pictures it painted, read from what it painted (the
-// window's pixels in the backing store, looked at in place).
-class CountingView final : public CVideoRenderView
+// Counts the distinct pictures each of the room's video windows painted, read from the
+// picture a window paints as it paints it.
+class PaintCounter final : public QObject
 {
 public:
-    using CVideoRenderView::CVideoRenderView;
-    int64_t painted = 0;
+    void Watch(CDlgVideo *window)
+    {
+        m_painted[window] = 0;
+        window->installEventFilter(this);
+    }
+    std::int64_t Painted(CDlgVideo *window) const { return m_painted.at(window); }
 
 protected:
-    void paintEvent(QPaintEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        CVideoRenderView::paintEvent(event);
-        if (!RenderTarget().HasFrame() || !backingStore())
-            return;
-        QPaintDevice *device = backingStore()->paintDevice();
-        if (!device || device->devType() != QInternal::Image)
-            return;
-        const auto *store = static_cast<const QImage *>(device);
-        const QRect area(mapTo(window(), QPoint()), size());
-        if (store->depth() != 32 || !store->rect().contains(area))
-            return;
-        const QImage shown(store->constBits() + qsizetype(area.y()) * store->bytesPerLine()
-                               + qsizetype(area.x()) * 4,
-                           area.width(), area.height(), store->bytesPerLine(), store->format());
-        const std::optional<uint32_t> number = LoopbackFrameCounter::Read(shown);
-        if (number && number != m_last) {
-            m_last = number;
-            ++painted;
+        if (event->type() == QEvent::Paint) {
+            auto *window = static_cast<CDlgVideo *>(watched);
+            const std::optional<uint32_t> number = LoopbackFrameCounter::Read(window->CurrentFrame());
+            if (number && number != m_last[window]) {
+                m_last[window] = number;
+                ++m_painted[window];
+            }
         }
+        return false;
     }
 
 private:
-    std::optional<uint32_t> m_last;
+    std::map<CDlgVideo *, std::int64_t> m_painted;
+    std::map<CDlgVideo *, std::optional<uint32_t>> m_last;
 };
 
-// FFmpeg alone, single-threaded: `streams` decoders (one stream gets one thread in FFmpeg's
-// own players) each decode `frames` pictures of the stream, one picture of each decoder in turn
-// as they arrive here, and each picture is converted to the windows' format into its stream's
-// own buffer. With one stream it is the best case of a decoder whose pictures and references
-// stay in the processor's cache; with the receiver's sixteen it does the work this process
-// cannot leave out. CPU seconds of this thread per stream, or -1.
-double ReferenceCpu(const std::vector<QByteArray> &packets, int frames, int streams)
+struct OurRound
 {
-    struct Decoder
-    {
-        AVCodecContext *context = nullptr;
-        SwsContext *scale = nullptr;
-        std::vector<uint8_t> bgra;
-        int decoded = 0;
-    };
-    std::vector<Decoder> decoders{std::size_t(streams)};
-    auto freeAll = qScopeGuard([&decoders] {
-        for (Decoder &d : decoders) {
-            sws_freeContext(d.scale);
-            avcodec_free_context(&d.context);
-        }
+    double fps = 0;                 // the slowest window
+    double ms = -1;                 // CPU per stream-second, the X server's included
+    double xMs = -1;                // the X server's part of it
+    std::vector<QRect> places;      // where the pictures were drawn on the screen
+};
+
+// The room's video area on the whole screen in one layout, showing the first streams of `ids`:
+// after a warm-up, `seconds` measured.
+OurRound MeasureOurs(XMediaManager &media, const std::vector<uint16_t> &ids,
+                     const RoomLayout &layout, int seconds, qint64 xServer)
+{
+    OurRound result;
+    QWidget room;
+    room.setWindowFlag(Qt::FramelessWindowHint);
+    room.setGeometry(QRect(QPoint(), kScreen));
+    XLayoutManager manager;
+    manager.Create(&room);
+    manager.SetRect(1, 0, 0, kScreen.width(), kScreen.height());
+    manager.SetWinMode(0, layout.splitMode, 2, 0);
+    ST_SYNCWNDLAYOUT record{};
+    const ST_SYNCWNDLAYOUT old{};
+    for (int i = 0; i < layout.streams; ++i)
+        manager.AddVideo(ids[std::size_t(i)], 0, &record, old);
+    manager.Relayout(false);
+    room.show();
+    IMediaChannel *channel = media.Channel(0);
+    PaintCounter counter;
+    std::vector<CDlgVideo *> windows;
+    for (int i = 0; i < layout.streams; ++i) {
+        const uint16_t id = ids[std::size_t(i)];
+        CDlgVideo *window = manager.GetVideoWnd(manager.IndexOfMediaId(0, id));
+        if (!window)
+            return result;
+        channel->Render(id, 0, 0, window->GetSafeHwnd(), WM_VIDEO_ARRIVED);
+        IVideoRenderer *player = media.GetMediaPlayer(id);
+        manager.SetVideoTitle(id, QStringLiteral("Sender %1").arg(i + 1),
+                              reinterpret_cast<uintptr_t>(player));
+        // What the room's controller does for the window (SetVideoRect): its pictures are
+        // made at the size they are drawn.
+        const QRect out = window->GetOutputRect();
+        if (player)
+            player->SetDisplayRect(out.left(), out.top(), out.left() + out.width(),
+                                   out.top() + out.height());
+        result.places.emplace_back(window->mapTo(&room, out.topLeft()), out.size());
+        counter.Watch(window);
+        windows.push_back(window);
+    }
+    auto stopRenders = qScopeGuard([&] {
+        for (int i = 0; i < layout.streams; ++i)
+            channel->StopRender(ids[std::size_t(i)]);
+        manager.Destroy();
     });
-    const AVCodec *codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-    if (!codec)
-        return -1;
-    for (Decoder &d : decoders) {
-        d.context = avcodec_alloc_context3(codec);
-        if (!d.context)
-            return -1;
-        d.context->thread_count = 1;
-        if (avcodec_open2(d.context, codec, nullptr) < 0)
-            return -1;
-        d.bgra.resize(std::size_t(kWidth) * kHeight * 4);
+    // Every decoder meets a key picture (one every two seconds), the windows have painted.
+    RunEventLoop(2500);
+    std::vector<std::int64_t> before;
+    for (CDlgVideo *window : windows)
+        before.push_back(counter.Painted(window));
+    const double x0 = Bench::ProcessCpu(xServer);
+    const double cpu0 = ProcessCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    RunEventLoop(seconds * 1000);
+    const double cpu = ProcessCpuSeconds() - cpu0;
+    const double x = Bench::ProcessCpu(xServer) - x0;
+    const double elapsed = double(wall.nsecsElapsed()) / 1e9;
+    result.fps = 1e9;
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        result.fps = std::min(result.fps, double(counter.Painted(windows[i]) - before[i]) / elapsed);
+    if (x0 >= 0 && x >= 0) {
+        result.ms = (cpu + x) * 1000 / (double(layout.streams) * elapsed);
+        result.xMs = x * 1000 / (double(layout.streams) * elapsed);
     }
-    AVFrame *frame = av_frame_alloc();
-    AVPacket *packet = av_packet_alloc();
-    const int stride[1] = {kWidth * 4};
-    const double before = ThreadCpuSeconds();
-    for (int n = 0; n < frames; ++n) {
-        const QByteArray &bytes = packets[std::size_t(n) % packets.size()];
-        for (Decoder &d : decoders) {
-            if (av_new_packet(packet, int(bytes.size())) < 0)
-                break;
-            std::memcpy(packet->data, bytes.constData(), std::size_t(bytes.size()));
-            avcodec_send_packet(d.context, packet);
-            av_packet_unref(packet);
-            while (avcodec_receive_frame(d.context, frame) == 0) {
-                d.scale = sws_getCachedContext(d.scale, frame->width, frame->height,
-                                               AVPixelFormat(frame->format), kWidth, kHeight,
-                                               AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr,
-                                               nullptr);
-                uint8_t *target[1] = {d.bgra.data()};
-                sws_scale(d.scale, frame->data, frame->linesize, 0, frame->height, target,
-                          stride);
-                ++d.decoded;
-                av_frame_unref(frame);
-            }
-        }
-    }
-    const double cpu = ThreadCpuSeconds() - before;
-    av_packet_free(&packet);
-    av_frame_free(&frame);
-    for (const Decoder &d : decoders) {
-        if (d.decoded != frames)
-            return -1;
-    }
-    return cpu / streams;
+    return result;
 }
 
 int RunReceiver(int seconds, int rounds)
 {
-    const std::vector<QByteArray> packets = EncodeStream();
-    if (packets.empty()) {
-        std::fprintf(stderr, "mediabench: no H.264 encoder\n");
+    const qint64 xServer = Bench::FindXServer();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || xServer == 0) {
+        std::fprintf(stderr, "mediabench: needs an X display whose server runs here "
+                             "(xvfb-run -a -s \"-screen 0 1920x1080x24\" mediabench)\n");
         return 1;
     }
 
@@ -321,6 +433,9 @@ int RunReceiver(int seconds, int rounds)
         std::fprintf(stderr, "mediabench: the senders did not start\n");
         return 1;
     }
+    std::vector<uint16_t> ids;
+    for (int i = 0; i < kStreams; ++i)
+        ids.push_back(uint16_t(words[i + 1].toUInt()));
 
     QTemporaryDir dir;
     XMediaManager media(CMediaLibrary::Load(QString()),
@@ -330,84 +445,61 @@ int RunReceiver(int seconds, int rounds)
         std::fprintf(stderr, "mediabench: the media library stand-in did not load\n");
         return 1;
     }
-    QWidget room;
-    auto *grid = new QGridLayout(&room);
-    grid->setSpacing(0);
-    grid->setContentsMargins(0, 0, 0, 0);
-    std::vector<CountingView *> views;
-    std::vector<uint16_t> ids;
-    for (int i = 0; i < kStreams; ++i) {
-        const uint16_t id = uint16_t(words[i + 1].toUInt());
-        auto *view = new CountingView(&room);
-        view->setFixedSize(kWidth, kHeight);
-        view->RenderTarget().SetSourceId(id);
-        grid->addWidget(view, i / 4, i % 4);
-        views.push_back(view);
-        ids.push_back(id);
-    }
-    room.show();
-    IMediaChannel *channel = media.Channel(0);
-    for (int i = 0; i < kStreams; ++i) {
-        channel->Render(ids[std::size_t(i)], 0, 0, views[std::size_t(i)]->GetSafeHwnd(),
-                        WM_VIDEO_ARRIVED);
-        if (IVideoRenderer *player = media.GetMediaPlayer(ids[std::size_t(i)]))
-            player->SetDisplayRect(0, 0, kWidth, kHeight);
-    }
-    // Every decoder meets a key picture, the windows have painted.
-    RunEventLoop(2500);
 
-    std::vector<double> fps;
-    std::vector<double> oursMs;
-    std::vector<double> refMs;
-    std::vector<double> aloneMs;
+    struct Figures
+    {
+        std::vector<double> fps, ours, plain, lean;
+    };
+    std::vector<Figures> figures(std::size(kLayouts));
     for (int round = 0; round < rounds; ++round) {
-        std::vector<int64_t> before;
-        for (CountingView *view : views)
-            before.push_back(view->painted);
-        const double cpu0 = ProcessCpuSeconds();
-        QElapsedTimer wall;
-        wall.start();
-        RunEventLoop(seconds * 1000);
-        const double cpu = ProcessCpuSeconds() - cpu0;
-        const double elapsed = double(wall.nsecsElapsed()) / 1e9;
-        double slowest = 1e9;
-        for (int i = 0; i < kStreams; ++i) {
-            slowest = std::min(slowest, double(views[std::size_t(i)]->painted
-                                               - before[std::size_t(i)])
-                                            / elapsed);
+        for (std::size_t l = 0; l < std::size(kLayouts); ++l) {
+            const RoomLayout &layout = kLayouts[l];
+            const OurRound ours = MeasureOurs(media, ids, layout, seconds, xServer);
+            double plainX = 0;
+            double leanX = 0;
+            const double plain =
+                MeasurePlayer(QStringLiteral("plain"), ours.places, seconds, xServer, plainX);
+            const double lean =
+                MeasurePlayer(QStringLiteral("lean"), ours.places, seconds, xServer, leanX);
+            if (ours.ms < 0 || plain < 0 || lean < 0) {
+                std::fprintf(stderr, "mediabench: a measurement failed (%s)\n", layout.name);
+                return 1;
+            }
+            Figures &f = figures[l];
+            f.fps.push_back(ours.fps);
+            f.ours.push_back(ours.ms);
+            f.plain.push_back(plain);
+            f.lean.push_back(lean);
+            std::fprintf(stderr,
+                         "round %d, %s (%dx%d): slowest window %.2f fps, CPU per stream-second "
+                         "%.2f ms (X server %.2f), plain player %.2f ms (X server %.2f), lean "
+                         "player %.2f ms (X server %.2f)\n",
+                         round + 1, layout.name, ours.places.front().width(),
+                         ours.places.front().height(), ours.fps, ours.ms, ours.xMs, plain, plainX,
+                         lean, leanX);
         }
-        fps.push_back(slowest);
-        oursMs.push_back(cpu * 1000 / (kStreams * elapsed));
-
-        const double ref = ReferenceCpu(packets, seconds * kFrameRate, kStreams);
-        const double alone = ReferenceCpu(packets, seconds * kFrameRate, 1);
-        if (ref < 0 || alone < 0) {
-            std::fprintf(stderr, "mediabench: FFmpeg could not decode the stream\n");
-            return 1;
-        }
-        refMs.push_back(ref * 1000 / seconds);
-        aloneMs.push_back(alone * 1000 / seconds);
-        std::fprintf(stderr, "round %d: slowest window %.2f fps, CPU per stream-second %.2f ms, "
-                             "FFmpeg %.2f ms (one stream alone %.2f ms)\n",
-                     round + 1, fps.back(), oursMs.back(), refMs.back(), aloneMs.back());
     }
-    for (uint16_t id : ids)
-        channel->StopRender(id);
     media.Exit();
     conference.Logout();
 
-    Bench::PrintResult("16 received 360p30 H.264 streams, slowest window", "fps",
-                       Bench::Summarise(fps), nullptr,
-                       ">= " + QByteArray::number(kFpsGoal).toStdString(), 2);
-    const Bench::Spread reference = Bench::Summarise(refMs);
-    Bench::PrintResult(
-        "the same, CPU per stream-second against FFmpeg decoding and converting 16 streams", "ms",
-        Bench::Summarise(oursMs), &reference,
-        "<= " + QByteArray::number(kCpuGoal).toStdString());
-    // The same against one decoder alone, for comparison only.
-    const Bench::Spread alone = Bench::Summarise(aloneMs);
-    Bench::PrintResult("the same against FFmpeg decoding and converting one stream alone", "ms",
-                       Bench::Summarise(oursMs), &alone, "-");
+    for (std::size_t l = 0; l < std::size(kLayouts); ++l) {
+        const RoomLayout &layout = kLayouts[l];
+        const Figures &f = figures[l];
+        const std::string name = layout.name;
+        const bool grid = layout.streams == kStreams;
+        if (grid) {
+            Bench::PrintResult(name + " on 1920x1080, slowest window", "fps",
+                               Bench::Summarise(f.fps), nullptr,
+                               ">= " + QByteArray::number(kFpsGoal).toStdString(), 2);
+        }
+        const Bench::Spread plain = Bench::Summarise(f.plain);
+        const Bench::Spread lean = Bench::Summarise(f.lean);
+        Bench::PrintResult(name + ", CPU per stream-second (X server counted) against a plain "
+                                  "FFmpeg player (libswscale)",
+                           "ms", Bench::Summarise(f.ours), &plain, grid ? "<= 0.8" : "<= 1.0");
+        Bench::PrintResult(name + ", the same against a lean player (libyuv)", "ms",
+                           Bench::Summarise(f.ours), &lean, grid ? "<= 1.15" : "-");
+    }
     return 0;
 }
 
@@ -417,26 +509,51 @@ int main(int argc, char **argv)
 {
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    // The program's own display scale is the only scaling, as in the client.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     int seconds = 5;
-    int rounds = 5;
+    int rounds = 3;
     int sendPort = -1;
-    const QStringList args = app.arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--seconds") && i + 1 < args.size()) {
-            seconds = args[++i].toInt();
-        } else if (args[i] == QLatin1String("--rounds") && i + 1 < args.size()) {
-            rounds = args[++i].toInt();
-        } else if (args[i] == QLatin1String("--send") && i + 1 < args.size()) {
-            sendPort = args[++i].toInt();
-        } else {
+    QString player;
+    QString places;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool value = i + 1 < argc;
+        if (arg == "--seconds" && value)
+            seconds = std::atoi(argv[++i]);
+        else if (arg == "--rounds" && value)
+            rounds = std::atoi(argv[++i]);
+        else if (arg == "--send" && value)
+            sendPort = std::atoi(argv[++i]);
+        else if (arg == "--player" && value)
+            player = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--places" && value)
+            places = QString::fromLocal8Bit(argv[++i]);
+        else {
             std::fprintf(stderr, "usage: mediabench [--seconds N] [--rounds N]\n");
             return 2;
         }
     }
-    if (sendPort > 0 && sendPort < 65536)
+    // The senders and the players draw their test pictures offscreen (a player puts its pictures
+    // on the X display itself).
+    const bool child = (sendPort > 0 && sendPort < 65536) || !player.isEmpty();
+    if (child)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (sendPort > 0 && sendPort < 65536) {
+        QGuiApplication app(argc, argv);
         return RunSenders(uint16_t(sendPort));
+    }
+    if (player == QLatin1String("plain") || player == QLatin1String("lean")) {
+        QGuiApplication app(argc, argv);
+        return RunPlayer(player == QLatin1String("plain") ? ReferencePlayer::Plain
+                                                          : ReferencePlayer::Lean,
+                         ParsePlaces(places));
+    }
+    if (!player.isEmpty()) {
+        std::fprintf(stderr, "mediabench: no such player: %s\n", qPrintable(player));
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
     return RunReceiver(std::clamp(seconds, 1, 60), std::clamp(rounds, 1, 20));
 }

@@ -14,6 +14,7 @@
 //   RESULT name unit ours_min ours_median ours_max ref_min ref_median ref_max ratio goal
 
 #include "../common/BenchFigures.h"
+#include "../common/XServerCpu.h"
 
 #include "record/RecordController.h"
 #include "record/RecordManager.h"
@@ -82,50 +83,6 @@ private:
     int m_step = 0;
 };
 
-// User + system CPU seconds of a process, all its threads; negative when it cannot be read.
-double ProcessCpu(qint64 pid)
-{
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray stat = file.readAll();
-    // The fields after the command name, which ends with the last ')'.
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    const double ticks = double(fields[11].toLongLong() + fields[12].toLongLong());
-    return ticks / double(sysconf(_SC_CLK_TCK));
-}
-
-// The X server that serves $DISPLAY on this machine: the process named X, Xorg, Xvfb or
-// Xwayland with the display's ":N" among its arguments. 0 when there is none.
-qint64 FindXServer()
-{
-    QByteArray display = qgetenv("DISPLAY");
-    display = display.mid(display.indexOf(':'));
-    if (const int dot = display.indexOf('.'); dot > 0)
-        display.truncate(dot);
-    if (display.size() < 2)
-        return 0;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString &entry : entries) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> args = file.readAll().split('\0');
-        const QByteArray name = QFileInfo(QString::fromLocal8Bit(args.value(0))).fileName().toLatin1();
-        if (name != "X" && name != "Xorg" && name != "Xvfb" && name != "Xwayland")
-            continue;
-        if (args.contains(display))
-            return pid;
-    }
-    return 0;
-}
-
 // Pictures in an H.264 elementary stream, counted by ffprobe; -1 when it cannot say.
 int CountFrames(const QString &file)
 {
@@ -152,8 +109,8 @@ struct Stretch
 
     void Begin()
     {
-        cpu = ProcessCpu(pid);
-        xCpu = ProcessCpu(xServer);
+        cpu = Bench::ProcessCpu(pid);
+        xCpu = Bench::ProcessCpu(xServer);
         at = std::chrono::steady_clock::now();
     }
     // CPU seconds per second since Begin: the process's, the X server's.
@@ -161,8 +118,8 @@ struct Stretch
     {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - at).count();
-        const double cpuNow = ProcessCpu(pid);
-        const double xNow = ProcessCpu(xServer);
+        const double cpuNow = Bench::ProcessCpu(pid);
+        const double xNow = Bench::ProcessCpu(xServer);
         if (cpu < 0 || xCpu < 0 || cpuNow < 0 || xNow < 0 || seconds <= 0)
             return false;
         own = (cpuNow - cpu) / seconds;
@@ -327,7 +284,7 @@ int main(int argc, char **argv)
         else if (std::strcmp(argv[i], "--rounds") == 0)
             rounds = std::max(1, std::atoi(argv[++i]));
     }
-    setup.xServer = FindXServer();
+    setup.xServer = Bench::FindXServer();
     if (!setup.xServer) {
         std::fprintf(stderr, "no X server of display %s on this machine: its CPU cannot be "
                              "counted (run under tools/recordbench/run-xvfb.sh)\n",
