@@ -26,6 +26,7 @@
 #include "login/DlgConfCallIn.h"
 #include "media/XMediaManager.h"
 #include "platform/WinTypes.h"
+#include "room/DlgStatusBar.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgPopClap.h"
 #include "room/DlgUserList.h"
@@ -608,6 +609,22 @@ QByteArray ClientDriver::Execute(const QString &line)
         room->SetMessageBox([code](const QString &, const QString &, unsigned, unsigned,
                                    QWidget *, bool) { return code; });
         answer = QStringLiteral("done");
+    } else if (command == QLatin1String("mic-level")) {
+        // The microphone as the status bar shows it: its meter's level and its mute.
+        const CDlgStatusBar *bar = room ? room->GetStatusBar() : nullptr;
+        if (!bar)
+            return error;
+        answer = QStringLiteral("level=%1 muted=%2")
+                     .arg(bar->Audio().Level(StatusBarAudio::Mic))
+                     .arg(bar->Audio().IsMuted(StatusBarAudio::Mic) ? 1 : 0);
+    } else if (command == QLatin1String("mic-mute")) {
+        // As the user does: a click on the status bar's microphone button.
+        CDlgStatusBar *bar = room ? room->GetStatusBar() : nullptr;
+        CQvPngButton *button = bar ? bar->Button(CDlgStatusBar::IdMic) : nullptr;
+        if (!button || !button->isVisible())
+            return error;
+        button->click();
+        answer = QStringLiteral("muted=%1").arg(bar->Audio().IsMuted(StatusBarAudio::Mic) ? 1 : 0);
     } else if (command == QLatin1String("journal")) {
         if (argument.isEmpty())
             return error;
