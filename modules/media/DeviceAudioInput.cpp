@@ -60,8 +60,10 @@ bool DeviceAudioInput::Open()
         return false;
     }
     m_source = std::make_unique<QAudioSource>(m_device, format);
-    // Short periods: a block leaves about when it was spoken.
-    m_source->setBufferSize(kBlockSamples * 2 * 4);
+    // The device hands over what it captured a block at a time (PulseAudio's fragment is the
+    // buffer's size): a block leaves about when it was spoken, and the others' jitter buffers,
+    // which hold 60 ms at most, never get a burst longer than that.
+    m_source->setBufferSize(kBlockSamples * 2);
     m_io = m_source->start();
     if (!m_io) {
         QV_LOG_WARN("audio: capturing from %s did not start",
