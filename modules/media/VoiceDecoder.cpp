@@ -40,3 +40,9 @@ bool VoiceDecoder::Conceal(std::int16_t *samples)
         return false;
     return opus_decode(m_decoder.get(), nullptr, 0, samples, kFrameSamples, 0) == kFrameSamples;
 }
+
+void VoiceDecoder::Reset()
+{
+    if (m_decoder)
+        opus_decoder_ctl(m_decoder.get(), OPUS_RESET_STATE);
+}

@@ -26,6 +26,8 @@ public:
     bool Decode(const QByteArray &packet, std::int16_t *samples);
     // The frame that was lost, made up.
     bool Conceal(std::int16_t *samples);
+    // Forgets the sound so far (the sender started again).
+    void Reset();
 
 private:
     struct Free

@@ -15,9 +15,11 @@ bool VoiceStream::Put(const QByteArray &data)
     if (m_started) {
         // The distance in sequence numbers, with the wrap: behind is late or a repeat.
         const auto ahead = std::int16_t(std::uint16_t(sequence - m_next));
-        if (ahead < 0)
+        if (ahead < -kMostLate)
+            m_decoder.Reset();
+        else if (ahead < 0)
             return false;
-        if (ahead <= kMostConcealed) {
+        if (ahead > 0 && ahead <= kMostConcealed) {
             for (int i = 0; i < ahead; ++i) {
                 if (m_decoder.Conceal(samples)) {
                     ++m_concealed;

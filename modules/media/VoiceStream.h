@@ -10,11 +10,14 @@
 // The voice of one sender as its frames arrive: each frame is decoded in the order of its
 // sequence number; a frame that comes late or twice is dropped; up to kMostConcealed missing
 // frames before one that arrives are made up by Opus's concealment (a longer gap is a pause of
-// the sender, which is not filled). The samples of each 20 ms go to the sink.
+// the sender, which is not filled). A frame more than kMostLate behind is the sender starting
+// again (his numbers begin anew): the stream starts again with it. The samples of each 20 ms
+// go to the sink.
 class VoiceStream
 {
 public:
     static constexpr int kMostConcealed = 3;
+    static constexpr int kMostLate = 50;     // a second
 
     using Sink = std::function<void(const std::int16_t *samples, int count)>;
 

@@ -59,6 +59,17 @@ TEST(VoiceStream, FramesPlayInSequenceAndALostFrameIsMadeUp)
         {"the sequence wraps", 65534, {0, 1, 2, 3}, 4, 0, 0},
         {"lost across the wrap", 65534, {0, 1, 3}, 4, 1, 0},
     };
+    // A sender that starts again numbers his frames from 0: heard at once, nothing made up.
+    {
+        int blocks = 0;
+        VoiceStream stream([&blocks](const std::int16_t *, int) { ++blocks; });
+        for (std::uint16_t sequence : {5000, 5001, 5002})
+            EXPECT_TRUE(stream.Put(Frame(sequence, packets[sequence - 5000u])));
+        for (std::uint16_t sequence : {0, 1, 2})
+            EXPECT_TRUE(stream.Put(Frame(sequence, packets[sequence + 3u])));
+        EXPECT_EQ(blocks, 6);
+        EXPECT_EQ(stream.Concealed(), 0u);
+    }
     for (const ArrivalCase &c : cases) {
         int blocks = 0;
         VoiceStream stream([&blocks](const std::int16_t *, int count) {
