@@ -96,6 +96,16 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
     m_pFull = AddTextButton(QString(), IdFullScreenButton);
     m_pOwnUser = AddTextButton(QString(), IdOwnUser);
     m_pOwnUser->hide();
+    setObjectName(QStringLiteral("ControlBar"));
+    m_pClose->setObjectName(QStringLiteral("Close"));
+    m_pMaximize->setObjectName(QStringLiteral("Maximize"));
+    m_pMinimize->setObjectName(QStringLiteral("Minimize"));
+    m_pSettings->setObjectName(QStringLiteral("Settings"));
+    m_pMoreButton->setObjectName(QStringLiteral("More"));
+    m_pViewLock->setObjectName(QStringLiteral("LockView"));
+    m_pLayout->setObjectName(QStringLiteral("Layout"));
+    m_pFull->setObjectName(QStringLiteral("FullScreen"));
+    m_pOwnUser->setObjectName(QStringLiteral("OwnUser"));
     m_pVideoTab = new CDlgVideoPageTab(this);
     m_pVideoTab->SetCommandSink([this](UINT id) { Send(id); });
     for (CQvPngButton *b : {m_pClose, m_pMaximize, m_pMinimize, m_pSettings, m_pHotLine})

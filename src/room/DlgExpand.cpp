@@ -46,6 +46,9 @@ CDlgExpand::CDlgExpand(IFullDockHost *host, CDlgFullDockX *bar, QWidget *parent)
         QObject::connect(b, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
     }
     m_pCollapse->hide();
+    setObjectName(QStringLiteral("SlideTab"));
+    m_pExpand->setObjectName(QStringLiteral("ShowBar"));
+    m_pCollapse->setObjectName(QStringLiteral("HideBar"));
     OnMessage(WM_COMMAND, [this](const Message &m) {
         OnCommand(UINT(m.wParam & 0xFFFF));
         return LRESULT(0);
