@@ -13,6 +13,7 @@ PACKAGES=(
     libxcb1-dev libxcb-shm0-dev libxcb-xtest0-dev
     xvfb xauth openbox imagemagick fonts-wqy-microhei
     adwaita-icon-theme sound-theme-freedesktop qt6-translations-l10n
+    libopus-dev pulseaudio pulseaudio-utils
     ffmpeg ccache
     libpoppler-qt6-dev
 )

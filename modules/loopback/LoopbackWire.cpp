@@ -116,6 +116,9 @@ bool DecodeMedia(const QByteArray &payload, MediaHeader &header, QByteArray &dat
     if (header.kind == MediaScreenControl)
         return header.width == 0 && header.height == 0 && data.size() == 14
                && uint8_t(data[2]) == 2;
+    if (header.kind == MediaOpus)
+        return header.width == 1600 && header.height == 1 && data.size() >= 3
+               && data.size() <= qsizetype(2 + kMaxOpusPacket);
     return header.kind == MediaPcm && header.width >= 800 && header.width <= 4800
            && header.height >= 1 && header.height <= 2 && data.size() % (2 * header.height) == 0;
 }

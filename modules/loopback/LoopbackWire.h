@@ -153,6 +153,9 @@ enum Role : uint8_t {
     RoleControl = 1,    // a test driving the scenario
 };
 
+// The longest Opus packet.
+constexpr uint32_t kMaxOpusPacket = 1275;
+
 enum MediaKind : uint8_t {
     MediaH264 = 1,
     MediaPcm = 2,       // 16-bit signed mono samples
@@ -161,6 +164,10 @@ enum MediaKind : uint8_t {
     // A viewer (media id) asks a sharer to send its screen or to stop: width and height 0,
     // data u16 sharer's user id, u8 1 view / 0 end.
     MediaScreenView = 4,
+    // A sender's voice: one 20 ms Opus frame of 16 kHz mono; width 1600 (the rate / 10), height
+    // 1 (channels); data u16 sequence number (one more each frame, wrapping), then the packet
+    // (1..kMaxOpusPacket bytes).
+    MediaOpus = 5,
     // A viewer (media id) controlling a sharer's screen: width and height 0, data u16 sharer's
     // user id and the 12-byte remote-control message (type byte 2).
     MediaScreenControl = 65,
@@ -271,8 +278,9 @@ struct MediaHeader
 {
     uint16_t mediaId = 0;
     uint8_t kind = MediaH264;
-    uint16_t width = 0;         // video, screen: picture size; PCM: sample rate / 10 (800..4800)
-    uint16_t height = 0;        // PCM: channels (1 or 2)
+    uint16_t width = 0;         // video, screen: picture size; PCM: sample rate / 10 (800..4800);
+                                // Opus: 1600
+    uint16_t height = 0;        // PCM: channels (1 or 2); Opus: 1
     uint32_t timestampMs = 0;
 };
 

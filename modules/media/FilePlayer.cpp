@@ -134,7 +134,7 @@ FilePlayer::FilePlayer(const Setup &setup, std::unique_ptr<Input> input)
     if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
         m_duration = double(format->duration) / AV_TIME_BASE;
     if (!m_setup.playback.isNull())
-        m_local = std::make_unique<AudioReceiver>(m_setup.mediaId, m_setup.playback);
+        m_local = std::make_unique<AudioReceiver>(m_setup.mediaId);
     m_origin = Clock::now();
     m_thread = std::thread([this] { Run(); });
 }

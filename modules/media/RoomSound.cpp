@@ -26,16 +26,16 @@ RoomSound::~RoomSound()
 void RoomSound::Put(std::uint16_t mediaId, const QByteArray &pcm, int sampleRate, int channels)
 {
     std::lock_guard lock(m_mutex);
-    if (m_recorders.empty())
+    if (!m_thread.joinable() || m_stop)
         return;
     if (sampleRate != kSampleRate || channels < 1 || channels > 2) {
         if (!m_warnedRate)
-            QV_LOG_WARN("recording: the sound of %d (%d Hz, %d channel(s)) is not recorded",
+            QV_LOG_WARN("audio: the sound of %d (%d Hz, %d channel(s)) is not played",
                         int(mediaId), sampleRate, channels);
         m_warnedRate = true;
         return;
     }
-    std::deque<std::int16_t> &queue = m_queues[mediaId];
+    Queue &queue = m_queues[mediaId];
     const qsizetype frames = pcm.size() / (2 * channels);
     for (qsizetype i = 0; i < frames; ++i) {
         std::int32_t sum = 0;
@@ -44,26 +44,57 @@ void RoomSound::Put(std::uint16_t mediaId, const QByteArray &pcm, int sampleRate
             std::memcpy(&sample, pcm.constData() + (i * channels + c) * 2, 2);
             sum += sample;
         }
-        queue.push_back(std::int16_t(sum / channels));
+        queue.samples.push_back(std::int16_t(sum / channels));
     }
-    while (queue.size() > std::size_t(kMaxQueuedSamples))
-        queue.pop_front();
+    while (queue.samples.size() > queue.most)
+        queue.samples.pop_front();
 }
 
-void RoomSound::MixBlock(std::map<std::uint16_t, std::deque<std::int16_t>> &queues,
-                         std::int16_t *out)
+void RoomSound::PutVoice(std::uint16_t mediaId, const std::int16_t *samples, int count)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_thread.joinable() || m_stop || count <= 0)
+        return;
+    Queue &queue = m_queues[mediaId];
+    queue.most = kVoiceMostSamples;
+    queue.start = kVoiceStartSamples;
+    queue.samples.insert(queue.samples.end(), samples, samples + count);
+    while (queue.samples.size() > queue.most)
+        queue.samples.pop_front();
+}
+
+void RoomSound::MixBlock(Queues &queues, std::int16_t *out)
 {
     std::int32_t mix[kBlockSamples] = {};
     for (auto it = queues.begin(); it != queues.end();) {
-        std::deque<std::int16_t> &queue = it->second;
-        const std::size_t n = std::min(queue.size(), std::size_t(kBlockSamples));
+        Queue &queue = it->second;
+        if (queue.waiting && queue.samples.size() < queue.start) {
+            ++it;
+            continue;
+        }
+        queue.waiting = false;
+        const std::size_t n = std::min(queue.samples.size(), std::size_t(kBlockSamples));
         for (std::size_t i = 0; i < n; ++i)
-            mix[i] += queue[i];
-        queue.erase(queue.begin(), queue.begin() + std::ptrdiff_t(n));
-        it = queue.empty() ? queues.erase(it) : std::next(it);
+            mix[i] += queue.samples[i];
+        queue.samples.erase(queue.samples.begin(), queue.samples.begin() + std::ptrdiff_t(n));
+        it = queue.samples.empty() ? queues.erase(it) : std::next(it);
     }
     for (int i = 0; i < kBlockSamples; ++i)
         out[i] = std::int16_t(std::clamp(mix[i], -32768, 32767));
+}
+
+void RoomSound::UpdateThread(std::thread &ended)
+{
+    const bool wanted = !m_recorders.empty() || m_speaker;
+    if (wanted && !m_thread.joinable()) {
+        m_stop = false;
+        m_queues.clear();
+        m_thread = std::thread([this] { Run(); });
+    } else if (!wanted && m_thread.joinable()) {
+        m_stop = true;
+        m_queues.clear();
+        ended = std::move(m_thread);
+    }
 }
 
 void RoomSound::SetRecorder(const void *owner, IRecordHandler *handler)
@@ -72,21 +103,26 @@ void RoomSound::SetRecorder(const void *owner, IRecordHandler *handler)
     {
         std::lock_guard deliver(m_deliverMutex);
         std::lock_guard lock(m_mutex);
-        if (handler) {
+        if (handler)
             m_recorders[owner] = handler;
-            if (!m_thread.joinable()) {
-                m_stop = false;
-                m_queues.clear();
-                m_thread = std::thread([this] { Run(); });
-            }
-        } else {
+        else
             m_recorders.erase(owner);
-            if (m_recorders.empty() && m_thread.joinable()) {
-                m_stop = true;
-                m_queues.clear();
-                ended = std::move(m_thread);
-            }
-        }
+        UpdateThread(ended);
+    }
+    if (ended.joinable()) {
+        m_wake.notify_all();
+        ended.join();
+    }
+}
+
+void RoomSound::SetSpeaker(Speaker speaker)
+{
+    std::thread ended;
+    {
+        std::lock_guard deliver(m_deliverMutex);
+        std::lock_guard lock(m_mutex);
+        m_speaker = std::move(speaker);
+        UpdateThread(ended);
     }
     if (ended.joinable()) {
         m_wake.notify_all();
@@ -111,17 +147,21 @@ void RoomSound::Run()
             next += kBlock;
             std::int16_t block[kBlockSamples];
             std::vector<IRecordHandler *> handlers;
+            Speaker speaker;
             std::lock_guard deliver(m_deliverMutex);
             {
                 std::lock_guard lock(m_mutex);
                 if (m_stop)
                     return;
                 MixBlock(m_queues, block);
+                speaker = m_speaker;
                 for (const auto &[owner, handler] : m_recorders) {
                     if (std::find(handlers.begin(), handlers.end(), handler) == handlers.end())
                         handlers.push_back(handler);
                 }
             }
+            if (speaker)
+                speaker(block, kBlockSamples);
             if (m_muted && m_muted())
                 std::fill(std::begin(block), std::end(block), std::int16_t(0));
             for (IRecordHandler *handler : handlers)

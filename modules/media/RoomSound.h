@@ -13,12 +13,14 @@
 
 class IRecordHandler;
 
-// The sound the room plays, for the local recording: every source the room plays (another
-// client's voice, a simulated participant's, a broadcast file's) hands its PCM blocks in as they
-// arrive, and while a recorder is registered with a channel a thread of its own mixes them into
-// one 16 kHz mono stream and hands it over in 20 ms blocks of 640 bytes, one every 20 ms, so
-// that the recording's sound runs with its pictures. A block with nobody speaking is silence,
-// and so is every block while `muted` answers true (the room plays nothing then).
+// The sound the room plays: every source the room plays (another client's voice, a simulated
+// participant's, a broadcast file's) hands its PCM blocks in as they arrive, and while the
+// speaker is open or a recorder is registered with a channel a thread of its own mixes them into
+// one 16 kHz mono stream, 20 ms blocks of 640 bytes, one every 20 ms: to the speaker, and to the
+// recorders, so that a recording's sound runs with its pictures. A block with nobody speaking is
+// silence; a recorder gets silence while `muted` answers true (the room plays nothing then).
+// Another client's voice waits until 40 ms of it are here (after a pause too) and keeps at most
+// 60 ms: arrival that varies by that much plays on without a gap.
 class RoomSound
 {
 public:
@@ -27,6 +29,10 @@ public:
     // A source more than this far ahead of the mix loses its oldest samples: the recording
     // stays as current as what is heard.
     static constexpr int kMaxQueuedSamples = kBlockSamples * 8;
+    // Another client's voice: what is held before it plays, and at most.
+    static constexpr int kVoiceStartSamples = kBlockSamples * 2;
+    static constexpr int kVoiceMostSamples = kBlockSamples * 3;
+    using Speaker = std::function<void(const std::int16_t *samples, int count)>;
 
     explicit RoomSound(std::function<bool()> muted);
     ~RoomSound();
@@ -35,9 +41,16 @@ public:
     RoomSound &operator=(const RoomSound &) = delete;
 
     // A block of 16-bit PCM of a played source at `sampleRate` with `channels` (1 or 2); taken
-    // only while a recorder is registered. Other rates than 16 kHz are not mixed (none of the
-    // stand-in's sources sends one); a stereo block is mixed down.
+    // only while the mix runs (the speaker is open or a recorder is registered). Other rates
+    // than 16 kHz are not mixed (none of the stand-in's sources sends one); a stereo block is
+    // mixed down.
     void Put(std::uint16_t mediaId, const QByteArray &pcm, int sampleRate, int channels);
+    // Decoded samples (16 kHz mono) of another client's voice.
+    void PutVoice(std::uint16_t mediaId, const std::int16_t *samples, int count);
+
+    // Every mixed block goes to `speaker` (on the mixing thread) from now on; an empty function
+    // ends that, waiting for a block being handed over.
+    void SetSpeaker(Speaker speaker);
 
     // `owner` (a channel) registers `handler`, or with null its registration ends; a handler
     // that several owners register gets each block once. Ending a registration waits for a
@@ -45,10 +58,22 @@ public:
     void SetRecorder(const void *owner, IRecordHandler *handler);
 
 private:
-    // One block of the mix: takes up to kBlockSamples from every source (a source with fewer
-    // adds silence for the rest) and clips the sum.
-    static void MixBlock(std::map<std::uint16_t, std::deque<std::int16_t>> &queues,
-                         std::int16_t *out);
+    struct Queue
+    {
+        std::deque<std::int16_t> samples;
+        std::size_t most = kMaxQueuedSamples;
+        std::size_t start = 0;      // held before the source is mixed (again)
+        bool waiting = true;
+    };
+    using Queues = std::map<std::uint16_t, Queue>;
+
+    // One block of the mix: takes up to kBlockSamples from every source that is not waiting
+    // (a source with fewer adds silence for the rest; an emptied source waits again) and clips
+    // the sum.
+    static void MixBlock(Queues &queues, std::int16_t *out);
+    // With m_deliverMutex and m_mutex held: starts the mixing thread when it has someone to
+    // hand blocks to, or takes it out of `ended` to be joined when it has none.
+    void UpdateThread(std::thread &ended);
     void Run();
 
     std::function<bool()> m_muted;
@@ -56,7 +81,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::map<const void *, IRecordHandler *> m_recorders;
-    std::map<std::uint16_t, std::deque<std::int16_t>> m_queues;
+    Speaker m_speaker;
+    Queues m_queues;
     bool m_warnedRate = false;
     bool m_stop = false;
     std::thread m_thread;

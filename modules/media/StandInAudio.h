@@ -7,23 +7,34 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 
-// The audio engine of channel 0: remembers the chosen devices and options; it captures no
-// sound. The levels (options 101 and 102) come from a generated signal whose loudness rises and
-// falls, so that meters move on machines without audio devices; a muted device reports 0. The
-// playback device it opened (Qt Multimedia) plays what other clients of a loopback server send.
-// Whether capture was asked for (with or without a device) decides whether channel 0 sends its
-// tone through a loopback server. A PCM playback stream (the speaker test) is journaled on the
-// loopback service when it stops: how many bytes it was given and their MD5, so that a test sees
-// what it was asked to play.
+class AudioInput;
+class AudioOutput;
+
+// The audio engine of channel 0. StartCapture reads the chosen capture device (Qt Multimedia,
+// 16 kHz mono; the test input where one is listed): the microphone's volume and mute act on its
+// samples, the microphone level (option 101) is the peak of the last block, and each block goes
+// to the voice sink while one is set (the channel's sender through a loopback server). Without
+// a device nothing is captured and the level is 0. InitPlayback opens the chosen playback device
+// (or the test output) for the room's sound (RoomSound), played at the speaker's volume and
+// mute; the speaker level (option 102) is the peak of the last block played. With option 9
+// (LocalPlay) the microphone is heard on the speaker too. A PCM playback stream (the speaker
+// test) is journaled on the loopback service when it stops: how many bytes it was given and
+// their MD5, so that a test sees what it was asked to play.
 class StandInAudio final : public IAudioEngine
 {
 public:
+    using VoiceSink = std::function<void(const std::int16_t *samples, int count)>;
+
     StandInAudio();
-    // The generated level (0..100) at a time in ms, with a phase per device.
-    static std::int32_t GeneratedLevel(std::int64_t ms, int device);
+    ~StandInAudio();
+
+    // The level (0..100) of a block: its peak against full scale.
+    static std::int32_t PeakLevel(const std::int16_t *samples, int count);
 
     std::uint8_t StartCapture(std::uint8_t deviceIndex) override;
     void StopCapture() override;
@@ -40,18 +51,35 @@ public:
     void StopPcmPlayback() override;
     void SetNotifyWindow(HWND window) override;
 
-    bool CaptureAskedFor() const { return m_askedFor.load(); }
+    // Where the captured blocks go; an empty sink ends that, waiting for a block being handed
+    // over.
+    void SetVoiceSink(VoiceSink sink);
     bool SpeakerMuted();
-    // The playback device opened with InitPlayback; null when none is open.
+    // The playback device opened with InitPlayback; null when none is open (or the test output).
     QAudioDevice PlaybackDevice();
 
 private:
+    // The room's mix knows the own microphone by this source id (no source has id 0).
+    static constexpr std::uint16_t kOwnVoice = 0;
+
+    // The volume (0..100) and mute of the microphone or the speaker as a gain.
+    double Gain(bool mic);
+    // True while the own microphone is heard on the speaker (option 9).
+    bool LocalPlay();
+    // On the capture's thread.
+    void Captured(const std::int16_t *samples, int count);
+    // On the room sound's mixing thread.
+    void Play(const std::int16_t *samples, int count);
+
     std::mutex m_mutex;
     std::map<std::uint32_t, std::int32_t> m_options;
-    bool m_capturing = false;
-    std::atomic<bool> m_askedFor{false};
-    bool m_playing = false;
-    std::uint8_t m_playbackIndex = 0;
+    std::unique_ptr<AudioInput> m_input;
+    std::unique_ptr<AudioOutput> m_output;
+    QAudioDevice m_playbackDevice;
+    std::atomic<std::int32_t> m_micLevel{0};
+    std::atomic<std::int32_t> m_speakerLevel{0};
+    std::mutex m_voiceMutex;        // held while a block is handed to the voice sink
+    VoiceSink m_voiceSink;
     HWND m_notify = nullptr;
     bool m_pcmPlaying = false;
     std::uint64_t m_pcmBytes = 0;

@@ -10,7 +10,7 @@
 #include "CameraFeed.h"
 #include "StreamReceiver.h"
 #include "StreamSender.h"
-#include "ToneSender.h"
+#include "VoiceSender.h"
 
 #include "LoopbackService.h"
 
@@ -31,8 +31,10 @@ StandInChannel::StandInChannel(bool withAudio)
 StandInChannel::~StandInChannel()
 {
     StandInHost::Instance().Sound().SetRecorder(this, nullptr);
-    if (m_audio)
+    if (m_audio) {
+        m_audio->SetVoiceSink({});
         StandInHost::Instance().ReleaseAudio(m_audio.get());
+    }
     m_capture->StopPlay();
     {
         std::lock_guard lock(m_link->mutex);
@@ -43,7 +45,7 @@ StandInChannel::~StandInChannel()
     std::map<std::uint16_t, std::unique_ptr<AudioReceiver>> audioReceivers;
     std::map<std::uint16_t, std::unique_ptr<SimulatedVoice>> voices;
     std::unique_ptr<StreamSender> sender;
-    std::unique_ptr<ToneSender> tone;
+    std::unique_ptr<VoiceSender> voiceSender;
     {
         std::lock_guard lock(m_mutex);
         streams.swap(m_streams);
@@ -51,7 +53,7 @@ StandInChannel::~StandInChannel()
         audioReceivers.swap(m_audioReceivers);
         voices.swap(m_voices);
         sender.swap(m_sender);
-        tone.swap(m_tone);
+        voiceSender.swap(m_voiceSender);
     }
 }
 
@@ -83,7 +85,7 @@ int StandInChannel::Login(std::uint16_t mediaId, const char *serverAddress, std:
 {
     IMediaHandler *handler = nullptr;
     std::unique_ptr<StreamSender> oldSender;
-    std::unique_ptr<ToneSender> oldTone;
+    std::unique_ptr<VoiceSender> oldVoice;
     {
         std::lock_guard lock(m_mutex);
         m_loginId = mediaId;
@@ -93,13 +95,17 @@ int StandInChannel::Login(std::uint16_t mediaId, const char *serverAddress, std:
         handler = m_handler;
         oldSender = std::move(m_sender);
         // Logged in to the conference through a loopback server: the own source goes there.
-        oldTone = std::move(m_tone);
+        if (m_audio)
+            m_audio->SetVoiceSink({});
+        oldVoice = std::move(m_voiceSender);
         if (mediaId && LoopbackService::Instance().Media().IsAttached(mediaId)) {
             m_sender = std::make_unique<StreamSender>(mediaId, *m_capture);
             if (m_audio) {
-                StandInAudio *audio = m_audio.get();
-                m_tone = std::make_unique<ToneSender>(
-                    mediaId, [audio] { return audio->CaptureAskedFor(); });
+                m_voiceSender = std::make_unique<VoiceSender>(mediaId);
+                VoiceSender *voice = m_voiceSender.get();
+                m_audio->SetVoiceSink([voice](const std::int16_t *samples, int count) {
+                    voice->Send(samples, count);
+                });
             }
         }
     }
@@ -142,12 +148,14 @@ void StandInChannel::Logout()
         m_link->handler = nullptr;
     }
     std::unique_ptr<StreamSender> sender;
-    std::unique_ptr<ToneSender> tone;
+    std::unique_ptr<VoiceSender> voiceSender;
     std::map<std::uint16_t, std::unique_ptr<AudioReceiver>> audioReceivers;
     std::map<std::uint16_t, std::unique_ptr<SimulatedVoice>> voices;
     std::lock_guard lock(m_mutex);
+    if (m_audio)
+        m_audio->SetVoiceSink({});
     sender = std::move(m_sender);
-    tone = std::move(m_tone);
+    voiceSender = std::move(m_voiceSender);
     audioReceivers.swap(m_audioReceivers);
     voices.swap(m_voices);
     m_loginId = 0;
@@ -175,7 +183,7 @@ int StandInChannel::StartReceive(std::uint16_t mediaId, std::uint32_t)
                 service.FindParticipant(std::uint16_t(mediaId & 0xFFF8)).has_value();
             if (simulated ? (mediaId & 7) == 0 : service.Media().AnyAttached())
                 m_audioReceivers[mediaId] =
-                    std::make_unique<AudioReceiver>(mediaId, m_audio->PlaybackDevice());
+                    std::make_unique<AudioReceiver>(mediaId);
             if (simulated && (mediaId & 7) == 0)
                 m_voices[mediaId] = std::make_unique<SimulatedVoice>(mediaId);
         }
@@ -234,7 +242,7 @@ int StandInChannel::Render(std::uint16_t mediaId, std::uint16_t, std::uint32_t, 
         // A broadcast file's sound comes with its pictures.
         if (m_audio && (mediaId & 7) == 7 && !m_audioReceivers.count(mediaId))
             m_audioReceivers[mediaId] =
-                std::make_unique<AudioReceiver>(mediaId, m_audio->PlaybackDevice());
+                std::make_unique<AudioReceiver>(mediaId);
     } else {
         source.name = QStringLiteral("ID %1").arg(mediaId);
     }

@@ -16,7 +16,7 @@ class StandInAudio;
 class StandInCapture;
 class StreamReceiver;
 class StreamSender;
-class ToneSender;
+class VoiceSender;
 
 // One channel object. Renders every source it is asked for into the named window: an own
 // source (the channel's logged-in id + channel) from the channel's camera or test picture at
@@ -24,7 +24,7 @@ class ToneSender;
 // decoded H.264 pictures, any other source as the test picture of the loopback service's
 // participant at that participant's frame rate. While the process is logged in through a
 // loopback server, the channel's own source is encoded and sent there, and channel 0 sends its
-// sound (a generated tone) while audio capture is on; channel 0 receives the sound of the other
+// voice (Opus) while the microphone is captured; channel 0 receives the sound of the other
 // clients whose sources it is asked to receive and plays it on the chosen playback device, and
 // the voice of each simulated participant it receives while that participant speaks. A recorder
 // registered with any channel gets the sound the room plays (RoomSound).
@@ -79,7 +79,7 @@ private:
     std::map<std::uint16_t, std::unique_ptr<AudioReceiver>> m_audioReceivers;
     std::map<std::uint16_t, std::unique_ptr<SimulatedVoice>> m_voices;
     std::unique_ptr<StreamSender> m_sender;
-    std::unique_ptr<ToneSender> m_tone;
+    std::unique_ptr<VoiceSender> m_voiceSender;
     std::uint32_t m_ownVideo = 0;
     std::uint32_t m_levelTick = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <QAudioDevice>
 #include <QCameraDevice>
+#include <QFileInfo>
 #include <QMediaDevices>
 
 #include <algorithm>
@@ -56,8 +57,31 @@ int Present(Kind kind, int listed)
     return std::max(0, listed - g_unplugged[std::size_t(kind)].load());
 }
 
-const QStringList &CaptureDevices() { return TheLists().capture; }
-const QStringList &PlaybackDevices() { return TheLists().playback; }
+QString TestInput()
+{
+    return qEnvironmentVariable("QV_AUDIO_TEST_INPUT");
+}
+
+QString TestOutput()
+{
+    return qEnvironmentVariable("QV_AUDIO_TEST_OUTPUT");
+}
+
+QStringList CaptureDevices()
+{
+    QStringList list = TheLists().capture;
+    if (const QString path = TestInput(); !path.isEmpty())
+        list.prepend(QStringLiteral("Test input (%1)").arg(QFileInfo(path).fileName()));
+    return list;
+}
+
+QStringList PlaybackDevices()
+{
+    QStringList list = TheLists().playback;
+    if (const QString path = TestOutput(); !path.isEmpty())
+        list.prepend(QStringLiteral("Test output (%1)").arg(QFileInfo(path).fileName()));
+    return list;
+}
 const QStringList &Cameras() { return TheLists().cameras; }
 
 const std::vector<AudioFormat> &AudioFormats()

@@ -8,7 +8,11 @@
 #include <vector>
 
 // The devices of the machine as the stand-in lists them: audio and cameras from Qt Multimedia
-// (an empty list where the machine has none), the audio formats of the stand-in. Read once.
+// (an empty list where the machine has none; an echo-cancelled source the desktop offers is an
+// input like any other), the audio formats of the stand-in. Read once. For tests, a WAV file
+// named by the environment variable QV_AUDIO_TEST_INPUT is the first capture device ("Test
+// input (<file>)", before the machine's) and one named by QV_AUDIO_TEST_OUTPUT the first
+// playback device, so that the default choice (device 0) takes them.
 namespace StandInDevices {
 
 struct AudioFormat
@@ -25,8 +29,11 @@ void ReplugAll();
 // A list's count with the unplugged devices of its kind taken away (never below 0).
 int Present(Kind kind, int listed);
 
-const QStringList &CaptureDevices();
-const QStringList &PlaybackDevices();
+QStringList CaptureDevices();
+QStringList PlaybackDevices();
+// The test input and output files; empty when none is named.
+QString TestInput();
+QString TestOutput();
 const QStringList &Cameras();
 const std::vector<AudioFormat> &AudioFormats();
 

@@ -24,8 +24,10 @@
 #include "interfaces/RecordText.h"
 #include "interfaces/SubCommandCodes.h"
 #include "login/DlgConfCallIn.h"
+#include "media/DlgTestAVideo.h"
 #include "media/XMediaManager.h"
 #include "platform/WinTypes.h"
+#include "room/DlgStatusBar.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgPopClap.h"
 #include "room/DlgUserList.h"
@@ -42,6 +44,7 @@
 #include "video/XLayoutManager.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTextEdit>
@@ -608,6 +611,41 @@ QByteArray ClientDriver::Execute(const QString &line)
         room->SetMessageBox([code](const QString &, const QString &, unsigned, unsigned,
                                    QWidget *, bool) { return code; });
         answer = QStringLiteral("done");
+    } else if (command == QLatin1String("mic-level")) {
+        // The microphone as the status bar shows it: its meter's level and its mute.
+        const CDlgStatusBar *bar = room ? room->GetStatusBar() : nullptr;
+        if (!bar)
+            return error;
+        answer = QStringLiteral("level=%1 muted=%2")
+                     .arg(bar->Audio().Level(StatusBarAudio::Mic))
+                     .arg(bar->Audio().IsMuted(StatusBarAudio::Mic) ? 1 : 0);
+    } else if (command == QLatin1String("mic-mute")) {
+        // As the user does: a click on the status bar's microphone button.
+        CDlgStatusBar *bar = room ? room->GetStatusBar() : nullptr;
+        CQvPngButton *button = bar ? bar->Button(CDlgStatusBar::IdMic) : nullptr;
+        if (!button || !button->isVisible())
+            return error;
+        button->click();
+        answer = QStringLiteral("muted=%1").arg(bar->Audio().IsMuted(StatusBarAudio::Mic) ? 1 : 0);
+    } else if (command == QLatin1String("audio-devices")) {
+        // As the user sees them: the status bar's test button opens the audio and video test,
+        // whose microphone and speaker lists are read ("mic1|mic2<tab>speaker1|speaker2").
+        CDlgStatusBar *bar = room ? room->GetStatusBar() : nullptr;
+        CQvPngButton *button = bar ? bar->Button(CDlgStatusBar::IdAvTest) : nullptr;
+        CDlgTestAVideo *test = room ? room->GetTestDialog() : nullptr;
+        if (!button || !test)
+            return error;
+        button->click();
+        QCoreApplication::processEvents();
+        const auto items = [test](const char *name) {
+            QStringList list;
+            if (const auto *combo = test->findChild<QComboBox *>(QLatin1String(name))) {
+                for (int i = 0; i < combo->count(); ++i)
+                    list << combo->itemText(i);
+            }
+            return list.join(u'|');
+        };
+        answer = items("1183") + u'\t' + items("1188");
     } else if (command == QLatin1String("journal")) {
         if (argument.isEmpty())
             return error;

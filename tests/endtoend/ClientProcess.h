@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -52,11 +53,19 @@ public:
             env.remove(QStringLiteral("DISPLAY"));
         else
             env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+        for (auto it = m_extraEnvironment.cbegin(); it != m_extraEnvironment.cend(); ++it)
+            env.insert(it.key(), it.value());
         m_process.setProcessEnvironment(env);
         m_process.setProgram(bin + QLatin1Char('/') + m_program);
         m_process.setArguments(commandLine.isEmpty() ? QStringList() : QStringList{commandLine});
         m_process.start();
         return m_process.waitForStarted(10000);
+    }
+
+    // A variable of the next start's environment (the audio test input and output).
+    void SetEnvironment(const QString &name, const QString &value)
+    {
+        m_extraEnvironment.insert(name, value);
     }
 
     // The X display of the next start (empty: none).
@@ -138,4 +147,5 @@ private:
     QByteArray m_display;
     QByteArray m_platform = "offscreen";
     QString m_program = QStringLiteral("clientdriver");
+    QMap<QString, QString> m_extraEnvironment;
 };

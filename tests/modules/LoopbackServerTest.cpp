@@ -1,6 +1,8 @@
 // The loopback server process: its framing, its survival of bad and random input, and two
 // stand-in clients meeting in one conference through it.
 #include "LoopbackServerProcess.h"
+#include "VoiceDecoder.h"
+#include "WavFile.h"
 #include "RecordingImHandler.h"
 #include "StandInFixture.h"
 
@@ -22,12 +24,15 @@
 #include "interfaces/IVideoRenderer.h"
 #include "interfaces/MediaExports.h"
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QHash>
 #include <QRect>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -859,7 +864,7 @@ private:
     int m_changed = 0;
 };
 
-TEST_F(LoopbackServerClientsTest, AClientsPictureAndToneArriveThroughTheServer)
+TEST_F(LoopbackServerClientsTest, AClientsPictureAndVoiceArriveThroughTheServer)
 {
     ModuleObject<ICsManager> a = Create<ICsManager>();
     ModuleObject<ICsManager> b = Create<ICsManager>();
@@ -904,21 +909,41 @@ TEST_F(LoopbackServerClientsTest, AClientsPictureAndToneArriveThroughTheServer)
         EXPECT_LT(counters.back(), 100000u);
         receiver->StopRender(idA);
 
-        // Sound: without devices, channel 0 sends a generated tone once capture is asked for.
+        // Sound: channel 0 captures the microphone chosen (the test input, listed first, reads
+        // a WAV file of a 440 Hz tone) and sends it as Opus frames with sequence numbers.
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString wav = folder.filePath(QStringLiteral("tone.wav"));
+        {
+            QByteArray pcm;
+            for (int i = 0; i < 16000; ++i) {
+                const auto v = int16_t(std::lround(8000 * std::sin(2 * M_PI * 440 * i / 16000.0)));
+                pcm.append(char(v & 0xFF));
+                pcm.append(char((v >> 8) & 0xFF));
+            }
+            QFile file(wav);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(WavFile::Header(16000, uint32_t(pcm.size())) + pcm);
+        }
+        qputenv("QV_AUDIO_TEST_INPUT", QFile::encodeName(wav));
         std::mutex mutex;
         std::vector<int16_t> samples;
+        std::vector<uint16_t> sequences;
+        VoiceDecoder decoder;
         const int token = Service().Media().Listen(
             idA, [&](const LoopbackWire::MediaHeader &header, const QByteArray &data) {
-                if (header.kind != MediaPcm)
+                if (header.kind != MediaOpus)
                     return;
                 std::lock_guard lock(mutex);
-                for (qsizetype i = 0; i + 1 < data.size(); i += 2)
-                    samples.push_back(int16_t(uint8_t(data[i]) | uint8_t(data[i + 1]) << 8));
+                sequences.push_back(uint16_t(uint8_t(data[0]) | uint8_t(data[1]) << 8));
+                int16_t block[VoiceDecoder::kFrameSamples];
+                ASSERT_TRUE(decoder.Decode(data.mid(2), block));
+                samples.insert(samples.end(), block, block + VoiceDecoder::kFrameSamples);
             });
         // B's channel 0 receives A's sound; it opened no playback device (as on a machine
-        // without one), so the frames are counted and none is played.
+        // without one), so the frames are counted only.
         ASSERT_EQ(receiver->StartReceive(idA, 0), 1);
-        sender->GetAudioEngine()->StartCapture(0);
+        ASSERT_EQ(sender->GetAudioEngine()->StartCapture(0), 1);
         EXPECT_TRUE(TestSupport::WaitFor(
             [&] {
                 std::lock_guard lock(mutex);
@@ -929,24 +954,29 @@ TEST_F(LoopbackServerClientsTest, AClientsPictureAndToneArriveThroughTheServer)
         EXPECT_TRUE(Service().Journal().contains(QStringLiteral("audio Receiving media=%1").arg(idA)));
         receiver->StopReceive(idA);
         sender->GetAudioEngine()->StopCapture();
+        qunsetenv("QV_AUDIO_TEST_INPUT");
         const QStringList received =
             Service().Journal().filter(QStringLiteral("audio Received media=%1 ").arg(idA));
         ASSERT_EQ(received.size(), 1) << Service().Journal().join(u'\n').toStdString();
         const QRegularExpressionMatch counts =
-            QRegularExpression(QStringLiteral("frames=(\\d+) played=(\\d+)")).match(received[0]);
+            QRegularExpression(QStringLiteral("frames=(\\d+) concealed=(\\d+)")).match(received[0]);
         ASSERT_TRUE(counts.hasMatch());
         EXPECT_GE(counts.captured(1).toInt(), 40);    // 50 frames a second, a second or more
         EXPECT_EQ(counts.captured(2).toInt(), 0);
-        // A tone of 440 Hz: about 880 zero crossings per second, a steady loudness.
         std::lock_guard lock(mutex);
+        // One more each frame, none lost on the way.
+        for (std::size_t i = 1; i < sequences.size(); ++i)
+            EXPECT_EQ(uint16_t(sequences[i - 1] + 1), sequences[i]) << i;
+        // A tone of 440 Hz (after the codec's first frames): about 880 zero crossings per
+        // second, the loudness it was captured with at the microphone's volume.
         ASSERT_GE(samples.size(), 16000u);
         int crossings = 0;
         int peak = 0;
-        for (std::size_t i = 1; i < 16000; ++i) {
+        for (std::size_t i = 1601; i < 16000; ++i) {
             crossings += (samples[i - 1] < 0) != (samples[i] < 0) ? 1 : 0;
             peak = std::max(peak, std::abs(int(samples[i])));
         }
-        EXPECT_NEAR(crossings, 880, 20);
+        EXPECT_NEAR(crossings, 880 * 0.9, 20);
         EXPECT_GT(peak, 3000);
         sender->Logout();
     }

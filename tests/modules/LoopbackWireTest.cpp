@@ -162,6 +162,19 @@ TEST(LoopbackWireMedia, RejectsFramesThatCannotBeDecoded)
     pcmRate.width = 100;
     MediaHeader pcmChannels = pcm;
     pcmChannels.height = 3;
+    // A voice frame: the sequence number and a packet of at most the longest Opus packet.
+    MediaHeader opus;
+    opus.mediaId = 8;
+    opus.kind = MediaOpus;
+    opus.width = 1600;
+    opus.height = 1;
+    const QByteArray longest = QByteArray("\x07\x00", 2) + QByteArray(kMaxOpusPacket, 'p');
+    EXPECT_TRUE(DecodeMedia(EncodeMedia(opus, longest), out, data));
+    EXPECT_EQ(data, longest);
+    MediaHeader opusRate = opus;
+    opusRate.width = 4800;
+    MediaHeader opusStereo = opus;
+    opusStereo.height = 2;
     // A screen picture may have an odd size; a view request is three bytes with no size.
     MediaHeader screen = odd;
     screen.kind = MediaScreen;
@@ -188,6 +201,10 @@ TEST(LoopbackWireMedia, RejectsFramesThatCannotBeDecoded)
                            Bad{"too high", huge, "x"}, Bad{"unknown kind", kind, "x"},
                            Bad{"odd PCM bytes", pcm, "abc"}, Bad{"PCM rate", pcmRate, "abcd"},
                            Bad{"PCM channels", pcmChannels, "abcd"}, Bad{"no data", header, {}},
+                           Bad{"voice without a packet", opus, QByteArray("\x07\x00", 2)},
+                           Bad{"voice packet too long", opus, longest + 'p'},
+                           Bad{"voice at another rate", opusRate, "\x07\x00p"},
+                           Bad{"voice in stereo", opusStereo, "\x07\x00p"},
                            Bad{"screen too high", screenHuge, "png"},
                            Bad{"view with a size", viewSized, QByteArray("\x10\x00\x01", 3)},
                            Bad{"view too long", view, QByteArray("\x10\x00\x01\x00", 4)},

@@ -1,0 +1,98 @@
+#include "DeviceAudioInput.h"
+
+#include "foundation/Log.h"
+
+#include <QAudioFormat>
+#include <QAudioSource>
+#include <QCoreApplication>
+#include <QIODevice>
+#include <QObject>
+#include <QThread>
+
+DeviceAudioInput::DeviceAudioInput(const QAudioDevice &device)
+    : m_device(device)
+{
+}
+
+DeviceAudioInput::~DeviceAudioInput()
+{
+    Stop();
+}
+
+bool DeviceAudioInput::Start(BlockSink sink)
+{
+    Stop();
+    // The source needs the application's event machinery.
+    if (m_device.isNull() || !QCoreApplication::instance())
+        return false;
+    m_sink = std::move(sink);
+    m_thread = std::make_unique<QThread>();
+    m_context = std::make_unique<QObject>();
+    m_context->moveToThread(m_thread.get());
+    m_thread->start();
+    bool opened = false;
+    QMetaObject::invokeMethod(
+        m_context.get(), [this, &opened] { opened = Open(); }, Qt::BlockingQueuedConnection);
+    if (!opened)
+        Stop();
+    return opened;
+}
+
+void DeviceAudioInput::Stop()
+{
+    if (!m_thread)
+        return;
+    QMetaObject::invokeMethod(m_context.get(), [this] { Close(); }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    m_context.reset();
+    m_thread.reset();
+}
+
+bool DeviceAudioInput::Open()
+{
+    QAudioFormat format;
+    format.setSampleRate(kSampleRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    if (!m_device.isFormatSupported(format)) {
+        QV_LOG_WARN("audio: %s does not capture 16 kHz mono", qUtf8Printable(m_device.description()));
+        return false;
+    }
+    m_source = std::make_unique<QAudioSource>(m_device, format);
+    // The device hands over what it captured a block at a time (PulseAudio's fragment is the
+    // buffer's size): a block leaves about when it was spoken, and the others' jitter buffers,
+    // which hold 60 ms at most, never get a burst longer than that.
+    m_source->setBufferSize(kBlockSamples * 2);
+    m_io = m_source->start();
+    if (!m_io) {
+        QV_LOG_WARN("audio: capturing from %s did not start",
+                    qUtf8Printable(m_device.description()));
+        m_source.reset();
+        return false;
+    }
+    m_pending.clear();
+    QObject::connect(m_io, &QIODevice::readyRead, m_context.get(), [this] { ReadAvailable(); });
+    return true;
+}
+
+void DeviceAudioInput::ReadAvailable()
+{
+    if (!m_io)
+        return;
+    m_pending += m_io->readAll();
+    constexpr qsizetype kBlockBytes = kBlockSamples * 2;
+    qsizetype used = 0;
+    for (; m_pending.size() - used >= kBlockBytes; used += kBlockBytes)
+        m_sink(reinterpret_cast<const std::int16_t *>(m_pending.constData() + used),
+               kBlockSamples);
+    m_pending.remove(0, used);
+}
+
+void DeviceAudioInput::Close()
+{
+    if (m_source)
+        m_source->stop();
+    m_source.reset();
+    m_io = nullptr;
+}

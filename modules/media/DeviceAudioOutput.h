@@ -1,0 +1,38 @@
+#pragma once
+
+#include "AudioOutput.h"
+
+#include <QAudioDevice>
+
+#include <memory>
+
+class QAudioSink;
+class QIODevice;
+class QObject;
+class QThread;
+
+// The speaker: a QAudioSink on the chosen playback device, 16-bit mono at 16 kHz, on a thread
+// of its own. A block the sink has no room for is dropped, so the sound stays current instead
+// of falling behind.
+class DeviceAudioOutput final : public AudioOutput
+{
+public:
+    explicit DeviceAudioOutput(const QAudioDevice &device);
+    ~DeviceAudioOutput() override;
+
+    bool Start() override;
+    void Write(const std::int16_t *samples, int count) override;
+    void Stop() override;
+
+private:
+    // On the playback thread.
+    bool Open();
+    void Play(const QByteArray &pcm);
+    void Close();
+
+    QAudioDevice m_device;
+    std::unique_ptr<QThread> m_thread;
+    std::unique_ptr<QObject> m_context;     // lives on m_thread
+    std::unique_ptr<QAudioSink> m_sink;     // made, used and ended on m_thread
+    QIODevice *m_io = nullptr;
+};

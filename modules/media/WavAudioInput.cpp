@@ -1,0 +1,62 @@
+#include "WavAudioInput.h"
+
+#include "StandInHost.h"
+#include "WavFile.h"
+
+#include "LoopbackService.h"
+
+#include "foundation/Log.h"
+
+#include <chrono>
+
+WavAudioInput::WavAudioInput(const QString &path)
+    : m_path(path)
+{
+}
+
+WavAudioInput::~WavAudioInput()
+{
+    Stop();
+}
+
+bool WavAudioInput::Start(BlockSink sink)
+{
+    Stop();
+    QString error;
+    if (!WavFile::Read(m_path, kSampleRate, m_samples, &error) || m_samples.empty()) {
+        QV_LOG_WARN("audio: the test input %s cannot be read: %s", qUtf8Printable(m_path),
+                    qUtf8Printable(error.isEmpty() ? QStringLiteral("no samples") : error));
+        return false;
+    }
+    m_sink = std::move(sink);
+    m_started = false;
+    m_at = 0;
+    m_added = true;
+    StandInHost::Instance().Pacer().Add(*this);
+    return true;
+}
+
+void WavAudioInput::Stop()
+{
+    if (!m_added)
+        return;
+    StandInHost::Instance().Pacer().Remove(*this);
+    m_added = false;
+}
+
+void WavAudioInput::Block(PcmPacer::Clock::time_point now)
+{
+    if (!m_started) {
+        m_started = true;
+        using namespace std::chrono;
+        LoopbackService::Instance().Record(
+            QStringLiteral("audio TestInput start=%1")
+                .arg(duration_cast<milliseconds>(now.time_since_epoch()).count()));
+    }
+    std::int16_t block[kBlockSamples];
+    for (int i = 0; i < kBlockSamples; ++i) {
+        block[i] = m_samples[m_at];
+        m_at = (m_at + 1) % m_samples.size();
+    }
+    m_sink(block, kBlockSamples);
+}

@@ -1,0 +1,100 @@
+#include "MeetingTest.h"
+
+#include "endtoend/VoiceSignal.h"
+
+#include <QImage>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace VoiceSignal;
+
+// The status bar's microphone button (its mute) and its audio and video test button; the
+// microphone meter and the microphone test button of the test's audio page.
+const QString kMicButton = QStringLiteral("#1049");
+const QString kAvTestButton = QStringLiteral("#1253");
+const QString kMicMeter = QStringLiteral("CDlgTestAVideo/1189");
+const QString kMicTestButton = QStringLiteral("CDlgTestAVideo/1185");
+
+// Two people in the conference: the user speaks into a microphone that plays a chirp (the test
+// input, a WAV file in a loop: two seconds of chirp, one of silence), the chair's speaker is the
+// test output, a WAV file of what it plays.
+class SoundTest : public MeetingTest
+{
+protected:
+    UserClient &EnterWith(const QString &account, const QString &password, const char *variable,
+                          const QString &file)
+    {
+        m_clients.push_back(std::make_unique<UserClient>(account));
+        UserClient &client = *m_clients.back();
+        client.Process().SetEnvironment(QString::fromLatin1(variable), file);
+        EXPECT_TRUE(client.Start(m_folder.filePath(account), m_server.Port()));
+        EXPECT_TRUE(LogIn(client, account, password));
+        EXPECT_TRUE(Enter(client));
+        return client;
+    }
+
+    // Waits until what the chair's speaker played satisfies `done`.
+    bool WaitPlayed(UserClient &listener, const std::function<bool(const std::vector<std::int16_t> &)> &done,
+                    std::vector<std::int16_t> &played)
+    {
+        return listener.WaitUntil(
+            [&] {
+                played = ReadSamples(m_speaker, 44);
+                return done(played);
+            },
+            "the speaker's sound", 40);
+    }
+
+    QString m_speaker;
+};
+
+} // namespace
+
+// The user's voice comes out of the chair's speaker as it was spoken. In the user's audio test,
+// the microphone meter moves with the voice and shows nothing in its pauses; muted at the status
+// bar, the chair hears silence and the meter shows nothing; unmuted, the chair hears the voice
+// again.
+TEST_F(SoundTest, TheVoiceIsHeardItsMeterMovesAndTheMuteSilencesIt)
+{
+    const QString chirp = m_folder.filePath(QStringLiteral("chirp.wav"));
+    ASSERT_TRUE(WriteWav(chirp, Chirp(1)));
+    m_speaker = m_folder.filePath(QStringLiteral("chair-speaker.wav"));
+    UserClient &user = EnterWith(QStringLiteral("user"), QStringLiteral("user123"),
+                                 "QV_AUDIO_TEST_INPUT", chirp);
+    UserClient &chair = EnterWith(QStringLiteral("chair"), QStringLiteral("chair123"),
+                                  "QV_AUDIO_TEST_OUTPUT", m_speaker);
+
+    std::vector<std::int16_t> played;
+    std::size_t from = 0;
+    ASSERT_TRUE(WaitPlayed(chair, [&](const std::vector<std::int16_t> &p) { return SoundFor(p, 6, from); },
+                           played));
+    EXPECT_GE(SlidingCorrelation(Chirp(1), played, from, 6 * kRate), 0.9);
+
+    // The user opens the audio test: its microphone meter shows nothing until the microphone
+    // test runs, then it lights up with the chirp and is empty again in the chirp's pause.
+    ASSERT_TRUE(user.Click(kAvTestButton));
+    ASSERT_TRUE(user.WaitVisible(kMicMeter));
+    const QImage empty = user.Picture(kMicMeter);
+    ASSERT_FALSE(empty.isNull());
+    ASSERT_TRUE(user.Click(kMicTestButton));
+    for (bool lit : {true, false, true}) {
+        EXPECT_TRUE(user.WaitUntil([&] { return (user.Picture(kMicMeter) != empty) == lit; },
+                                   lit ? "the meter to light up" : "the meter to go dark", 10));
+    }
+
+    // Muted at the status bar: the chair hears silence and the meter stays empty.
+    ASSERT_TRUE(user.Click(kMicButton));
+    ASSERT_TRUE(WaitPlayed(chair, [](const std::vector<std::int16_t> &p) { return SilentFor(p, 4); },
+                           played));
+    for (int look = 0; look < 5; ++look)
+        EXPECT_EQ(user.Picture(kMicMeter), empty) << "the muted meter moved";
+
+    // Unmuted: the chair hears the voice again.
+    ASSERT_TRUE(user.Click(kMicButton));
+    EXPECT_TRUE(WaitPlayed(chair, [](const std::vector<std::int16_t> &p) {
+        return p.size() > std::size_t(kPeriod) && Peak(p, p.size() - kPeriod, p.size()) > 2000;
+    }, played));
+}

@@ -1,0 +1,221 @@
+#include "VoiceSignal.h"
+
+#include "ClientProcess.h"
+
+#include <QFile>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace VoiceSignal {
+
+std::vector<std::int16_t> Chirp(int loops)
+{
+    std::vector<std::int16_t> samples(std::size_t(kPeriod) * std::size_t(loops), 0);
+    const double from = 200;
+    const double to = 4000;
+    const double seconds = double(kChirpSamples) / kRate;
+    for (int i = 0; i < kChirpSamples; ++i) {
+        const double t = double(i) / kRate;
+        const double phase = 2 * M_PI * (from * t + (to - from) * t * t / (2 * seconds));
+        const auto sample = std::int16_t(std::lround(12000 * std::sin(phase)));
+        for (int loop = 0; loop < loops; ++loop)
+            samples[std::size_t(loop) * kPeriod + std::size_t(i)] = sample;
+    }
+    return samples;
+}
+
+namespace {
+
+void PutU32(QByteArray &out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.append(char((v >> (8 * i)) & 0xFF));
+}
+
+} // namespace
+
+bool WriteWav(const QString &path, const std::vector<std::int16_t> &samples)
+{
+    const auto bytes = std::uint32_t(samples.size() * 2);
+    QByteArray file("RIFF");
+    PutU32(file, 36 + bytes);
+    file.append("WAVEfmt ");
+    PutU32(file, 16);
+    file.append(QByteArray("\x01\x00\x01\x00", 4));     // PCM, mono
+    PutU32(file, kRate);
+    PutU32(file, kRate * 2);
+    file.append(QByteArray("\x02\x00\x10\x00", 4));     // 2 bytes a sample, 16 bits
+    file.append("data");
+    PutU32(file, bytes);
+    file.append(reinterpret_cast<const char *>(samples.data()), qsizetype(bytes));
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
+}
+
+std::vector<std::int16_t> ReadSamples(const QString &path, qsizetype header)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < header)
+        return {};
+    std::vector<std::int16_t> samples(std::size_t(bytes.size() - header) / 2);
+    if (!samples.empty())
+        std::memcpy(samples.data(), bytes.constData() + header, samples.size() * 2);
+    return samples;
+}
+
+int Peak(const std::vector<std::int16_t> &samples, std::size_t from, std::size_t to)
+{
+    int peak = 0;
+    for (std::size_t i = from; i < to && i < samples.size(); ++i)
+        peak = std::max(peak, std::abs(int(samples[i])));
+    return peak;
+}
+
+// Zero crossings in each 10 ms of a signal: they follow the chirp's rising pitch, so the
+// series of the output lines up with the input's at one shift only.
+namespace {
+
+std::vector<int> Crossings(const std::vector<std::int16_t> &samples, std::size_t from,
+                           std::size_t count)
+{
+    constexpr int kStep = kRate / 100;
+    std::vector<int> out;
+    for (std::size_t at = from; at + kStep <= from + count; at += kStep) {
+        int n = 0;
+        for (std::size_t i = at + 1; i < at + kStep; ++i)
+            n += (samples[i - 1] < 0) != (samples[i] < 0) ? 1 : 0;
+        // Near silence counts as none: the codec's faint noise crosses zero too.
+        out.push_back(Peak(samples, at, at + kStep) < 500 ? 0 : n);
+    }
+    return out;
+}
+
+} // namespace
+
+
+Match BestMatch(const std::vector<std::int16_t> &input, const std::vector<std::int16_t> &output,
+                std::size_t from, std::size_t count)
+{
+    // Coarse, in steps of 10 ms: the shift whose pitch track matches.
+    std::vector<std::int16_t> looped(input);
+    looped.insert(looped.end(), input.begin(), input.end());
+    const std::vector<int> out = Crossings(output, from, count);
+    const std::vector<int> in = Crossings(looped, 0, looped.size());
+    const int blocks = kPeriod / (kRate / 100);
+    const int fromBlock = int(from % kPeriod) / (kRate / 100);
+    long bestDistance = -1;
+    int coarse = 0;
+    for (int b = 0; b < blocks; ++b) {
+        long distance = 0;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const int j = (fromBlock + b + int(i)) % blocks;
+            distance += long(std::abs(out[i] - in[std::size_t(j)]));
+        }
+        if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            coarse = b * (kRate / 100);
+        }
+    }
+    // Fine: every sample within 20 ms of it.
+    Match best;
+    for (int d = -kRate / 50; d <= kRate / 50; ++d) {
+        const int shift = ((coarse + d) % kPeriod + kPeriod) % kPeriod;
+        double xy = 0;
+        double xx = 0;
+        double yy = 0;
+        for (std::size_t k = from; k < from + count; ++k) {
+            const double x = input[(k + std::size_t(shift)) % kPeriod];
+            const double y = output[k];
+            xy += x * y;
+            xx += x * x;
+            yy += y * y;
+        }
+        const double c = xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
+        if (c > best.correlation)
+            best = {shift, c};
+    }
+    return best;
+}
+
+double SlidingCorrelation(const std::vector<std::int16_t> &input,
+                          const std::vector<std::int16_t> &output, std::size_t from,
+                          std::size_t count)
+{
+    constexpr std::size_t kSegment = kRate / 5;
+    constexpr int kSlip = kRate / 25;
+    int shift = BestMatch(input, output, from, kSegment * 5).shift;
+    double xy = 0;
+    double xx = 0;
+    double yy = 0;
+    for (std::size_t at = from; at + kSegment <= from + count; at += kSegment) {
+        double bestXy = 0;
+        double bestXx = 0;
+        double bestYy = 0;
+        double best = -2;
+        int bestShift = shift;
+        for (int d = -kSlip; d <= kSlip; ++d) {
+            const int s = ((shift + d) % kPeriod + kPeriod) % kPeriod;
+            double sxy = 0;
+            double sxx = 0;
+            double syy = 0;
+            for (std::size_t k = at; k < at + kSegment; ++k) {
+                const double x = input[(k + std::size_t(s)) % kPeriod];
+                const double y = output[k];
+                sxy += x * y;
+                sxx += x * x;
+                syy += y * y;
+            }
+            const double c = sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : 0;
+            if (c > best) {
+                best = c;
+                bestShift = s;
+                bestXy = sxy;
+                bestXx = sxx;
+                bestYy = syy;
+            }
+        }
+        // A silent stretch matches anywhere: it keeps the shift it had.
+        if (bestXx > 0 && bestYy > 0)
+            shift = bestShift;
+        xy += bestXy;
+        xx += bestXx;
+        yy += bestYy;
+    }
+    return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
+}
+
+bool SoundFor(const std::vector<std::int16_t> &played, int seconds, std::size_t &from)
+{
+    std::size_t first = 0;
+    while (first < played.size() && std::abs(int(played[first])) < 2000)
+        ++first;
+    from = first + kPeriod;
+    return first < played.size() && played.size() >= from + std::size_t(seconds) * kRate;
+}
+
+bool SilentFor(const std::vector<std::int16_t> &played, int seconds)
+{
+    const std::size_t span = std::size_t(seconds) * kRate;
+    return played.size() >= span && Peak(played, played.size() - span, played.size()) < 50;
+}
+
+bool WaitForPlayed(const std::function<std::vector<std::int16_t>()> &read,
+                   const std::function<bool(const std::vector<std::int16_t> &)> &done,
+                   ClientProcess &client, std::vector<std::int16_t> &played)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    while (std::chrono::steady_clock::now() < deadline && client.Running()) {
+        played = read();
+        if (done(played))
+            return true;
+        client.Ask("state");
+    }
+    return false;
+}
+
+} // namespace VoiceSignal
