@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 
+class CDlgCommon;
 class CDlgConfList;
 class CDlgLogin;
 class CDlgTransSvr;
@@ -198,6 +199,10 @@ private:
     // Runs the relay-server choice for several servers: 0 entered, -1 back to the start, 1
     // otherwise (the program ends, or the dialog was ended from outside).
     int ChooseRelayServer(const ST_SERVER_ADDR *servers, int count);
+    // Runs a front-end window (log-in, list or portal) modally. When the relay-server choice
+    // closed it and nothing was entered, the window runs again: the user is back where the
+    // entry started.
+    int RunFrontWindow(CDlgCommon *window);
     QByteArray Narrow(const QString &text) const;
     QByteArray PasswordArgument(const QByteArray &password) const;
     void ShowMessage(unsigned captionId, const QString &text);
@@ -239,6 +244,9 @@ private:
     ISpeedTestSource *m_speedSource = &m_speedLibrary;
     std::unique_ptr<CDlgTransSvr> m_dlgTransSvr;
     bool m_bRelayRunning = false;
+    // The front-end window that the relay-server choice closed and that shows again when no
+    // conference was entered.
+    QWidget *m_pReturnTo = nullptr;
     // Declared last: its threads end before anything they might reach goes.
     CWebListRefresher m_webLists;
 };
