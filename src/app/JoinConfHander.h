@@ -247,6 +247,6 @@ private:
     // The front-end window that the relay-server choice closed and that shows again when no
     // conference was entered.
     QWidget *m_pReturnTo = nullptr;
-    // Declared last: its threads end before anything they might reach goes.
+    // Declared last: at the end its late threads get their time before the rest goes.
     CWebListRefresher m_webLists;
 };
