@@ -78,6 +78,7 @@ public:
     int ConnectIm();
     void ShowListDialog();
     void RefreshConfList();
+    void RefreshDsConfList() override { RefreshConfList(); }
     void ReShowConfDlg();
     const ST_CONF_ITEM *FindConfById(uint32_t confId) override
     {

@@ -372,9 +372,10 @@ void CDlgEstablishConf::SetWeekday(int weekday, const QDate &date)
 {
     m_weekday = weekday == 0 && date.isValid() ? Booking::WeekdayOf(date) : weekday;
     if (m_weekday >= 1 && m_weekday <= 7) {
+        // The names stand in the order of the plan's digits, from Monday.
         const QStringList names = WebConfTexts::WeekdayNames();
         QString text = GetLangString(10451);
-        text.replace(QLatin1String("%s"), names.value(m_weekday));
+        text.replace(QLatin1String("%s"), names.value(Booking::PlanDigit(m_weekday)));
         Label(IdWeekday)->SetWindowText(text);
     } else {
         Label(IdWeekday)->SetWindowText(QString());
@@ -505,8 +506,11 @@ void CDlgEstablishConf::LoadConference(const ST_WEB_CONF_INFO &record,
         SetWeekday(m_weekday, QDate());
         Button(IdWeekly)->SetCheck(1);
         const QDate today = QDate::currentDate();
+        // The next day with that weekday: an earlier day of this week lies before the first
+        // date the page accepts.
         if (m_weekday != 0)
-            DateTime(IdDate)->setDate(today.addDays(m_weekday - Booking::WeekdayOf(today)));
+            DateTime(IdDate)->setDate(
+                today.addDays((m_weekday - Booking::WeekdayOf(today) + 7) % 7));
         const QTime begin = QTime::fromString(RecordText::Wide(record.beginTime), QStringLiteral("H:m"));
         const QTime over = QTime::fromString(RecordText::Wide(record.overTime), QStringLiteral("H:m"));
         int span = begin.isValid() && over.isValid() ? begin.secsTo(over) : 0;
