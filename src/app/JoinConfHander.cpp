@@ -28,6 +28,7 @@
 #include "web/DlgWebMain.h"
 #include "platform/Profile.h"
 #include "platform/WndCore.h"
+#include "ui/DlgCommon.h"
 #include "ui/DlgPopMsg.h"
 #include "ui/ToolkitMessages.h"
 
@@ -327,7 +328,7 @@ void CJoinConfHander::Start()
     if (IsOpen(m_dlgLogin.get()))
         m_dlgLogin->EndDialog(IDOK);
     if (!m_bCmdLogin) {
-        m_dlgLogin->DoModal();
+        RunFrontWindow(m_dlgLogin.get());
         return;
     }
     // The server named on the command line is connected first, so that the data-server
@@ -338,7 +339,7 @@ void CJoinConfHander::Start()
         // The command line could not be carried out: the user logs in by hand.
         m_bCmdLogin = 0;
         if (!m_bShutdown)
-            m_dlgLogin->DoModal();
+            RunFrontWindow(m_dlgLogin.get());
     }
 }
 
@@ -350,7 +351,7 @@ void CJoinConfHander::ShowLoginDialog()
     ConfListDialog()->SetConfType(this);
     if (IsOpen(m_dlgLogin.get()))
         m_dlgLogin->EndDialog(IDOK);
-    m_dlgLogin->DoModal();
+    RunFrontWindow(m_dlgLogin.get());
     ShowListDialog();
 }
 
@@ -487,7 +488,7 @@ void CJoinConfHander::ShowListDialog()
     if (m_list.Count() == 1 && m_param.type == 0)
         m_param.conferenceId = int32_t(m_list.Items().front().confId);
     if (m_loginWeb && !m_bType2 && m_param.conferenceId == 0) {
-        if (WebMainDialog()->DoModal() == IDCANCEL)
+        if (RunFrontWindow(WebMainDialog()) == IDCANCEL)
             ShowLoginDialog();
         return;
     }
@@ -497,8 +498,19 @@ void CJoinConfHander::ShowListDialog()
             ReturnAfterFailedEntry();
         return;
     }
-    if (m_dlgConfList->DoModal() == IDCANCEL)
+    if (RunFrontWindow(m_dlgConfList.get()) == IDCANCEL)
         ShowLoginDialog();
+}
+
+int CJoinConfHander::RunFrontWindow(CDlgCommon *window)
+{
+    for (;;) {
+        const int result = window->DoModal();
+        if (m_pReturnTo != window || m_bShutdown || m_bRoomEntered)
+            return result;
+        m_pReturnTo = nullptr;
+        QV_LOG_INFO("nothing was entered: the window the relay choice closed shows again");
+    }
 }
 
 void CJoinConfHander::ReturnAfterFailedEntry()
@@ -564,19 +576,19 @@ void CJoinConfHander::ReShowConfDlg()
             QV_LOG_DEBUG("重新显示Web会议列表，销毁之前存在的WebMain");
             m_dlgWebMain->EndDialog(IDOK);
         }
-        if (WebMainDialog()->DoModal() == IDCANCEL)
+        if (RunFrontWindow(WebMainDialog()) == IDCANCEL)
             ShowLoginDialog();
     } else if (!m_bType2) {
         if (IsOpen(m_dlgConfList.get()))
             m_dlgConfList->CancelDlg();
         ConfListDialog()->SetConfData(m_list.Items(), m_list.Count(), m_param.UserName());
-        if (m_dlgConfList->DoModal() == IDCANCEL)
+        if (RunFrontWindow(m_dlgConfList.get()) == IDCANCEL)
             ShowLoginDialog();
     } else {
         if (IsOpen(m_dlgLogin.get()))
             m_dlgLogin->EndDialog(IDOK);
         PrepareLoginMode();
-        LoginDialog()->DoModal();
+        RunFrontWindow(LoginDialog());
         ShowListDialog();
     }
 }
@@ -762,6 +774,8 @@ int CJoinConfHander::EnterWith(uint32_t queryId, uint32_t loginId, const QString
 int CJoinConfHander::ChooseRelayServer(const ST_SERVER_ADDR *servers, int count)
 {
     QV_LOG_INFO("%d conference servers: the user chooses the relay server", count);
+    // The window the entry started from shows again unless a conference is entered.
+    m_pReturnTo = FrontWindow();
     CloseFrontDialogs(3);
     // A window of its own (its own button on the task bar) between the list and the room.
     m_dlgTransSvr = std::make_unique<CDlgTransSvr>(this, m_speedSource);
@@ -773,19 +787,26 @@ int CJoinConfHander::ChooseRelayServer(const ST_SERVER_ADDR *servers, int count)
     m_dlgTransSvr.reset();
     switch (mode) {
     case CDlgTransSvr::CloseMode::Entered:
+        m_pReturnTo = nullptr;
         CloseFrontDialogs(3);
         return 0;
     case CDlgTransSvr::CloseMode::NotEntered:
         // Back to the start, unless the updater takes over.
-        return m_bUpgrade ? 1 : -1;
+        if (m_bUpgrade) {
+            m_pReturnTo = nullptr;
+            return 1;
+        }
+        return -1;
     case CDlgTransSvr::CloseMode::Back:
         return -1;
     case CDlgTransSvr::CloseMode::Closed:
+        m_pReturnTo = nullptr;
         Shutdown();
         return 1;
     case CDlgTransSvr::CloseMode::Running:
         break;
     }
+    m_pReturnTo = nullptr;
     // Ended from outside (the program closes its front dialogs).
     return 1;
 }
@@ -803,7 +824,7 @@ bool CJoinConfHander::BackToLoginForm()
     if (m_list.Count() != 1 || m_bCmdLogin || m_bUpgrade || m_bShutdown)
         return false;
     CloseFrontDialogs(3);
-    LoginDialog()->DoModal();
+    RunFrontWindow(LoginDialog());
     ShowListDialog();
     return true;
 }

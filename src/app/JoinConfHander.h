@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 
+class CDlgCommon;
 class CDlgConfList;
 class CDlgLogin;
 class CDlgTransSvr;
@@ -77,6 +78,7 @@ public:
     int ConnectIm();
     void ShowListDialog();
     void RefreshConfList();
+    void RefreshDsConfList() override { RefreshConfList(); }
     void ReShowConfDlg();
     const ST_CONF_ITEM *FindConfById(uint32_t confId) override
     {
@@ -198,6 +200,10 @@ private:
     // Runs the relay-server choice for several servers: 0 entered, -1 back to the start, 1
     // otherwise (the program ends, or the dialog was ended from outside).
     int ChooseRelayServer(const ST_SERVER_ADDR *servers, int count);
+    // Runs a front-end window (log-in, list or portal) modally. When the relay-server choice
+    // closed it and nothing was entered, the window runs again: the user is back where the
+    // entry started.
+    int RunFrontWindow(CDlgCommon *window);
     QByteArray Narrow(const QString &text) const;
     QByteArray PasswordArgument(const QByteArray &password) const;
     void ShowMessage(unsigned captionId, const QString &text);
@@ -239,6 +245,9 @@ private:
     ISpeedTestSource *m_speedSource = &m_speedLibrary;
     std::unique_ptr<CDlgTransSvr> m_dlgTransSvr;
     bool m_bRelayRunning = false;
-    // Declared last: its threads end before anything they might reach goes.
+    // The front-end window that the relay-server choice closed and that shows again when no
+    // conference was entered.
+    QWidget *m_pReturnTo = nullptr;
+    // Declared last: at the end its late threads get their time before the rest goes.
     CWebListRefresher m_webLists;
 };

@@ -1,6 +1,9 @@
 #include "app/SingleInstance.h"
 
+#include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
+#include "login/DlgConfList.h"
+#include "platform/WndCore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,22 +90,45 @@ void BringCurrentWindowForward()
 {
     static const QString kFullScreenBar = QStringLiteral("全屏控制条");
     static const QString kShareToolBar = QStringLiteral("共享工具条");
-    QWidget *target = nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible())
-            continue;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
         const QString title = window->windowTitle();
-        if (title == kFullScreenBar || title == kShareToolBar) {
+        if (window->isVisible() && (title == kFullScreenBar || title == kShareToolBar)) {
             QV_LOG_INFO("full-screen or sharing bar showing: the window stays as it is");
             return;
         }
-        if (!target && !window->testAttribute(Qt::WA_DontShowOnScreen))
-            target = window;
     }
-    if (QWidget *modal = QApplication::activeModalWidget())
-        target = modal;
+    // The program's main window of the moment carries the application title: shown, or
+    // hidden to the tray while its run goes on.
+    const QString mainTitle = GetLangString(1);
+    QWidget *main = nullptr;
+    for (QWidget *window : windows) {
+        if (window->windowTitle() != mainTitle
+            || window->testAttribute(Qt::WA_DontShowOnScreen))
+            continue;
+        const auto *dialog = dynamic_cast<const CDlgCommon *>(window);
+        if (window->isVisible() || (dialog && dialog->IsHiddenToTray())) {
+            main = window;
+            break;
+        }
+    }
+    if (main && !main->isVisible()) {
+        QV_LOG_INFO("the window hidden to the tray is shown again");
+        if (auto *core = dynamic_cast<CWndCore *>(main))
+            ::PostMessage(core->GetSafeHwnd(), CDlgConfList::WM_RESTORE_WINDOW, 0, 513);
+        return;
+    }
+    QWidget *target = QApplication::activeModalWidget();
+    if (!target)
+        target = main;
+    for (auto it = windows.cbegin(); !target && it != windows.cend(); ++it) {
+        if ((*it)->isVisible() && !(*it)->testAttribute(Qt::WA_DontShowOnScreen))
+            target = *it;
+    }
     if (!target)
         return;
+    if (main && main->isMinimized())
+        main->showNormal();
     if (target->isMinimized())
         target->showNormal();
     target->raise();

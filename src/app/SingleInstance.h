@@ -41,5 +41,6 @@ private:
 };
 
 // Brings the program's current window forward, unless its full-screen bar or its sharing
-// tool bar is showing (the user is presenting: leave it undisturbed).
+// tool bar is showing (the user is presenting: leave it undisturbed). A main window hidden to
+// the tray is asked to show itself again (WM_RESTORE_WINDOW).
 void BringCurrentWindowForward();

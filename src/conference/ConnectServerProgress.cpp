@@ -12,16 +12,14 @@ ConnectServerProgress::~ConnectServerProgress()
     Stop();
 }
 
-bool ConnectServerProgress::Begin(HWND dialog, HWND room, int intervalMs)
+bool ConnectServerProgress::Begin(HWND room, Attempt attempt, int intervalMs)
 {
     RequestStop();
     Stop();
     {
         std::lock_guard lock(m_mutex);
         m_bStop = false;
-        m_bAwaiting = false;
-        m_nResult = -1;
-        m_hDialog = dialog;
+        m_attempt = std::move(attempt);
         m_hRoom = room;
         m_nIntervalMs = intervalMs;
     }
@@ -45,18 +43,6 @@ bool ConnectServerProgress::IsStopRequested() const
     return m_bStop;
 }
 
-void ConnectServerProgress::ReportResult(int result)
-{
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_bAwaiting)
-            return;
-        m_bAwaiting = false;
-        m_nResult = result;
-    }
-    m_wake.notify_all();
-}
-
 unsigned ConnectServerProgress::ThreadMain()
 {
     QV_LOG_INFO("Enter ConnectServerProgress");
@@ -66,30 +52,23 @@ unsigned ConnectServerProgress::ThreadMain()
     {
         std::unique_lock lock(m_mutex);
         room = m_hRoom;
+        const Attempt attempt = m_attempt;
         for (;;) {
             if (m_wake.wait_for(lock, std::chrono::milliseconds(m_nIntervalMs),
                                 [this] { return m_bStop; }))
                 break;
-            m_bAwaiting = true;
             ++m_nAttempts;
-            const HWND dialog = m_hDialog;
             lock.unlock();
-            const BOOL posted = ::PostMessage(dialog, WM_RECONNECT_ATTEMPT);
+            const int result = attempt ? attempt() : -1;
             lock.lock();
-            if (!posted) {
-                QV_LOG_WARN("the reconnect dialog is gone");
-                break;
-            }
-            m_wake.wait(lock, [this] { return m_bStop || !m_bAwaiting; });
             if (m_bStop)
                 break;
-            if (m_nResult == 0) {
+            if (result == 0) {
                 success = true;
                 break;
             }
-            QV_LOG_INFO("ReLoginCS ret=0x%x", unsigned(m_nResult));
+            QV_LOG_INFO("ReLoginCS ret=0x%x", unsigned(result));
         }
-        m_bAwaiting = false;
     }
     if (success) {
         QV_LOG_INFO("重连线程重连成功");

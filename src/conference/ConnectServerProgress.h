@@ -6,17 +6,18 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
-// The reconnect worker. It only paces the attempts: every interval it asks the reconnect
-// dialog (a posted message) to log in again on the UI thread and waits for the result that
-// the dialog reports back. After a successful log-in it posts WM_USER+263 with 2 to the room
-// window. A stop request ends it at once, also while it waits for an attempt.
+// The reconnect worker: every interval it logs in to the conference again, on its own thread,
+// so that the windows keep answering while a connection attempt waits on the network. After a
+// successful log-in it posts WM_USER+263 with 2 to the room window. A stop request ends it
+// between two attempts; an attempt under way is allowed to finish, and its result is dropped.
 class ConnectServerProgress : public XThread
 {
 public:
-    // Asks the dialog for one attempt; the dialog answers with ReportResult.
-    static constexpr UINT WM_RECONNECT_ATTEMPT = WM_USER + 1263;
+    // One log-in attempt (the controller's re-log-in); 0 on success.
+    using Attempt = std::function<int()>;
     static constexpr UINT WM_CONNECT_STATE = WM_USER + 263;
     static constexpr int kRetryIntervalMs = 2000;
 
@@ -25,12 +26,10 @@ public:
 
     // Starts a new run (a finished earlier run is released first). False when the thread
     // cannot be created.
-    bool Begin(HWND dialog, HWND room, int intervalMs = kRetryIntervalMs);
+    bool Begin(HWND room, Attempt attempt, int intervalMs = kRetryIntervalMs);
     // Ends the run: no further attempt, no success message. Never waits.
     void RequestStop();
     bool IsStopRequested() const;
-    // The result of the attempt asked for; ignored when no attempt is awaited.
-    void ReportResult(int result);
     // 1 once the body has ended; 0 while it runs or before it started.
     int IsFinished() const { return m_nFinished.load(); }
     // Attempts asked for in this run.
@@ -43,9 +42,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_bStop = false;
-    bool m_bAwaiting = false;
-    int m_nResult = -1;
-    HWND m_hDialog = nullptr;
+    Attempt m_attempt;
     HWND m_hRoom = nullptr;
     int m_nIntervalMs = kRetryIntervalMs;
     std::atomic<int> m_nFinished{0};

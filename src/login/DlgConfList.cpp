@@ -73,10 +73,19 @@ CDlgConfList::CDlgConfList(QWidget *parent)
         SetTimer(TimerRollback, 50);
         return LRESULT(0);
     });
+    OnMessage(WM_RESTORE_WINDOW, [this](const Message &m) {
+        if (m.lParam == 513 || m.lParam == 515 || m.lParam == 516)
+            Restore();
+        return LRESULT(1);
+    });
     OnMessage(WM_IM_STATE, [this](const Message &m) {
         AddTrayIcon(m.wParam == 1);
         return LRESULT(1);
     });
+    m_pHide->setObjectName(QStringLiteral("ConfListHide"));
+    m_pMinimize->setObjectName(QStringLiteral("ConfListMinimize"));
+    m_pLogout->setObjectName(QStringLiteral("ConfListLogout"));
+    m_pSearch->setObjectName(QStringLiteral("ConfListSearch"));
     connect(m_pLogout, &QAbstractButton::clicked, this, [this] { OnBnClickedBtnExit(); });
     connect(m_pHide, &QAbstractButton::clicked, this, [this] { OnHideToTray(); });
     connect(m_pMinimize, &QAbstractButton::clicked, this, [this] { showMinimized(); });
@@ -329,19 +338,14 @@ void CDlgConfList::OnHideToTray()
         g_pDlgCallIn->StopRing();
     // Without a tray to bring it back from, the window is only minimised.
     if (m_tray)
-        hide();
+        HideToTray();
     else
         showMinimized();
 }
 
 void CDlgConfList::Restore()
 {
-    if (isMinimized())
-        showNormal();
-    if (!isVisible())
-        show();
-    raise();
-    activateWindow();
+    ShowFromTray();
 }
 
 void CDlgConfList::AddTrayIcon(bool online)

@@ -40,6 +40,9 @@ public:
         IdNoConfPicture = 1338,
         IdSearch = 1345,
     };
+    // Shows a window hidden to the tray again (a second start of the program sends it); the
+    // lParam is the tray click that asks: 513, 515 or 516.
+    static constexpr UINT WM_RESTORE_WINDOW = WM_USER + 9819;
     enum TimerId : UINT_PTR {
         TimerRollback = 3280,
         TimerCheckRollback = 3281,

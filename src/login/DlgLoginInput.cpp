@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 
@@ -67,6 +68,7 @@ CDlgLoginInput::CDlgLoginInput(CDlgLogin *owner, ISecretStore *store)
     , m_pLogo(new CStaticImage(this, IdLogo))
     , m_pRemember(new QCheckBox(this))
     , m_pRememberLabel(new CTransparentStatic(this, IdRememberLabel))
+    , m_pNoSecretStore(new CTransparentStatic(this, IdNoSecretStore))
     , m_pAutoLogin(new QCheckBox(this))
     , m_pLogin(new CQvPngButton(this, IdLogin))
     , m_pJoin(new CQvPngButton(this, IdJoin))
@@ -97,6 +99,10 @@ CDlgLoginInput::CDlgLoginInput(CDlgLogin *owner, ISecretStore *store)
     m_pRemember->setFocusPolicy(Qt::NoFocus);
     m_pRememberLabel->SetAlignLeft();
     m_pRememberLabel->SetTextColor(RGB(102, 102, 102));
+    m_pNoSecretStore->SetAlignLeft();
+    m_pNoSecretStore->SetTextColor(RGB(153, 153, 153));
+    m_pNoSecretStore->setObjectName(QStringLiteral("NoSecretStoreLine"));
+    m_pNoSecretStore->hide();
     m_pAutoLogin->hide();
     connect(m_pAutoLogin, &QAbstractButton::clicked, this, [this] { OnAutoLoginCheck(); });
 
@@ -131,6 +137,7 @@ void CDlgLoginInput::UpdateTexts()
     const int logoHeight = logo ? std::min(28, logo->height()) : 28;
     m_pLogo->setGeometry(ScaledRect(13, 13, logoWidth, logoHeight));
     m_pRememberLabel->SetWindowText(GetLangString(kTextRememberPassword));
+    m_pNoSecretStore->SetWindowText(GetLangString(kTextNoSecretStore));
     m_pLogin->SetWindowText(GetLangString(m_pLogin->isEnabled() ? kTextLogin : kTextLoggingIn));
     m_pJoin->SetWindowText(GetLangString(m_pJoin->isEnabled() ? kTextJoin : kTextJoining));
 }
@@ -161,6 +168,24 @@ void CDlgLoginInput::Reset()
     m_pConfNumber->setText(values.confNumber);
     LockControls(false);
     Layout();
+    ReadSecrets(values.reservePassword);
+}
+
+void CDlgLoginInput::ReadSecrets(bool reserve)
+{
+    const int reset = ++m_nResets;
+    const QPointer<CDlgLoginInput> self(this);
+    m_settings.ReadSecrets(reserve, [self, reset](const QString &password,
+                                                  const QString &confPassword) {
+        if (!self || reset != self->m_nResets)
+            return;
+        // What the user typed meanwhile stays.
+        if (self->m_pPassword->text().isEmpty())
+            self->m_pPassword->setText(password);
+        if (self->m_pConfPassword->text().isEmpty())
+            self->m_pConfPassword->setText(confPassword);
+        self->Layout();
+    });
 }
 
 void CDlgLoginInput::ShowAccountMode()
@@ -185,6 +210,7 @@ void CDlgLoginInput::Layout()
     m_pPassword->setGeometry(ScaledRect(62, 138, 220, 24));
     m_pRemember->setGeometry(ScaledRect(13, 188, 18, 18));
     m_pRememberLabel->setGeometry(ScaledRect(35, 187, 138, 17));
+    m_pNoSecretStore->setGeometry(ScaledRect(13, 206, 273, 17));
     m_pLogin->MoveWindow(ScaledRect(13, 225, 273, 45));
     m_pNickIcon->setGeometry(ScaledRect(27, 85, 14, 15));
     m_pNickName->setGeometry(ScaledRect(62, 82, 220, 24));
@@ -199,6 +225,7 @@ void CDlgLoginInput::Layout()
     for (QWidget *w : std::initializer_list<QWidget *>{m_pNickIcon, m_pNickName, m_pNumberIcon,
                                                        m_pConfNumber, m_pConfPassword, m_pJoin})
         w->setVisible(!account);
+    m_pNoSecretStore->setVisible(!m_settings.CanRememberPasswords());
     m_pPasswordIcon->show();
     if (m_pOwner)
         m_pOwner->SetMode(m_nMode);

@@ -47,6 +47,7 @@ public:
         IdLogo = 1241,
         IdRemember = 1242,
         IdAutoLogin = 1385,
+        IdNoSecretStore = 1386,
     };
 
     // Shows a message box (text, kind, parent); returns the box's result.
@@ -82,6 +83,7 @@ public:
     CEditXP *ConfNumberEdit() const { return m_pConfNumber; }
     CEditXP *ConfPasswordEdit() const { return m_pConfPassword; }
     QCheckBox *RememberCheck() const { return m_pRemember; }
+    CTransparentStatic *NoSecretStoreLine() const { return m_pNoSecretStore; }
     CQvPngButton *LoginButton() const { return m_pLogin; }
     CQvPngButton *JoinButton() const { return m_pJoin; }
 
@@ -100,6 +102,8 @@ private:
     void StartAttempt(const LoginRequest &request, const QString &serverList);
     void LockControls(bool lock);
     void Layout();
+    // Fills the remembered passwords once the secret store has answered.
+    void ReadSecrets(bool reserve);
     void SaveSettings();
 
     CDlgLogin *m_pOwner;
@@ -109,6 +113,8 @@ private:
     CLoginWorker m_worker;
     MessageBox m_showMessage;
     int m_nMode = ModeAccount;
+    // Counts the resets: a store answer for an earlier one is dropped.
+    int m_nResets = 0;
 
     CEditXP *m_pUserName;
     CEditXP *m_pPassword;
@@ -122,6 +128,8 @@ private:
     CStaticImage *m_pLogo;
     QCheckBox *m_pRemember;
     CTransparentStatic *m_pRememberLabel;
+    // Shown when this desktop has no secret store to remember passwords in.
+    CTransparentStatic *m_pNoSecretStore;
     QImage m_ownLogo;
     QCheckBox *m_pAutoLogin;
     CQvPngButton *m_pLogin;

@@ -107,6 +107,8 @@ void CDlgTransSvr::OnInitDialog()
     m_pNext = AddButton(this, IdNext, GetLangString(kTextNext), true,
                         QRect(Scaled(331), Scaled(259), Scaled(60), Scaled(24)),
                         [this] { OnNext(); });
+    m_pBack->setObjectName(QStringLiteral("RelayBack"));
+    m_pNext->setObjectName(QStringLiteral("RelayNext"));
     // Open once the measuring ticks have run.
     m_pNext->setEnabled(false);
     StartTests(0);
@@ -221,6 +223,11 @@ void CDlgTransSvr::Refresh(int kind)
 QWidget *CDlgTransSvr::NextButton() const
 {
     return m_pNext;
+}
+
+QWidget *CDlgTransSvr::BackButton() const
+{
+    return m_pBack;
 }
 
 int CDlgTransSvr::SelectedRow() const

@@ -56,6 +56,7 @@ public:
     CloseMode Mode() const { return m_mode; }
     CListCtrlCl *List() const { return m_pList; }
     QWidget *NextButton() const;
+    QWidget *BackButton() const;
     int SelectedRow() const;
     void SelectRow(int row);
     int TickCount() const { return m_nTicks; }

@@ -4,28 +4,9 @@
 
 #include <qt6keychain/keychain.h>
 
-#include <QEventLoop>
 #include <QTimer>
 
 namespace {
-
-// Runs a job to its end; false when it did not finish in time.
-bool RunJob(QKeychain::Job &job)
-{
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QTimer::singleShot(CKeychainSecretStore::kTimeoutMs, &loop, &QEventLoop::quit);
-    job.start();
-    if (!finished)
-        loop.exec();
-    return finished;
-}
 
 bool IsMissingStore(QKeychain::Error error)
 {
@@ -33,65 +14,93 @@ bool IsMissingStore(QKeychain::Error error)
         || error == QKeychain::OtherError;
 }
 
+// Starts a job that deletes itself when it ends; answered calls `finished` once, with false
+// when the store did not answer in time (the store then counts as missing).
+void RunJob(QKeychain::Job *job, const std::shared_ptr<bool> &missing,
+            std::function<void(QKeychain::Job *job, bool answered)> finished)
+{
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    auto once = std::make_shared<std::function<void(QKeychain::Job *, bool)>>(std::move(finished));
+    QObject::connect(job, &QKeychain::Job::finished, job, [once, missing](QKeychain::Job *ended) {
+        if (!*once)
+            return;
+        if (IsMissingStore(ended->error()))
+            *missing = true;
+        const auto call = std::move(*once);
+        *once = nullptr;
+        call(ended, true);
+    });
+    // The timer lives with the job: a job that ends in time takes it along.
+    QTimer::singleShot(CKeychainSecretStore::kTimeoutMs, job, [once, missing, job] {
+        if (!*once)
+            return;
+        QV_LOG_WARN("the secret store does not answer: passwords are not remembered");
+        *missing = true;
+        const auto call = std::move(*once);
+        *once = nullptr;
+        call(job, false);
+    });
+    job->start();
+}
+
 } // namespace
 
-CKeychainSecretStore::CKeychainSecretStore(const QString &service) : m_strService(service) {}
+CKeychainSecretStore::CKeychainSecretStore(const QString &service)
+    : m_strService(service), m_missing(std::make_shared<bool>(false))
+{
+}
 
 bool CKeychainSecretStore::IsAvailable()
 {
-    return !m_bMissing;
+    return !*m_missing;
 }
 
-bool CKeychainSecretStore::Write(const QString &key, const QString &secret)
+void CKeychainSecretStore::Write(const QString &key, const QString &secret)
 {
-    if (m_bMissing)
-        return false;
-    QKeychain::WritePasswordJob job(m_strService);
-    job.setKey(key);
-    job.setTextData(secret);
-    if (!RunJob(job) || IsMissingStore(job.error())) {
-        QV_LOG_WARN("no secret store: the password is not saved (%s)",
-                    qUtf8Printable(job.errorString()));
-        m_bMissing = true;
-        return false;
-    }
-    if (job.error() != QKeychain::NoError) {
-        QV_LOG_WARN("the secret store refused the password: %s", qUtf8Printable(job.errorString()));
-        return false;
-    }
-    return true;
+    if (*m_missing)
+        return;
+    auto *job = new QKeychain::WritePasswordJob(m_strService);
+    job->setKey(key);
+    job->setTextData(secret);
+    RunJob(job, m_missing, [](QKeychain::Job *ended, bool answered) {
+        if (answered && ended->error() != QKeychain::NoError)
+            QV_LOG_WARN("the password is not saved: %s", qUtf8Printable(ended->errorString()));
+    });
 }
 
-std::optional<QString> CKeychainSecretStore::Read(const QString &key)
+void CKeychainSecretStore::Read(const QString &key, ReadDone done)
 {
-    if (m_bMissing)
-        return std::nullopt;
-    QKeychain::ReadPasswordJob job(m_strService);
-    job.setKey(key);
-    if (!RunJob(job)) {
-        m_bMissing = true;
-        return std::nullopt;
+    if (*m_missing) {
+        done(std::nullopt);
+        return;
     }
-    if (job.error() == QKeychain::EntryNotFound)
-        return std::nullopt;
-    if (job.error() != QKeychain::NoError) {
-        if (IsMissingStore(job.error()))
-            m_bMissing = true;
-        QV_LOG_WARN("the secret store cannot be read: %s", qUtf8Printable(job.errorString()));
-        return std::nullopt;
-    }
-    return job.textData();
+    auto *job = new QKeychain::ReadPasswordJob(m_strService);
+    job->setKey(key);
+    RunJob(job, m_missing, [done = std::move(done)](QKeychain::Job *ended, bool answered) {
+        if (!answered || ended->error() == QKeychain::EntryNotFound) {
+            done(std::nullopt);
+            return;
+        }
+        if (ended->error() != QKeychain::NoError) {
+            QV_LOG_WARN("the secret store cannot be read: %s", qUtf8Printable(ended->errorString()));
+            done(std::nullopt);
+            return;
+        }
+        done(static_cast<QKeychain::ReadPasswordJob *>(ended)->textData());
+    });
 }
 
-bool CKeychainSecretStore::Remove(const QString &key)
+void CKeychainSecretStore::Remove(const QString &key)
 {
-    if (m_bMissing)
-        return true;
-    QKeychain::DeletePasswordJob job(m_strService);
-    job.setKey(key);
-    if (!RunJob(job)) {
-        m_bMissing = true;
-        return false;
-    }
-    return job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound;
+    if (*m_missing)
+        return;
+    auto *job = new QKeychain::DeletePasswordJob(m_strService);
+    job->setKey(key);
+    RunJob(job, m_missing, [](QKeychain::Job *ended, bool answered) {
+        if (answered && ended->error() != QKeychain::NoError
+            && ended->error() != QKeychain::EntryNotFound)
+            QV_LOG_WARN("a saved password could not be removed: %s",
+                        qUtf8Printable(ended->errorString()));
+    });
 }

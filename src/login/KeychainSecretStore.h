@@ -2,9 +2,11 @@
 
 #include "login/SecretStore.h"
 
-// The desktop's secret store (the Secret Service, through QtKeychain). Every operation waits
-// for its answer, at most kTimeoutMs; a store that does not answer counts as missing for the
-// rest of the run, so the user is asked once at most.
+#include <memory>
+
+// The desktop's secret store (the Secret Service, through QtKeychain). Each operation is a job
+// that answers later through the event loop; a store that does not answer within kTimeoutMs,
+// or that reports that there is none, counts as missing for the rest of the run.
 class CKeychainSecretStore : public ISecretStore
 {
 public:
@@ -13,11 +15,12 @@ public:
     explicit CKeychainSecretStore(const QString &service);
 
     bool IsAvailable() override;
-    bool Write(const QString &key, const QString &secret) override;
-    std::optional<QString> Read(const QString &key) override;
-    bool Remove(const QString &key) override;
+    void Write(const QString &key, const QString &secret) override;
+    void Read(const QString &key, ReadDone done) override;
+    void Remove(const QString &key) override;
 
 private:
     QString m_strService;
-    bool m_bMissing = false;
+    // Shared with the jobs under way, which may answer after this object is gone.
+    std::shared_ptr<bool> m_missing;
 };

@@ -55,24 +55,54 @@ QString CLoginSettings::ReadText(const char *key, const QString &defaultValue) c
         .left(kMaxReadLength);
 }
 
-QString CLoginSettings::LoadSecret(const char *iniKey, const char *secretKey, bool reserve)
+QString CLoginSettings::MoveLegacySecret(const char *iniKey, const char *secretKey)
 {
     const QString legacy = ReadText(iniKey);
-    if (!legacy.isEmpty()) {
-        const QString secret = DecodeLegacyPassword(legacy);
-        bool moved = false;
-        if (m_pStore && m_pStore->IsAvailable() && !secret.isEmpty())
-            moved = m_pStore->Write(QLatin1String(secretKey), secret);
-        if (!moved)
-            QV_LOG_WARN("a saved password of Client.ini could not be moved to a secret store; "
-                        "it is removed from the file and must be typed again next time");
-        Profile::DeletePrivateProfileKey(QLatin1String(kSection), QLatin1String(iniKey),
-                                         m_strIniPath);
-        return secret;
-    }
-    if (!reserve || !m_pStore || !m_pStore->IsAvailable())
+    if (legacy.isEmpty())
         return QString();
-    return m_pStore->Read(QLatin1String(secretKey)).value_or(QString()).left(kMaxReadLength);
+    const QString secret = DecodeLegacyPassword(legacy);
+    if (m_pStore && m_pStore->IsAvailable() && !secret.isEmpty())
+        m_pStore->Write(QLatin1String(secretKey), secret);
+    else
+        QV_LOG_WARN("a saved password of Client.ini could not be moved to a secret store; "
+                    "it is removed from the file and must be typed again next time");
+    Profile::DeletePrivateProfileKey(QLatin1String(kSection), QLatin1String(iniKey),
+                                     m_strIniPath);
+    return secret;
+}
+
+bool CLoginSettings::CanRememberPasswords() const
+{
+    return m_pStore && m_pStore->IsAvailable();
+}
+
+void CLoginSettings::ReadSecrets(bool reserve, SecretsDone done)
+{
+    struct Pending
+    {
+        QString password;
+        QString confPassword;
+        int missing = 2;
+        SecretsDone done;
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->done = std::move(done);
+    // A store is asked even when nothing is to be remembered: its answer tells whether one
+    // is there at all.
+    if (!m_pStore) {
+        pending->done(QString(), QString());
+        return;
+    }
+    const auto arrive = [pending, reserve](QString Pending::*field) {
+        return [pending, reserve, field](std::optional<QString> secret) {
+            if (reserve && secret)
+                (*pending).*field = secret->left(kMaxReadLength);
+            if (--pending->missing == 0)
+                pending->done(pending->password, pending->confPassword);
+        };
+    };
+    m_pStore->Read(QLatin1String(kPasswordSecret), arrive(&Pending::password));
+    m_pStore->Read(QLatin1String(kConfPasswordSecret), arrive(&Pending::confPassword));
 }
 
 void CLoginSettings::SaveSecret(const char *iniKey, const char *secretKey, const QString &secret,
@@ -89,7 +119,9 @@ void CLoginSettings::SaveSecret(const char *iniKey, const char *secretKey, const
     }
     if (secret.size() > kMaxSavedPassword)
         return;
-    if (!m_pStore->IsAvailable() || !m_pStore->Write(QLatin1String(secretKey), secret))
+    if (m_pStore->IsAvailable())
+        m_pStore->Write(QLatin1String(secretKey), secret);
+    else
         QV_LOG_INFO("no secret store: the password is not saved");
 }
 
@@ -102,9 +134,9 @@ SavedLoginValues CLoginSettings::Load()
     values.autoLogin =
         Profile::GetPrivateProfileInt(section, QStringLiteral("AutoLogin"), 0, m_strIniPath) != 0;
     values.userName = ReadText("User");
-    values.password = LoadSecret("Password", kPasswordSecret, values.reservePassword);
+    values.password = MoveLegacySecret("Password", kPasswordSecret);
     values.nickName = ReadText("NickName");
-    values.confPassword = LoadSecret("confpwd", kConfPasswordSecret, values.reservePassword);
+    values.confPassword = MoveLegacySecret("confpwd", kConfPasswordSecret);
     bool ok = false;
     const uint number = ReadText("confID").trimmed().toUInt(&ok);
     if (ok && number != 0)

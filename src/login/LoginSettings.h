@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class ISecretStore;
 
 // What the log-in form remembers between runs.
@@ -39,8 +41,16 @@ public:
     // store may be null: then no password is saved or read.
     CLoginSettings(const QString &iniPath, ISecretStore *store);
 
-    // The account values, then the join-by-number values.
+    // The account values, then the join-by-number values. The passwords kept in the secret
+    // store are not among them: ReadSecrets brings them.
     SavedLoginValues Load();
+    // Reads the two remembered passwords from the secret store (when the user asked to
+    // remember them) and hands them to done, on the UI thread, once both have arrived; the
+    // window goes on meanwhile. done may run before ReadSecrets returns.
+    using SecretsDone = std::function<void(const QString &password, const QString &confPassword)>;
+    void ReadSecrets(bool reserve, SecretsDone done);
+    // False when passwords cannot be remembered (no secret store on this desktop).
+    bool CanRememberPasswords() const;
     // After a successful account log-in.
     void SaveAccount(const QString &userName, const QString &password, bool reservePassword);
     // After a successful join by number; the number is saved trimmed.
@@ -55,8 +65,9 @@ public:
 
 private:
     QString ReadText(const char *key, const QString &defaultValue = QString()) const;
-    // The secret of an INI key / secret-store key pair, moving an old INI value to the store.
-    QString LoadSecret(const char *iniKey, const char *secretKey, bool reserve);
+    // The password an older version left in the file under the INI key, moved to the store
+    // under the secret-store key; empty when there was none.
+    QString MoveLegacySecret(const char *iniKey, const char *secretKey);
     void SaveSecret(const char *iniKey, const char *secretKey, const QString &secret,
                     bool reserve);
 

@@ -59,4 +59,5 @@ enum LoginTextId : unsigned {
     kTextCameraHeading = 3559,
     kTextOneCamera = 3562,
     kTextAllCameras = 3565,
+    kTextNoSecretStore = 11003,
 };

@@ -2,21 +2,27 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Where saved secrets (log-in and conference passwords) live: the desktop's secret store, or
-// nothing at all. Secrets never go to the configuration files.
+// nothing at all. Secrets never go to the configuration files. No operation runs an event loop
+// of its own or waits for the store: the windows go on while the store answers.
 class ISecretStore
 {
 public:
+    // Receives a secret read, or nothing when none is stored or the store cannot be read.
+    using ReadDone = std::function<void(std::optional<QString> secret)>;
+
     virtual ~ISecretStore() = default;
 
-    // False when the desktop offers no secret store; nothing is saved then.
+    // False once the desktop turned out to offer no secret store; nothing is saved then.
     virtual bool IsAvailable() = 0;
-    // True when the secret was stored under key.
-    virtual bool Write(const QString &key, const QString &secret) = 0;
-    // The secret stored under key; nothing when there is none or the store cannot be read.
-    virtual std::optional<QString> Read(const QString &key) = 0;
-    // True when no secret is stored under key afterwards.
-    virtual bool Remove(const QString &key) = 0;
+    // Stores the secret under key; a refusal is logged.
+    virtual void Write(const QString &key, const QString &secret) = 0;
+    // Reads the secret under key and hands it to done on the UI thread, possibly before Read
+    // returns.
+    virtual void Read(const QString &key, ReadDone done) = 0;
+    // Removes the secret under key, if any.
+    virtual void Remove(const QString &key) = 0;
 };

@@ -15,10 +15,6 @@
 
 namespace {
 
-// The attempt's result goes back to the worker through the message queue, so that a cancel
-// pressed while the log-in ran is served first.
-constexpr UINT WM_RECONNECT_DONE = WM_USER + 1264;
-
 constexpr unsigned kTextTitle = 3097;
 constexpr unsigned kTextMessage = 337;
 constexpr unsigned kTextCancel = 3094;
@@ -41,8 +37,6 @@ CDlgReconnect::CDlgReconnect(IConfManagerOwner *owner, QWidget *parent)
     , m_pCancel(new CQvPngButton(this, IdCancel))
 {
     m_nKeySwallow = 1;
-    OnMessage(ConnectServerProgress::WM_RECONNECT_ATTEMPT, &CDlgReconnect::OnAttempt);
-    OnMessage(WM_RECONNECT_DONE, &CDlgReconnect::OnAttemptDone);
     connect(m_pCancel, &QAbstractButton::clicked, this, [this] { OnCancel(); });
 }
 
@@ -87,27 +81,13 @@ bool CDlgReconnect::StartReconnect()
     KillTimer(TimerCancelPoll);
     setEnabled(true);
     const HWND room = m_pOwner ? m_pOwner->GetRoomHwnd() : nullptr;
-    if (!m_worker.Begin(GetSafeHwnd(), room, m_nRetryMs)) {
+    IConfManagerOwner *owner = m_pOwner;
+    const auto attempt = [owner] { return owner ? owner->ReLoginCS() : -1; };
+    if (!m_worker.Begin(room, attempt, m_nRetryMs)) {
         QV_LOG_WARN("重连线程创建失败");
         return false;
     }
     return true;
-}
-
-LRESULT CDlgReconnect::OnAttempt(WPARAM, LPARAM)
-{
-    if (m_bCancelling || m_worker.IsStopRequested())
-        return 0;
-    const int result = m_pOwner ? m_pOwner->ReLoginCS() : -1;
-    PostMessage(WM_RECONNECT_DONE, 0, result);
-    return 0;
-}
-
-LRESULT CDlgReconnect::OnAttemptDone(WPARAM, LPARAM lParam)
-{
-    if (!m_bCancelling)
-        m_worker.ReportResult(int(lParam));
-    return 0;
 }
 
 void CDlgReconnect::OnCancel()

@@ -9,8 +9,9 @@ class CTransparentStatic;
 class IConfManagerOwner;
 
 // The reconnect dialog: shown while the room has lost its conference-server connection. Its
-// worker paces a new conference log-in every 2000 ms; each log-in runs here, on the UI thread.
-// Cancel closes the room; the dialog itself cannot be closed any other way.
+// worker logs in to the conference again every 2000 ms on its own thread, so that the windows
+// answer while an attempt waits on the network. Cancel closes the room once an attempt under
+// way has returned; the dialog itself cannot be closed any other way.
 class CDlgReconnect : public CDlgCommon
 {
 public:
@@ -45,8 +46,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    LRESULT OnAttempt(WPARAM wParam, LPARAM lParam);
-    LRESULT OnAttemptDone(WPARAM wParam, LPARAM lParam);
     void FinishCancel();
 
     IConfManagerOwner *m_pOwner;

@@ -3,6 +3,7 @@
 #include "ui/ToolkitTheme.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -21,18 +22,65 @@ CDlgCommon::CDlgCommon(UINT nIDTemplate, QWidget *parent)
 CDlgCommon::~CDlgCommon()
 {
     qApp->removeEventFilter(this);
+    if (m_pTrayWait)
+        m_pTrayWait->quit();
 }
 
 int CDlgCommon::DoModal()
 {
     InitDialog();
-    return exec();
+    m_bEnded = false;
+    int result = exec();
+    // Hiding leaves QDialog's loop; a window hidden to the tray has not ended: its run waits
+    // until the dialog ends or the window comes back, and then goes on modally.
+    while (!m_bEnded && m_bHiddenToTray) {
+        QEventLoop wait;
+        m_pTrayWait = &wait;
+        wait.exec();
+        m_pTrayWait = nullptr;
+        if (!m_bEnded)
+            result = exec();
+    }
+    return m_bEnded ? m_nEndResult : result;
 }
 
 void CDlgCommon::EndDialog(int result)
 {
     m_bDragging = false;
     done(result);
+}
+
+void CDlgCommon::done(int result)
+{
+    m_bEnded = true;
+    m_nEndResult = result;
+    m_bHiddenToTray = false;
+    if (m_pTrayWait)
+        m_pTrayWait->quit();
+    QDialog::done(result);
+}
+
+void CDlgCommon::HideToTray()
+{
+    m_bHiddenToTray = true;
+    hide();
+}
+
+void CDlgCommon::ShowFromTray()
+{
+    const bool waiting = m_bHiddenToTray && m_pTrayWait;
+    m_bHiddenToTray = false;
+    if (waiting) {
+        // DoModal shows the window again with its modal run.
+        m_pTrayWait->quit();
+        return;
+    }
+    if (isMinimized())
+        showNormal();
+    if (!isVisible())
+        show();
+    raise();
+    activateWindow();
 }
 
 void CDlgCommon::InitDialog()

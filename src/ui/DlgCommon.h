@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPoint>
 
+class QEventLoop;
 class QKeyEvent;
 class QPainter;
 
@@ -24,6 +25,14 @@ public:
     // is closed otherwise).
     int DoModal();
     void EndDialog(int result);
+
+    // Hides the window to the tray without ending its modal run: DoModal goes on returning
+    // only when the dialog ends, and ShowFromTray brings the window back, modal again.
+    void HideToTray();
+    void ShowFromTray();
+    bool IsHiddenToTray() const { return m_bHiddenToTray; }
+    // Ends the dialog with the code (QDialog's, which EndDialog calls).
+    void done(int result) override;
 
     // Runs OnInitDialog once; DoModal and the first show do it by themselves.
     void InitDialog();
@@ -62,4 +71,8 @@ private:
     bool m_bInitDone = false;
     bool m_bDragging = false;
     QPoint m_dragOffset;
+    bool m_bEnded = false;
+    int m_nEndResult = 0;
+    bool m_bHiddenToTray = false;
+    QEventLoop *m_pTrayWait = nullptr;   // DoModal waits here while hidden to the tray
 };

@@ -70,7 +70,7 @@ BookingForm MakeForm(const BookingInput &input, ST_WEB_CONF_INFO *record)
     const QDateTime start(input.date, QTime(input.time.hour(), input.time.minute(),
                                             input.time.second()));
     const QDateTime end = start.addSecs(qint64(input.hours) * 3600 + qint64(input.minutes) * 60);
-    form.plan = input.weekday == 1 ? QByteArray("7") : QByteArray::number(input.weekday - 1);
+    form.plan = QByteArray::number(PlanDigit(input.weekday));
     if (input.weekly) {
         form.beginTime = start.toString(QStringLiteral("HH:mm")).toLatin1();
         form.overTime = end.toString(QStringLiteral("HH:mm")).toLatin1();
@@ -131,6 +131,11 @@ int WeekdayOf(const QDate &date)
 {
     // Qt counts Monday 1 … Sunday 7.
     return date.isValid() ? date.dayOfWeek() % 7 + 1 : 0;
+}
+
+int PlanDigit(int weekday)
+{
+    return weekday == 1 ? 7 : weekday - 1;
 }
 
 std::vector<uint32_t> SortedIds(std::vector<uint32_t> ids)

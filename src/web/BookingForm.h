@@ -76,6 +76,9 @@ BookingForm MakeForm(const BookingInput &input, ST_WEB_CONF_INFO *record = nullp
 QByteArray QueryText(const BookingForm &form);
 // The day of the week of a date, 1 Sunday … 7 Saturday.
 int WeekdayOf(const QDate &date);
+// The digit of a weekly plan (1 Monday … 7 Sunday) for a weekday counted from Sunday
+// (1 Sunday … 7 Saturday).
+int PlanDigit(int weekday);
 // Ascending ids without repeats.
 std::vector<uint32_t> SortedIds(std::vector<uint32_t> ids);
 

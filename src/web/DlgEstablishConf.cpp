@@ -372,9 +372,10 @@ void CDlgEstablishConf::SetWeekday(int weekday, const QDate &date)
 {
     m_weekday = weekday == 0 && date.isValid() ? Booking::WeekdayOf(date) : weekday;
     if (m_weekday >= 1 && m_weekday <= 7) {
+        // The names stand in the order of the plan's digits, from Monday.
         const QStringList names = WebConfTexts::WeekdayNames();
         QString text = GetLangString(10451);
-        text.replace(QLatin1String("%s"), names.value(m_weekday));
+        text.replace(QLatin1String("%s"), names.value(Booking::PlanDigit(m_weekday)));
         Label(IdWeekday)->SetWindowText(text);
     } else {
         Label(IdWeekday)->SetWindowText(QString());

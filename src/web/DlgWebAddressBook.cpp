@@ -289,10 +289,12 @@ void CDlgWebAddressBook::StartPointToPoint()
     // The contact is invited before the room takes over the screen.
     m_host->SetConfByte275(1);
     m_host->InviteToConf(confId, contact->contactId);
+    // The conference is new: the data server's list is asked again before it is looked up.
+    m_host->RefreshDsConfList();
     if (m_host->FindConfById(confId))
         m_host->EnterConfRoom();
     else
-        m_host->EnterConfRoomDirect(confId);
+        QV_LOG_INFO("点对点会议，暂时禁止进入");
 }
 
 void CDlgWebAddressBook::showEvent(QShowEvent *event)

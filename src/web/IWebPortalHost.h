@@ -21,6 +21,8 @@ public:
     // The data server's record of a conference (null when it is not in the list); found, it
     // becomes the conference that EnterConfRoom enters.
     virtual const ST_CONF_ITEM *FindConfById(uint32_t confId) = 0;
+    // Fetches the data server's conference list again now (a conference just created).
+    virtual void RefreshDsConfList() = 0;
     // -1 when nothing was entered.
     virtual int EnterConfRoom() = 0;
     virtual int EnterConfRoomDirect(uint32_t confId) = 0;

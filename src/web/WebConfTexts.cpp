@@ -118,7 +118,8 @@ int DurationMinutes(const ST_WEB_CONF_INFO &info)
         const int over = DayMinutes(RecordText::Wide(info.overTime));
         if (begin < 0 || over < 0)
             return -1;
-        return over >= begin ? over - begin : over + 24 * 60 - begin;
+        // Equal times are a whole day.
+        return over > begin ? over - begin : over + 24 * 60 - begin;
     }
     return -1;
 }

@@ -3,6 +3,8 @@
 
 #include "app/CoreGlobals.h"
 #include "app/JoinConfHander.h"
+#include "login/DlgConfList.h"
+#include "login/DlgLogin.h"
 #include "login/DlgTransSvr.h"
 #include "support/FakeSpeedTest.h"
 #include "conference/LoginErrorText.h"
@@ -13,6 +15,7 @@
 
 #include <QFile>
 
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -316,4 +319,79 @@ TEST_F(JoinConfEntryTest, DirectEntryByIdUsesTheGivenConference)
     EXPECT_EQ(m_handler->EnterConfRoomDirect(kOpen), 1);
     EXPECT_TRUE(m_frame->IsRoomVisible());
     EXPECT_EQ(m_frame->GetConfId(), kOpen);
+}
+
+// Picked in the list, a conference with two relay servers closes the list for the relay
+// choice. Back, and a refused log-in after Next, both bring the list back with its run going
+// on; logging out of it then reaches the log-in window.
+TEST_F(JoinConfEntryTest, RelayChoiceBackAndRefusedLogInReturnToTheList)
+{
+    ST_SERVER_ADDR other = m_ds.servers.front();
+    RecordText::SetNarrow(other.mediaAddress, "10.9.9.9");
+    m_ds.servers.push_back(other);
+    FakeSpeedTests speed;
+    m_handler->SetSpeedTestSource(&speed);
+    Join(0);
+    CDlgConfList *list = m_handler->ConfListDialog();
+    list->SetConfType(m_handler.get());
+    CDlgLogin *login = m_handler->LoginDialog();
+    int stage = 0;
+    QString seen;
+    const auto relay = [this]() -> CDlgTransSvr * {
+        CDlgTransSvr *dialog = m_handler->RelayDialog();
+        return dialog && dialog->isVisible() ? dialog : nullptr;
+    };
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        switch (stage) {
+        case 0:
+        case 2:
+            if (!list->isVisible() || m_handler->RelayDialog())
+                return;
+            if (stage == 2)
+                Service().RefuseNextCsLogin(0x8003);
+            ++stage;
+            QTimer::singleShot(0, list, [list] { list->JoinConference(kOpen); });
+            return;
+        case 1:
+            if (CDlgTransSvr *dialog = relay()) {
+                EXPECT_FALSE(list->isVisible());
+                ++stage;
+                QTest::mouseClick(dialog->BackButton(), Qt::LeftButton);
+            }
+            return;
+        case 3:
+            if (CDlgTransSvr *dialog = relay(); dialog && dialog->NextButton()->isEnabled()) {
+                ++stage;
+                QTest::mouseClick(dialog->NextButton(), Qt::LeftButton);
+            }
+            return;
+        case 4:
+            if (!list->isVisible() || m_handler->RelayDialog())
+                return;
+            seen = m_messages.join(u'|');
+            ++stage;
+            list->OnBnClickedBtnExit();
+            return;
+        case 5:
+            if (!login->isVisible())
+                return;
+            ++stage;
+            m_handler->Shutdown();
+            return;
+        }
+    });
+    driver.start(50);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        ADD_FAILURE() << "stuck at stage " << stage;
+        m_handler->Shutdown();
+    });
+    watchdog.start(30000);
+    m_handler->ShowListDialog();
+    driver.stop();
+    EXPECT_EQ(stage, 6);
+    EXPECT_EQ(seen, LoginErrorText(0x8003, 0, -1));
+    EXPECT_FALSE(m_frame->IsRoomVisible());
 }

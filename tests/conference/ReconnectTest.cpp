@@ -9,7 +9,16 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMetaObject>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace ConfTest;
 
@@ -80,9 +89,13 @@ TEST_F(ReconnectTest, CancelDuringAnAttemptClosesTheRoom)
     Settle();
     m_dialog->SetRetryInterval(50);
     auto login = m_owner.reLogin;
+    // The attempt runs on the worker thread; the cancel is pressed (and served) while it runs.
     m_owner.reLogin = [this, login] {
         QMetaObject::invokeMethod(m_dialog.get(), [this] { m_dialog->OnCancel(); },
                                   Qt::QueuedConnection);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!m_dialog->Worker().IsStopRequested() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
         return login();
     };
     BeginReconnect();
@@ -95,6 +108,64 @@ TEST_F(ReconnectTest, CancelDuringAnAttemptClosesTheRoom)
     EXPECT_EQ(m_dialog->Worker().IsFinished(), 1);
     QCoreApplication::processEvents();
     EXPECT_FALSE(RoomGot("state 2"));
+}
+
+// A port where the kernel takes connections and nobody ever answers them.
+class BlackHole
+{
+public:
+    BlackHole()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), length) == 0
+            && ::listen(m_fd, 16) == 0
+            && ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~BlackHole()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    uint16_t Port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    uint16_t m_port = 0;
+};
+
+// Attempts against a conference server that takes the connection and never answers: while
+// one waits on the network, a message posted to the dialog is served at once.
+TEST_F(ReconnectTest, WindowAnswersWhileAnAttemptWaitsOnTheNetwork)
+{
+    BlackHole hole;
+    ASSERT_NE(hole.Port(), 0);
+    m_dialog->SetRetryInterval(20);
+    std::atomic<bool> waiting{false};
+    m_owner.reLogin = [this, &hole, &waiting] {
+        uint16_t detail = 0;
+        waiting = true;
+        const int result = m_conf->LoginConf("127.0.0.1", hole.Port(), kConf, "user", "user123",
+                                             &detail, 0, 1);
+        waiting = false;
+        return result;
+    };
+    BeginReconnect();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return waiting.load(); }, 5000));
+    QElapsedTimer clock;
+    clock.start();
+    qint64 answeredAfter = -1;
+    QMetaObject::invokeMethod(
+        m_dialog.get(), [&] { answeredAfter = clock.elapsed(); }, Qt::QueuedConnection);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return answeredAfter >= 0; }, 5000));
+    EXPECT_LT(answeredAfter, 100);
+    EXPECT_TRUE(waiting.load()) << "the attempt ended before the message was served";
+    m_dialog->OnCancel();
+    ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("WM_CLOSE"); }, 10000));
 }
 
 // Cancel never waits on the UI thread: it returns at once, and a message posted right after

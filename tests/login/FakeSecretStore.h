@@ -4,30 +4,51 @@
 
 #include <QMap>
 
-// A secret store in memory; "available" can be switched off to stand for a desktop without one.
+#include <utility>
+#include <vector>
+
+// A secret store in memory; "available" can be switched off to stand for a desktop without one,
+// and reads can be held back to stand for a store that answers late.
 class FakeSecretStore : public ISecretStore
 {
 public:
     bool IsAvailable() override { return available; }
-    bool Write(const QString &key, const QString &secret) override
+    void Write(const QString &key, const QString &secret) override
     {
-        if (!available)
-            return false;
-        secrets[key] = secret;
-        return true;
+        if (available)
+            secrets[key] = secret;
     }
-    std::optional<QString> Read(const QString &key) override
+    void Read(const QString &key, ReadDone done) override
     {
-        if (!available || !secrets.contains(key))
-            return std::nullopt;
-        return secrets.value(key);
+        if (holdReads) {
+            held.emplace_back(key, std::move(done));
+            return;
+        }
+        Answer(key, done);
     }
-    bool Remove(const QString &key) override
+    void Remove(const QString &key) override { secrets.remove(key); }
+
+    // Answers the reads held back so far.
+    void ReleaseReads()
     {
-        secrets.remove(key);
-        return true;
+        holdReads = false;
+        auto pending = std::move(held);
+        held.clear();
+        for (auto &[key, done] : pending)
+            Answer(key, done);
     }
 
     bool available = true;
+    bool holdReads = false;
     QMap<QString, QString> secrets;
+    std::vector<std::pair<QString, ReadDone>> held;
+
+private:
+    void Answer(const QString &key, const ReadDone &done)
+    {
+        if (!available || !secrets.contains(key))
+            done(std::nullopt);
+        else
+            done(secrets.value(key));
+    }
 };

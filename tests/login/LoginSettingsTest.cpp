@@ -25,6 +25,25 @@ QString OldEncoding(const QString &password)
     return QString::fromLatin1(Base64::EncodeAll(bytes));
 }
 
+// What the log-in form shows after a start: the saved values, and the passwords once the
+// store has answered (the fake answers at once).
+SavedLoginValues LoadAll(const QString &ini, ISecretStore *store)
+{
+    CLoginSettings settings(ini, store);
+    SavedLoginValues values = settings.Load();
+    bool answered = false;
+    settings.ReadSecrets(values.reservePassword,
+                         [&](const QString &password, const QString &confPassword) {
+                             answered = true;
+                             if (values.password.isEmpty())
+                                 values.password = password;
+                             if (values.confPassword.isEmpty())
+                                 values.confPassword = confPassword;
+                         });
+    EXPECT_TRUE(answered);
+    return values;
+}
+
 class LoginSettingsTest : public ::testing::Test
 {
 protected:
@@ -54,7 +73,7 @@ TEST_F(LoginSettingsTest, AccountRoundTripKeepsThePasswordInTheStoreOnly)
     EXPECT_FALSE(TestSupport::ReadFile(Ini()).contains("user123"));
     EXPECT_EQ(m_store.secrets.value(CLoginSettings::kPasswordSecret), QStringLiteral("user123"));
 
-    const SavedLoginValues loaded = CLoginSettings(Ini(), &m_store).Load();
+    const SavedLoginValues loaded = LoadAll(Ini(), &m_store);
     EXPECT_EQ(loaded.userName, QStringLiteral("user"));
     EXPECT_EQ(loaded.password, QStringLiteral("user123"));
     EXPECT_TRUE(loaded.reservePassword);
@@ -68,7 +87,7 @@ TEST_F(LoginSettingsTest, JoinRoundTripTrimsTheNumber)
                       QStringLiteral("  10002 "));
     EXPECT_EQ(Read(QStringLiteral("confID")), QStringLiteral("10002"));
 
-    const SavedLoginValues loaded = CLoginSettings(Ini(), &m_store).Load();
+    const SavedLoginValues loaded = LoadAll(Ini(), &m_store);
     EXPECT_EQ(loaded.nickName, QStringLiteral("Nick"));
     EXPECT_EQ(loaded.confPassword, QStringLiteral("conf123"));
     EXPECT_EQ(loaded.confNumber, QStringLiteral("10002"));
@@ -82,7 +101,7 @@ TEST_F(LoginSettingsTest, RememberOffForgetsTheSavedPassword)
 
     EXPECT_EQ(Read(QStringLiteral("ReservePWS")), QStringLiteral("0"));
     EXPECT_FALSE(m_store.secrets.contains(CLoginSettings::kPasswordSecret));
-    EXPECT_TRUE(CLoginSettings(Ini(), &m_store).Load().password.isEmpty());
+    EXPECT_TRUE(LoadAll(Ini(), &m_store).password.isEmpty());
 }
 
 TEST_F(LoginSettingsTest, WithoutAStoreNothingSecretIsSaved)
@@ -96,7 +115,7 @@ TEST_F(LoginSettingsTest, WithoutAStoreNothingSecretIsSaved)
     const QByteArray file = TestSupport::ReadFile(Ini());
     EXPECT_FALSE(file.contains("user123"));
     EXPECT_FALSE(file.contains("conf123"));
-    const SavedLoginValues loaded = CLoginSettings(Ini(), &m_store).Load();
+    const SavedLoginValues loaded = LoadAll(Ini(), &m_store);
     EXPECT_EQ(loaded.userName, QStringLiteral("user"));
     EXPECT_TRUE(loaded.reservePassword);
     EXPECT_TRUE(loaded.password.isEmpty());
@@ -104,7 +123,28 @@ TEST_F(LoginSettingsTest, WithoutAStoreNothingSecretIsSaved)
 
     // No store object at all behaves the same.
     CLoginSettings(Ini(), nullptr).SaveAccount(QStringLiteral("user"), QStringLiteral("x"), true);
-    EXPECT_TRUE(CLoginSettings(Ini(), nullptr).Load().password.isEmpty());
+    EXPECT_TRUE(LoadAll(Ini(), nullptr).password.isEmpty());
+    EXPECT_FALSE(CLoginSettings(Ini(), nullptr).CanRememberPasswords());
+    EXPECT_FALSE(CLoginSettings(Ini(), &m_store).CanRememberPasswords());
+}
+
+// A store that answers late leaves the form's loop alone: the saved values are there at once,
+// the passwords arrive with the answer.
+TEST_F(LoginSettingsTest, PasswordsArriveWhenTheStoreAnswers)
+{
+    CLoginSettings(Ini(), &m_store)
+        .SaveAccount(QStringLiteral("user"), QStringLiteral("user123"), true);
+    m_store.holdReads = true;
+    CLoginSettings settings(Ini(), &m_store);
+    const SavedLoginValues values = settings.Load();
+    EXPECT_EQ(values.userName, QStringLiteral("user"));
+    EXPECT_TRUE(values.password.isEmpty());
+    QString arrived;
+    settings.ReadSecrets(values.reservePassword,
+                         [&](const QString &password, const QString &) { arrived = password; });
+    EXPECT_TRUE(arrived.isEmpty());
+    m_store.ReleaseReads();
+    EXPECT_EQ(arrived, QStringLiteral("user123"));
 }
 
 TEST_F(LoginSettingsTest, OldEncodedPasswordsMoveToTheStoreOnce)
@@ -113,7 +153,7 @@ TEST_F(LoginSettingsTest, OldEncodedPasswordsMoveToTheStoreOnce)
     Write(QStringLiteral("Password"), OldEncoding(QStringLiteral("user123")));
     Write(QStringLiteral("confpwd"), OldEncoding(QStringLiteral("会议密码")));
 
-    const SavedLoginValues first = CLoginSettings(Ini(), &m_store).Load();
+    const SavedLoginValues first = LoadAll(Ini(), &m_store);
     EXPECT_EQ(first.password, QStringLiteral("user123"));
     EXPECT_EQ(first.confPassword, QStringLiteral("会议密码"));
     EXPECT_EQ(Read(QStringLiteral("Password")), QStringLiteral("<none>"));
@@ -121,7 +161,7 @@ TEST_F(LoginSettingsTest, OldEncodedPasswordsMoveToTheStoreOnce)
     EXPECT_EQ(m_store.secrets.value(CLoginSettings::kPasswordSecret), QStringLiteral("user123"));
 
     // The next start finds it in the store.
-    const SavedLoginValues second = CLoginSettings(Ini(), &m_store).Load();
+    const SavedLoginValues second = LoadAll(Ini(), &m_store);
     EXPECT_EQ(second.password, QStringLiteral("user123"));
     EXPECT_EQ(second.confPassword, QStringLiteral("会议密码"));
 }
@@ -132,9 +172,9 @@ TEST_F(LoginSettingsTest, OldEncodedPasswordLeavesTheFileEvenWithoutAStore)
     Write(QStringLiteral("ReservePWS"), QStringLiteral("1"));
     Write(QStringLiteral("Password"), OldEncoding(QStringLiteral("abc")));
 
-    EXPECT_EQ(CLoginSettings(Ini(), &m_store).Load().password, QStringLiteral("abc"));
+    EXPECT_EQ(LoadAll(Ini(), &m_store).password, QStringLiteral("abc"));
     EXPECT_EQ(Read(QStringLiteral("Password")), QStringLiteral("<none>"));
-    EXPECT_TRUE(CLoginSettings(Ini(), &m_store).Load().password.isEmpty());
+    EXPECT_TRUE(LoadAll(Ini(), &m_store).password.isEmpty());
 }
 
 struct LegacyCase

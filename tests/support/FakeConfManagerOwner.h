@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 class QWidget;
@@ -26,10 +27,11 @@ public:
     // The boxes shown, as "text|countdown|kind", and the answer each gets.
     QStringList messages;
     int messageResult = IDCANCEL;
-    // A log-in again answers reLogin() when set, else reLoginResult.
+    // A log-in again answers reLogin() when set, else reLoginResult. The reconnect worker
+    // asks from its own thread.
     std::function<int()> reLogin;
     int reLoginResult = -1;
-    int reLogins = 0;
+    std::atomic<int> reLogins{0};
 
     HWND GetRoomHwnd() const override { return roomWnd ? roomWnd->GetSafeHwnd() : nullptr; }
     QWidget *GetRoomWidget() const override { return roomWidget; }

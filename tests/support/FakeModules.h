@@ -7,6 +7,7 @@
 #include "interfaces/IWebManager.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include "interfaces/RecordText.h"
 
@@ -215,11 +216,31 @@ public:
     int GetUserInfo(ST_WEB_USER_INFO *) override { return 0; }
     int GetConfList(std::vector<ST_WEB_CONF_INFO> &list) override
     {
+        {
+            // A held fetch hangs here, as one to a server that never answers.
+            std::unique_lock gate(gateMutex);
+            inConfList = true;
+            gateOpened.wait(gate, [this] { return !holdConfList; });
+            inConfList = false;
+        }
         std::lock_guard lock(mutex);
         ++confListCalls;
         list = confs;
         return 0;
     }
+    // Holds every conference-list fetch until released.
+    void HoldConfList(bool hold)
+    {
+        {
+            std::lock_guard gate(gateMutex);
+            holdConfList = hold;
+        }
+        gateOpened.notify_all();
+    }
+    std::mutex gateMutex;
+    std::condition_variable gateOpened;
+    bool holdConfList = false;
+    std::atomic<bool> inConfList{false};
     int Slot13() override { return 0; }
     int Slot14() override { return 0; }
     int Slot15() override { return 0; }

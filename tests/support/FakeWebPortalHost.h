@@ -46,6 +46,14 @@ public:
         m_chosen = it == dsList.end() ? 0 : confId;
         return it == dsList.end() ? nullptr : &it->second;
     }
+    // A refresh of the data server's list adds these records.
+    std::map<uint32_t, ST_CONF_ITEM> dsListAfterRefresh;
+    int dsRefreshes = 0;
+    void RefreshDsConfList() override
+    {
+        ++dsRefreshes;
+        dsList.insert(dsListAfterRefresh.begin(), dsListAfterRefresh.end());
+    }
     int EnterConfRoom() override
     {
         entered.push_back(m_chosen);

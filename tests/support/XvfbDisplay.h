@@ -134,6 +134,18 @@ public:
         Sync();
     }
 
+    // Plays the desktop's notification area: an unmapped window owns the tray selection of
+    // screen 0, so that programs find a tray to put their icons in (nothing is drawn).
+    void ClaimTray()
+    {
+        const xcb_window_t tray = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, tray, Root(), 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual, 0, nullptr);
+        xcb_set_selection_owner(m_connection, tray, Atom("_NET_SYSTEM_TRAY_S0"),
+                                XCB_CURRENT_TIME);
+        Sync();
+    }
+
     QPoint Pointer()
     {
         xcb_query_pointer_reply_t *reply = xcb_query_pointer_reply(

@@ -226,7 +226,23 @@ TEST_F(AddressBookTest, PointToPointConference)
     EXPECT_TRUE(m_web.assigned.empty());
     EXPECT_TRUE(m_host.invited.empty());
 
+    // Missing from the data server's list even after a refresh: invited, not entered.
     m_web.createResult = 0;
+    m_web.createId = 40002;
+    m_page->StartPointToPoint();
+    EXPECT_EQ(m_host.dsRefreshes, 1);
+    EXPECT_TRUE(m_host.entered.empty());
+    EXPECT_TRUE(m_host.enteredDirect.empty());
+    EXPECT_EQ(m_host.invited.size(), 1u);
+    m_host.invited.clear();
+    m_host.confByte275.clear();
+    m_web.assigned.clear();
+    m_web.created.pop_back();
+
+    m_web.createId = 40001;
+    ST_CONF_ITEM listed{};
+    listed.confId = 40001;
+    m_host.dsListAfterRefresh[40001] = listed;
     m_page->StartPointToPoint();
     ASSERT_EQ(m_web.created.size(), 2u);
     EXPECT_FALSE(m_web.created[1].hadQuery);
@@ -237,6 +253,7 @@ TEST_F(AddressBookTest, PointToPointConference)
     EXPECT_EQ(m_host.kind, 4);
     EXPECT_EQ(m_host.invited, (std::vector<std::pair<uint32_t, uint32_t>>{{40001, 5002}}));
     EXPECT_EQ(m_host.confByte275, std::vector<uint8_t>{1});
-    EXPECT_EQ(m_host.enteredDirect, std::vector<uint32_t>{40001});
+    EXPECT_EQ(m_host.entered, std::vector<uint32_t>{40001});
+    EXPECT_TRUE(m_host.enteredDirect.empty());
     EXPECT_EQ(g_AppInfo.instantConfPwd, QByteArray("915"));
 }

@@ -2,6 +2,8 @@
 #include "web/DlgSelectUser.h"
 #include "web/DlgWebConfDetail.h"
 #include "web/DlgWebConfList.h"
+#include "web/BookingForm.h"
+#include "web/WebConfTexts.h"
 
 #include "common/TestSupport.h"
 #include "conference/ProcessModules.h"
@@ -19,6 +21,7 @@
 
 #include "WebTestRecords.h"
 
+#include <QLocale>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -356,4 +359,34 @@ TEST_F(BookingWindowsTest, EditPageShowsTheBookedDayBeforeToday)
         EXPECT_EQ(page->DateTime(CDlgEstablishConf::IdDate)->date(), c.shown);
         page->OnCommand(CDlgEstablishConf::IdBack);
     }
+}
+
+// The weekday names stand in the order of a weekly plan's digits, 1 Monday … 7 Sunday, in
+// every language; the booking page names the weekday of the chosen date (counted from Sunday)
+// and plans a booking on that day for the same digit.
+TEST_F(BookingWindowsTest, WeekdayNamesFollowThePlanDigits)
+{
+    CConfigManger &config = CConfigManger::Instance();
+    const int saved = config.GetUiValue();
+    const QLocale locales[] = {
+        QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China),
+        QLocale(QLocale::English, QLocale::UnitedStates),
+        QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan)};
+    const QDate monday(2026, 12, 14);
+    ASSERT_EQ(monday.dayOfWeek(), 1);
+    for (int language = 0; language < 3; ++language) {
+        config.SetLanguage(language);
+        const QStringList names = WebConfTexts::WeekdayNames();
+        for (int digit = 1; digit <= 7; ++digit) {
+            const QString day = locales[language].dayName(digit, QLocale::ShortFormat);
+            EXPECT_EQ(WebConfTexts::DetailWeekdays(QByteArray::number(digit), names), day)
+                << language << " " << digit;
+            m_page->SetWeekday(0, monday.addDays(digit - 1));
+            EXPECT_EQ(m_page->Label(CDlgEstablishConf::IdWeekday)->GetWindowText(),
+                      GetLangString(10451).replace(QLatin1String("%s"), day))
+                << language << " " << digit;
+            EXPECT_EQ(Booking::PlanDigit(m_page->Weekday()), digit);
+        }
+    }
+    config.SetLanguage(saved);
 }

@@ -78,6 +78,9 @@ TEST(WebConfTexts, Durations)
     RecordText::SetWide(weekly.beginTime, "22:15");
     RecordText::SetWide(weekly.overTime, "01:00");
     EXPECT_EQ(WebConfTexts::DurationMinutes(weekly), 2 * 60 + 45);
+    // Equal times are a whole day, as the booking page reads them.
+    RecordText::SetWide(weekly.overTime, "22:15");
+    EXPECT_EQ(WebConfTexts::DurationMinutes(weekly), 24 * 60);
     EXPECT_EQ(WebConfTexts::DurationMinutes(WebConf(3, 0, "room")), -1);
 }
 

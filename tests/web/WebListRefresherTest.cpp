@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace {
 
 // A page that counts the list-changed messages it receives.
@@ -118,4 +123,40 @@ TEST_F(WebListRefresherTest, StopEndsWaitingThreadsAndEmptiesTheLists)
     EXPECT_FALSE(m_refresher.IsConfListIdle()) << "the waiting mark is set again";
     m_refresher.Start();
     EXPECT_TRUE(WaitFor([&] { return m_refresher.ConfList().size() == 2; }));
+}
+
+// A fetch that hangs (a web server that never answers) does not hold up Stop: the lists are
+// empty at once, and what the late fetch brings back is dropped.
+TEST_F(WebListRefresherTest, StopReturnsAtOnceWhileAFetchHangs)
+{
+    m_web.HoldConfList(true);
+    // Should Stop wait for the fetch after all, the fetch is let go after a while, so that
+    // the test fails instead of hanging.
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread release([&] {
+        std::unique_lock lock(mutex);
+        done.wait_for(lock, std::chrono::seconds(3), [&] { return finished; });
+        m_web.HoldConfList(false);
+    });
+    m_refresher.Start();
+    ASSERT_TRUE(WaitFor([&] { return m_web.inConfList.load(); }));
+    QElapsedTimer timer;
+    timer.start();
+    m_refresher.Stop();
+    const qint64 stopMs = timer.elapsed();
+    {
+        std::lock_guard lock(mutex);
+        finished = true;
+    }
+    done.notify_all();
+    release.join();
+    EXPECT_LT(stopMs, 100);
+    EXPECT_FALSE(m_refresher.IsRunning());
+    EXPECT_TRUE(m_refresher.ConfList().empty());
+    ASSERT_TRUE(WaitFor([&] { return m_web.confListCalls.load() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_page.changes, 0) << "the stopped run's fetch reached the page";
+    EXPECT_TRUE(m_refresher.ConfList().empty());
 }
