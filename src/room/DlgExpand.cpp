@@ -37,6 +37,8 @@ CDlgExpand::CDlgExpand(IFullDockHost *host, CDlgFullDockX *bar, QWidget *parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::Tool);
+    // The room keeps the keyboard (Escape leaves full screen) while the tab shows or is clicked.
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_pExpand = new CButtonCheck(this, IdExpand);
     m_pCollapse = new CButtonCheck(this, IdCollapse);
@@ -116,7 +118,7 @@ void CDlgExpand::ShowWindowChecked(int showCommand)
 {
     if (showCommand == SW_SHOW || showCommand == SW_SHOWNOACTIVATE) {
         if (ShouldShow()) {
-            ShowWindow(showCommand);
+            ShowWindow(SW_SHOWNOACTIVATE);
             raise();
         }
         return;

@@ -71,6 +71,8 @@ CDlgFullDockX::CDlgFullDockX(IFullDockHost *host, QWidget *parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::Tool);
+    // The room keeps the keyboard (Escape leaves full screen) while the bar shows or is clicked.
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_pMoreButton = AddButton(IdMore);
     m_pUserPage = AddButton(IdUserPage);

@@ -113,7 +113,8 @@ UserClient::State UserClient::Look(const QString &selector)
     State state;
     const QString answer = QString::fromUtf8(Ask(QStringLiteral("state ") + selector));
     static const QRegularExpression pattern(QStringLiteral(
-        "^shown=(\\d) enabled=(\\d) checked=(\\d) at=(-?\\d+),(-?\\d+),(\\d+),(\\d+) text=(.*)$"));
+        "^shown=(\\d) enabled=(\\d) checked=(\\d) at=(-?\\d+),(-?\\d+),(\\d+),(\\d+) "
+        "full=(\\d) text=(.*)$"));
     const QRegularExpressionMatch match = pattern.match(answer);
     if (!match.hasMatch())
         return state;
@@ -123,7 +124,8 @@ UserClient::State UserClient::Look(const QString &selector)
     state.checked = match.captured(3) == QLatin1String("1");
     state.at = QRect(match.captured(4).toInt(), match.captured(5).toInt(),
                      match.captured(6).toInt(), match.captured(7).toInt());
-    state.text = match.captured(8).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    state.fullScreen = match.captured(8) == QLatin1String("1");
+    state.text = match.captured(9).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     return state;
 }
 
@@ -152,6 +154,14 @@ QStringList UserClient::Items(const QString &selector)
 QStringList UserClient::Tree(const QString &selector)
 {
     return QString::fromUtf8(Ask(QStringLiteral("tree ") + selector)).split(u'\t');
+}
+
+QRect UserClient::Screen()
+{
+    const QList<QByteArray> parts = Ask(QStringLiteral("screen")).split(',');
+    if (parts.size() != 4)
+        return {};
+    return QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
 }
 
 QString UserClient::Focus()

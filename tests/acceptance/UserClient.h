@@ -35,6 +35,7 @@ public:
         bool enabled = false;
         bool checked = false;
         QRect at;        // on the screen
+        bool fullScreen = false; // its window is in the full-screen state
         QString text;
     };
 
@@ -81,6 +82,8 @@ public:
     QStringList Tree(const QString &selector);
     // The focused widget, "<object name>|<class>|<text>".
     QString Focus();
+    // The screen the client shows its windows on.
+    QRect Screen();
 
     // ---- Waits (polled, with a deadline in seconds); each reports what it saw last when
     // the deadline passes.

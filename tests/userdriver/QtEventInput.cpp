@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 struct KeyName
@@ -73,6 +75,12 @@ void QtEventInput::PostMouse(int type, Qt::MouseButton button)
     QWindow *window = top ? top->window()->windowHandle() : nullptr;
     if (!window)
         return;
+    // A click gives its window the keyboard, as a click-to-focus window manager does, unless
+    // the window takes no focus.
+    if (type == QEvent::MouseButtonPress && !(window->flags() & Qt::WindowDoesNotAcceptFocus)) {
+        window->requestActivate();
+        m_keyWindow = window;
+    }
     const QPointF local = window->mapFromGlobal(QPointF(m_pointer));
     QCoreApplication::postEvent(window, new QMouseEvent(QEvent::Type(type), local,
                                                         QPointF(m_pointer), button, m_buttons,
@@ -106,9 +114,13 @@ bool QtEventInput::Key(unsigned keySymbol, bool press)
     }
     if (key == Qt::Key_Return)
         text = QStringLiteral("\r");
+    // The focused window, as a window manager would give it: never one that takes no focus
+    // (the offscreen platform activates every window it shows), else the window clicked last.
     QWidget *focus = QApplication::focusWidget();
     QWidget *target = focus ? focus : QApplication::activeWindow();
-    QWindow *window = target ? target->window()->windowHandle() : nullptr;
+    if (target && target->window()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        target = nullptr;
+    QWindow *window = target ? target->window()->windowHandle() : m_keyWindow.data();
     if (!window)
         return true;
     if (m_modifiers & Qt::ControlModifier)
@@ -121,11 +133,20 @@ bool QtEventInput::Key(unsigned keySymbol, bool press)
 
 QImage QtEventInput::Look(const QRect &global)
 {
-    // No screen to read: the windows draw themselves into the picture, bottom to top.
+    // No screen to read: the windows draw themselves into the picture, bottom to top, the
+    // ordinary windows below the pop-ups and tool windows that stay above them.
     QImage image(global.size(), QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    for (QWidget *top : QApplication::topLevelWidgets()) {
+    QWidgetList windows = QApplication::topLevelWidgets();
+    const auto above = [](const QWidget *w) {
+        const Qt::WindowType type = w->windowType();
+        return type == Qt::Tool || type == Qt::Popup || type == Qt::ToolTip
+               || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    std::stable_partition(windows.begin(), windows.end(),
+                          [&](const QWidget *w) { return !above(w); });
+    for (QWidget *top : windows) {
         if (!top->isVisible())
             continue;
         const QRect shown = top->frameGeometry().intersected(global);

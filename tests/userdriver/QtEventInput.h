@@ -2,6 +2,9 @@
 
 #include "IUserInput.h"
 
+#include <QPointer>
+#include <QWindow>
+
 #include <Qt>
 
 // Input for a display without an X server (the offscreen platform): Qt's input events posted
@@ -24,6 +27,7 @@ private:
     void PostMouse(int type, Qt::MouseButton button);
 
     QPoint m_pointer;
+    QPointer<QWindow> m_keyWindow; // the window clicked last, which has the keyboard
     Qt::MouseButtons m_buttons;
     Qt::KeyboardModifiers m_modifiers;
 };

@@ -158,6 +158,10 @@ std::optional<QByteArray> UserDriver::Execute(const QString &command, const QStr
     const QStringList words = argument.split(u' ', Qt::SkipEmptyParts);
     if (command == QLatin1String("windows"))
         return OneLine(WidgetFinder::Windows().join(u'\t')).toUtf8();
+    if (command == QLatin1String("screen")) {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return Geometry(screen ? screen->geometry() : QRect()).toUtf8();
+    }
     if (command == QLatin1String("pointer")) {
         const QPoint at = m_input->Pointer();
         return QStringLiteral("%1,%2").arg(at.x()).arg(at.y()).toUtf8();
@@ -248,11 +252,13 @@ std::optional<QByteArray> UserDriver::Execute(const QString &command, const QStr
     if (command == QLatin1String("state")) {
         if (!target || !target->widget)
             return QByteArray("none");
-        return OneLine(QStringLiteral("shown=%1 enabled=%2 checked=%3 at=%4 text=%5")
+        return OneLine(QStringLiteral("shown=%1 enabled=%2 checked=%3 at=%4 full=%5 text=%6")
                            .arg(int(Shown(*target)))
                            .arg(int(target->enabled && target->widget->isEnabled()))
                            .arg(int(target->checked))
-                           .arg(Geometry(GlobalRect(*target)), target->text))
+                           .arg(Geometry(GlobalRect(*target)))
+                           .arg(int(target->widget->window()->isFullScreen()))
+                           .arg(target->text))
             .toUtf8();
     }
     if (command == QLatin1String("tree") || command == QLatin1String("items")) {

@@ -19,9 +19,11 @@ class IUserInput;
 //   tree <selector>          the shown widgets inside it, tab-separated (see WidgetFinder)
 //   items <selector>         the entries or rows it shows, tab-separated
 //   state <selector>         "shown=<0|1> enabled=<0|1> checked=<0|1> at=<x>,<y>,<w>,<h>
-//                            text=<text>" (at: on the screen), or "none"
+//                            full=<0|1> text=<text>" (at: on the screen; full: its window
+//                            is in the full-screen state), or "none"
 //   focus                    the focused widget, "<object name>|<class>|<text>", or "none"
 //   pointer                  where the pointer is, "<x>,<y>"
+//   screen                   the screen, "<x>,<y>,<w>,<h>"
 //   move <selector> [fx fy]  moves the pointer over it (at the fractions of its width and
 //                            height; the centre by default); "done", "none" or "hidden"
 //   pause <ms>               answers after that time (at most 10 s), the program running

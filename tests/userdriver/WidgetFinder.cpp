@@ -164,9 +164,10 @@ bool Matches(const QWidget *widget, const Part &part)
     return false;
 }
 
+// What a user can see of it: shown, in a shown window, and not squeezed to nothing.
 bool Shown(const QWidget *widget)
 {
-    return widget->isVisible() && widget->window()->isVisible();
+    return widget->isVisible() && widget->window()->isVisible() && !widget->rect().isEmpty();
 }
 
 // The windows to search, the ones a user sees first: the open pop-up, the active window, the
