@@ -264,6 +264,7 @@ void CDlgControlBar::CreatePopups()
     if (m_pMorePanel)
         return;
     m_pMorePanel = std::make_unique<CDlgPopSwitch>(this);
+    m_pMorePanel->setObjectName(QStringLiteral("MorePanel"));
     m_pMorePanel->SetMode(3);
     m_pMorePanel->SetOwner(this);
     // Mode 3 posts the chosen item as WM_COMMAND to the owner; the room carries the items.

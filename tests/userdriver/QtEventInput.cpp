@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 struct KeyName
@@ -131,11 +133,20 @@ bool QtEventInput::Key(unsigned keySymbol, bool press)
 
 QImage QtEventInput::Look(const QRect &global)
 {
-    // No screen to read: the windows draw themselves into the picture, bottom to top.
+    // No screen to read: the windows draw themselves into the picture, bottom to top, the
+    // ordinary windows below the pop-ups and tool windows that stay above them.
     QImage image(global.size(), QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
-    for (QWidget *top : QApplication::topLevelWidgets()) {
+    QWidgetList windows = QApplication::topLevelWidgets();
+    const auto above = [](const QWidget *w) {
+        const Qt::WindowType type = w->windowType();
+        return type == Qt::Tool || type == Qt::Popup || type == Qt::ToolTip
+               || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    };
+    std::stable_partition(windows.begin(), windows.end(),
+                          [&](const QWidget *w) { return !above(w); });
+    for (QWidget *top : windows) {
         if (!top->isVisible())
             continue;
         const QRect shown = top->frameGeometry().intersected(global);
