@@ -4,8 +4,8 @@
 // program logs. While the drain runs, a thread of its own posts a message to a window of the UI
 // thread; it must be served before the drain ends. Between rounds the crowd leaves again.
 // The drain leaves work to the event loop (laying out, lists filled when the room is idle): the
-// UI thread's CPU time is counted from the drain's start over the half second after it, less
-// what the quiet room spends in a half second just before, and the longest single stretch of
+// UI thread's CPU time is counted from the drain's start over the second after it, less
+// what the quiet room spends in a second just before, and the longest single stretch of
 // work on the UI thread (the drain, or one turn of the event loop between two waits) is noted.
 //
 //   confbench [--rounds N]        (1..50, default 21)
@@ -59,7 +59,7 @@ constexpr uint16_t kFirstId = 20000;     // clear of the scenario's own particip
 constexpr UINT kPing = WM_USER + 1;
 constexpr double kGoalMs = 10.0;
 constexpr double kStretchGoalMs = 8.0;
-constexpr int kAfterMs = 500;       // the event loop's time counted after the drain
+constexpr int kAfterMs = 1000;      // the event loop's time counted after the drain
 
 using Clock = std::chrono::steady_clock;
 
@@ -284,7 +284,8 @@ int Run(int rounds)
             LoopbackService::Instance().Leave(kConf, CrowdId(i));
         LoopbackService::Instance().WaitIdle(0);
         frame->PollCsCommands();
-        RunEventLoop(300);
+        // What the leaving leaves to the event loop is done before the next quiet second.
+        RunEventLoop(kAfterMs);
     }
 
     char goal[32];
