@@ -94,10 +94,11 @@ int StandInChannel::Login(std::uint16_t mediaId, const char *serverAddress, std:
                                  : QByteArray();
         handler = m_handler;
         oldSender = std::move(m_sender);
-        // Logged in to the conference through a loopback server: the own source goes there.
         if (m_audio)
             m_audio->SetVoiceSink({});
         oldVoice = std::move(m_voiceSender);
+        // Logged in to the conference through a loopback server: the own source and the
+        // microphone's voice go there.
         if (mediaId && LoopbackService::Instance().Media().IsAttached(mediaId)) {
             m_sender = std::make_unique<StreamSender>(mediaId, *m_capture);
             if (m_audio) {

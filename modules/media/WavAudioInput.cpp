@@ -46,17 +46,29 @@ void WavAudioInput::Stop()
 
 void WavAudioInput::Block(PcmPacer::Clock::time_point now)
 {
+    using namespace std::chrono;
     if (!m_started) {
         m_started = true;
-        using namespace std::chrono;
+        m_start = now;
+        m_blocks = 0;
         LoopbackService::Instance().Record(
             QStringLiteral("audio TestInput start=%1")
                 .arg(duration_cast<milliseconds>(now.time_since_epoch()).count()));
     }
-    std::int16_t block[kBlockSamples];
-    for (int i = 0; i < kBlockSamples; ++i) {
-        block[i] = m_samples[m_at];
-        m_at = (m_at + 1) % m_samples.size();
+    constexpr auto kBlock = milliseconds(kBlockSamples * 1000 / kSampleRate);
+    const std::int64_t due = (now - m_start) / kBlock + 1;
+    if (due - m_blocks > kMostBehind) {
+        // Lost: the samples of the blocks that fell out of the buffer.
+        m_at = std::size_t((std::int64_t(m_at) + (due - kMostBehind - m_blocks) * kBlockSamples)
+                           % std::int64_t(m_samples.size()));
+        m_blocks = due - kMostBehind;
     }
-    m_sink(block, kBlockSamples);
+    for (; m_blocks < due; ++m_blocks) {
+        std::int16_t block[kBlockSamples];
+        for (int i = 0; i < kBlockSamples; ++i) {
+            block[i] = m_samples[m_at];
+            m_at = (m_at + 1) % m_samples.size();
+        }
+        m_sink(block, kBlockSamples);
+    }
 }

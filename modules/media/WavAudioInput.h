@@ -9,11 +9,16 @@
 #include <vector>
 
 // The test form of the microphone: the samples of a 16-bit mono WAV file at 16 kHz, a block
-// every 20 ms on the sound pacer's thread, from the start again at the file's end. The
-// service's journal notes the clock (steady, in ms) at the file's first sample.
+// every 20 ms on the sound pacer's thread, from the start again at the file's end. Like a sound
+// card's buffer, it hands over every block that is due since the first one: a round that comes
+// late (a loaded machine) gets the blocks it missed at once, up to kMostBehind; what is older is
+// lost, as a full buffer loses it. The service's journal notes the clock (steady, in ms) at the
+// file's first sample.
 class WavAudioInput final : public AudioInput, private PcmPacer::Source
 {
 public:
+    static constexpr int kMostBehind = 25;      // blocks: half a second
+
     explicit WavAudioInput(const QString &path);
     ~WavAudioInput() override;
 
@@ -29,5 +34,7 @@ private:
     bool m_added = false;
     // Used by the pacer's thread only.
     bool m_started = false;
+    PcmPacer::Clock::time_point m_start;
+    std::int64_t m_blocks = 0;      // handed over since m_start
     std::size_t m_at = 0;
 };

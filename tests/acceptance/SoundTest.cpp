@@ -53,10 +53,10 @@ protected:
 
 } // namespace
 
-// The user's voice comes out of the chair's speaker as it was spoken. In the user's audio test,
-// the microphone meter moves with the voice and shows nothing in its pauses; muted at the status
-// bar, the chair hears silence and the meter shows nothing; unmuted, the chair hears the voice
-// again.
+// The user's voice comes out of the chair's speaker as it was spoken. Muted at the user's status
+// bar, the chair hears silence and the microphone meter of the user's audio test shows nothing;
+// unmuted, the meter moves with the voice and shows nothing in its pauses, and the chair hears
+// the voice again.
 TEST_F(SoundTest, TheVoiceIsHeardItsMeterMovesAndTheMuteSilencesIt)
 {
     const QString chirp = m_folder.filePath(QStringLiteral("chirp.wav"));
@@ -71,29 +71,30 @@ TEST_F(SoundTest, TheVoiceIsHeardItsMeterMovesAndTheMuteSilencesIt)
     std::size_t from = 0;
     ASSERT_TRUE(WaitPlayed(chair, [&](const std::vector<std::int16_t> &p) { return SoundFor(p, 6, from); },
                            played));
-    EXPECT_GE(SlidingCorrelation(Chirp(1), played, from, 6 * kRate), 0.9);
+    EXPECT_GE(SlidingMatch(Chirp(1), played, from, 6 * kRate).correlation, 0.9);
 
-    // The user opens the audio test: its microphone meter shows nothing until the microphone
-    // test runs, then it lights up with the chirp and is empty again in the chirp's pause.
+    // The user opens the audio test and runs its microphone test.
     ASSERT_TRUE(user.Click(kAvTestButton));
     ASSERT_TRUE(user.WaitVisible(kMicMeter));
+    ASSERT_TRUE(user.Click(kMicTestButton));
+
+    // Muted at the status bar: the chair hears silence and the meter shows nothing, whatever
+    // the microphone hears.
+    ASSERT_TRUE(user.Click(kMicButton));
+    ASSERT_TRUE(WaitPlayed(chair, [](const std::vector<std::int16_t> &p) { return SilentFor(p, 4); },
+                           played));
     const QImage empty = user.Picture(kMicMeter);
     ASSERT_FALSE(empty.isNull());
-    ASSERT_TRUE(user.Click(kMicTestButton));
+    for (int look = 0; look < 5; ++look)
+        EXPECT_EQ(user.Picture(kMicMeter), empty) << "the muted meter moved";
+
+    // Unmuted: the meter lights up with the chirp and is empty again in its pause, and the
+    // chair hears the voice again.
+    ASSERT_TRUE(user.Click(kMicButton));
     for (bool lit : {true, false, true}) {
         EXPECT_TRUE(user.WaitUntil([&] { return (user.Picture(kMicMeter) != empty) == lit; },
                                    lit ? "the meter to light up" : "the meter to go dark", 10));
     }
-
-    // Muted at the status bar: the chair hears silence and the meter stays empty.
-    ASSERT_TRUE(user.Click(kMicButton));
-    ASSERT_TRUE(WaitPlayed(chair, [](const std::vector<std::int16_t> &p) { return SilentFor(p, 4); },
-                           played));
-    for (int look = 0; look < 5; ++look)
-        EXPECT_EQ(user.Picture(kMicMeter), empty) << "the muted meter moved";
-
-    // Unmuted: the chair hears the voice again.
-    ASSERT_TRUE(user.Click(kMicButton));
     EXPECT_TRUE(WaitPlayed(chair, [](const std::vector<std::int16_t> &p) {
         return p.size() > std::size_t(kPeriod) && Peak(p, p.size() - kPeriod, p.size()) > 2000;
     }, played));

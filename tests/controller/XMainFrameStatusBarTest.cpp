@@ -3,6 +3,7 @@
 // the conference server, the network tip follows the loopback's network, the sound-effect panel
 // plays for the room; screenshots of the bar with a volume pop-up open.
 #include "support/LoopbackRoomFixture.h"
+#include "support/MediaTestSupport.h"
 
 #include "app/CoreGlobals.h"
 #include "chat/DlgChat.h"
@@ -312,6 +313,8 @@ protected:
         g_fExchangePW = m_oldScale;
     }
     double m_oldScale = g_fExchangePW;
+    // The microphone the room captures: a tone, so that its meter moves.
+    MediaTest::TestMicrophone m_microphone;
 };
 
 // At scale 1 and 2: the speaker's pop-up stands over its button at its scaled size, and the

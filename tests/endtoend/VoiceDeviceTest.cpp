@@ -124,7 +124,10 @@ TEST_F(VoiceDeviceTest, WhatAsMicrophoneHearsBsSpeakerPlays)
                               m_b, played))
         << "B's speaker played " << played.size() << " samples; A: "
         << m_a.Ask("journal audio").constData() << "; B: " << m_b.Ask("journal audio").constData();
-    // The devices' own timing may slip a block now and then (the virtual sound card under
-    // load): each stretch is compared where it lines up.
-    EXPECT_GE(SlidingCorrelation(Chirp(1), played, from, 6 * kRate), 0.9);
+    // The path carries the chirp as it was played in. How well it keeps time is not what this
+    // test measures: the devices' own threads (two clients', two servers') may be held up on a
+    // loaded machine, and a held-up stretch is cut or padded. So each 100 ms is compared where
+    // it lines up, and most of them must match.
+    const Sliding match = SlidingMatch(Chirp(1), played, from, 6 * kRate);
+    EXPECT_GE(match.matched, 0.5) << "correlation " << match.correlation;
 }

@@ -2,6 +2,8 @@
 
 #include "ClientProcess.h"
 
+#include "WavFile.h"
+
 #include <QFile>
 
 #include <chrono>
@@ -26,32 +28,14 @@ std::vector<std::int16_t> Chirp(int loops)
     return samples;
 }
 
-namespace {
-
-void PutU32(QByteArray &out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.append(char((v >> (8 * i)) & 0xFF));
-}
-
-} // namespace
-
 bool WriteWav(const QString &path, const std::vector<std::int16_t> &samples)
 {
     const auto bytes = std::uint32_t(samples.size() * 2);
-    QByteArray file("RIFF");
-    PutU32(file, 36 + bytes);
-    file.append("WAVEfmt ");
-    PutU32(file, 16);
-    file.append(QByteArray("\x01\x00\x01\x00", 4));     // PCM, mono
-    PutU32(file, kRate);
-    PutU32(file, kRate * 2);
-    file.append(QByteArray("\x02\x00\x10\x00", 4));     // 2 bytes a sample, 16 bits
-    file.append("data");
-    PutU32(file, bytes);
-    file.append(reinterpret_cast<const char *>(samples.data()), qsizetype(bytes));
     QFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(file) == file.size();
+    return out.open(QIODevice::WriteOnly)
+           && out.write(WavFile::Header(kRate, bytes)) == 44
+           && out.write(reinterpret_cast<const char *>(samples.data()), qint64(bytes))
+                  == qint64(bytes);
 }
 
 std::vector<std::int16_t> ReadSamples(const QString &path, qsizetype header)
@@ -142,13 +126,15 @@ Match BestMatch(const std::vector<std::int16_t> &input, const std::vector<std::i
     return best;
 }
 
-double SlidingCorrelation(const std::vector<std::int16_t> &input,
-                          const std::vector<std::int16_t> &output, std::size_t from,
-                          std::size_t count)
+Sliding SlidingMatch(const std::vector<std::int16_t> &input,
+                     const std::vector<std::int16_t> &output, std::size_t from,
+                     std::size_t count)
 {
-    constexpr std::size_t kSegment = kRate / 5;
+    int stretches = 0;
+    int matched = 0;
+    constexpr std::size_t kSegment = kRate / 10;
     constexpr int kSlip = kRate / 25;
-    int shift = BestMatch(input, output, from, kSegment * 5).shift;
+    int shift = BestMatch(input, output, from, kSegment * 10).shift;
     double xy = 0;
     double xx = 0;
     double yy = 0;
@@ -182,11 +168,16 @@ double SlidingCorrelation(const std::vector<std::int16_t> &input,
         // A silent stretch matches anywhere: it keeps the shift it had.
         if (bestXx > 0 && bestYy > 0)
             shift = bestShift;
+        ++stretches;
+        matched += best >= 0.9 || (bestXx == 0 && bestYy < 1e6) ? 1 : 0;
         xy += bestXy;
         xx += bestXx;
         yy += bestYy;
     }
-    return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
+    Sliding result;
+    result.correlation = xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
+    result.matched = stretches ? double(matched) / stretches : 0;
+    return result;
 }
 
 bool SoundFor(const std::vector<std::int16_t> &played, int seconds, std::size_t &from)

@@ -35,12 +35,18 @@ struct Match
 Match BestMatch(const std::vector<std::int16_t> &input, const std::vector<std::int16_t> &output,
                 std::size_t from, std::size_t count);
 
-// As BestMatch, but each 200 ms of the output may slip against the input by up to 40 ms from
-// where the 200 ms before it matched (a device's underrun or a jitter buffer's wait inserts a
-// block): the normalised cross-correlation of all of them at their own shifts.
-double SlidingCorrelation(const std::vector<std::int16_t> &input,
-                          const std::vector<std::int16_t> &output, std::size_t from,
-                          std::size_t count);
+struct Sliding
+{
+    double correlation = 0;     // of all stretches, each at its own shift
+    double matched = 0;         // the share of stretches that match at 0.9 or more
+};
+
+// As BestMatch, but each 100 ms of the output may slip against the input by up to 40 ms from
+// where the 100 ms before it matched (a device's underrun or a jitter buffer's wait inserts a
+// block).
+Sliding SlidingMatch(const std::vector<std::int16_t> &input,
+                     const std::vector<std::int16_t> &output, std::size_t from,
+                     std::size_t count);
 
 // True when `played` holds the sound for a period and `seconds` more after it began (its first
 // sample of at least 2000); `from` is then where those seconds start.

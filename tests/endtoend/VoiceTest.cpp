@@ -103,7 +103,7 @@ TEST_F(VoiceTest, AsMicrophoneIsHeardAtBsSpeakerAndItsMuteSilencesIt)
     const std::size_t span = 6 * kRate;
     // Compared where each stretch lines up (a loaded machine may hold a block up now and then);
     // the delay is where most of it lines up.
-    EXPECT_GE(SlidingCorrelation(m_input, played, from, span), 0.9);
+    EXPECT_GE(SlidingMatch(m_input, played, from, span).correlation, 0.9);
     const Match match = BestMatch(m_input, played, from, span);
     // Output sample k was played at outputStart + k / rate and is the input's sample
     // k + shift of some loop, spoken at inputStart + (k + shift - n * period) / rate.

@@ -16,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "support/FakeMediaDialogHost.h"
+#include "support/MediaTestSupport.h"
 #include "foundation/DisplayScale.h"
 #include "ui/QVBitSlider.h"
 #include "ui/StaticVolume.h"
@@ -347,6 +348,8 @@ protected:
         CConfigManger::Instance().ClearImageCache();
     }
     double m_oldScale = 1.0;
+    // The microphone the test reads: a tone, whose level lights some of the meter's bars.
+    MediaTest::TestMicrophone m_microphone;
 };
 
 TEST_P(AvTestPicture, VolumeSlidersAndLevelMetersShowTheSkin)
@@ -361,7 +364,7 @@ TEST_P(AvTestPicture, VolumeSlidersAndLevelMetersShowTheSkin)
 
     auto *meter = static_cast<CStaticVolume *>(m_dialog->GetDlgItem(CDlgTestAVideo::IdMicMeter));
     m_dialog->OnCommand(CDlgTestAVideo::IdMicTest);
-    // The stand-in's microphone level moves; wait for a level with lit and unlit bars.
+    // The test microphone's tone: a level with lit and unlit bars.
     ASSERT_TRUE(TestSupport::WaitFor(
         [&] { return meter->GetLevel() >= 2 && meter->GetLevel() < meter->GetBarCount() - 1; }));
     const int level = meter->GetLevel();

@@ -1,5 +1,7 @@
 #include "support/MediaTestSupport.h"
 
+#include "WavFile.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -11,6 +13,24 @@ extern "C" {
 #include <cmath>
 
 namespace MediaTest {
+
+TestMicrophone::TestMicrophone()
+{
+    constexpr int kBlocks = 50;
+    QByteArray pcm;
+    for (int i = 0; i < kBlocks; ++i)
+        pcm += ToneBlock(i);
+    const QString path = m_dir.filePath(QStringLiteral("tone.wav"));
+    QFile file(path);
+    if (m_dir.isValid() && file.open(QIODevice::WriteOnly))
+        file.write(WavFile::Header(16000, std::uint32_t(pcm.size())) + pcm);
+    qputenv("QV_AUDIO_TEST_INPUT", QFile::encodeName(path));
+}
+
+TestMicrophone::~TestMicrophone()
+{
+    qunsetenv("QV_AUDIO_TEST_INPUT");
+}
 
 QByteArray ToneBlock(int index)
 {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <vector>
@@ -10,6 +11,22 @@ namespace MediaTest {
 
 // One 20-ms block (640 bytes) of a 440 Hz tone at 16 kHz, 16-bit mono; index counts blocks.
 QByteArray ToneBlock(int index);
+
+// While it lives, the media stand-in's first microphone is the test input playing a 440 Hz tone
+// (a WAV file of a second, in a loop), so that the microphone's level moves on a machine
+// without sound devices. Made before the audio engine captures.
+class TestMicrophone
+{
+public:
+    TestMicrophone();
+    ~TestMicrophone();
+
+    TestMicrophone(const TestMicrophone &) = delete;
+    TestMicrophone &operator=(const TestMicrophone &) = delete;
+
+private:
+    QTemporaryDir m_dir;
+};
 
 struct AdtsFrame
 {
