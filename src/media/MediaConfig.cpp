@@ -181,7 +181,8 @@ void CMediaConfig::LoadVideoLevels(std::uint8_t level, std::uint8_t codec,
     if (text.isEmpty())
         return;
     QByteArrayList parts;
-    if (SplitStringA(text, ",", parts) <= 3 || parts.size() <= 3)
+    // An empty field is a field: "85,,300,100" leaves the normal quality at 0.
+    if (SplitCStringA(text, parts, ",") <= 3)
         return;
     record.qualityBig = std::uint8_t(parts[0].trimmed().toInt());
     record.qualityNormal = std::uint8_t(parts[1].trimmed().toInt());

@@ -65,6 +65,41 @@ TEST_F(MediaConfigTest, EmptyFilesGiveTheDefaults)
     EXPECT_EQ(config.ScreenStreamChannel(), -1);
 }
 
+// Level texts field by field: an empty field counts as a field (and reads 0), so the fields
+// after it keep their places; fewer than four fields leave the record as it was.
+TEST_F(MediaConfigTest, LevelTextsAreReadFieldByField)
+{
+    struct Case
+    {
+        const char *text;
+        int qualityBig, qualityNormal, bitRateBig, bitRateNormal;
+    };
+    const Case cases[] = {
+        {"85,,300,100", 85, 0, 300, 100},
+        {",75,300,100", 0, 75, 300, 100},
+        {"85,75,,100", 85, 75, 0, 100},
+        {"90, 80 ,1500,800,7", 90, 80, 1500, 800},
+        {"85,75,300", 1, 2, 3, 4},
+        {"85,,300", 1, 2, 3, 4},
+    };
+    CMediaConfig config(Paths());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        SetVideo(QStringLiteral("VideoLevel-1-1"), QStringLiteral("H264"),
+                 QString::fromLatin1(c.text));
+        ST_CHANNEL_PARAM record{};
+        record.qualityBig = 1;
+        record.qualityNormal = 2;
+        record.bitRateBig = 3;
+        record.bitRateNormal = 4;
+        config.LoadVideoLevels(1, 0, record, 1);
+        EXPECT_EQ(record.qualityBig, c.qualityBig);
+        EXPECT_EQ(record.qualityNormal, c.qualityNormal);
+        EXPECT_EQ(+record.bitRateBig, c.bitRateBig);
+        EXPECT_EQ(+record.bitRateNormal, c.bitRateNormal);
+    }
+}
+
 TEST_F(MediaConfigTest, SingleCameraModeUsesOneRecordAndDeviceIndicesFallBack)
 {
     SetVideo(QStringLiteral("AudioConfig"), QStringLiteral("Capture"), QStringLiteral("5"));
