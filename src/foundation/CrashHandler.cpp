@@ -4,14 +4,20 @@
 
 #include <QFile>
 
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <ucontext.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -25,6 +31,63 @@ struct sigaction g_previous[kSignals.size()];
 bool g_installed = false;
 volatile sig_atomic_t g_handling = 0;
 alignas(16) char g_altStack[kAltStackSize];
+
+// Every thread made after the installation gets an alternate signal stack of its own, so that
+// a stack overflow on any thread still writes the dump: thread creation passes through the
+// pthread_create below, which runs the thread's start routine behind one.
+std::atomic<bool> g_guardThreads{false};
+
+struct ThreadStart
+{
+    void *(*routine)(void *);
+    void *arg;
+};
+
+// The calling thread's alternate stack, released when the thread ends. A thread that has one
+// already (a sanitizer's, say) keeps it.
+class ThreadAltStack
+{
+public:
+    ThreadAltStack()
+    {
+        stack_t current{};
+        if (::sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE))
+            return;
+        m_memory = std::malloc(kAltStackSize);
+        if (!m_memory)
+            return;
+        stack_t stack{};
+        stack.ss_sp = m_memory;
+        stack.ss_size = kAltStackSize;
+        if (::sigaltstack(&stack, nullptr) != 0) {
+            std::free(m_memory);
+            m_memory = nullptr;
+        }
+    }
+    ~ThreadAltStack()
+    {
+        if (!m_memory)
+            return;
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        ::sigaltstack(&off, nullptr);
+        std::free(m_memory);
+    }
+    ThreadAltStack(const ThreadAltStack &) = delete;
+    ThreadAltStack &operator=(const ThreadAltStack &) = delete;
+
+private:
+    void *m_memory = nullptr;
+};
+
+void *StartWithAltStack(void *data)
+{
+    const ThreadStart start = *static_cast<ThreadStart *>(data);
+    delete static_cast<ThreadStart *>(data);
+    static thread_local ThreadAltStack altStack;
+    static_cast<void>(&altStack);
+    return start.routine(start.arg);
+}
 
 int IndexOf(int sig)
 {
@@ -232,6 +295,7 @@ bool CrashHandler::Install(const QString &dataDir)
     }
     g_handling = 0;
     g_installed = true;
+    g_guardThreads = true;
     return true;
 }
 
@@ -242,6 +306,7 @@ void CrashHandler::Uninstall()
     for (std::size_t i = 0; i < kSignals.size(); ++i)
         ::sigaction(kSignals[i], &g_previous[i], nullptr);
     g_installed = false;
+    g_guardThreads = false;
 }
 
 bool CrashHandler::IsInstalled()
@@ -252,4 +317,24 @@ bool CrashHandler::IsInstalled()
 QString CrashHandler::DumpPath()
 {
     return g_installed ? QFile::decodeName(g_dumpPath) : QString();
+}
+
+// Comes before the C library's definition for every caller; threads made while the handler is
+// installed start behind their own alternate signal stack.
+extern "C" int pthread_create(pthread_t *thread, const pthread_attr_t *attr,
+                              void *(*routine)(void *), void *arg)
+{
+    using Create = int (*)(pthread_t *, const pthread_attr_t *, void *(*)(void *), void *);
+    static const Create next = reinterpret_cast<Create>(::dlsym(RTLD_NEXT, "pthread_create"));
+    if (!next)
+        return EAGAIN;
+    if (!g_guardThreads.load())
+        return next(thread, attr, routine, arg);
+    auto *start = new (std::nothrow) ThreadStart{routine, arg};
+    if (!start)
+        return next(thread, attr, routine, arg);
+    const int result = next(thread, attr, StartWithAltStack, start);
+    if (result != 0)
+        delete start;
+    return result;
 }

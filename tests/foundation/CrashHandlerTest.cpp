@@ -28,9 +28,20 @@ QString SharedDataDir(bool clear)
     return dir;
 }
 
+// Calls itself until the thread's stack is used up.
+__attribute__((noinline)) int Recurse(int depth)
+{
+    volatile char frame[512];
+    frame[0] = char(depth);
+    return Recurse(depth + 1) + frame[0];
+}
+
 // Crashes in the ways the handler covers. Noinline keeps the function in the backtrace.
+// Signal 0 overflows the stack.
 __attribute__((noinline)) void CrashNow(int sig)
 {
+    if (sig == 0)
+        Recurse(0);
     if (sig == SIGSEGV) {
         volatile int *bad = reinterpret_cast<volatile int *>(std::uintptr_t(0x10));
         *bad = 1;
@@ -45,6 +56,7 @@ struct CrashCase
     const char *name;
     int sig;
     bool onThread;
+    bool overflow = false;   // the stack runs out, and the kernel reports SIGSEGV
 };
 
 class CrashHandlerTest : public ::testing::TestWithParam<CrashCase>
@@ -58,16 +70,22 @@ protected:
     QByteArray crashChild(const CrashCase &c)
     {
         const QString dir = SharedDataDir(true);
+        // The sanitizer gives each thread an alternate stack of its own; the child goes
+        // without, so that only the handler's can serve the overflow.
+        const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+        if (c.overflow)
+            qputenv("ASAN_OPTIONS", sanitizer + ":use_sigaltstack=0");
         // The child ends by the signal, or by the sanitizer's report that the handler chains to.
         EXPECT_EXIT(
             {
                 if (!CrashHandler::Install(dir))
                     std::_Exit(42);
+                const int sig = c.overflow ? 0 : c.sig;
                 if (c.onThread) {
-                    std::thread worker([&] { CrashNow(c.sig); });
+                    std::thread worker([&] { CrashNow(sig); });
                     worker.join();
                 } else {
-                    CrashNow(c.sig);
+                    CrashNow(sig);
                 }
                 std::_Exit(43);
             },
@@ -77,6 +95,7 @@ protected:
                            && WEXITSTATUS(status) != 43);
             },
             "");
+        qputenv("ASAN_OPTIONS", sanitizer);
         return TestSupport::ReadFile(dumpPath());
     }
 };
@@ -108,7 +127,10 @@ INSTANTIATE_TEST_SUITE_P(Signals, CrashHandlerTest,
                                            CrashCase{"Fpe", SIGFPE, false},
                                            CrashCase{"Ill", SIGILL, false},
                                            CrashCase{"Bus", SIGBUS, false},
-                                           CrashCase{"SegvOnThread", SIGSEGV, true}),
+                                           CrashCase{"SegvOnThread", SIGSEGV, true},
+                                           CrashCase{"StackOverflow", SIGSEGV, false, true},
+                                           CrashCase{"StackOverflowOnThread", SIGSEGV, true,
+                                                     true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CrashHandlerDump, SecondCrashOverwritesTheFirstDump)
