@@ -83,7 +83,8 @@ void DrawBarIcon(const Ctx &c)
 
 void DrawPanel(const Ctx &c)
 {
-    const bool dark = c.s.id == 436 || c.s.id == 1102 || c.s.id == 762;
+    // Dark plates: the full-screen bar's, and the notice tips' (1108), which carry white text.
+    const bool dark = c.s.id == 436 || c.s.id == 1102 || c.s.id == 762 || c.s.id == 1108;
     const QRectF r = c.r.adjusted(0.5, 0.5, -0.5, -0.5);
     if (dark) {
         FillRounded(c.p, r, 6, QColor(0x2B, 0x2F, 0x36, 235));
