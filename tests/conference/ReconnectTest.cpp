@@ -17,6 +17,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace ConfTest;
 
@@ -87,9 +89,13 @@ TEST_F(ReconnectTest, CancelDuringAnAttemptClosesTheRoom)
     Settle();
     m_dialog->SetRetryInterval(50);
     auto login = m_owner.reLogin;
+    // The attempt runs on the worker thread; the cancel is pressed (and served) while it runs.
     m_owner.reLogin = [this, login] {
         QMetaObject::invokeMethod(m_dialog.get(), [this] { m_dialog->OnCancel(); },
                                   Qt::QueuedConnection);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!m_dialog->Worker().IsStopRequested() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
         return login();
     };
     BeginReconnect();
