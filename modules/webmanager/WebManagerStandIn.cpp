@@ -314,6 +314,9 @@ int WebManagerStandIn::GetUserInfo(ST_WEB_USER_INFO *info)
         return code;
     info->webUserId = m_account->webId;
     info->joinMode = m_account->joinMode;
+    // Every account of the loopback service may book.
+    info->canBook = 1;
+    info->bookingMode = 2;
     RecordText::SetWide(info->displayName, m_account->displayName);
     RecordText::SetNarrow(info->account, m_account->name.toUtf8());
     return 0;

@@ -75,6 +75,11 @@ void ResolveServer(ST_LOGIN_PARAM *param, IHostResolver &resolver)
 
 bool ParseKeyValue(const QString &argument, ST_LOGIN_PARAM *param, QString *preDigested)
 {
+    // The address ends at an "&": a line without one names no server.
+    if (!argument.contains(u'&')) {
+        QV_LOG_WARN("command line refused: no \"&\" after the address");
+        return false;
+    }
     QMap<QString, QString> values;
     for (const QString &pair : argument.split(u'&', Qt::SkipEmptyParts)) {
         const qsizetype eq = pair.indexOf(u'=');

@@ -155,7 +155,10 @@ LRESULT CDlgStartup::OnImState(WPARAM wParam, LPARAM)
 LRESULT CDlgStartup::OnImLoginFailed(WPARAM wParam, LPARAM)
 {
     const unsigned textId = XHandleManager::LoginFailedTextId(int32_t(uint32_t(wParam)));
-    CDlgPopMsg box(GetLangString(1), GetLangString(textId), 0, 0, nullptr, true);
+    // Over the window the user looks at: the room, else the front-end window.
+    QWidget *parent = g_pdlgMain && g_pdlgMain->IsRoomVisible() ? g_pdlgMain->GetRoomWidget()
+                                                                : m_handler->FrontWindow();
+    CDlgPopMsg box(GetLangString(1), GetLangString(textId), 0, 0, parent, true);
     box.DoModal();
     return 1;
 }

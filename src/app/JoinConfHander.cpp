@@ -168,6 +168,16 @@ uint8_t CJoinConfHander::OwnAccountType() const
     return g_pdlgMain ? g_pdlgMain->m_webUserInfo.accountType : 0;
 }
 
+uint8_t CJoinConfHander::BookingFlag() const
+{
+    return g_pdlgMain ? g_pdlgMain->m_webUserInfo.canBook : 0;
+}
+
+uint8_t CJoinConfHander::BookingMode() const
+{
+    return g_pdlgMain ? g_pdlgMain->m_webUserInfo.bookingMode : 0;
+}
+
 QString CJoinConfHander::WebPageAddress() const
 {
     // The web manager reports no web page for the account.
@@ -385,8 +395,11 @@ BOOL CJoinConfHander::ShowConfListDlg()
         m_ds->Slot12(address.constData(), 0, 0, g_AppInfo.nDsSvrPort);
 
     m_loginWeb = 0;
-    // The web manager's log-in state is not touched while the list threads read it.
+    // The web manager's log-in state is not touched while the list threads read it: a fetch
+    // of the last run that is still under way ends first.
     m_webLists.Stop();
+    if (!m_webLists.WaitThreadsEnded(CWebListRefresher::kEndWaitMs))
+        QV_LOG_WARN("a web list fetch of the last log-in is still under way");
     const int webResult = m_bType2 ? -1 : WebLogin(name, password, 3);
     QV_LOG_INFO("web log-in result %d", webResult);
     if (webResult == 0) {

@@ -54,6 +54,9 @@ public:
     CJoinConfHander &operator=(const CJoinConfHander &) = delete;
 
     void SetStartupWindow(HWND hwnd) { m_hwndStartup = hwnd; }
+    // The front-end window that shows now (portal, list or log-in window), or null; the
+    // parent of the prompts and messages of an entry.
+    QWidget *FrontWindow() const;
     void SetMessageSink(MessageSink sink) { m_showMessage = std::move(sink); }
     void SetQuestionSink(QuestionSink sink) { m_askQuestion = std::move(sink); }
     void SetChairPasswordSink(ChairPasswordSink sink) { m_askChairPassword = std::move(sink); }
@@ -111,6 +114,8 @@ public:
     void SetWebConfKind(uint8_t kind) override;
     uint32_t OwnWebUserId() const override;
     uint8_t OwnAccountType() const override;
+    uint8_t BookingFlag() const override;
+    uint8_t BookingMode() const override;
     QString WebPageAddress() const override;
     int GetRepeatLogin() const override;
     void SetRepeatLogin(int value) override;
@@ -190,9 +195,6 @@ private:
     void ReturnAfterFailedEntry();
     // A join by number comes back to the log-in window's join-by-number form.
     void PrepareLoginMode();
-    // The front-end window that shows now (portal, list or log-in window), or null; the
-    // parent of the prompts and messages of an entry.
-    QWidget *FrontWindow() const;
     // Steps 3 and 4 of an entry: servers, log-in, room. -1, 0 (entered) or 1 (back to log-in).
     int EnterWith(uint32_t queryId, uint32_t loginId, const QString &confName,
                   const JoinLogin &login, bool direct);

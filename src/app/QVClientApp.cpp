@@ -17,15 +17,24 @@
 #include "foundation/LogConfig.h"
 #include "media/MediaManagerOnFirstUse.h"
 #include "media/XMediaManager.h"
+#include "ui/DlgPopMsg.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
 #include <cstdio>
+
+namespace {
+
+// "The data folder %s cannot be used ..."
+constexpr unsigned kTextDataDirUnusable = 11006;
+
+} // namespace
 
 ZAROdererUve::ZAROdererUve() = default;
 
@@ -42,6 +51,7 @@ bool ZAROdererUve::InitInstance(const QStringList &arguments)
     CConfigManger &config = CConfigManger::Instance();
     if (!config.GetDataDirError().isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(config.GetDataDirError()));
+        ShowDataDirError();
         m_nExitCode = 1;
         return false;
     }
@@ -102,6 +112,20 @@ bool ZAROdererUve::InitInstance(const QStringList &arguments)
     config.ClearImageCache();
     startup.reset();
     return false;
+}
+
+void ZAROdererUve::ShowDataDirError()
+{
+    // A desktop user started the program from a menu: the reason shows in a box.
+    CConfigManger &config = CConfigManger::Instance();
+    config.LoadLanguage();
+    InitDisplayScale();
+    InitDefaultFonts(QStringLiteral("微软雅黑"));
+    QApplication::setFont(g_fontDefault);
+    QString text = GetLangString(kTextDataDirUnusable);
+    text.replace(QLatin1String("%s"), QDir::toNativeSeparators(config.GetDataDirTried()));
+    CDlgPopMsg box(GetLangString(1), text, 0, 0, nullptr, true);
+    box.DoModal();
 }
 
 void ZAROdererUve::InitDisplayScale()

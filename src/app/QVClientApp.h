@@ -29,6 +29,8 @@ private:
     bool InitInstance(const QStringList &arguments);
     int ExitInstance();
     void InitDisplayScale();
+    // Tells the user in a message box that the data folder cannot be used.
+    void ShowDataDirError();
 
     std::unique_ptr<CSingleInstance> m_instance;
     std::unique_ptr<CScreenshotOnShow> m_screenshot;

@@ -130,6 +130,7 @@ QString CConfigManger::InitDataSaveDir()
 
     const QString base = Paths::UserDataHome();
     const QString directory = Paths::WithoutTrailingSlash(Paths::Combine(base, name));
+    m_strDataDirTried = directory;
 
     if (!DirectoryExists(directory) && !QDir().mkpath(directory)) {
         m_strDataDirError = QStringLiteral("创建数据目录失败: %1").arg(directory);

@@ -34,6 +34,8 @@ public:
     const QString &GetDataDir() const { return m_strDataDir; }
     // Why the data directory is unusable; empty when it is fine.
     const QString &GetDataDirError() const { return m_strDataDirError; }
+    // The data directory the program tried to use (also when it cannot be used).
+    const QString &GetDataDirTried() const { return m_strDataDirTried; }
 
     QString GetClientIniPath() const { return m_strClientIniPath; }
     QString GetConfigVideoIniPath() const { return m_strConfigVideoIniPath; }
@@ -118,6 +120,7 @@ private:
     QString m_strExeFileName;
     QString m_strDataDir;
     QString m_strDataDirError;
+    QString m_strDataDirTried;
     int m_nLanguageIndex = 0;
     int m_nSkinIndex = 0;
     int m_nSkinCount = 0;

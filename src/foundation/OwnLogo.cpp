@@ -1,4 +1,4 @@
-#include "login/OwnLogo.h"
+#include "foundation/OwnLogo.h"
 
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"

@@ -4,9 +4,9 @@
 #include <QString>
 
 // The own logo of a branded installation: when the skin configuration's own-logo flag is set,
-// the log-in and list windows take their logo and background from files in
-// <program directory>logo/logo<skin number>/ instead of skin images. A file that is missing
-// or cannot be read leaves the skin image in place.
+// the log-in window, the conference list and the web portal take their logo and background
+// from files in <program directory>logo/logo<skin number>/ instead of skin images. A file that
+// is missing or cannot be read leaves the skin image in place.
 class COwnLogo
 {
 public:

@@ -1,4 +1,4 @@
-#include "web/SameProgramProcesses.h"
+#include "foundation/SameProgramProcesses.h"
 
 #include "foundation/Log.h"
 

@@ -71,7 +71,8 @@ struct ST_WEB_USER_INFO
     uint32_t webUserId;           // 0
     uint8_t joinMode;             // 4
     uint8_t accountType;          // 5
-    uint8_t reserved6[2];         // 6
+    uint8_t canBook;              // 6: 0 = the account may not book conferences
+    uint8_t bookingMode;          // 7: booking opens only in mode 2
     char16_t displayName[64];     // 8
     char account[128];            // 136
     uint8_t reserved264[1064];    // 264
@@ -124,4 +125,6 @@ static_assert(offsetof(ST_WEB_CONF_MEMBER, isAdmin) == 132);
 
 static_assert(sizeof(ST_WEB_USER_INFO) == 1328);
 static_assert(offsetof(ST_WEB_USER_INFO, joinMode) == 4);
+static_assert(offsetof(ST_WEB_USER_INFO, canBook) == 6);
+static_assert(offsetof(ST_WEB_USER_INFO, bookingMode) == 7);
 static_assert(sizeof(ST_WEB_ACCOUNT_INFO) == 64);

@@ -16,7 +16,7 @@
 #include "login/ILoginController.h"
 #include "login/InviteFlow.h"
 #include "login/LoginTexts.h"
-#include "login/OwnLogo.h"
+#include "foundation/OwnLogo.h"
 #include "ui/TrayMenu.h"
 #include "platform/CenterWindow.h"
 #include "platform/Colorref.h"

@@ -8,9 +8,10 @@
 #include "login/DlgNetSet.h"
 #include "login/IJoinConfEntry.h"
 #include "login/ILoginController.h"
+#include "foundation/SameProgramProcesses.h"
 #include "login/KeychainSecretStore.h"
 #include "login/LoginTexts.h"
-#include "login/OwnLogo.h"
+#include "foundation/OwnLogo.h"
 #include "ui/TrayMenu.h"
 #include "platform/CenterWindow.h"
 #include "platform/Colorref.h"
@@ -77,7 +78,8 @@ CDlgLogin::CDlgLogin(QWidget *parent)
     connect(m_pAccountMode, &QAbstractButton::clicked, this, [this] { OnAccountModeButton(); });
     connect(m_pSettings, &QAbstractButton::clicked, this, [this] { OnSettings(); });
     connect(m_pMinimize, &QAbstractButton::clicked, this, [this] { showMinimized(); });
-    connect(m_pClose, &QAbstractButton::clicked, this, [this] { ExitProgram(); });
+    m_pClose->setObjectName(QStringLiteral("LoginClose"));
+    connect(m_pClose, &QAbstractButton::clicked, this, [this] { ExitProgram(true); });
 }
 
 CDlgLogin::~CDlgLogin()
@@ -250,15 +252,17 @@ void CDlgLogin::OnExit()
     if (box.DoModal() != IDOK)
         return;
     QV_LOG_DEBUG("CDlgLogin::OnExit退出进程");
-    ExitProgram();
+    ExitProgram(true);
 }
 
-void CDlgLogin::ExitProgram()
+void CDlgLogin::ExitProgram(bool endOtherCopies)
 {
     if (m_bExiting)
         return;
     m_bExiting = true;
     RemoveTrayIcon();
+    if (endOtherCopies)
+        SameProgramProcesses::EndOthers();
     // The connection attempt ends before the handler lets go of the data server.
     if (m_pForm)
         m_pForm->JoinWorker();

@@ -59,14 +59,16 @@ public:
     void OnExit();
     // The tray icon's menu (made on first use).
     BCMenu *GetTrayMenu();
-    // Ends the program cleanly (the start-up window's loop ends).
-    void ExitProgram();
+    // Ends the program cleanly (the start-up window's loop ends); the close button and the
+    // tray menu's exit also end this user's other copies of the program.
+    void ExitProgram(bool endOtherCopies = false);
 
     CDlgLoginInput *Form() const { return m_pForm; }
     CDlgNetSet *NetSet() const { return m_netSet.get(); }
     CEditXP *UserNameEdit() const;
     CEditXP *PasswordEdit() const;
     CQvPngButton *JoinModeButton() const { return m_pJoinMode; }
+    CQvPngButton *CloseButton() const { return m_pClose; }
     CQvPngButton *AccountModeButton() const { return m_pAccountMode; }
     CTransparentStatic *HotLineLabel() const { return m_pHotLine; }
     // The background: the own bg.png or the skin image; null when neither exists.

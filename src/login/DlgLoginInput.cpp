@@ -10,7 +10,7 @@
 #include "login/IJoinConfEntry.h"
 #include "login/ILoginController.h"
 #include "login/LoginTexts.h"
-#include "login/OwnLogo.h"
+#include "foundation/OwnLogo.h"
 #include "platform/Colorref.h"
 #include "ui/DlgPopMsg.h"
 #include "ui/EditXP.h"

@@ -553,10 +553,13 @@ void CDlgSysSetChild::OnLanguage(int index)
     if (index < 0 || index == config.GetUiValue())
         return;
     config.SetLanguage(index);
-    if (m_pRoom)
+    if (m_pRoom) {
+        // An open device dialog closes: it is not re-texted under the user's hands.
+        m_pRoom->HideDeviceSettings();
         m_pRoom->UpdateTitle();
-    else
+    } else {
         UpdateTexts();
+    }
 }
 
 void CDlgSysSetChild::OnChangePassword()

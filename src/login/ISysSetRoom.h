@@ -20,6 +20,8 @@ public:
     virtual void ShowAudioVideoTest() = 0;
     // Shows the room's device settings for the own user.
     virtual void ShowDeviceSettings() = 0;
+    // Hides the room's device settings when they are open (a language switch closes them).
+    virtual void HideDeviceSettings() = 0;
     // Shows the chat's system-notice window centred and in front.
     virtual void ShowSystemNotices() = 0;
 };

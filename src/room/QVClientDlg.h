@@ -269,6 +269,7 @@ public:
     // ISysSetRoom: the settings page's buttons.
     void ShowAudioVideoTest() override { ShowTestDialog(); }
     void ShowDeviceSettings() override;
+    void HideDeviceSettings() override;
     void ShowSystemNotices() override;
 
     // ---- Timers and messages (QVClientDlgTimers.cpp)
@@ -345,6 +346,7 @@ public:
     // (QVClientDlgDialogs.cpp)
     static constexpr UINT IdSystemSettings = 1041; // the control bar's settings button
     static constexpr UINT WM_SYSTEM_COMMAND = 0x0112; // item 16: the About box
+    static constexpr UINT kAboutCommand = 16;
     CDlgConfCallOut *GetCallOutDialog() const { return m_pCallOut.get(); }
     // 32869: runs the call-out dialog modally (only while the address book is not refreshing).
     void OnCallIn();
@@ -375,6 +377,9 @@ protected:
     void PaintBackground(QPainter &painter) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // A right click on the control bar's free space offers the About box, as a title bar's
+    // window menu does.
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void changeEvent(QEvent *event) override;

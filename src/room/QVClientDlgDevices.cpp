@@ -27,6 +27,12 @@ void CQVClientDlg::ShowDeviceSettings()
         device->ShowDlg(m_pController ? m_pController->GetSelfUserId() : 0);
 }
 
+void CQVClientDlg::HideDeviceSettings()
+{
+    if (m_pDevice)
+        m_pDevice->hide();
+}
+
 void CQVClientDlg::ShowTestDialog()
 {
     if (m_pTestAVideo)

@@ -13,6 +13,10 @@
 #include "login/DlgRoomWeb.h"
 #include "login/DlgSysSet.h"
 #include "login/SysSetTexts.h"
+#include "room/DlgControlBar.h"
+#include "ui/BCMenu.h"
+
+#include <QContextMenuEvent>
 
 void CQVClientDlg::CreateCallOutDialog()
 {
@@ -60,6 +64,23 @@ CDlgSysSet *CQVClientDlg::GetSysSetDialog()
         m_pSysSet->hide();
     }
     return m_pSysSet.get();
+}
+
+void CQVClientDlg::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_pControlBar || !m_pControlBar->isVisible()
+        || !m_pControlBar->geometry().contains(event->pos())) {
+        CDlgCommon::contextMenuEvent(event);
+        return;
+    }
+    BCMenu menu(this);
+    menu.CreatePopup();
+    menu.AppendODMenu(GetLangString(SysSetTexts::About), MF_STRING, kAboutCommand);
+    const QPoint at = event->globalPos();
+    if (menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x(), at.y(), this)
+        == kAboutCommand)
+        PostMessage(WM_SYSTEM_COMMAND, kAboutCommand);
+    event->accept();
 }
 
 void CQVClientDlg::ShowAbout()

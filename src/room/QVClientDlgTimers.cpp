@@ -23,6 +23,8 @@
 
 #include <algorithm>
 
+#include <malloc.h>
+
 void CQVClientDlg::RegisterMessages()
 {
     OnMessage(WM_CLOSE, [this](const Message &) {
@@ -108,7 +110,9 @@ void CQVClientDlg::OnTimer(UINT_PTR id)
         QV_LOG_INFO("OnTimer recv TIMER_SHOWDLG_LOCALUP 2");
         break;
     case TimerTrimMemory:
-        // Trimming other processes' memory has no counterpart here; the hour passes quietly.
+        // The heap's free pages go back to the system. Other processes' memory is theirs to
+        // manage: only this one is trimmed.
+        ::malloc_trim(0);
         break;
     case TimerNetQuality:
         OnNetQualityTimer();

@@ -60,7 +60,7 @@ CDlgWebConfList::CDlgWebConfList(QWidget *parent)
     m_book->SetTextColors(0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xDDDDDD);
     m_book->MoveWindow(Scaled(10), Scaled(4), Scaled(CConfigManger::Instance().GetUiValue() == 1 ? 130 : 100),
                        Scaled(32));
-    QObject::connect(m_book, &QAbstractButton::clicked, this, [this] { OpenBooking(); });
+    QObject::connect(m_book, &QAbstractButton::clicked, this, [this] { OnBookButton(); });
     // Beside the book button: picks people and starts a conference with them at once.
     m_instant->SetExpandOnMove(false);
     m_instant->SetShowText(true);
@@ -178,6 +178,22 @@ void CDlgWebConfList::ShowDetail(const ST_WEB_CONF_INFO &info)
     m_detail->SetConfInfo(info);
     m_detail->show();
     m_detail->raise();
+}
+
+void CDlgWebConfList::OnBookButton()
+{
+    if (!m_host)
+        return;
+    if (m_host->BookingFlag() == 0) {
+        if (m_showMessage)
+            m_showMessage(GetLangString(1), GetLangString(5051));
+        return;
+    }
+    if (m_host->BookingMode() != 2) {
+        QV_LOG_INFO("booking is not open to this account (mode %d)", m_host->BookingMode());
+        return;
+    }
+    OpenBooking();
 }
 
 void CDlgWebConfList::OpenBooking()

@@ -58,7 +58,10 @@ public:
     int OpenConference(uint32_t confId, uint8_t kind);
     // A card's join button.
     void JoinFromCard(int card);
-    // The book button: the booking page over the list.
+    // The book button: an account that may not book is told so; in booking mode 2 the booking
+    // page opens.
+    void OnBookButton();
+    // The booking page over the list.
     void OpenBooking();
     // The detail window's edit: a booking page of its own for that conference.
     void EditConference(const ST_WEB_CONF_INFO &info, const QString &memberText,

@@ -16,7 +16,8 @@
 #include "web/DlgWebAddressBook.h"
 #include "web/DlgWebConfList.h"
 #include "web/IWebPortalHost.h"
-#include "web/SameProgramProcesses.h"
+#include "foundation/OwnLogo.h"
+#include "foundation/SameProgramProcesses.h"
 #include "web/WebListRefresher.h"
 
 #include <QApplication>
@@ -100,7 +101,9 @@ void CDlgWebMain::OnInitDialog()
     CenterWindow(*this);
     m_bDrag = true;
     CConfigManger &config = CConfigManger::Instance();
-    m_logo->SetImage(config.LoadPNG(262));
+    // A branded installation's own logo, as the conference list shows it.
+    m_logo->SetImage(
+        COwnLogo::Choose(COwnLogo::Current(), QStringLiteral("logo2.png"), 262, m_ownLogo));
     m_logo->SetBackColor(RGB(51, 51, 51));
     m_logo->setGeometry(Scaled(12), Scaled(7), Scaled(20), Scaled(18));
     m_title->SetAlignLeft();

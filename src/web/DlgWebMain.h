@@ -2,6 +2,8 @@
 
 #include "ui/DlgCommon.h"
 
+#include <QImage>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -76,6 +78,7 @@ private:
 
     IWebPortalHost *m_host = nullptr;
     CStaticImage *m_logo;
+    QImage m_ownLogo;   // the own logo file, when one is shown
     CTransparentStatic *m_title;
     CQvPngButton *m_minimise;
     CQvPngButton *m_close;

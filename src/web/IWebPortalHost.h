@@ -32,6 +32,9 @@ public:
     // The logged-in web user: id and account type (1 and 2 administer every web conference).
     virtual uint32_t OwnWebUserId() const = 0;
     virtual uint8_t OwnAccountType() const = 0;
+    // The account's booking check (0: it may not book) and its booking mode (2 opens booking).
+    virtual uint8_t BookingFlag() const = 0;
+    virtual uint8_t BookingMode() const = 0;
     // The account's web page: the button shows when the address is an http(s) URL.
     virtual QString WebPageAddress() const = 0;
 

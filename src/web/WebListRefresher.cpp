@@ -225,7 +225,7 @@ CWebListRefresher::CWebListRefresher()
 CWebListRefresher::~CWebListRefresher()
 {
     Stop();
-    if (!m_threads->WaitAllEnded(kEndWaitMs))
+    if (!WaitThreadsEnded(kEndWaitMs))
         QV_LOG_WARN("a web list fetch is still under way at the end");
 }
 
@@ -355,6 +355,11 @@ void CWebListRefresher::Stop()
     m_confWaiting = true;
     m_bookWaiting = true;
     m_running = false;
+}
+
+bool CWebListRefresher::WaitThreadsEnded(int ms)
+{
+    return m_threads->WaitAllEnded(ms);
 }
 
 std::vector<ST_WEB_CONF_INFO> CWebListRefresher::ConfList() const

@@ -65,6 +65,9 @@ public:
     bool IsAddrBookIdle();
     // Ends the run at once and empties the lists; a thread inside a web call ends after it.
     void Stop();
+    // Waits at most ms for every thread of earlier runs to end; false when one is still in a
+    // web call. Before the web manager's log-in state changes (a new log-in).
+    bool WaitThreadsEnded(int ms);
 
     std::vector<ST_WEB_CONF_INFO> ConfList() const;
     std::vector<ST_WEB_CONTACT> AddressBook() const;

@@ -46,7 +46,8 @@ const CommandLineCase kCases[] = {
      "skip", "p", 3, 0, ""},
     // A missing key is missing: its value is not read from a neighbour.
     {"MissingNameIsEmpty", {"ip=10.0.0.5&pwd=p&confid=3"}, true, "10.0.0.5", "", "p", 3, 0, ""},
-    {"OnlyAnAddress", {"ip=10.0.0.5"}, true, "10.0.0.5", "", "", 0, 0, ""},
+    {"OnlyAnAddressWithoutAmpersand", {"ip=10.0.0.5"}, false, "", "", "", 0, 0, ""},
+    {"OnlyAnAddress", {"ip=10.0.0.5&"}, true, "10.0.0.5", "", "", 0, 0, ""},
     {"Positional4", {"10.0.0.9", "carol", "pw", "55"}, true, "10.0.0.9", "carol", "pw", 55, 0,
      ""},
     {"Positional5", {"10.0.0.9", "carol", "pw", "55", "1"}, true, "10.0.0.9", "carol", "pw",

@@ -23,6 +23,7 @@
 #include "ui/MsgTipsOwner.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -186,6 +187,14 @@ TEST_F(RoomWiringTest, SettingsPageButtonsOpenTheMediaDialogs)
     devices->click();
     EXPECT_TRUE(m_room->GetDeviceDialog()->isVisible());
     m_room->GetTestDialog()->hide();
+
+    // A language switch closes the open device settings.
+    auto *language = qobject_cast<QComboBox *>(page->Control(CDlgSysSetChild::IdLanguage));
+    ASSERT_NE(language, nullptr);
+    const int before = language->currentIndex();
+    language->setCurrentIndex(before == 1 ? 0 : 1);
+    EXPECT_FALSE(m_room->GetDeviceDialog()->isVisible());
+    language->setCurrentIndex(before);
     m_room->GetDeviceDialog()->hide();
 }
 

@@ -1,5 +1,5 @@
 #include "foundation/ConfigManger.h"
-#include "login/OwnLogo.h"
+#include "foundation/OwnLogo.h"
 
 #include <QDir>
 #include <QFile>

@@ -20,6 +20,8 @@ public:
     uint8_t kind = 0xFF;
     uint32_t ownId = 0;
     uint8_t accountType = 0;
+    uint8_t bookingFlag = 1;
+    uint8_t bookingMode = 2;
     QString webPage;
     int repeatLogin = 0;
     int killMark = 0;
@@ -67,6 +69,8 @@ public:
     void SetWebConfKind(uint8_t value) override { kind = value; }
     uint32_t OwnWebUserId() const override { return ownId; }
     uint8_t OwnAccountType() const override { return accountType; }
+    uint8_t BookingFlag() const override { return bookingFlag; }
+    uint8_t BookingMode() const override { return bookingMode; }
     QString WebPageAddress() const override { return webPage; }
     void SetConfByte275(uint8_t value) override { confByte275.push_back(value); }
     void InviteToConf(uint32_t confId, uint32_t contactId) override

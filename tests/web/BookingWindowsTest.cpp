@@ -390,3 +390,31 @@ TEST_F(BookingWindowsTest, WeekdayNamesFollowThePlanDigits)
     }
     config.SetLanguage(saved);
 }
+
+// The book button asks the account first: one that may not book is told so, one in another
+// booking mode gets nothing, and only mode 2 opens the booking page.
+TEST_F(BookingWindowsTest, BookButtonChecksTheAccount)
+{
+    struct Case
+    {
+        uint8_t flag;
+        uint8_t mode;
+        bool told;
+        bool opens;
+    };
+    const Case cases[] = {{0, 2, true, false}, {0, 1, true, false}, {1, 1, false, false},
+                          {1, 2, false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.flag) << " " << int(c.mode));
+        m_host.bookingFlag = c.flag;
+        m_host.bookingMode = c.mode;
+        CDlgWebConfList list;
+        list.SetHandler(&m_host);
+        list.show();
+        QStringList told;
+        list.SetMessageSink([&](const QString &, const QString &text) { told << text; });
+        list.BookButton()->click();
+        EXPECT_EQ(told, c.told ? QStringList{GetLangString(5051)} : QStringList{});
+        EXPECT_EQ(list.BookingPage() && list.BookingPage()->isVisible(), c.opens);
+    }
+}
