@@ -26,10 +26,9 @@ RenderStream::RenderStream(const Source &source, HWND window, std::uint32_t noti
                                  std::uint64_t serial) {
                 if (HandOver(image, picture, serial))
                     return;
-                {
-                    std::lock_guard lock(m_mutex);
-                    m_fresh = true;
-                }
+                // The loop draws it: the picture's number differs from the one shown. Not marked
+                // fresh, which would draw again a picture that the loop, busy right now, has
+                // just taken from the feed and shown.
                 loop->Wake(*this);
             });
     }
