@@ -79,8 +79,7 @@ QRect GlobalRect(const WidgetFinder::Target &target)
 
 bool Shown(const WidgetFinder::Target &target)
 {
-    return target.widget && target.widget->isVisible() && target.widget->window()->isVisible()
-           && !target.rect.isEmpty();
+    return target.widget && WidgetFinder::Shown(target.widget) && !target.rect.isEmpty();
 }
 
 std::unique_ptr<IUserInput> MakeInput()
