@@ -260,6 +260,14 @@ std::optional<QByteArray> UserDriver::Execute(const QString &command, const QStr
                            .arg(target->text))
             .toUtf8();
     }
+    if (command == QLatin1String("focused")) {
+        if (!target || !target->widget)
+            return QByteArray("none");
+        const QWidget *focus = QApplication::focusWidget();
+        const bool has = focus
+                         && (focus == target->widget || focus == target->widget->focusProxy());
+        return has ? QByteArray("1") : QByteArray("0");
+    }
     if (command == QLatin1String("tree") || command == QLatin1String("items")) {
         if (!target || !target->widget)
             return QByteArray("none");
