@@ -86,9 +86,8 @@ void CDlgUserlistMsg::resizeEvent(QResizeEvent *event)
 void CDlgUserlistMsg::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    m_surface.Paint(painter, testAttribute(Qt::WA_TranslucentBackground)
-                                 ? QColor(Qt::transparent)
-                                 : palette().color(QPalette::Window));
+    m_surface.Paint(painter, testAttribute(Qt::WA_TranslucentBackground) ? Qt::transparent
+                                                                        : Qt::black);
 }
 
 QRect CDlgUserlistMsg::FitRect(const QRect &rect, const QSize &textSize)

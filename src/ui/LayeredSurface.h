@@ -31,7 +31,7 @@ public:
     // from the layer again. Returns 1 when something was pushed, 0 without a layer.
     int Push(QWidget *window, BYTE constantAlpha, bool reshape);
     // Paints the pushed layer (for the window's paint event) over `under`: transparent for a
-    // window that a compositing manager blends, the window's own colour for an opaque one.
+    // window that a compositing manager blends, an opaque colour for an opaque window.
     void Paint(QPainter &painter, const QColor &under = Qt::transparent) const;
 
     // Inputs of the last push.

@@ -41,9 +41,9 @@ void ApplyShow(QWidget *window, int nCmdShow)
 CQVDialogEx::CQVDialogEx(UINT nIDTemplate, QWidget *parent)
     : CWndT<QDialog>(parent, Qt::Tool | Qt::FramelessWindowHint), m_nIDTemplate(nIDTemplate)
 {
-    // Per-pixel transparency only where a compositing manager blends it: without one the
-    // window's transparent and half-transparent pixels show black. There the window is
-    // opaque, its shape cut from the layer, and the layer drawn over its own background.
+    // Per-pixel transparency only where a compositing manager blends it. Without one the
+    // window is opaque: its shape is cut from the layer and the layer's half-transparent
+    // pixels (a dark overlay bar, the edges of rounded corners) are drawn over black.
     setAttribute(Qt::WA_TranslucentBackground, CompositingManagerRunning());
     setAttribute(Qt::WA_NoSystemBackground);
     qApp->installEventFilter(this);
@@ -193,9 +193,8 @@ void CQVDialogEx::OnTimer(UINT_PTR id)
 void CQVDialogEx::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    m_surface.Paint(painter, testAttribute(Qt::WA_TranslucentBackground)
-                                 ? QColor(Qt::transparent)
-                                 : palette().color(QPalette::Window));
+    m_surface.Paint(painter, testAttribute(Qt::WA_TranslucentBackground) ? Qt::transparent
+                                                                        : Qt::black);
 }
 
 void CQVDialogEx::resizeEvent(QResizeEvent *event)

@@ -24,8 +24,9 @@ double DarkShare(const QImage &picture)
 TEST_F(OpaquePopupTest, MenusAndPanelsAreDrawnWithoutACompositor)
 {
     UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
-    if (user.OnX())
+    if (user.OnX()) {
         ASSERT_FALSE(user.Desktop().Compositing()) << "the test needs a desktop without one";
+    }
     ASSERT_TRUE(user.WaitVisible(QStringLiteral("VideoWindow")));
 
     const struct
@@ -46,8 +47,10 @@ TEST_F(OpaquePopupTest, MenusAndPanelsAreDrawnWithoutACompositor)
         ASSERT_TRUE(c.button == Qt::RightButton ? user.RightClick(QString::fromLatin1(c.open))
                                                 : user.Click(QString::fromLatin1(c.open)));
         ASSERT_TRUE(user.WaitVisible(popup));
-        if (c.item)
-            EXPECT_TRUE(user.WaitVisible(popup + QStringLiteral("/\"%1\"").arg(QLatin1String(c.item))));
+        if (c.item) {
+            EXPECT_TRUE(user.WaitVisible(
+                popup + QStringLiteral("/\"%1\"").arg(QLatin1String(c.item))));
+        }
         QImage picture;
         EXPECT_TRUE(user.WaitUntil(
             [&] {

@@ -99,8 +99,8 @@ bool UserClient::Type(const QString &text)
 
 bool UserClient::TypeInto(const QString &selector, const QString &text)
 {
-    return Click(selector) && Key(QStringLiteral("Ctrl+a")) && Key(QStringLiteral("Delete"))
-           && (text.isEmpty() || Type(text));
+    return Click(selector) && WaitFocused(selector) && Key(QStringLiteral("Ctrl+a"))
+           && Key(QStringLiteral("Delete")) && (text.isEmpty() || Type(text));
 }
 
 bool UserClient::Pause(int ms)
@@ -237,6 +237,12 @@ bool UserClient::WaitText(const QString &selector, const QString &text, int seco
 {
     return WaitState(
         selector, [&](const State &s) { return s.found && s.text == text; }, "text", seconds);
+}
+
+bool UserClient::WaitFocused(const QString &selector, int seconds)
+{
+    return WaitUntil([&] { return Ask(QStringLiteral("focused ") + selector) == "1"; },
+                     "keyboard focus", seconds);
 }
 
 bool UserClient::WaitTextContains(const QString &selector, const QString &part, int seconds)

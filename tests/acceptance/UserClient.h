@@ -63,7 +63,9 @@ public:
     // Keys pressed together, e.g. "Escape", "Return", "Ctrl+a".
     bool Key(const QString &keys);
     bool Type(const QString &text);
-    // Clicks into an edit, selects what it holds and types the text over it.
+    // Clicks into an edit, waits for its caret (the keyboard's focus: keys typed at once can
+    // overtake the click while the window manager passes it on), selects what it holds and
+    // types the text over it.
     bool TypeInto(const QString &selector, const QString &text);
     // Rests the hand for that long, the program running (a user's pause, never a wait for a
     // state: use the Wait steps for that).
@@ -92,6 +94,8 @@ public:
     bool WaitEnabled(const QString &selector, bool enabled = true, int seconds = kWaitSeconds);
     bool WaitChecked(const QString &selector, bool checked = true, int seconds = kWaitSeconds);
     bool WaitText(const QString &selector, const QString &text, int seconds = kWaitSeconds);
+    // Until the widget has the keyboard's focus.
+    bool WaitFocused(const QString &selector, int seconds = kWaitSeconds);
     bool WaitTextContains(const QString &selector, const QString &part,
                           int seconds = kWaitSeconds);
     // Until the widget's state satisfies `done`.

@@ -9,8 +9,6 @@
 
 #include <QByteArray>
 #include <QColor>
-#include <QCoreApplication>
-#include <QFile>
 #include <QPoint>
 #include <QProcess>
 #include <QStandardPaths>
@@ -43,26 +41,26 @@ public:
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
             return QStringLiteral("Xvfb is not installed");
-        int display = 0;
-        for (int n = 150 + int(QCoreApplication::applicationPid() % 50); n < 300; ++n) {
-            if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
-                && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) {
-                display = n;
-                break;
-            }
-        }
-        if (display == 0)
-            return QStringLiteral("no free display");
-        m_name = QStringLiteral(":%1").arg(display).toLatin1();
-        m_server.start(xvfb, {QString::fromLatin1(m_name), QStringLiteral("-screen"),
-                              QStringLiteral("0"),
+        // The server picks a free display itself and writes its number to standard output once
+        // it listens: tests that start servers at the same time never share one.
+        m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                              QStringLiteral("-screen"), QStringLiteral("0"),
                               QStringLiteral("%1x%2x24").arg(width).arg(height),
                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!m_server.waitForStarted(10000))
             return QStringLiteral("Xvfb did not start");
+        QByteArray number;
         TestSupport::WaitFor(
-            [&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)); },
+            [&] {
+                number += m_server.readAllStandardOutput();
+                return number.contains('\n') || m_server.state() == QProcess::NotRunning;
+            },
             10000);
+        bool ok = false;
+        const int display = number.trimmed().toInt(&ok);
+        if (!ok)
+            return QStringLiteral("Xvfb named no display");
+        m_name = QStringLiteral(":%1").arg(display).toLatin1();
         for (int attempt = 0; attempt < 50 && !m_connection; ++attempt) {
             xcb_connection_t *connection = xcb_connect(m_name.constData(), nullptr);
             if (!xcb_connection_has_error(connection)) {

@@ -79,8 +79,7 @@ QRect GlobalRect(const WidgetFinder::Target &target)
 
 bool Shown(const WidgetFinder::Target &target)
 {
-    return target.widget && target.widget->isVisible() && target.widget->window()->isVisible()
-           && !target.rect.isEmpty();
+    return target.widget && WidgetFinder::Shown(target.widget) && !target.rect.isEmpty();
 }
 
 std::unique_ptr<IUserInput> MakeInput()
@@ -260,6 +259,14 @@ std::optional<QByteArray> UserDriver::Execute(const QString &command, const QStr
                            .arg(int(target->widget->window()->isFullScreen()))
                            .arg(target->text))
             .toUtf8();
+    }
+    if (command == QLatin1String("focused")) {
+        if (!target || !target->widget)
+            return QByteArray("none");
+        const QWidget *focus = QApplication::focusWidget();
+        const bool has = focus
+                         && (focus == target->widget || focus == target->widget->focusProxy());
+        return has ? QByteArray("1") : QByteArray("0");
     }
     if (command == QLatin1String("tree") || command == QLatin1String("items")) {
         if (!target || !target->widget)

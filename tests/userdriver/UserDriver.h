@@ -22,6 +22,7 @@ class IUserInput;
 //                            full=<0|1> text=<text>" (at: on the screen; full: its window
 //                            is in the full-screen state), or "none"
 //   focus                    the focused widget, "<object name>|<class>|<text>", or "none"
+//   focused <selector>       1 when it has the keyboard focus, else 0; "none"
 //   pointer                  where the pointer is, "<x>,<y>"
 //   screen                   the screen, "<x>,<y>,<w>,<h>"
 //   move <selector> [fx fy]  moves the pointer over it (at the fractions of its width and

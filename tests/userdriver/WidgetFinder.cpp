@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <cxxabi.h>
 
@@ -164,12 +165,6 @@ bool Matches(const QWidget *widget, const Part &part)
     return false;
 }
 
-// What a user can see of it: shown, in a shown window, and not squeezed to nothing.
-bool Shown(const QWidget *widget)
-{
-    return widget->isVisible() && widget->window()->isVisible() && !widget->rect().isEmpty();
-}
-
 // The windows to search, the ones a user sees first: the open pop-up, the active window, the
 // other shown windows, then the hidden ones.
 std::vector<QWidget *> SearchOrder()
@@ -250,6 +245,13 @@ void TreeLines(QWidget *widget, int depth, QStringList &lines)
 }
 
 } // namespace
+
+bool Shown(const QWidget *widget)
+{
+    const QWindow *window = widget->window()->windowHandle();
+    return widget->isVisible() && widget->window()->isVisible() && !widget->rect().isEmpty()
+           && window && window->isExposed();
+}
 
 QString ClassName(const QWidget *widget)
 {

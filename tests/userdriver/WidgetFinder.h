@@ -30,6 +30,9 @@ struct Target
 
 std::optional<Target> Find(const QString &selector);
 
+// What a user can see of it: shown, in a window the display has put on the screen (mapped
+// by the window manager, not wholly covered), and not squeezed to nothing.
+bool Shown(const QWidget *widget);
 // What a widget shows as its text ("" when it shows none).
 QString Text(const QWidget *widget);
 // The most derived class name of a widget of the program, else its Qt class name.
