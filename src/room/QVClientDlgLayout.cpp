@@ -562,7 +562,9 @@ bool CQVClientDlg::eventFilter(QObject *watched, QEvent *event)
     // Escape is taken where the window system delivers it to one of the room's windows, before
     // the focused control and its panel see it: a panel swallows Escape for its own controls,
     // which left the room in full screen whenever the keyboard was in the participant panel.
+    // An open pop-up menu of the room closes on Escape first.
     if (type == QEvent::KeyPress && !m_bLeft && QApplication::activeModalWidget() == nullptr
+        && QApplication::activePopupWidget() == nullptr
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         auto *window = qobject_cast<QWindow *>(watched);
         QWidget *top = window ? QWidget::find(window->winId()) : nullptr;

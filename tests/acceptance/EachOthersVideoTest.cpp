@@ -58,6 +58,19 @@ TEST_F(EachOthersVideoTest, EachSeesTheOthersMovingPicture)
         SCOPED_TRACE(c.viewer->Name().toStdString());
         const QString row = tree + QStringLiteral("/\"%1\"").arg(QLatin1String(c.other));
         ASSERT_TRUE(c.viewer->WaitItem(tree, QLatin1String(c.other)));
+        // Another's video beside the panel is the chair's (or an administrator's) to call up:
+        // the viewer claims the chair with the conference's chair password first.
+        const QString claim = QStringLiteral("\"Become administrator\"");
+        ASSERT_TRUE(c.viewer->Click(QStringLiteral("ControlBar/More"))
+                    && c.viewer->WaitVisible(claim) && c.viewer->Click(claim)
+                    && c.viewer->WaitVisible(QStringLiteral("ChairPassword"))
+                    && c.viewer->TypeInto(QStringLiteral("ChairPassword/Password"),
+                                          QStringLiteral("chair123"))
+                    && c.viewer->Key(QStringLiteral("Return"))
+                    && c.viewer->WaitHidden(QStringLiteral("ChairPassword")));
+        ASSERT_TRUE(c.viewer->Click(QStringLiteral("ControlBar/More"))
+                    && c.viewer->WaitVisible(QStringLiteral("\"Give up administrator rights\""))
+                    && c.viewer->Click(QStringLiteral("ControlBar/More")));
         ASSERT_TRUE(c.viewer->Click(row));
         ASSERT_TRUE(c.viewer->WaitVisible(preview));
         const std::optional<uint32_t> first = WaitPictureAfter(*c.viewer, preview, 0);

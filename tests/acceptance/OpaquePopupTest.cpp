@@ -37,7 +37,7 @@ TEST_F(OpaquePopupTest, MenusAndPanelsAreDrawnWithoutACompositor)
         const char *item;   // an item the pop-up offers
         const char *close;  // the click that closes it
     } cases[] = {
-        {"VideoWindow", Qt::RightButton, "VideoMenu", "Snapshot", "VideoMenu/\"Fill\""},
+        {"VideoWindow", Qt::RightButton, "VideoMenu", "Fill", "VideoMenu/\"Fill\""},
         {"ControlBar/More", Qt::LeftButton, "MorePanel", "Bulletin", "ControlBar/More"},
         {"#1322", Qt::LeftButton, "StatusBarMenu", nullptr, "#1322"},
     };
