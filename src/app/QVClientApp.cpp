@@ -3,7 +3,6 @@
 #include "app/CommandLine.h"
 #include "app/CoreGlobals.h"
 #include "app/DlgStartup.h"
-#include "app/FirstPaintProbe.h"
 #include "app/JoinConfHander.h"
 #include "app/ScreenshotOnShow.h"
 #include "app/SingleInstance.h"
@@ -102,12 +101,9 @@ bool ZAROdererUve::InitInstance(const QStringList &arguments)
         QV_LOG_INFO("screenshot mode: %s", qUtf8Printable(shot));
         m_screenshot = std::make_unique<CScreenshotOnShow>(shot, endRun);
     }
-    if (CFirstPaintProbe::Wanted())
-        m_probe = std::make_unique<CFirstPaintProbe>(endRun);
 
     startup->Run();
     m_screenshot.reset();
-    m_probe.reset();
 
     config.ClearImageCache();
     startup.reset();

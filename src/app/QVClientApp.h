@@ -7,7 +7,6 @@
 class CDlgStartup;
 class CSingleInstance;
 class CScreenshotOnShow;
-class CFirstPaintProbe;
 
 // The application object: one run of the program from the single-instance guard to the exit.
 // Run() guards against a second copy, sets up logging, the display scale and the fonts,
@@ -34,6 +33,5 @@ private:
 
     std::unique_ptr<CSingleInstance> m_instance;
     std::unique_ptr<CScreenshotOnShow> m_screenshot;
-    std::unique_ptr<CFirstPaintProbe> m_probe;
     int m_nExitCode = 0;
 };

@@ -85,6 +85,9 @@ CQVClientDlg::CQVClientDlg(uint32_t confId, const QString &confName, QWidget *pa
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setMinimumSize(920, 690);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // The log-in window has the same title; the role (WM_WINDOW_ROLE on X) tells the room apart
+    // for window managers' rules and tools outside the program.
+    setWindowRole(QStringLiteral("room"));
     m_bDrag = false;
     m_nKeySwallow = 0;
     for (ST_SYNCWNDLAYOUT &record : m_layouts)

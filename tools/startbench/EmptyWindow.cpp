@@ -1,8 +1,6 @@
 // The yardstick of the start-up benchmark: an empty Qt Widgets window of the log-in window's
-// size on the same platform and with the same scaling set-up as the client, ended by the same
-// probe once it is drawn.
-
-#include "app/FirstPaintProbe.h"
+// size on the same platform and with the same scaling set-up as the client. It runs until the
+// benchmark ends it.
 
 #include <QApplication>
 #include <QWidget>
@@ -15,7 +13,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QWidget window;
     window.resize(420, 320);
-    CFirstPaintProbe probe([] { QCoreApplication::quit(); });
     window.show();
     return app.exec();
 }

@@ -1,90 +1,136 @@
-// Start-up benchmark: how long the client takes from its start to the log-in window drawn on
-// the screen, and how much memory it has held at most by then, side by side with an empty Qt
-// Widgets window program built with the same flags (emptywindow). Both are started in turn,
-// round after round, on the same display (an X server: run under xvfb-run without a desktop),
-// and report through the same first-paint probe.
+// Start-up benchmark: how long the client takes from its start to its first window drawn on the
+// screen, and how much memory it has held at most by then, side by side with an empty Qt
+// Widgets window program built with the same flags (emptywindow); and the client started
+// straight into a room by its command line, to the room window drawn. Both programs are
+// measured from outside and alike: started as a shell starts a program (posix_spawn), timed by
+// an X client of this program that watches the screen (see CXWindowWatcher for what "drawn"
+// means), frozen at that moment for their peak resident memory, then killed. The three starts
+// take turns, round after round, on the same display (an X server without a window manager:
+// run under xvfb-run).
 //
 //   startbench [--rounds N] [--client FILE] [--empty FILE]
 //
-// Prints the rounds, then two result lines (tab-separated):
+// Prints the rounds, then result lines (tab-separated):
 //   RESULT name unit ours_min ours_median ours_max ref_min ref_median ref_max ratio goal
 
+#include "SpawnedProgram.h"
+#include "XWindowWatcher.h"
+
+#include "../common/BenchFigures.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "../common/BenchFigures.h"
-
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
+
+// The client's command line that logs in to the loopback service it carries and enters a room.
+constexpr const char *kRoomCommandLine = "ip=127.0.0.1&name=user&pwd=user123&confid=10001&type=0";
+// The room window's role (its title is the log-in window's too).
+constexpr const char *kRoomRole = "room";
+
+constexpr long long kDeadlineNs = 60'000'000'000LL;
 
 struct Sample
 {
     double ms = 0;
     double mib = 0;
+    double mappedMs = 0;
+    QByteArray title;
+    QByteArray role;
+    QSize size;
 };
 
-long long MonotonicNs()
+// The picture of a participant of the loopback service (its moving test picture): most of it is
+// the background, one dark colour of middling saturation (a value of 90 and a saturation of 120
+// out of 255, hue by participant), which nothing of the room's own skin has. Counted on every
+// fourth pixel of every fourth line, with room for the picture's round trip through YUV.
+bool IsParticipantPicture(const QImage &pixels)
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
-}
-
-// One start of `program` until its probe line; false (with the reason printed) when it never
-// drew a window.
-bool RunOnce(const QString &program, const QProcessEnvironment &environment, Sample &sample,
-             QByteArray &windowClass)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.setStandardErrorFile(QProcess::nullDevice());
-    const long long started = MonotonicNs();
-    process.start(program, {});
-    if (!process.waitForStarted(10000)) {
-        std::fprintf(stderr, "%s does not start: %s\n", qPrintable(program),
-                     qPrintable(process.errorString()));
-        return false;
-    }
-    QByteArray line;
-    while (!line.contains('\n') && process.state() == QProcess::Running
-           && MonotonicNs() - started < 60'000'000'000LL) {
-        process.waitForReadyRead(1000);
-        line += process.readAllStandardOutput();
-    }
-    line += process.readAllStandardOutput();
-    if (!process.waitForFinished(20000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    for (const QByteArray &text : line.split('\n')) {
-        const QList<QByteArray> fields = text.trimmed().split(' ');
-        if (fields.size() >= 4 && fields[0] == "drawn") {
-            sample.ms = double(fields[1].toLongLong() - started) / 1e6;
-            sample.mib = fields[2].toDouble() / 1024.0;
-            windowClass = fields[3];
-            return sample.ms > 0 && sample.mib > 0;
+    int matching = 0;
+    int sampled = 0;
+    for (int y = 0; y < pixels.height(); y += 4) {
+        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); x += 4, ++sampled) {
+            const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
+            const int high = std::max({r, g, b});
+            const int low = std::min({r, g, b});
+            if (high >= 70 && high <= 110 && (high - low) * 100 >= high * 30
+                && (high - low) * 100 <= high * 65) {
+                ++matching;
+            }
         }
     }
-    std::fprintf(stderr, "%s drew no window (exit code %d)\n", qPrintable(program),
-                 process.exitCode());
-    return false;
+    return sampled > 0 && matching * 10 >= sampled * 4;
 }
 
+// One start of `program` until a window that `wanted` accepts is drawn; false (with the reason
+// printed) when none was. With `picture`, then also until the first participant picture is
+// drawn into that window.
+bool RunOnce(CXWindowWatcher &watcher, const QByteArray &program,
+             const QList<QByteArray> &arguments, const QList<QByteArray> &environment,
+             const CXWindowWatcher::Filter &wanted, Sample &sample, Sample *picture = nullptr)
+{
+    watcher.Reset();
+    CSpawnedProgram process(program, arguments, environment);
+    if (!process.IsStarted()) {
+        std::fprintf(stderr, "%s does not start\n", program.constData());
+        return false;
+    }
+    const std::optional<CXWindowWatcher::Drawn> drawn = watcher.WaitForDrawn(
+        wanted, [&process] { return process.IsRunning(); },
+        process.StartedNs() + kDeadlineNs);
+    if (!drawn) {
+        std::fprintf(stderr, "%s drew no window of the kind wanted (%s)\n", program.constData(),
+                     process.IsRunning() ? "still running" : "it ended");
+        return false;
+    }
+    process.Freeze();
+    sample.ms = double(drawn->ns - process.StartedNs()) / 1e6;
+    sample.mappedMs = double(drawn->mappedNs - process.StartedNs()) / 1e6;
+    sample.mib = process.PeakResidentMiB();
+    sample.title = drawn->title;
+    sample.role = drawn->role;
+    sample.size = drawn->size;
+    if (sample.mib <= 0)
+        return false;
+    if (!picture)
+        return true;
+
+    process.Thaw();
+    const long long shown = watcher.WaitForPicture(
+        *drawn, QSize(160, 90), IsParticipantPicture, [&process] { return process.IsRunning(); },
+        process.StartedNs() + kDeadlineNs);
+    if (!shown) {
+        std::fprintf(stderr, "%s showed no participant picture\n", program.constData());
+        return false;
+    }
+    process.Freeze();
+    *picture = sample;
+    picture->ms = double(shown - process.StartedNs()) / 1e6;
+    picture->mib = process.PeakResidentMiB();
+    return picture->mib > 0;
+}
 
 void PrintResult(const char *name, const char *unit, const std::vector<double> &ours,
                  const std::vector<double> &reference, const char *goal)
 {
     const Bench::Spread empty = Bench::Summarise(reference);
     Bench::PrintResult(name, unit, Bench::Summarise(ours), &empty, goal, 1);
+}
+
+void PrintSample(const char *what, const Sample &sample)
+{
+    std::printf("  %-22s %7.1f ms (mapped at %7.1f) %6.1f MiB  \"%s\" %s %dx%d\n", what,
+                sample.ms, sample.mappedMs, sample.mib, sample.title.constData(),
+                sample.role.isEmpty() ? "-" : sample.role.constData(), sample.size.width(),
+                sample.size.height());
 }
 
 } // namespace
@@ -109,37 +155,66 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "startbench needs an X display (run it under xvfb-run)\n");
         return 2;
     }
+    CXWindowWatcher watcher;
+    if (!watcher.IsConnected()) {
+        std::fprintf(stderr, "startbench cannot watch the X display (no DAMAGE extension?)\n");
+        return 2;
+    }
 
     // A user of its own, so that nothing of the person running it is read or changed; the first
     // (uncounted) round makes its data folder, as any first start does.
     QTemporaryDir data;
     QTemporaryDir runtime;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    environment.insert(QStringLiteral("QV_STARTUP_PROBE"), QStringLiteral("1"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcessEnvironment settings = QProcessEnvironment::systemEnvironment();
+    settings.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    settings.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    settings.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QList<QByteArray> environment;
+    for (const QString &entry : settings.toStringList())
+        environment.append(entry.toLocal8Bit());
 
-    std::vector<double> clientMs, clientMib, emptyMs, emptyMib;
-    QByteArray clientClass, emptyClass;
+    const QByteArray clientFile = QFileInfo(client).absoluteFilePath().toLocal8Bit();
+    const QByteArray emptyFile = QFileInfo(empty).absoluteFilePath().toLocal8Bit();
+    const CXWindowWatcher::Filter anyWindow = [](const CXWindowWatcher::Drawn &) {
+        return true;
+    };
+    const CXWindowWatcher::Filter roomWindow = [](const CXWindowWatcher::Drawn &window) {
+        return window.role == kRoomRole;
+    };
+
+    std::vector<double> clientMs, clientMib, emptyMs, emptyMib, roomMs, roomMib, pictureMs,
+        pictureMib;
     for (int round = 0; round <= rounds; ++round) {
-        Sample ours, reference;
-        if (!RunOnce(client, environment, ours, clientClass)
-            || !RunOnce(empty, environment, reference, emptyClass)) {
+        Sample ours, reference, room, picture;
+        if (!RunOnce(watcher, clientFile, {}, environment, anyWindow, ours)
+            || !RunOnce(watcher, emptyFile, {}, environment, anyWindow, reference)
+            || !RunOnce(watcher, clientFile, {kRoomCommandLine}, environment, roomWindow, room,
+                        &picture)) {
             return 1;
         }
         if (round == 0)
             continue;
-        std::printf("round %2d: client %7.1f ms %6.1f MiB (%s), empty window %7.1f ms %6.1f MiB\n",
-                    round, ours.ms, ours.mib, clientClass.constData(), reference.ms,
-                    reference.mib);
+        std::printf("round %2d:\n", round);
+        PrintSample("client, first window", ours);
+        PrintSample("empty window", reference);
+        PrintSample("client, room window", room);
+        PrintSample("client, first picture", picture);
         std::fflush(stdout);
         clientMs.push_back(ours.ms);
         clientMib.push_back(ours.mib);
         emptyMs.push_back(reference.ms);
         emptyMib.push_back(reference.mib);
+        roomMs.push_back(room.ms);
+        roomMib.push_back(room.mib);
+        pictureMs.push_back(picture.ms);
+        pictureMib.push_back(picture.mib);
     }
-    PrintResult("start to log-in window drawn", "ms", clientMs, emptyMs, "<= 2.0");
-    PrintResult("peak memory at log-in window", "MiB", clientMib, emptyMib, "<= 2.0");
+    PrintResult("start to log-in window drawn", "ms", clientMs, emptyMs, "<= 1.5");
+    PrintResult("peak memory at log-in window", "MiB", clientMib, emptyMib, "<= 1.75");
+    PrintResult("start by command line to room window drawn", "ms", roomMs, emptyMs, "<= 2.5");
+    PrintResult("peak memory at room window drawn", "MiB", roomMib, emptyMib, "-");
+    PrintResult("start by command line to first participant picture", "ms", pictureMs, emptyMs,
+                "-");
+    PrintResult("peak memory at first participant picture", "MiB", pictureMib, emptyMib, "-");
     return 0;
 }
