@@ -7,8 +7,9 @@
 #include <mutex>
 #include <thread>
 
-// One thread that paces every generated sound of the process on one clock: each round (every
-// 20 ms) every source makes its block. A late round skips ahead instead of sending a burst. The
+// One thread that paces every generated sound of the process (and the test microphone) on one
+// clock: each round (every 20 ms) every source makes its block. A late round skips ahead instead
+// of sending a burst (a source that must not lose time counts its blocks itself). The
 // thread starts with the first source and ends with the pacer (or Stop); adding and removing a
 // source starts no thread.
 class PcmPacer
