@@ -105,6 +105,10 @@ void LoopbackService::Reset()
     m_accounts.clear();
     m_contactRequests.clear();
     m_confs.clear();
+    // A task of the old run that already left the queue finds its session gone, not a
+    // conference of the next run under the same number.
+    for (const auto &session : m_sessions)
+        session->dropped = true;
     m_sessions.clear();
     m_sent.clear();
     m_journal.clear();

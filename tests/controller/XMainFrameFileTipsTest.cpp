@@ -56,10 +56,21 @@ TEST_F(FileTipsTest, TheEndOfARecordingTellsWhereTheFileGoes)
             return true;
         });
     });
-    // The menu's "record" starts it; the status bar's record panel stops it.
+    QStringList boxes;
+    m_room->SetMessageBox([&](const QString &, const QString &text, unsigned, unsigned, QWidget *,
+                              bool) {
+        boxes << text;
+        return IDOK;
+    });
+    // The scenario's opening joins have reached the room: no tip of theirs replaces the
+    // recording's.
+    ASSERT_TRUE(Service().WaitIdle(3000, 15000));
+    // The menu's "record" starts it; the status bar's record panel stops it once it holds
+    // pictures (a loaded machine grabs the first ones late).
     m_room->GetStatusBar()->StartLocalRecord();
     ASSERT_TRUE(m_room->IsLocalRecording());
-    TestSupport::WaitFor([] { return false; }, 1200);
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return m_room->GetRecordController()->SliceFramesEncoded() >= 3; }, 20000));
     m_room->GetStatusBar()->RecordButton()->click();
     ASSERT_FALSE(m_room->IsLocalRecording());
     // The slice is finished on the recorder's own thread; the tip follows.
@@ -68,7 +79,7 @@ TEST_F(FileTipsTest, TheEndOfARecordingTellsWhereTheFileGoes)
     const QString expected =
         GetLangString(9499).replace(QStringLiteral("%s"), QDir::toNativeSeparators(file));
     EXPECT_TRUE(TestSupport::WaitFor([&] { return TipText() == expected; }, 20000))
-        << qPrintable(TipText());
+        << qPrintable(TipText()) << " " << qPrintable(boxes.join('|'));
     // Nothing is finishing any more: the launcher's list can be read.
     m_room->FinishRecordSlices();
     const qsizetype mp4 = muxed.indexOf(QStringLiteral("--mp4"));

@@ -33,6 +33,15 @@ protected:
 
 TEST_F(RoomRecordingPauseTest, PauseAndResumeLeaveTheWindowFreeAndTheCloseWaitsForTheLastSlice)
 {
+    // The scenario's opening joins have reached the room: no tip of theirs replaces the
+    // recording's.
+    ASSERT_TRUE(Service().WaitIdle(3000, 15000));
+    QStringList boxes;
+    m_room->SetMessageBox([&](const QString &, const QString &text, unsigned, unsigned, QWidget *,
+                              bool) {
+        boxes << text;
+        return IDOK;
+    });
     HeldMuxer &muxer = m_muxer;
     XRecordController *recorder = nullptr;
     m_room->SetRecordSetup([&](XRecordController &r) {
@@ -77,7 +86,7 @@ TEST_F(RoomRecordingPauseTest, PauseAndResumeLeaveTheWindowFreeAndTheCloseWaitsF
     const QString saved =
         GetLangString(9499).replace(QStringLiteral("%s"), QDir::toNativeSeparators(first));
     EXPECT_TRUE(TestSupport::WaitFor([&] { return TipText() == saved; }, 20000))
-        << qPrintable(TipText());
+        << qPrintable(TipText()) << " " << qPrintable(boxes.join('|'));
 
     // The close waits for the second slice, which holds pictures too: it is handed to the
     // muxer before the close ends.
@@ -92,6 +101,7 @@ TEST_F(RoomRecordingPauseTest, PauseAndResumeLeaveTheWindowFreeAndTheCloseWaitsF
     late.join();
     EXPECT_EQ(muxer.Held(), (QStringList{first, second}));
     EXPECT_FALSE(m_room->IsLocalRecording());
+    EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join('|'));
     for (const QString &mp4 : {first, second}) {
         EXPECT_TRUE(QFileInfo(RecordFileNames::H264PathFor(mp4)).size() > 0) << qPrintable(mp4);
         EXPECT_TRUE(QFileInfo(RecordFileNames::AacPathFor(mp4)).size() > 0) << qPrintable(mp4);
