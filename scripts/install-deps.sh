@@ -10,7 +10,7 @@ PACKAGES=(
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libxcb1-dev libxcb-shm0-dev libxcb-xtest0-dev
-    xvfb xauth imagemagick fonts-wqy-microhei
+    xvfb xauth openbox imagemagick fonts-wqy-microhei
     adwaita-icon-theme sound-theme-freedesktop qt6-translations-l10n
     ffmpeg ccache
     libpoppler-qt6-dev

@@ -23,7 +23,8 @@ bool SameUser(uint16_t a, uint16_t b)
 bool XMainFrame::IsMediaShown(uint16_t mediaId) const
 {
     XMainFrameVideo *video = GetVideo();
-    return video && video->Layout().IndexOfMediaId(0, mediaId) >= 0;
+    // On screen: a layout window beyond the layout's count keeps its source unseen.
+    return video && video->Layout().FindShownVideoByMediaId(mediaId) != nullptr;
 }
 
 QWidget *XMainFrame::GetPreviewWindow() const

@@ -12,7 +12,9 @@ CDlgVideo *XMainFrameVideo::PreviewWindow()
     if (!m_preview) {
         m_preview = std::make_unique<CDlgVideo>(this, nullptr, nullptr);
         m_preview->SetPopup(true);
+        m_preview->setObjectName(QStringLiteral("PreviewVideo"));
         m_preview->setWindowFlag(Qt::Tool, true);
+        m_preview->setWindowFlag(Qt::FramelessWindowHint, true);
         m_preview->setWindowFlag(Qt::WindowStaysOnTopHint, true);
         m_preview->hide();
     }

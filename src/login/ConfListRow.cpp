@@ -64,6 +64,8 @@ void ConfListRow::SetText(uint32_t confId, const QString &name, uint16_t countA,
 {
     m_nConfId = confId;
     m_strName = name;
+    if (m_pJoin)
+        m_pJoin->setObjectName(QStringLiteral("Join%1").arg(confId));
     m_nCountA = countA;
     m_nCountB = countB;
     if (!m_pName)

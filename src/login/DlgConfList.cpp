@@ -64,6 +64,7 @@ CDlgConfList::CDlgConfList(QWidget *parent)
     , m_pNoConfText(new CTransparentStatic(this, IdNoConfText))
     , m_pNoConfPicture(new CStaticImage(this, IdNoConfPicture))
 {
+    setObjectName(QStringLiteral("ConferenceList"));
     setWindowFlag(Qt::Window);
     OnMessage(WM_REPEAT_LOGIN, [this](const Message &) {
         QV_LOG_WARN("the account logged in elsewhere");

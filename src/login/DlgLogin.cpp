@@ -59,6 +59,7 @@ CDlgLogin::CDlgLogin(QWidget *parent)
     , m_pClose(MakeButton(this, IdClose, 944, 946))
     , m_pHotLine(new CTransparentStatic(this, IdHotLine))
 {
+    setObjectName(QStringLiteral("LoginWindow"));
     setWindowFlag(Qt::Window);
     m_nKeySwallow = 0;
     m_pClose->m_nFallbackGlyph = CQvPngButton::GlyphClose;

@@ -74,6 +74,14 @@ CDlgLoginInput::CDlgLoginInput(CDlgLogin *owner, ISecretStore *store)
     , m_pJoin(new CQvPngButton(this, IdJoin))
 {
     setObjectName(QStringLiteral("CDlgLoginInput"));
+    m_pUserName->setObjectName(QStringLiteral("UserName"));
+    m_pPassword->setObjectName(QStringLiteral("Password"));
+    m_pNickName->setObjectName(QStringLiteral("NickName"));
+    m_pConfNumber->setObjectName(QStringLiteral("ConfNumber"));
+    m_pConfPassword->setObjectName(QStringLiteral("ConfPassword"));
+    m_pRemember->setObjectName(QStringLiteral("RememberPassword"));
+    m_pLogin->setObjectName(QStringLiteral("Login"));
+    m_pJoin->setObjectName(QStringLiteral("JoinByNumber"));
     OnMessage(WM_LOGIN_RESULT, &CDlgLoginInput::OnLoginResult);
     setGeometry(ScaledRect(331, 97, kWidth, kHeight));
 

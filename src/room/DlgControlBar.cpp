@@ -96,6 +96,16 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
     m_pFull = AddTextButton(QString(), IdFullScreenButton);
     m_pOwnUser = AddTextButton(QString(), IdOwnUser);
     m_pOwnUser->hide();
+    setObjectName(QStringLiteral("ControlBar"));
+    m_pClose->setObjectName(QStringLiteral("Close"));
+    m_pMaximize->setObjectName(QStringLiteral("Maximize"));
+    m_pMinimize->setObjectName(QStringLiteral("Minimize"));
+    m_pSettings->setObjectName(QStringLiteral("Settings"));
+    m_pMoreButton->setObjectName(QStringLiteral("More"));
+    m_pViewLock->setObjectName(QStringLiteral("LockView"));
+    m_pLayout->setObjectName(QStringLiteral("Layout"));
+    m_pFull->setObjectName(QStringLiteral("FullScreen"));
+    m_pOwnUser->setObjectName(QStringLiteral("OwnUser"));
     m_pVideoTab = new CDlgVideoPageTab(this);
     m_pVideoTab->SetCommandSink([this](UINT id) { Send(id); });
     for (CQvPngButton *b : {m_pClose, m_pMaximize, m_pMinimize, m_pSettings, m_pHotLine})
@@ -254,6 +264,7 @@ void CDlgControlBar::CreatePopups()
     if (m_pMorePanel)
         return;
     m_pMorePanel = std::make_unique<CDlgPopSwitch>(this);
+    m_pMorePanel->setObjectName(QStringLiteral("MorePanel"));
     m_pMorePanel->SetMode(3);
     m_pMorePanel->SetOwner(this);
     // Mode 3 posts the chosen item as WM_COMMAND to the owner; the room carries the items.

@@ -37,6 +37,8 @@ CDlgExpand::CDlgExpand(IFullDockHost *host, CDlgFullDockX *bar, QWidget *parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::Tool);
+    // The room keeps the keyboard (Escape leaves full screen) while the tab shows or is clicked.
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_pExpand = new CButtonCheck(this, IdExpand);
     m_pCollapse = new CButtonCheck(this, IdCollapse);
@@ -46,6 +48,9 @@ CDlgExpand::CDlgExpand(IFullDockHost *host, CDlgFullDockX *bar, QWidget *parent)
         QObject::connect(b, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
     }
     m_pCollapse->hide();
+    setObjectName(QStringLiteral("SlideTab"));
+    m_pExpand->setObjectName(QStringLiteral("ShowBar"));
+    m_pCollapse->setObjectName(QStringLiteral("HideBar"));
     OnMessage(WM_COMMAND, [this](const Message &m) {
         OnCommand(UINT(m.wParam & 0xFFFF));
         return LRESULT(0);
@@ -113,7 +118,7 @@ void CDlgExpand::ShowWindowChecked(int showCommand)
 {
     if (showCommand == SW_SHOW || showCommand == SW_SHOWNOACTIVATE) {
         if (ShouldShow()) {
-            ShowWindow(showCommand);
+            ShowWindow(SW_SHOWNOACTIVATE);
             raise();
         }
         return;

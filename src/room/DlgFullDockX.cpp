@@ -71,6 +71,8 @@ CDlgFullDockX::CDlgFullDockX(IFullDockHost *host, QWidget *parent)
 {
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::Tool);
+    // The room keeps the keyboard (Escape leaves full screen) while the bar shows or is clicked.
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_pMoreButton = AddButton(IdMore);
     m_pUserPage = AddButton(IdUserPage);
@@ -80,6 +82,14 @@ CDlgFullDockX::CDlgFullDockX(IFullDockHost *host, QWidget *parent)
     m_pExit = AddButton(IdExit);
     m_pStopView = AddButton(IdStopView);
     m_pStopView->hide();
+    setObjectName(QStringLiteral("FullScreenBar"));
+    m_pMoreButton->setObjectName(QStringLiteral("BarMore"));
+    m_pUserPage->setObjectName(QStringLiteral("BarUserPage"));
+    m_pBoardButton->setObjectName(QStringLiteral("BarShare"));
+    m_pDevice->setObjectName(QStringLiteral("BarDevice"));
+    m_pOtherPage->setObjectName(QStringLiteral("BarOtherPage"));
+    m_pExit->setObjectName(QStringLiteral("BarExit"));
+    m_pStopView->setObjectName(QStringLiteral("BarStopView"));
     m_pShare = std::make_unique<CDlgPopShare>(this);
     m_pShare->SetCommandSink([this](int id) {
         if (m_pHost)

@@ -279,6 +279,7 @@ void CDlgStatusBar::CreateLatePanels()
     m_pSpare->Create();
     m_pSpare->ShowCompanionWindow(SW_SHOW);
     m_pMenu = std::make_unique<CDlgPopSwitch>(this);
+    m_pMenu->setObjectName(QStringLiteral("StatusBarMenu"));
     m_pMenu->SetOwner(this);
     m_pMenu->SetMode(3);
     m_pMenu->SetBackgroundImage(502, true);

@@ -95,6 +95,9 @@ CDlgUserList::CDlgUserList(QWidget *parent) : CRoomPanel(kTemplateId, 0, Kind::D
     m_pMainTree = new CMyTreeCtrl(CParticipantTree::MainTree, this);
     m_pSearchTree = new CMyTreeCtrl(CParticipantTree::SearchTree, this);
     m_pSpeakersTree = new CMyTreeCtrl(CParticipantTree::SpeakersTree, this);
+    m_pMainTree->setObjectName(QStringLiteral("ParticipantTree"));
+    m_pSearchTree->setObjectName(QStringLiteral("SearchTree"));
+    m_pSpeakersTree->setObjectName(QStringLiteral("SpeakersTree"));
     m_pMainTree->SetCompanion(m_pSearchTree);
     for (CMyTreeCtrl *tree : {m_pMainTree, m_pSearchTree, m_pSpeakersTree}) {
         tree->SetPanelParent(this);

@@ -21,7 +21,7 @@ public:
     virtual XConfManager *GetConfManager() const = 0;
     // The program's message box, run modally; IDOK or IDCANCEL.
     virtual int ShowMessageBox(const QString &caption, const QString &text, unsigned kind) = 0;
-    // Whether a video window of the room shows the media id.
+    // Whether a video window of the room shows the media id on screen.
     virtual bool IsMediaShown(uint16_t mediaId) const = 0;
     // The controller's preview window, which shows one participant's video beside the panel
     // (the conference manager's SetUserRight starts and ends it); null when there is none.

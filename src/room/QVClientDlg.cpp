@@ -80,6 +80,7 @@ CQVClientDlg::CQVClientDlg(uint32_t confId, const QString &confName, QWidget *pa
     : CDlgCommon(kTemplateId, parent), m_confId(confId), m_strConfName(confName),
       m_layoutManager(nullptr), m_tips(this)
 {
+    setObjectName(QStringLiteral("RoomWindow"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setMinimumSize(920, 690);

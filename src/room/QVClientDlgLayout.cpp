@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include <array>
 
@@ -121,6 +122,18 @@ void CQVClientDlg::LayoutPanels(uint32_t hide)
 
 void CQVClientDlg::SetFullScreen(uint32_t on)
 {
+    // While the room covers the screen, the window manager keeps it above every other window
+    // but its own: the full-screen bar and the slide tab become the room's for that time, so
+    // that they stay above it (and take their clicks).
+    winId();
+    for (QWidget *companion : {static_cast<QWidget *>(m_pFullDock.get()),
+                               static_cast<QWidget *>(m_pExpand.get())}) {
+        if (!companion)
+            continue;
+        companion->winId();
+        if (QWindow *window = companion->windowHandle())
+            window->setTransientParent(on ? windowHandle() : nullptr);
+    }
     if (on) {
         if (QScreen *screen = QGuiApplication::primaryScreen())
             setGeometry(screen->geometry());
@@ -533,6 +546,16 @@ bool CQVClientDlg::HandleKeyEvent(QKeyEvent *event, bool press)
 bool CQVClientDlg::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // Escape is taken where the window system delivers it to one of the room's windows, before
+    // the focused control and its panel see it: a panel swallows Escape for its own controls,
+    // which left the room in full screen whenever the keyboard was in the participant panel.
+    if (type == QEvent::KeyPress && !m_bLeft && QApplication::activeModalWidget() == nullptr
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        auto *window = qobject_cast<QWindow *>(watched);
+        QWidget *top = window ? QWidget::find(window->winId()) : nullptr;
+        if (top && IsRoomWidget(top))
+            return HandleKeyEvent(static_cast<QKeyEvent *>(event), true);
+    }
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && !m_bLeft
         && IsRoomWidget(watched) && QApplication::activeModalWidget() == nullptr) {
         // One key event travels up the parents; handle it once, at its first receiver.

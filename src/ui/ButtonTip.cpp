@@ -16,7 +16,7 @@ void CButtonTip::Attach(QWidget *button)
     new CButtonTip(button);
 }
 
-CButtonTip::CButtonTip(QWidget *button) : QObject(button), m_pButton(button)
+CButtonTip::CButtonTip(QWidget *button) : QObject(button), m_pButton(button), m_hover(button)
 {
     button->installEventFilter(this);
 }
@@ -34,19 +34,14 @@ bool CButtonTip::eventFilter(QObject *watched, QEvent *event)
         if (!m_pButton->toolTip().isEmpty() && m_pButton->isEnabled()) {
             if (!tip.LeftWnd())
                 tip.Create();
-            const QPoint at = m_pButton->mapToGlobal(QPoint(0, -5));
-            tip.Show(at.x(), at.y(), m_pButton->toolTip());
-            m_bShown = true;
+            m_hover.Arm(&tip, m_pButton->toolTip());
         }
         break;
     case QEvent::Leave:
     case QEvent::Hide:
     case QEvent::MouseButtonPress:
     case QEvent::ToolTipChange:
-        if (m_bShown) {
-            tip.Hide();
-            m_bShown = false;
-        }
+        m_hover.Disarm();
         break;
     default:
         break;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/HoverTip.h"
+
 #include <QObject>
 
 class QWidget;
 
-// Shows a button's tip text (QWidget::toolTip) in the skinned three-part hint while the
-// pointer is over the button, 5 pixels above its top-left corner, instead of the plain
-// desktop tip. The toolkit's buttons attach it to themselves, so every window that gives one
+// Shows a button's tip text (QWidget::toolTip) in the skinned three-part hint once the pointer
+// rests on the button, above it (CHoverTip), instead of the plain desktop tip. The toolkit's buttons attach it to themselves, so every window that gives one
 // of them a tip gets the skinned hint.
 class CButtonTip : public QObject
 {
@@ -21,5 +22,5 @@ private:
     explicit CButtonTip(QWidget *button);
 
     QWidget *m_pButton;
-    bool m_bShown = false;
+    CHoverTip m_hover;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
+#include "platform/Compositing.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -11,7 +12,8 @@
 CDlgUserlistMsg::CDlgUserlistMsg(QWidget *parent)
     : CWndT<QDialog>(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Translucent only where a compositing manager blends it (see CQVDialogEx).
+    setAttribute(Qt::WA_TranslucentBackground, CompositingManagerRunning());
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_font = QFont(QStringLiteral("微软雅黑"));
@@ -84,7 +86,9 @@ void CDlgUserlistMsg::resizeEvent(QResizeEvent *event)
 void CDlgUserlistMsg::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    m_surface.Paint(painter);
+    m_surface.Paint(painter, testAttribute(Qt::WA_TranslucentBackground)
+                                 ? QColor(Qt::transparent)
+                                 : palette().color(QPalette::Window));
 }
 
 QRect CDlgUserlistMsg::FitRect(const QRect &rect, const QSize &textSize)

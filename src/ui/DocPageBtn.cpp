@@ -67,7 +67,7 @@ void CDocPageBtn::OnHoverStart()
     if (!WantsNameTip())
         return;
     m_bTipOn = true;
-    ShowTipAt(mapToGlobal(QPoint(width() / 3, -5)));
+    ShowTipAt(width() / 3);
 }
 
 void CDocPageBtn::DrawItem(QPainter &painter)

@@ -70,13 +70,13 @@ int CLayeredSurface::Push(QWidget *window, BYTE constantAlpha, bool reshape)
     return 1;
 }
 
-void CLayeredSurface::Paint(QPainter &painter) const
+void CLayeredSurface::Paint(QPainter &painter, const QColor &under) const
 {
     if (m_layer.isNull())
         return;
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(QRect(QPoint(0, 0), m_layer.size()), Qt::transparent);
+    painter.fillRect(QRect(QPoint(0, 0), m_layer.size()), under);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setOpacity(m_nAlpha / 255.0);
     painter.drawImage(0, 0, m_layer);

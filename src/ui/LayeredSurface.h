@@ -30,8 +30,9 @@ public:
     // Shows the layer on window at constant alpha; with reshape the window's shape is taken
     // from the layer again. Returns 1 when something was pushed, 0 without a layer.
     int Push(QWidget *window, BYTE constantAlpha, bool reshape);
-    // Paints the pushed layer (for the window's paint event).
-    void Paint(QPainter &painter) const;
+    // Paints the pushed layer (for the window's paint event) over `under`: transparent for a
+    // window that a compositing manager blends, the window's own colour for an opaque one.
+    void Paint(QPainter &painter, const QColor &under = Qt::transparent) const;
 
     // Inputs of the last push.
     BYTE GetConstantAlpha() const { return m_nAlpha; }

@@ -2,6 +2,7 @@
 
 #include "foundation/ConfigManger.h"
 #include "foundation/XAutoMutex.h"
+#include "platform/Compositing.h"
 #include "ui/DlgCommon.h"
 #include "ui/ToolkitMessages.h"
 
@@ -40,7 +41,10 @@ void ApplyShow(QWidget *window, int nCmdShow)
 CQVDialogEx::CQVDialogEx(UINT nIDTemplate, QWidget *parent)
     : CWndT<QDialog>(parent, Qt::Tool | Qt::FramelessWindowHint), m_nIDTemplate(nIDTemplate)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Per-pixel transparency only where a compositing manager blends it: without one the
+    // window's transparent and half-transparent pixels show black. There the window is
+    // opaque, its shape cut from the layer, and the layer drawn over its own background.
+    setAttribute(Qt::WA_TranslucentBackground, CompositingManagerRunning());
     setAttribute(Qt::WA_NoSystemBackground);
     qApp->installEventFilter(this);
 }
@@ -189,7 +193,9 @@ void CQVDialogEx::OnTimer(UINT_PTR id)
 void CQVDialogEx::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    m_surface.Paint(painter);
+    m_surface.Paint(painter, testAttribute(Qt::WA_TranslucentBackground)
+                                 ? QColor(Qt::transparent)
+                                 : palette().color(QPalette::Window));
 }
 
 void CQVDialogEx::resizeEvent(QResizeEvent *event)

@@ -256,8 +256,7 @@ bool CQvPngButton::event(QEvent *event)
             SetTipText(toolTip(), m_nTipFlag);
         } else if (m_bTipOn) {
             m_bTipOn = false;
-            if (m_tip)
-                m_tip->Hide();
+            m_hoverTip.Disarm();
         }
         break;
     case QEvent::ToolTip:
@@ -267,8 +266,7 @@ bool CQvPngButton::event(QEvent *event)
         break;
     case QEvent::Hide:
         // A button that goes away under the pointer takes its hint with it.
-        if (m_tip)
-            m_tip->Hide();
+        m_hoverTip.Disarm();
         break;
     default:
         break;
@@ -335,16 +333,15 @@ QFont CQvPngButton::FontFor(Look look) const
     return m_bUseDefaultFont ? ToolkitTheme::DefaultFont() : m_fonts[look];
 }
 
-void CQvPngButton::ShowTipAt(QPoint global)
+void CQvPngButton::ShowTipAt(int xOffset)
 {
-    if (m_tip)
-        m_tip->Show(global.x(), global.y(), m_strTip);
+    m_hoverTip.Arm(m_tip.get(), m_strTip, xOffset);
 }
 
 void CQvPngButton::OnHoverStart()
 {
     if (m_bTipOn)
-        ShowTipAt(mapToGlobal(QPoint(0, -5)));
+        ShowTipAt(0);
 }
 
 void CQvPngButton::DrawFallback(QPainter &painter, const QRect &r, const Choice &choice)
@@ -479,8 +476,7 @@ void CQvPngButton::leaveEvent(QEvent *event)
     if (!m_bHovering)
         return;
     m_bHovering = false;
-    if (m_bTipOn && m_tip)
-        m_tip->Hide();
+    m_hoverTip.Disarm();
     update();
     if (m_bNotifyHover)
         NotifyParent(this, WM_BUTTON_LEAVE, WPARAM(GetDlgCtrlID(this)), 0);
@@ -488,6 +484,7 @@ void CQvPngButton::leaveEvent(QEvent *event)
 
 void CQvPngButton::mousePressEvent(QMouseEvent *event)
 {
+    m_hoverTip.Disarm();
     if (event->button() == Qt::LeftButton && m_bNotifyPress) {
         QPointer<CQvPngButton> self(this);
         NotifyParent(this, WM_BUTTON_DOWN, WPARAM(GetDlgCtrlID(this)), 0);

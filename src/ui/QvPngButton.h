@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/WinTypes.h"
+#include "ui/HoverTip.h"
 #include "ui/PngButtonState.h"
 
 #include <QAbstractButton>
@@ -59,8 +60,8 @@ public:
     void SetImagePos(int x, int y, int cx = 0, int cy = 0);
     // Draws the image in this rectangle only (a check box face beside a caption).
     void SetImageRect(const QRect &rect);
-    // The hint shown while the pointer is over the button; a tip set with setToolTip is
-    // shown the same way (an empty one switches the hint off).
+    // The hint shown once the pointer rests on the button (CHoverTip); a tip set with
+    // setToolTip is shown the same way (an empty one switches the hint off).
     void SetTipText(const QString &text, BYTE flag = 0);
     // The skin's faces of the dialogs' common buttons.
     enum DialogFace {
@@ -110,7 +111,8 @@ protected:
     bool ImagesRequested() const { return m_bImagesRequested; }
     QFont FontFor(PngButtonState::Look look) const;
     std::array<bool, PngButtonState::ImageCount> PresentImages() const;
-    void ShowTipAt(QPoint global);
+    // Shows the hint once the pointer has rested, its left edge xOffset right of the button's.
+    void ShowTipAt(int xOffset);
     // The pointer has just come over the button: shows the hint when it is on.
     virtual void OnHoverStart();
 
@@ -139,6 +141,7 @@ private:
     bool m_bImageOriginOff = true;
     bool m_bImageSized = false;
     std::unique_ptr<CXETip> m_tip;
+    CHoverTip m_hoverTip{this};
     BYTE m_nTipFlag = 0;
     bool m_bHovering = false;
     bool m_bEnlarged = false;

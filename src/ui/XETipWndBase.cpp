@@ -10,7 +10,7 @@ const QColor kPlainBorder(118, 118, 118);
 
 CXETipWndBase::CXETipWndBase(Piece piece)
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                           | Qt::WindowDoesNotAcceptFocus),
+                           | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput),
       m_piece(piece)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -5,7 +5,7 @@
 class QImage;
 
 // One piece of the skinned hint: a borderless top-most pop-up that stretches its skin image
-// over itself. The image belongs to the image cache (or to whoever handed it in).
+// over itself. It takes no input: a click where it lies goes to the window below. The image belongs to the image cache (or to whoever handed it in).
 class CXETipWndBase : public QWidget
 {
 public:

@@ -51,6 +51,7 @@ bool IsFromTouch(const QMouseEvent *event)
 CDlgVideo::CDlgVideo(ILayoutHost *host, XLayoutManager *manager, QWidget *parent)
     : CWndT<QWidget>(parent), m_pHost(host), m_pManager(manager)
 {
+    setObjectName(QStringLiteral("VideoWindow"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     const QString ini = CConfigManger::Instance().GetClientIniPath();
@@ -719,8 +720,10 @@ void CDlgVideo::OpenMenu(const QPoint &globalPos)
     if (!m_pMenu) {
         // Mode 3: the chosen item comes back as WM_COMMAND.
         m_pMenu = std::make_unique<CDlgPopSwitch>(this);
+        m_pMenu->setObjectName(QStringLiteral("VideoMenu"));
         m_pMenu->SetMode(3);
         m_pMenu->SetOwner(this);
+        m_pMenu->Create();
         m_pMenu->hide();
         OnMessage(WM_COMMAND, [this](const Message &m) {
             OnMenuCommand(UINT(m.wParam & 0xFFFF));
@@ -750,6 +753,11 @@ void CDlgVideo::OpenMenu(const QPoint &globalPos)
     if (at.x() < 1)
         at.rx() += w;
     m_pMenu->setGeometry(at.x(), at.y(), w, h);
+    // The menu shows its layer: lay the items out and draw it at the size just given (a hidden
+    // window hears of its new size only when shown; the layer was never drawn, which showed
+    // black, or nothing under a compositing manager).
+    m_pMenu->UpdateLayout();
+    m_pMenu->Redraw(TRUE);
     m_pMenu->show();
     m_pMenu->raise();
 }

@@ -487,6 +487,18 @@ CDlgVideo *XLayoutManager::FindVideoByMediaId(uint16_t mediaId) const
     return nullptr;
 }
 
+CDlgVideo *XLayoutManager::FindShownVideoByMediaId(uint16_t mediaId) const
+{
+    if (mediaId == 0)
+        return nullptr;
+    for (const auto &window : m_videos) {
+        if (window && window->GetSourceId() == mediaId && window->isVisible()
+            && !window->size().isEmpty())
+            return window;
+    }
+    return nullptr;
+}
+
 int XLayoutManager::IndexOfMediaId(int start, uint16_t mediaId) const
 {
     if (mediaId == 0)

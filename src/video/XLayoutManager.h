@@ -90,6 +90,9 @@ public:
     bool DelVideo(uint16_t mediaId, ST_SYNCWNDLAYOUT *record);
     void SetVideoTitle(uint16_t mediaId, const QString &name, uintptr_t renderHandle);
     CDlgVideo *FindVideoByMediaId(uint16_t mediaId) const;
+    // The window that shows the id on screen: one of the current layout's windows (a window
+    // beyond the layout's count keeps its source but is not seen); null when none.
+    CDlgVideo *FindShownVideoByMediaId(uint16_t mediaId) const;
     int IndexOfMediaId(int start, uint16_t mediaId) const;
     int IndexOfMediaIdOutsideRotation(uint16_t mediaId) const;
     CDlgVideo *GetVideoWnd(int n) const;

@@ -47,6 +47,7 @@ CDlgWebMain::CDlgWebMain(QWidget *parent)
              new CQvPngButton(this, IdTabThird)}
     , m_list(new CDlgWebConfList(this))
 {
+    setObjectName(QStringLiteral("MeetingsWindow"));
     m_ask = [this](const QString &caption, const QString &text) {
         CDlgPopMsg box(caption, text, 0, 1, this, true);
         return box.DoModal();

@@ -111,6 +111,8 @@ void CWebConfControl::SetConf(const ST_WEB_CONF_INFO &info)
     m_idLabel->SetWindowText(WebConfTexts::CardId(m_confId));
     m_countLabel->SetWindowText(WebConfTexts::CardCount(info));
     m_timeLabel->SetWindowText(m_time);
+    if (QWidget *join = Button(JoinButton))
+        join->setObjectName(QStringLiteral("Join%1").arg(m_confId));
 }
 
 void CWebConfControl::Layout(const QRect &rect)

@@ -54,9 +54,12 @@ TEST_F(SkinnedLookTest, ControlBarButtonsShowTheirTipsInTheSkinnedHint)
     QEnterEvent enter(inside, inside, settings->mapToGlobal(inside));
     QCoreApplication::sendEvent(settings, &enter);
     CXETip *tip = settings->GetTip();
-    ASSERT_TRUE(tip && tip->IsVisible());
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return tip->IsVisible(); }, 5000));
     EXPECT_EQ(tip->MiddleWnd()->GetText(), settings->toolTip());
-    EXPECT_EQ(tip->LeftWnd()->pos(), settings->mapToGlobal(QPoint(0, -5)));
+    // Beside the button, never over it (under the pointer).
+    EXPECT_FALSE(tip->MiddleWnd()->geometry().intersects(
+        QRect(settings->mapToGlobal(QPoint(0, 0)), settings->size())));
     const QImage middle = Picture::Save(tip->MiddleWnd()->grab().toImage(),
                                         QStringLiteral("room-settings-tip.png"));
     EXPECT_TRUE(Picture::HasColour(middle, middle.rect(), QColor(0xFF, 0xFB, 0xE6), 2));

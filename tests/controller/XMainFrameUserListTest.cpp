@@ -345,12 +345,19 @@ TEST_F(UserListTest, ChairsRowClickPreviewsAParticipantsVideoBesideThePanel)
     XMainFrameVideo *video = m_frame->GetVideo();
     ASSERT_NE(video, nullptr);
     m_room->resize(1280, 760);
+    m_room->show();
     m_list->show();
     ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->isVisible() && m_list->width() > 100; }, 3000));
-    // Alice in no video window of the room, Bob in one.
+    // Alice in no video window of the room, Bob in one: shown only once the layout has room
+    // for it on screen (sixteen windows).
     video->Sync().CloseVideoWndByMediaId(kAlice);
     video->Sync().UpdateVideoWnd(kBob);
-    ASSERT_TRUE(m_frame->IsMediaShown(kBob));
+    const int bobAt = video->Layout().IndexOfMediaId(0, kBob);
+    ASSERT_GE(bobAt, 0);
+    if (bobAt > 0)
+        EXPECT_FALSE(m_frame->IsMediaShown(kBob)) << "held by a window the layout does not show";
+    m_room->OnCommand(CQVClientDlg::IdLayoutLast);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->IsMediaShown(kBob); }, 3000));
     ASSERT_FALSE(m_frame->IsMediaShown(kAlice));
 
     m_tree->Click(PointOf(kAlice, CMyTreeCtrl::ZoneRow));

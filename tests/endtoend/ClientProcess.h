@@ -14,9 +14,10 @@
 #include <chrono>
 #include <functional>
 
-// One client process (the client driver beside the test), offscreen, with its own data and
-// runtime folders under `folder` and a Client.ini that names the data server's port. The test
-// steers it through the driver's commands; every wait is bounded.
+// One client process (the client driver beside the test, or another driver program), offscreen
+// unless a platform is set, with its own data and runtime folders under `folder` and a
+// Client.ini that names the data server's port. The test steers it through the driver's
+// commands; every wait is bounded.
 class ClientProcess
 {
 public:
@@ -44,7 +45,7 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), data);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(m_platform));
         // The screen-sharing library reads and steers the X display it is given, and no other
         // (never the desktop the tests run on).
         if (m_display.isEmpty())
@@ -52,14 +53,18 @@ public:
         else
             env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
         m_process.setProcessEnvironment(env);
-        m_process.setProgram(bin + QStringLiteral("/clientdriver"));
-        m_process.setArguments({commandLine});
+        m_process.setProgram(bin + QLatin1Char('/') + m_program);
+        m_process.setArguments(commandLine.isEmpty() ? QStringList() : QStringList{commandLine});
         m_process.start();
         return m_process.waitForStarted(10000);
     }
 
     // The X display of the next start (empty: none).
     void SetDisplay(const QByteArray &display) { m_display = display; }
+    // The Qt platform of the next start ("offscreen" unless set).
+    void SetPlatform(const QByteArray &platform) { m_platform = platform; }
+    // The driver program beside the test that the next start runs ("clientdriver" unless set).
+    void SetProgram(const QString &program) { m_program = program; }
 
     bool Running() const { return m_process.state() == QProcess::Running; }
 
@@ -131,4 +136,6 @@ private:
     QByteArray m_out;
     QByteArray m_err;
     QByteArray m_display;
+    QByteArray m_platform = "offscreen";
+    QString m_program = QStringLiteral("clientdriver");
 };

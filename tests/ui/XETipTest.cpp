@@ -5,6 +5,7 @@
 #include "foundation/DisplayScale.h"
 #include "ui/ButtonCheck.h"
 #include "ui/ControlNotify.h"
+#include "ui/HoverTip.h"
 #include "ui/QvPngButton.h"
 #include "ui/XETip.h"
 #include "ui/XETipLayout.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -120,9 +122,36 @@ TEST_F(XETipTest, Screenshot)
     EXPECT_EQ(sheet.pixelColor(10 + Scaled(3) + 1, 12), QColor(255, 255, 225));
 }
 
-// A button given a tip (setToolTip or SetTipText) shows it in the skinned hint, 5 pixels above
-// its top-left corner, while the pointer is over it; the desktop's own tip never shows.
-TEST(ButtonTips, ShowTheSkinnedHintWhileThePointerIsOver)
+// A button given a tip (setToolTip or SetTipText) shows it in the skinned hint once the pointer
+// has rested on it for the desktop's tip delay, above the button so that it never covers the
+// pointer, and the hint takes no input; the desktop's own tip never shows.
+// The hint goes above its widget, below it where the screen ends above, and stays on the
+// screen sideways; it never covers the widget the pointer is on.
+TEST(HoverTipPlace, AboveTheWidgetElseBelowInsideTheScreen)
+{
+    const QRect screen(0, 0, 800, 600);
+    const QSize tip(100, 20);
+    const struct
+    {
+        QRect anchor;
+        int xOffset;
+        QPoint expected;
+    } cases[] = {
+        {QRect(200, 300, 40, 24), 0, QPoint(200, 300 - CHoverTip::kGap - 20)},
+        {QRect(200, 300, 60, 24), 20, QPoint(220, 300 - CHoverTip::kGap - 20)},
+        {QRect(200, 10, 40, 24), 0, QPoint(200, 34 + CHoverTip::kGap)},
+        {QRect(760, 300, 40, 24), 0, QPoint(700, 300 - CHoverTip::kGap - 20)},
+        {QRect(-30, 300, 40, 24), 0, QPoint(0, 300 - CHoverTip::kGap - 20)},
+    };
+    for (const auto &c : cases) {
+        const QPoint at = CHoverTip::Place(c.anchor, c.xOffset, tip, screen);
+        EXPECT_EQ(at, c.expected) << c.anchor.x() << "," << c.anchor.y();
+        EXPECT_FALSE(QRect(at, tip).intersects(c.anchor));
+        EXPECT_TRUE(screen.contains(QRect(at, tip)));
+    }
+}
+
+TEST(ButtonTips, ShowTheSkinnedHintOnceThePointerRests)
 {
     UiTest::EnsureFonts();
     QWidget window;
@@ -148,8 +177,18 @@ TEST(ButtonTips, ShowTheSkinnedHintWhileThePointerIsOver)
         QEnterEvent enter(inside, inside, c.button->mapToGlobal(inside));
         QCoreApplication::sendEvent(c.button, &enter);
         CXETip *tip = c.tip();
-        ASSERT_TRUE(tip && tip->IsVisible()) << c.text.toStdString();
-        EXPECT_EQ(tip->LeftWnd()->pos(), c.button->mapToGlobal(QPoint(0, -5)));
+        ASSERT_NE(tip, nullptr) << c.text.toStdString();
+        EXPECT_FALSE(tip->IsVisible()) << "shown before the pointer rested";
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return tip->IsVisible(); }, 5000))
+            << c.text.toStdString();
+        const QRect button(c.button->mapToGlobal(QPoint(0, 0)), c.button->size());
+        const QRect hint = tip->LeftWnd()->geometry().united(tip->RightWnd()->geometry());
+        EXPECT_EQ(hint.bottom() + 1 + CHoverTip::kGap, button.top());
+        EXPECT_EQ(hint.left(), button.left());
+        for (QWidget *piece : {static_cast<QWidget *>(tip->LeftWnd()),
+                               static_cast<QWidget *>(tip->MiddleWnd()),
+                               static_cast<QWidget *>(tip->RightWnd())})
+            EXPECT_TRUE(piece->windowFlags() & Qt::WindowTransparentForInput);
         EXPECT_EQ(tip->MiddleWnd()->GetText(), c.text);
         QHelpEvent help(QEvent::ToolTip, inside.toPoint(), c.button->mapToGlobal(inside.toPoint()));
         EXPECT_TRUE(QCoreApplication::sendEvent(c.button, &help)) << "the desktop tip is taken";
@@ -179,10 +218,24 @@ TEST(ButtonTips, ShowTheSkinnedHintWhileThePointerIsOver)
         QCoreApplication::sendEvent(c.button, &leave);
         EXPECT_FALSE(tip->IsVisible());
 
+        // A press before the delay ends keeps it hidden.
+        QCoreApplication::sendEvent(c.button, &enter);
+        QMouseEvent press(QEvent::MouseButtonPress, inside, c.button->mapToGlobal(inside),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(c.button, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, inside, c.button->mapToGlobal(inside),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(c.button, &release);
+        EXPECT_FALSE(TestSupport::WaitFor([&] { return tip->IsVisible(); },
+                                          CHoverTip::DelayMs() * 2))
+            << "shown after a press";
+        QCoreApplication::sendEvent(c.button, &leave);
+
         // Without a tip nothing shows.
         c.button->setToolTip(QString());
         QCoreApplication::sendEvent(c.button, &enter);
-        EXPECT_FALSE(tip->IsVisible());
+        EXPECT_FALSE(TestSupport::WaitFor([&] { return tip->IsVisible(); },
+                                          CHoverTip::DelayMs() * 2));
         QCoreApplication::sendEvent(c.button, &leave);
     }
 }

@@ -1,0 +1,95 @@
+#include "MeetingTest.h"
+
+#include <functional>
+
+namespace {
+
+class FullScreenTest : public MeetingTest
+{
+protected:
+    // The room in full screen (over the whole screen, frame and all, where a window manager
+    // frames it), or back.
+    static bool WaitFullScreen(UserClient &user, bool full)
+    {
+        const QRect screen = user.Screen();
+        const bool framed = user.OnX();
+        return user.WaitState(
+            QStringLiteral("RoomWindow"),
+            [&](const UserClient::State &s) {
+                return s.shown && s.fullScreen == full && (!framed || (s.at == screen) == full);
+            },
+            full ? "room in full screen" : "room out of full screen");
+    }
+
+    // The full-screen bar pulled out by the slide tab once it has gone up by itself with the
+    // pointer away from it (a bar that is sliding away takes no click where it was).
+    static bool BarOut(UserClient &user)
+    {
+        return user.Hover(QStringLiteral("VideoWindow"), 100)
+               && user.WaitHidden(QStringLiteral("FullScreenBar"))
+               && user.Click(QStringLiteral("SlideTab/ShowBar"))
+               && user.WaitVisible(QStringLiteral("FullScreenBar"));
+    }
+};
+
+} // namespace
+
+// Full screen is entered by the control bar's button or by a double-click on a video, and left
+// by Escape or by one click on the full-screen bar's exit, wherever the keyboard is.
+TEST_F(FullScreenTest, EnteredByButtonOrDoubleClickAndLeftByEscapeOrTheBar)
+{
+    UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
+    ASSERT_TRUE(user.WaitVisible(QStringLiteral("VideoWindow")));
+    ASSERT_TRUE(WaitFullScreen(user, false));
+
+    const auto button = [](UserClient &u) { return u.Click(QStringLiteral("ControlBar/FullScreen")); };
+    const auto doubleClick = [](UserClient &u) {
+        return u.DoubleClick(QStringLiteral("VideoWindow"));
+    };
+    const auto escape = [](UserClient &u) { return u.Key(QStringLiteral("Escape")); };
+    const auto barExit = [](UserClient &u) {
+        return BarOut(u) && u.Click(QStringLiteral("FullScreenBar/BarExit"));
+    };
+    const struct
+    {
+        const char *name;
+        std::function<bool(UserClient &)> enter;
+        std::function<bool(UserClient &)> leave;
+    } cases[] = {
+        {"button, Escape", button, escape},
+        {"double-click, Escape", doubleClick, escape},
+        {"button, the bar's exit", button, barExit},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.enter(user));
+        ASSERT_TRUE(WaitFullScreen(user, true));
+        ASSERT_TRUE(c.leave(user));
+        ASSERT_TRUE(WaitFullScreen(user, false));
+        EXPECT_TRUE(user.WaitHidden(QStringLiteral("FullScreenBar")));
+        EXPECT_TRUE(user.WaitHidden(QStringLiteral("SlideTab")));
+    }
+}
+
+// In full screen the bar goes up by itself, and the slide tab pulls it down and pushes it up
+// again every time.
+TEST_F(FullScreenTest, TheSlideTabShowsAndHidesTheBarEveryTime)
+{
+    UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
+    ASSERT_TRUE(user.Click(QStringLiteral("ControlBar/FullScreen")));
+    ASSERT_TRUE(WaitFullScreen(user, true));
+    ASSERT_TRUE(user.WaitVisible(QStringLiteral("SlideTab")));
+    // Away from the bar, which then goes up by itself.
+    ASSERT_TRUE(user.Hover(QStringLiteral("VideoWindow"), 100));
+    ASSERT_TRUE(user.WaitHidden(QStringLiteral("FullScreenBar")));
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(user.Click(QStringLiteral("SlideTab/ShowBar")));
+        ASSERT_TRUE(user.WaitVisible(QStringLiteral("FullScreenBar")));
+        ASSERT_TRUE(user.Click(QStringLiteral("SlideTab/HideBar")));
+        ASSERT_TRUE(user.WaitHidden(QStringLiteral("FullScreenBar")));
+        EXPECT_TRUE(user.WaitVisible(QStringLiteral("SlideTab/ShowBar")));
+    }
+    ASSERT_TRUE(user.Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(WaitFullScreen(user, false));
+}

@@ -1,0 +1,63 @@
+#include "MeetingTest.h"
+
+namespace {
+
+// How long the loopback server waits for a silent client before it counts him gone.
+constexpr int kServerTimeoutMs = 10000;
+
+} // namespace
+
+void MeetingTest::SetUp()
+{
+    ASSERT_TRUE(m_folder.isValid());
+    ASSERT_TRUE(m_server.Start(kServerTimeoutMs)) << m_server.Log().constData();
+}
+
+void MeetingTest::TearDown()
+{
+    for (const std::unique_ptr<UserClient> &client : m_clients) {
+        const QByteArray log = client->Process().ErrorOutput();
+        EXPECT_FALSE(log.contains("AddressSanitizer")) << log.constData();
+        EXPECT_FALSE(log.contains("runtime error")) << log.constData();
+        client->Process().Kill();
+    }
+    m_clients.clear();
+    EXPECT_TRUE(m_server.Stop());
+}
+
+UserClient &MeetingTest::StartClient(const QString &name)
+{
+    m_clients.push_back(std::make_unique<UserClient>(name));
+    UserClient &client = *m_clients.back();
+    EXPECT_TRUE(client.Start(m_folder.filePath(name), m_server.Port()))
+        << name.toStdString() << " did not start";
+    return client;
+}
+
+bool MeetingTest::LogIn(UserClient &client, const QString &account, const QString &password)
+{
+    return client.WaitVisible(QStringLiteral("LoginWindow/UserName"))
+           && client.TypeInto(QStringLiteral("LoginWindow/UserName"), account)
+           && client.TypeInto(QStringLiteral("LoginWindow/Password"), password)
+           && client.Click(QStringLiteral("LoginWindow/Login"))
+           && client.WaitHidden(QStringLiteral("LoginWindow"));
+}
+
+bool MeetingTest::Enter(UserClient &client, uint32_t conference)
+{
+    // The account's meetings window (or the conference list) offers each conference's Join.
+    const QString join = QStringLiteral("Join%1").arg(conference);
+    return client.WaitVisible(join) && client.Click(join)
+           && client.WaitVisible(QStringLiteral("RoomWindow"))
+           && client.WaitVisible(QStringLiteral("RoomWindow/ParticipantTree"));
+}
+
+UserClient &MeetingTest::EnterConference(const QString &account, const QString &password,
+                                         uint32_t conference)
+{
+    UserClient &client = StartClient(account);
+    EXPECT_TRUE(LogIn(client, account, password)) << account.toStdString() << " did not log in";
+    EXPECT_TRUE(Enter(client, conference))
+        << account.toStdString() << " did not enter " << conference;
+    return client;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "UserClient.h"
+
+#include "modules/LoopbackServerProcess.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+// The fixture of the acceptance scenarios: the loopback server on a free port and the clients
+// a scenario starts, each on its own desktop. Log-in and entering a conference go by the
+// log-in window's fields and buttons and the conference list, as a user does them.
+//
+//     TEST_F(MeetingTest, Something)
+//     {
+//         UserClient &user = EnterConference("user", "user123");
+//         UserClient &chair = EnterConference("chair", "chair123");
+//         ASSERT_TRUE(chair.Click("RoomWindow/..."));
+//     }
+class MeetingTest : public ::testing::Test
+{
+protected:
+    // The conference of the server's scenario that everybody may enter.
+    static constexpr uint32_t kConference = 10001;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // A client on its own desktop showing its log-in window; `name` names its folders.
+    UserClient &StartClient(const QString &name);
+    // Types the account and password into the log-in window and logs in: the log-in window
+    // gives way to the account's meetings.
+    bool LogIn(UserClient &client, const QString &account, const QString &password);
+    // Joins the conference by its Join button in the meetings window: the room shows with its
+    // participant panel.
+    bool Enter(UserClient &client, uint32_t conference = kConference);
+    // A client started, logged in as the account and in the conference; a failure is recorded
+    // and the client returned as it is.
+    UserClient &EnterConference(const QString &account, const QString &password,
+                                uint32_t conference = kConference);
+
+    QTemporaryDir m_folder;
+    LoopbackServerProcess m_server;
+    std::vector<std::unique_ptr<UserClient>> m_clients;
+};

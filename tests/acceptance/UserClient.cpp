@@ -1,0 +1,263 @@
+#include "UserClient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+// The screen of each client's desktop.
+constexpr int kScreenWidth = 1600;
+constexpr int kScreenHeight = 1000;
+
+const char *ButtonName(Qt::MouseButton button)
+{
+    return button == Qt::RightButton ? "right" : button == Qt::MiddleButton ? "middle" : "left";
+}
+
+QString Point(double fx, double fy)
+{
+    return QStringLiteral(" %1 %2").arg(fx).arg(fy);
+}
+
+} // namespace
+
+bool UserClient::Start(const QString &folder, uint16_t serverPort, const QString &commandLine)
+{
+    const QString problem = m_desktop.Start(kScreenWidth, kScreenHeight);
+    if (!problem.isEmpty()) {
+        ADD_FAILURE() << m_name.toStdString() << "'s desktop: " << problem.toStdString();
+        return false;
+    }
+    m_folder = folder;
+    m_process.SetProgram(QStringLiteral("userdriver"));
+    m_process.SetPlatform(m_desktop.Platform());
+    m_process.SetDisplay(m_desktop.Display());
+    return m_process.Start(folder, serverPort, commandLine);
+}
+
+QByteArray UserClient::Ask(const QString &command, int timeoutMs)
+{
+    return m_process.Ask(command.toUtf8(), timeoutMs);
+}
+
+void UserClient::Report(const QString &what)
+{
+    ADD_FAILURE() << m_name.toStdString() << ": " << what.toStdString()
+                  << "\n  windows shown: " << Windows().join(QStringLiteral("\n    ")).toStdString();
+}
+
+bool UserClient::Step(const QString &command, const char *expected)
+{
+    const QByteArray answer = Ask(command);
+    if (answer == expected)
+        return true;
+    Report(QStringLiteral("'%1' answered '%2'").arg(command, QString::fromUtf8(answer)));
+    return false;
+}
+
+bool UserClient::Hover(const QString &selector, int ms, double fx, double fy)
+{
+    return Step(QStringLiteral("move ") + selector + Point(fx, fy)) && Pause(ms);
+}
+
+bool UserClient::Click(const QString &selector, double fx, double fy)
+{
+    return Hover(selector, kHoverMs, fx, fy) && ClickHere(Qt::LeftButton);
+}
+
+bool UserClient::RightClick(const QString &selector, double fx, double fy)
+{
+    return Hover(selector, kHoverMs, fx, fy) && ClickHere(Qt::RightButton);
+}
+
+bool UserClient::DoubleClick(const QString &selector, double fx, double fy)
+{
+    return Hover(selector, kHoverMs, fx, fy)
+           && Step(QStringLiteral("dclick left"));
+}
+
+bool UserClient::ClickHere(Qt::MouseButton button)
+{
+    return Step(QStringLiteral("press ") + QLatin1String(ButtonName(button)))
+           && Step(QStringLiteral("release ") + QLatin1String(ButtonName(button)));
+}
+
+bool UserClient::Key(const QString &keys)
+{
+    return Step(QStringLiteral("key ") + keys);
+}
+
+bool UserClient::Type(const QString &text)
+{
+    return Step(QStringLiteral("type ") + text);
+}
+
+bool UserClient::TypeInto(const QString &selector, const QString &text)
+{
+    return Click(selector) && Key(QStringLiteral("Ctrl+a")) && Key(QStringLiteral("Delete"))
+           && (text.isEmpty() || Type(text));
+}
+
+bool UserClient::Pause(int ms)
+{
+    return m_process.Ask(QByteArray("pause ") + QByteArray::number(ms), ms + 15000) == "done";
+}
+
+UserClient::State UserClient::Look(const QString &selector)
+{
+    State state;
+    const QString answer = QString::fromUtf8(Ask(QStringLiteral("state ") + selector));
+    static const QRegularExpression pattern(QStringLiteral(
+        "^shown=(\\d) enabled=(\\d) checked=(\\d) at=(-?\\d+),(-?\\d+),(\\d+),(\\d+) "
+        "full=(\\d) text=(.*)$"));
+    const QRegularExpressionMatch match = pattern.match(answer);
+    if (!match.hasMatch())
+        return state;
+    state.found = true;
+    state.shown = match.captured(1) == QLatin1String("1");
+    state.enabled = match.captured(2) == QLatin1String("1");
+    state.checked = match.captured(3) == QLatin1String("1");
+    state.at = QRect(match.captured(4).toInt(), match.captured(5).toInt(),
+                     match.captured(6).toInt(), match.captured(7).toInt());
+    state.fullScreen = match.captured(8) == QLatin1String("1");
+    state.text = match.captured(9).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    return state;
+}
+
+QImage UserClient::Picture(const QString &selector)
+{
+    const QString file = QDir(m_folder).filePath(QStringLiteral("look.png"));
+    QFile::remove(file);
+    const QByteArray answer = Ask(QStringLiteral("look ") + selector + u' ' + file);
+    if (answer == "none")
+        return {};
+    return QImage(file);
+}
+
+QStringList UserClient::Windows()
+{
+    return QString::fromUtf8(Ask(QStringLiteral("windows"))).split(u'\t', Qt::SkipEmptyParts);
+}
+
+QStringList UserClient::Items(const QString &selector)
+{
+    const QString answer = QString::fromUtf8(Ask(QStringLiteral("items ") + selector));
+    return answer == QLatin1String("none") ? QStringList()
+                                           : answer.split(u'\t', Qt::SkipEmptyParts);
+}
+
+QStringList UserClient::Tree(const QString &selector)
+{
+    return QString::fromUtf8(Ask(QStringLiteral("tree ") + selector)).split(u'\t');
+}
+
+QRect UserClient::Screen()
+{
+    const QList<QByteArray> parts = Ask(QStringLiteral("screen")).split(',');
+    if (parts.size() != 4)
+        return {};
+    return QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+}
+
+QString UserClient::Focus()
+{
+    const QString answer = QString::fromUtf8(Ask(QStringLiteral("focus")));
+    return answer == QLatin1String("none") ? QString() : answer;
+}
+
+bool UserClient::WaitUntil(const std::function<bool()> &done, const char *what, int seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (m_process.Running()) {
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        // The driver's pause is the poll's interval: the client runs meanwhile.
+        Pause(100);
+    }
+    Report(QStringLiteral("no %1 within %2 s%3")
+               .arg(QLatin1String(what))
+               .arg(seconds)
+               .arg(m_process.Running() ? QString() : QStringLiteral(" (the client ended)")));
+    return false;
+}
+
+bool UserClient::WaitState(const QString &selector,
+                           const std::function<bool(const State &)> &done, const char *what,
+                           int seconds)
+{
+    State last;
+    const bool met = WaitUntil(
+        [&] {
+            last = Look(selector);
+            return done(last);
+        },
+        what, seconds);
+    if (!met)
+        ADD_FAILURE() << m_name.toStdString() << ": " << selector.toStdString() << " last seen "
+                      << (last.found ? "" : "nowhere") << (last.shown ? "shown" : "hidden")
+                      << (last.enabled ? " enabled" : " disabled")
+                      << (last.checked ? " checked" : "") << " text '"
+                      << last.text.toStdString() << "'";
+    return met;
+}
+
+bool UserClient::WaitVisible(const QString &selector, int seconds)
+{
+    return WaitState(selector, [](const State &s) { return s.shown; }, "shown widget", seconds);
+}
+
+bool UserClient::WaitHidden(const QString &selector, int seconds)
+{
+    return WaitState(selector, [](const State &s) { return !s.shown; }, "hidden widget",
+                     seconds);
+}
+
+bool UserClient::WaitEnabled(const QString &selector, bool enabled, int seconds)
+{
+    return WaitState(
+        selector, [&](const State &s) { return s.found && s.shown && s.enabled == enabled; },
+        enabled ? "enabled widget" : "disabled widget", seconds);
+}
+
+bool UserClient::WaitChecked(const QString &selector, bool checked, int seconds)
+{
+    return WaitState(
+        selector, [&](const State &s) { return s.found && s.checked == checked; },
+        checked ? "checked widget" : "unchecked widget", seconds);
+}
+
+bool UserClient::WaitText(const QString &selector, const QString &text, int seconds)
+{
+    return WaitState(
+        selector, [&](const State &s) { return s.found && s.text == text; }, "text", seconds);
+}
+
+bool UserClient::WaitTextContains(const QString &selector, const QString &part, int seconds)
+{
+    return WaitState(
+        selector, [&](const State &s) { return s.found && s.text.contains(part); }, "text",
+        seconds);
+}
+
+bool UserClient::WaitItem(const QString &selector, const QString &text, int seconds)
+{
+    QStringList last;
+    const bool met = WaitUntil(
+        [&] {
+            last = Items(selector);
+            return last.contains(text);
+        },
+        "row", seconds);
+    if (!met)
+        ADD_FAILURE() << m_name.toStdString() << ": " << selector.toStdString()
+                      << " shows no '" << text.toStdString() << "' among '"
+                      << last.join(QStringLiteral("', '")).toStdString() << "'";
+    return met;
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "UserDesktop.h"
+
+#include "endtoend/ClientProcess.h"
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// One client as a user has it: the program in its own process on its own desktop, steered by
+// the user driver with a user's input only (pointer, buttons, keys) and checked by what it
+// shows. Widgets are named by selectors (tests/userdriver/WidgetFinder.h): an object name,
+// a "caption" in quotes, a #control id, joined by '/' to look inside a window or widget.
+//
+// Every step reports a failure of its own (the selector and the windows shown) and returns
+// false when it could not be done, so a scenario reads as the user's steps:
+//     ASSERT_TRUE(user.Click("LoginInput/Login"));
+//     EXPECT_TRUE(user.WaitVisible("RoomWindow"));
+class UserClient
+{
+public:
+    // How long a user rests the pointer on a widget before clicking it.
+    static constexpr int kHoverMs = 300;
+    // How long a wait lasts unless the step says otherwise.
+    static constexpr int kWaitSeconds = 20;
+
+    struct State
+    {
+        bool found = false;
+        bool shown = false;
+        bool enabled = false;
+        bool checked = false;
+        QRect at;        // on the screen
+        bool fullScreen = false; // its window is in the full-screen state
+        QString text;
+    };
+
+    explicit UserClient(QString name) : m_name(std::move(name)) {}
+
+    // Starts the client's desktop and the program on it with its own data and runtime folders
+    // under `folder`, talking to the loopback server's port; an empty command line shows the
+    // log-in window.
+    bool Start(const QString &folder, uint16_t serverPort, const QString &commandLine = {});
+    const QString &Name() const { return m_name; }
+    UserDesktop &Desktop() { return m_desktop; }
+    ClientProcess &Process() { return m_process; }
+    bool OnX() const { return m_desktop.Platform() == "xcb"; }
+
+    // ---- Input
+    // Moves the pointer to the widget (the fractions of its width and height; its centre by
+    // default) and rests it there.
+    bool Hover(const QString &selector, int ms = kHoverMs, double fx = 0.5, double fy = 0.5);
+    // Moves there, rests kHoverMs and clicks; a click at a point inside with fx, fy.
+    bool Click(const QString &selector, double fx = 0.5, double fy = 0.5);
+    bool RightClick(const QString &selector, double fx = 0.5, double fy = 0.5);
+    bool DoubleClick(const QString &selector, double fx = 0.5, double fy = 0.5);
+    // A button where the pointer is, without moving it.
+    bool ClickHere(Qt::MouseButton button = Qt::LeftButton);
+    // Keys pressed together, e.g. "Escape", "Return", "Ctrl+a".
+    bool Key(const QString &keys);
+    bool Type(const QString &text);
+    // Clicks into an edit, selects what it holds and types the text over it.
+    bool TypeInto(const QString &selector, const QString &text);
+    // Rests the hand for that long, the program running (a user's pause, never a wait for a
+    // state: use the Wait steps for that).
+    bool Pause(int ms);
+
+    // ---- What the client shows
+    State Look(const QString &selector);
+    // What the screen shows over the widget (the pixels of the display, or offscreen the
+    // windows' own drawing); null when it is not shown.
+    QImage Picture(const QString &selector);
+    // The shown top-level windows, "<object name>|<class>|<title>|<x>,<y>,<w>,<h>" each.
+    QStringList Windows();
+    // The entries or rows a menu, list, tree or the participant panel shows.
+    QStringList Items(const QString &selector);
+    // The shown widgets inside it, one per line (for finding names while writing a test).
+    QStringList Tree(const QString &selector);
+    // The focused widget, "<object name>|<class>|<text>".
+    QString Focus();
+    // The screen the client shows its windows on.
+    QRect Screen();
+
+    // ---- Waits (polled, with a deadline in seconds); each reports what it saw last when
+    // the deadline passes.
+    bool WaitVisible(const QString &selector, int seconds = kWaitSeconds);
+    bool WaitHidden(const QString &selector, int seconds = kWaitSeconds);
+    bool WaitEnabled(const QString &selector, bool enabled = true, int seconds = kWaitSeconds);
+    bool WaitChecked(const QString &selector, bool checked = true, int seconds = kWaitSeconds);
+    bool WaitText(const QString &selector, const QString &text, int seconds = kWaitSeconds);
+    bool WaitTextContains(const QString &selector, const QString &part,
+                          int seconds = kWaitSeconds);
+    // Until the widget's state satisfies `done`.
+    bool WaitState(const QString &selector, const std::function<bool(const State &)> &done,
+                   const char *what, int seconds = kWaitSeconds);
+    // Until a shown row or entry of the widget has the text.
+    bool WaitItem(const QString &selector, const QString &text, int seconds = kWaitSeconds);
+    // Until `done` holds, asked every 100 ms.
+    bool WaitUntil(const std::function<bool()> &done, const char *what,
+                   int seconds = kWaitSeconds);
+
+    // Raw driver command, for what the steps above do not cover.
+    QByteArray Ask(const QString &command, int timeoutMs = 15000);
+
+private:
+    bool Step(const QString &command, const char *expected = "done");
+    void Report(const QString &what);
+
+    QString m_name;
+    QString m_folder;
+    UserDesktop m_desktop;
+    ClientProcess m_process;
+};

@@ -1,0 +1,294 @@
+#include "UserDriver.h"
+
+#include "QtEventInput.h"
+#include "WidgetFinder.h"
+#include "XTestInput.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Longest command line taken; a longer one is answered as an error and dropped.
+constexpr qsizetype kMaxLine = 4096;
+constexpr int kLongestPauseMs = 10000;
+
+struct NamedKey
+{
+    const char *name;
+    unsigned symbol;
+};
+
+constexpr NamedKey kKeys[] = {
+    {"Escape", 0xff1b}, {"Return", 0xff0d}, {"Tab", 0xff09},    {"Backspace", 0xff08},
+    {"Delete", 0xffff}, {"Space", 0x20},    {"Left", 0xff51},   {"Up", 0xff52},
+    {"Right", 0xff53},  {"Down", 0xff54},   {"Home", 0xff50},   {"End", 0xff57},
+    {"PageUp", 0xff55}, {"PageDown", 0xff56}, {"Shift", 0xffe1}, {"Ctrl", 0xffe3},
+    {"Alt", 0xffe9},
+};
+
+// The X key symbol of a key name; 0 for none.
+unsigned KeySymbol(const QString &name)
+{
+    for (const NamedKey &key : kKeys) {
+        if (name.compare(QLatin1String(key.name), Qt::CaseInsensitive) == 0)
+            return key.symbol;
+    }
+    if (name.size() >= 2 && name.size() <= 3 && name.startsWith(u'F')) {
+        const int number = name.mid(1).toInt();
+        if (number >= 1 && number <= 12)
+            return 0xffbe + unsigned(number - 1);
+    }
+    if (name.size() == 1 && name.at(0).unicode() >= 0x20 && name.at(0).unicode() <= 0xff)
+        return name.at(0).unicode();
+    return 0;
+}
+
+Qt::MouseButton Button(const QString &name)
+{
+    if (name == QLatin1String("right"))
+        return Qt::RightButton;
+    if (name == QLatin1String("middle"))
+        return Qt::MiddleButton;
+    return Qt::LeftButton;
+}
+
+QString OneLine(QString text)
+{
+    text.replace(u'\n', QStringLiteral("\\n"));
+    text.remove(u'\r');
+    return text;
+}
+
+QString Geometry(const QRect &r)
+{
+    return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QRect GlobalRect(const WidgetFinder::Target &target)
+{
+    return QRect(target.widget->mapToGlobal(target.rect.topLeft()), target.rect.size());
+}
+
+bool Shown(const WidgetFinder::Target &target)
+{
+    return target.widget && target.widget->isVisible() && target.widget->window()->isVisible()
+           && !target.rect.isEmpty();
+}
+
+std::unique_ptr<IUserInput> MakeInput()
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        auto input = std::make_unique<XTestInput>();
+        if (input->Open(qgetenv("DISPLAY").constData()))
+            return input;
+        std::fputs("userdriver: no XTest on the display, Qt events instead\n", stderr);
+    }
+    return std::make_unique<QtEventInput>();
+}
+
+} // namespace
+
+UserDriver::UserDriver(QObject *parent)
+    : QObject(parent),
+      m_input(MakeInput()),
+      m_notifier(std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read))
+{
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { OnReadable(); });
+}
+
+UserDriver::~UserDriver() = default;
+
+void UserDriver::OnReadable()
+{
+    char buffer[4096];
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) {
+        // The test has gone: nothing more will come.
+        m_notifier->setEnabled(false);
+        return;
+    }
+    m_pending.append(buffer, qsizetype(n));
+    RunPending();
+    if (m_pending.size() > kMaxLine) {
+        m_pending.clear();
+        std::fputs("@error line too long\n", stdout);
+        std::fflush(stdout);
+    }
+}
+
+void UserDriver::RunPending()
+{
+    qsizetype end;
+    while (!m_waiting && (end = m_pending.indexOf('\n')) >= 0) {
+        const QString line = QString::fromUtf8(m_pending.left(end)).trimmed();
+        m_pending.remove(0, end + 1);
+        const qsizetype space = line.indexOf(u' ');
+        const QString command = space < 0 ? line : line.left(space);
+        const QString argument = space < 0 ? QString() : line.mid(space + 1);
+        const std::optional<QByteArray> answer = Execute(command, argument);
+        if (!answer) {
+            m_waiting = true;
+            continue;
+        }
+        if (answer->isNull())
+            Reply("@error " + line.toUtf8());
+        else
+            Reply("@" + command.toUtf8() + ' ' + *answer);
+    }
+}
+
+void UserDriver::Reply(const QByteArray &answer)
+{
+    std::fwrite(answer.constData(), 1, size_t(answer.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+std::optional<QByteArray> UserDriver::Execute(const QString &command, const QString &argument)
+{
+    using WidgetFinder::Target;
+    const QStringList words = argument.split(u' ', Qt::SkipEmptyParts);
+    if (command == QLatin1String("windows"))
+        return OneLine(WidgetFinder::Windows().join(u'\t')).toUtf8();
+    if (command == QLatin1String("screen")) {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return Geometry(screen ? screen->geometry() : QRect()).toUtf8();
+    }
+    if (command == QLatin1String("pointer")) {
+        const QPoint at = m_input->Pointer();
+        return QStringLiteral("%1,%2").arg(at.x()).arg(at.y()).toUtf8();
+    }
+    if (command == QLatin1String("focus")) {
+        const QWidget *focus = QApplication::focusWidget();
+        if (!focus)
+            return QByteArray("none");
+        return OneLine(QStringLiteral("%1|%2|%3").arg(focus->objectName(),
+                                                      WidgetFinder::ClassName(focus),
+                                                      WidgetFinder::Text(focus)))
+            .toUtf8();
+    }
+    if (command == QLatin1String("pause")) {
+        bool ok = false;
+        const int ms = argument.toInt(&ok);
+        if (!ok || ms < 0 || ms > kLongestPauseMs)
+            return QByteArray();
+        QTimer::singleShot(ms, this, [this] {
+            Reply("@pause done");
+            m_waiting = false;
+            RunPending();
+        });
+        return std::nullopt;
+    }
+    if (command == QLatin1String("press") || command == QLatin1String("release")
+        || command == QLatin1String("dclick")) {
+        const Qt::MouseButton button = Button(argument);
+        if (command == QLatin1String("press"))
+            m_input->Press(button);
+        else if (command == QLatin1String("release"))
+            m_input->Release(button);
+        else
+            m_input->DoubleClick(button);
+        return QByteArray("done");
+    }
+    if (command == QLatin1String("key")) {
+        std::vector<unsigned> symbols;
+        for (const QString &name : argument.split(u'+')) {
+            const unsigned symbol = KeySymbol(name);
+            if (!symbol)
+                return QByteArray();
+            symbols.push_back(symbol);
+        }
+        if (symbols.empty())
+            return QByteArray();
+        for (unsigned symbol : symbols) {
+            if (!m_input->Key(symbol, true))
+                return QByteArray("unknown-key");
+        }
+        for (auto it = symbols.rbegin(); it != symbols.rend(); ++it)
+            m_input->Key(*it, false);
+        return QByteArray("done");
+    }
+    if (command == QLatin1String("type")) {
+        for (const QChar c : argument) {
+            if (c.unicode() < 0x20 || c.unicode() > 0xff || !m_input->Key(c.unicode(), true))
+                return QByteArray("unknown-key");
+            m_input->Key(c.unicode(), false);
+        }
+        return QByteArray("done");
+    }
+
+    // The commands about one widget: the selector is the argument (up to the numbers or the
+    // file that follow it, for move and look).
+    QString selector = argument;
+    QPointF fraction(0.5, 0.5);
+    QString file;
+    if (command == QLatin1String("move") && words.size() >= 3) {
+        bool okX = false, okY = false;
+        const double fx = words.at(words.size() - 2).toDouble(&okX);
+        const double fy = words.last().toDouble(&okY);
+        if (okX && okY) {
+            fraction = QPointF(fx, fy);
+            selector = words.mid(0, words.size() - 2).join(u' ');
+        }
+    } else if (command == QLatin1String("look")) {
+        const qsizetype space = argument.lastIndexOf(u' ');
+        if (space < 0)
+            return QByteArray();
+        selector = argument.left(space);
+        file = argument.mid(space + 1);
+    }
+    if (selector.isEmpty())
+        return QByteArray();
+    const std::optional<Target> target = WidgetFinder::Find(selector);
+
+    if (command == QLatin1String("state")) {
+        if (!target || !target->widget)
+            return QByteArray("none");
+        return OneLine(QStringLiteral("shown=%1 enabled=%2 checked=%3 at=%4 full=%5 text=%6")
+                           .arg(int(Shown(*target)))
+                           .arg(int(target->enabled && target->widget->isEnabled()))
+                           .arg(int(target->checked))
+                           .arg(Geometry(GlobalRect(*target)))
+                           .arg(int(target->widget->window()->isFullScreen()))
+                           .arg(target->text))
+            .toUtf8();
+    }
+    if (command == QLatin1String("tree") || command == QLatin1String("items")) {
+        if (!target || !target->widget)
+            return QByteArray("none");
+        const QStringList lines = command == QLatin1String("tree")
+                                      ? WidgetFinder::Tree(target->widget)
+                                      : WidgetFinder::Items(target->widget);
+        return OneLine(lines.join(u'\t')).toUtf8();
+    }
+    if (command == QLatin1String("move")) {
+        if (!target || !target->widget)
+            return QByteArray("none");
+        if (!Shown(*target))
+            return QByteArray("hidden");
+        const QRect rect = GlobalRect(*target);
+        m_input->MoveTo(QPoint(rect.x() + int(rect.width() * fraction.x()),
+                               rect.y() + int(rect.height() * fraction.y())));
+        return QByteArray("done");
+    }
+    if (command == QLatin1String("look")) {
+        if (!target || !target->widget)
+            return QByteArray("none");
+        QRect rect = GlobalRect(*target);
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            rect &= screen->geometry();
+        const QImage image = rect.isEmpty() ? QImage() : m_input->Look(rect);
+        if (image.isNull() || !image.save(file, "PNG"))
+            return QByteArray("none");
+        return QStringLiteral("%1x%2").arg(image.width()).arg(image.height()).toUtf8();
+    }
+    return QByteArray();
+}

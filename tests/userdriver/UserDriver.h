@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QSocketNotifier>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class IUserInput;
+
+// Runs what a test asks of this client through standard input, one line each, and answers
+// each with one line on standard output, "@<command> <answer>". It does only what a user
+// does: look at the windows, move the pointer, pause, press and release mouse buttons and
+// keys; it never calls an operation of the program. Selectors are WidgetFinder's.
+//   windows                  the shown top-level windows, tab-separated, each
+//                            "<object name>|<class>|<title>|<x>,<y>,<w>,<h>"
+//   tree <selector>          the shown widgets inside it, tab-separated (see WidgetFinder)
+//   items <selector>         the entries or rows it shows, tab-separated
+//   state <selector>         "shown=<0|1> enabled=<0|1> checked=<0|1> at=<x>,<y>,<w>,<h>
+//                            full=<0|1> text=<text>" (at: on the screen; full: its window
+//                            is in the full-screen state), or "none"
+//   focus                    the focused widget, "<object name>|<class>|<text>", or "none"
+//   pointer                  where the pointer is, "<x>,<y>"
+//   screen                   the screen, "<x>,<y>,<w>,<h>"
+//   move <selector> [fx fy]  moves the pointer over it (at the fractions of its width and
+//                            height; the centre by default); "done", "none" or "hidden"
+//   pause <ms>               answers after that time (at most 10 s), the program running
+//   press|release|dclick [left|right|middle]
+//                            a mouse button where the pointer is; "done"
+//   key <key>[+<key>...]     presses the keys in turn and releases them backwards: a
+//                            character, or Escape Return Tab Backspace Delete Space Left
+//                            Right Up Down Home End PageUp PageDown F1..F12 Shift Ctrl Alt
+//   type <text>              types the text; "done", or "unknown-key"
+//   look <selector> <file>   saves what the screen shows over it as PNG; "<w>x<h>" or "none"
+// Text in answers has its line breaks as "\n"; an unknown command answers "@error <line>".
+class UserDriver : public QObject
+{
+public:
+    explicit UserDriver(QObject *parent = nullptr);
+    ~UserDriver() override;
+
+private:
+    void OnReadable();
+    void RunPending();
+    void Reply(const QByteArray &answer);
+    // The answer, or nothing when it comes later (a pause).
+    std::optional<QByteArray> Execute(const QString &command, const QString &argument);
+
+    std::unique_ptr<IUserInput> m_input;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QByteArray m_pending;
+    bool m_waiting = false;
+};
