@@ -4,10 +4,8 @@
 
 #include <QAudioFormat>
 #include <QAudioSource>
-#include <QCoreApplication>
 #include <QIODevice>
 #include <QObject>
-#include <QThread>
 
 DeviceAudioInput::DeviceAudioInput(const QAudioDevice &device)
     : m_device(device)
@@ -22,43 +20,22 @@ DeviceAudioInput::~DeviceAudioInput()
 bool DeviceAudioInput::Start(BlockSink sink)
 {
     Stop();
-    // The source needs the application's event machinery.
-    if (m_device.isNull() || !QCoreApplication::instance())
+    if (m_device.isNull())
         return false;
     m_sink = std::move(sink);
-    m_thread = std::make_unique<QThread>();
-    m_context = std::make_unique<QObject>();
-    m_context->moveToThread(m_thread.get());
-    m_thread->start();
-    bool opened = false;
-    QMetaObject::invokeMethod(
-        m_context.get(), [this, &opened] { opened = Open(); }, Qt::BlockingQueuedConnection);
-    if (!opened)
-        Stop();
-    return opened;
+    return m_thread.Start([this] { return Open(); });
 }
 
 void DeviceAudioInput::Stop()
 {
-    if (!m_thread)
-        return;
-    QMetaObject::invokeMethod(m_context.get(), [this] { Close(); }, Qt::BlockingQueuedConnection);
-    m_thread->quit();
-    m_thread->wait();
-    m_context.reset();
-    m_thread.reset();
+    m_thread.Stop([this] { Close(); });
 }
 
 bool DeviceAudioInput::Open()
 {
-    QAudioFormat format;
-    format.setSampleRate(kSampleRate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!m_device.isFormatSupported(format)) {
-        QV_LOG_WARN("audio: %s does not capture 16 kHz mono", qUtf8Printable(m_device.description()));
+    const QAudioFormat format = AudioDeviceThread::VoiceFormat(m_device, "capture");
+    if (!format.isValid())
         return false;
-    }
     m_source = std::make_unique<QAudioSource>(m_device, format);
     // The device hands over what it captured a block at a time (PulseAudio's fragment is the
     // buffer's size): a block leaves about when it was spoken, and the others' jitter buffers,
@@ -72,7 +49,7 @@ bool DeviceAudioInput::Open()
         return false;
     }
     m_pending.clear();
-    QObject::connect(m_io, &QIODevice::readyRead, m_context.get(), [this] { ReadAvailable(); });
+    QObject::connect(m_io, &QIODevice::readyRead, m_thread.Context(), [this] { ReadAvailable(); });
     return true;
 }
 

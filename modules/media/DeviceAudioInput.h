@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AudioDeviceThread.h"
 #include "AudioInput.h"
 
 #include <QAudioDevice>
@@ -9,8 +10,6 @@
 
 class QAudioSource;
 class QIODevice;
-class QObject;
-class QThread;
 
 // The microphone: a QAudioSource on the chosen capture device, 16-bit mono at 16 kHz, on a
 // thread of its own; what it reads is cut into 20 ms blocks.
@@ -31,8 +30,7 @@ private:
 
     QAudioDevice m_device;
     BlockSink m_sink;
-    std::unique_ptr<QThread> m_thread;
-    std::unique_ptr<QObject> m_context;     // lives on m_thread
+    AudioDeviceThread m_thread;
     std::unique_ptr<QAudioSource> m_source; // made, used and ended on m_thread
     QIODevice *m_io = nullptr;
     QByteArray m_pending;

@@ -5,10 +5,8 @@
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QIODevice>
 #include <QObject>
-#include <QThread>
 
 DeviceAudioOutput::DeviceAudioOutput(const QAudioDevice &device)
     : m_device(device)
@@ -23,51 +21,30 @@ DeviceAudioOutput::~DeviceAudioOutput()
 bool DeviceAudioOutput::Start()
 {
     Stop();
-    // The sink needs the application's event machinery.
-    if (m_device.isNull() || !QCoreApplication::instance())
+    if (m_device.isNull())
         return false;
-    m_thread = std::make_unique<QThread>();
-    m_context = std::make_unique<QObject>();
-    m_context->moveToThread(m_thread.get());
-    m_thread->start();
-    bool opened = false;
-    QMetaObject::invokeMethod(
-        m_context.get(), [this, &opened] { opened = Open(); }, Qt::BlockingQueuedConnection);
-    if (!opened)
-        Stop();
-    return opened;
+    return m_thread.Start([this] { return Open(); });
 }
 
 void DeviceAudioOutput::Write(const std::int16_t *samples, int count)
 {
-    if (!m_context || count <= 0)
+    if (!m_thread.IsRunning() || count <= 0)
         return;
     QByteArray pcm(reinterpret_cast<const char *>(samples), qsizetype(count) * 2);
     QMetaObject::invokeMethod(
-        m_context.get(), [this, pcm] { Play(pcm); }, Qt::QueuedConnection);
+        m_thread.Context(), [this, pcm] { Play(pcm); }, Qt::QueuedConnection);
 }
 
 void DeviceAudioOutput::Stop()
 {
-    if (!m_thread)
-        return;
-    QMetaObject::invokeMethod(m_context.get(), [this] { Close(); }, Qt::BlockingQueuedConnection);
-    m_thread->quit();
-    m_thread->wait();
-    m_context.reset();
-    m_thread.reset();
+    m_thread.Stop([this] { Close(); });
 }
 
 bool DeviceAudioOutput::Open()
 {
-    QAudioFormat format;
-    format.setSampleRate(kSampleRate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!m_device.isFormatSupported(format)) {
-        QV_LOG_WARN("audio: %s does not play 16 kHz mono", qUtf8Printable(m_device.description()));
+    const QAudioFormat format = AudioDeviceThread::VoiceFormat(m_device, "play");
+    if (!format.isValid())
         return false;
-    }
     m_sink = std::make_unique<QAudioSink>(m_device, format);
     // About 100 ms: room for a late block, little added delay.
     m_sink->setBufferSize(kSampleRate / 10 * 2);

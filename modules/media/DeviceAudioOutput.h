@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AudioDeviceThread.h"
 #include "AudioOutput.h"
 
 #include <QAudioDevice>
@@ -8,8 +9,6 @@
 
 class QAudioSink;
 class QIODevice;
-class QObject;
-class QThread;
 
 // The speaker: a QAudioSink on the chosen playback device, 16-bit mono at 16 kHz, on a thread
 // of its own. A block the sink has no room for is dropped, so the sound stays current instead
@@ -31,8 +30,7 @@ private:
     void Close();
 
     QAudioDevice m_device;
-    std::unique_ptr<QThread> m_thread;
-    std::unique_ptr<QObject> m_context;     // lives on m_thread
+    AudioDeviceThread m_thread;
     std::unique_ptr<QAudioSink> m_sink;     // made, used and ended on m_thread
     QIODevice *m_io = nullptr;
 };
