@@ -16,10 +16,7 @@ void MeetingTest::SetUp()
 void MeetingTest::TearDown()
 {
     for (const std::unique_ptr<UserClient> &client : m_clients) {
-        const QByteArray log = client->Process().ErrorOutput();
-        EXPECT_FALSE(log.contains("AddressSanitizer")) << log.constData();
-        EXPECT_FALSE(log.contains("runtime error")) << log.constData();
-        client->Process().Kill();
+        client->Process().KillChecked();
     }
     m_clients.clear();
     EXPECT_TRUE(m_server.Stop());

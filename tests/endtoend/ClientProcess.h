@@ -138,6 +138,15 @@ public:
         return m_err;
     }
 
+    // Ends the client (as Kill) after checking that no sanitizer reported on its error output.
+    void KillChecked()
+    {
+        const QByteArray log = ErrorOutput();
+        EXPECT_FALSE(log.contains("AddressSanitizer")) << log.constData();
+        EXPECT_FALSE(log.contains("runtime error")) << log.constData();
+        Kill();
+    }
+
 private:
     static std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
 

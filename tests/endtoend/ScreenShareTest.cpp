@@ -133,10 +133,7 @@ TEST(ScreenShareTest, TheViewerShowsTheSharersScreenAndControlsItOnlyWhileGrante
     EXPECT_TRUE(Near(display.Pointer(), QPoint(50, 60)));
 
     for (ClientProcess *client : {&a, &b}) {
-        const QByteArray log = client->ErrorOutput();
-        EXPECT_FALSE(log.contains("AddressSanitizer")) << log.constData();
-        EXPECT_FALSE(log.contains("runtime error")) << log.constData();
-        client->Kill();
+        client->KillChecked();
     }
     EXPECT_TRUE(server.Stop());
 }

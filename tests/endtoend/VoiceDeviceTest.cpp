@@ -70,10 +70,7 @@ protected:
             tool->waitForFinished(5000);
         }
         for (ClientProcess *client : {&m_a, &m_b}) {
-            const QByteArray log = client->ErrorOutput();
-            EXPECT_FALSE(log.contains("AddressSanitizer")) << log.constData();
-            EXPECT_FALSE(log.contains("runtime error")) << log.constData();
-            client->Kill();
+            client->KillChecked();
         }
         if (m_server.Running()) {
             EXPECT_TRUE(m_server.Stop());

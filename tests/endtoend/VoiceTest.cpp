@@ -60,10 +60,7 @@ protected:
     void TearDown() override
     {
         for (ClientProcess *client : {&m_a, &m_b}) {
-            const QByteArray log = client->ErrorOutput();
-            EXPECT_FALSE(log.contains("AddressSanitizer")) << log.constData();
-            EXPECT_FALSE(log.contains("runtime error")) << log.constData();
-            client->Kill();
+            client->KillChecked();
         }
         EXPECT_TRUE(m_server.Stop());
     }

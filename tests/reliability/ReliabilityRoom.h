@@ -66,10 +66,7 @@ protected:
 
     void TearDown() override
     {
-        const QByteArray log = m_client.ErrorOutput();
-        EXPECT_FALSE(log.contains("AddressSanitizer")) << log.constData();
-        EXPECT_FALSE(log.contains("runtime error")) << log.constData();
-        m_client.Kill();
+        m_client.KillChecked();
         m_control.reset();
         EXPECT_TRUE(m_server.Stop());
     }
