@@ -24,6 +24,7 @@
 #include "interfaces/IVideoRenderer.h"
 #include "interfaces/MediaExports.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -91,7 +92,10 @@ bool Answers(QTcpSocket &socket)
     socket.write(Encode(Ping, {}));
     const QByteArray pong = Encode(Ping, {});
     QByteArray got;
-    for (int i = 0; i < 100 && !got.endsWith(pong); ++i) {
+    // A loaded server answers late, after the pongs still on their way.
+    const QDeadlineTimer deadline(20000);
+    while (!got.endsWith(pong) && !deadline.hasExpired()
+           && socket.state() == QAbstractSocket::ConnectedState) {
         socket.waitForReadyRead(50);
         got += socket.readAll();
     }
