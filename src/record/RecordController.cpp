@@ -147,6 +147,8 @@ bool XRecordController::DeliverResults()
 {
     bool allHandedOver = true;
     for (const XSliceFinisher::Result &result : m_finisher->TakeResults()) {
+        if (result.empty)
+            continue;
         if (result.handedOver) {
             // The keys say which slice went last; the muxer itself takes its slice from its
             // arguments, so a later slice cannot change what an earlier muxer run joins.

@@ -56,7 +56,9 @@ public:
     using MuxLauncher = std::function<bool(const QString &program, const QStringList &arguments)>;
     // Told on the UI thread, in the order of the slices, when a stopped slice is finished:
     // handedOver when it went to the muxer (ErrorText says why not otherwise), recordingEnded
-    // when the slice ended the recording rather than the next slice following it.
+    // when the slice ended the recording rather than the next slice following it. A slice that
+    // was stopped before its first picture holds nothing: its files are removed, it is neither
+    // muxed nor reported and writes no keys.
     using SliceFinished =
         std::function<void(const QString &mp4, bool handedOver, bool recordingEnded)>;
 
@@ -70,7 +72,7 @@ public:
     // Stops a running recording without waiting for its slice: the slice is finished on the
     // finishing thread and, when both streams are complete, goes to the muxer; the
     // SliceFinished call tells the outcome. A slice that cannot be completed or handed over
-    // keeps its files as they are.
+    // keeps its files as they are; one without a picture leaves none.
     void StopLocalRecordConf();
     // Waits until every stopped slice is finished and reports each. False when one of them
     // could not be completed or handed over (ErrorText says why).

@@ -4,6 +4,8 @@
 #include "record/RecordController.h"
 #include "record/RecordManager.h"
 
+#include <QFile>
+
 XSliceFinisher::XSliceFinisher(std::function<void()> resultsReady)
     : m_resultsReady(std::move(resultsReady))
 {
@@ -87,6 +89,16 @@ XSliceFinisher::Result XSliceFinisher::FinishOne(Job &job)
     QV_LOG_INFO("StopRecodrd 停止录制");
     const bool complete = manager.StopRecodrd();
     QV_LOG_INFO("StopRecodrd 停止录制结束");
+    if (manager.VideoFrames() == 0) {
+        // An MP4 without a video stream is no recording; the sound of a moment without a
+        // picture is not worth one either.
+        QFile::remove(result.h264);
+        QFile::remove(result.aac);
+        result.empty = true;
+        QV_LOG_INFO("the slice %s holds no picture: its files are removed",
+                    qUtf8Printable(result.mp4));
+        return result;
+    }
     if (!complete) {
         result.error = manager.ErrorText();
         QV_LOG_WARN("the slice %s is not muxed: %s", qUtf8Printable(result.mp4),

@@ -17,6 +17,8 @@ class CRecordManager;
 // Finishes the stopped slices of a local recording on a thread of its own, one after the other
 // in the order they were stopped: ends the slice's recorder (the encoders give up what they
 // hold, both files are closed) and, when both streams are complete, starts the muxer on them.
+// A slice that holds no picture (stopped before its first one was grabbed) is no recording: its
+// files are removed and nothing is muxed.
 // The window that records never waits for that, except where it asks to (WaitIdle), as before
 // the program ends.
 class XSliceFinisher
@@ -31,6 +33,7 @@ public:
         QString aac;
         std::uint16_t frameRate = 0;
         bool handedOver = false;
+        bool empty = false;           // held no picture: its files are gone, nothing to report
         bool recordingEnded = false;  // as handed to Finish
         QString error;
     };

@@ -106,7 +106,8 @@ void CQVClientDlg::StopLocalRecordConf(int)
     KillTimer(TimerRecordSlice);
     if (m_pRecord) {
         KillTimer(TimerRecordDisk);
-        // The slice is finished on the recorder's own thread; OnRecordSliceFinished follows.
+        // The slice is finished on the recorder's own thread; OnRecordSliceFinished follows
+        // unless it held no picture.
         if (m_pRecord->IsRecording())
             m_pRecord->StopLocalRecordConf();
     }

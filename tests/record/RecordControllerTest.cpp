@@ -47,6 +47,13 @@ protected:
         return controller;
     }
 
+    // Runs the event loop until the running slice holds a picture (grabbed on this thread):
+    // only such a slice goes to the muxer.
+    static bool waitForPicture(const XRecordController &controller)
+    {
+        return TestSupport::WaitFor([&] { return controller.SliceFramesEncoded() >= 1; }, 20000);
+    }
+
     QString arg(const Launch &launch, const char *name) const
     {
         const int at = launch.arguments.indexOf(QLatin1String(name));
@@ -73,9 +80,12 @@ TEST_F(RecordControllerTest, SlicesAreHandedOverEachWithItsOwnFiles)
     EXPECT_EQ(controller->CurrentFileName(), m_options.recordFolder + "/Rec_2024-03-05_140709.mp4");
 
     // 3.5 minutes with one-minute slices: three boundaries and the stop.
+    ASSERT_TRUE(waitForPicture(*controller));
     for (int second = 1; second <= 210; ++second) {
         m_tick += 1000;
         ASSERT_TRUE(controller->OnSliceTimer()) << qPrintable(controller->ErrorText());
+        if (second % 60 == 0)
+            ASSERT_TRUE(waitForPicture(*controller));
     }
     controller->StopLocalRecordConf();
     EXPECT_FALSE(controller->IsRecording());
@@ -128,6 +138,7 @@ TEST_F(RecordControllerTest, MuxerThatCannotStartIsReported)
     m_launchWorks = false;
     auto controller = make();
     ASSERT_EQ(controller->StartLocalRecord(), XRecordController::StartResult::Started);
+    ASSERT_TRUE(waitForPicture(*controller));
     controller->StopLocalRecordConf();
     EXPECT_FALSE(controller->FinishSlices());
     EXPECT_FALSE(controller->ErrorText().isEmpty());
@@ -151,11 +162,13 @@ TEST_F(RecordControllerTest, SlicesAreFinishedInOrderWithoutHoldingTheCaller)
     });
     ASSERT_EQ(controller->StartLocalRecord(), XRecordController::StartResult::Started);
     const QString first = controller->CurrentFileName();
+    ASSERT_TRUE(waitForPicture(*controller));
     m_tick += 60000;
     ASSERT_TRUE(controller->OnSliceTimer()) << qPrintable(controller->ErrorText());
     const QString second = controller->CurrentFileName();
     ASSERT_NE(second, first);
     EXPECT_TRUE(controller->IsRecording());
+    ASSERT_TRUE(waitForPicture(*controller));
     ASSERT_TRUE(muxer.WaitHeld(1));
     controller->StopLocalRecordConf();
     EXPECT_FALSE(controller->IsRecording());
@@ -180,6 +193,7 @@ TEST_F(RecordControllerTest, SlicesAreFinishedInOrderWithoutHoldingTheCaller)
     // Taken down while its last slice is held: it waits for that slice.
     ASSERT_EQ(controller->StartLocalRecord(), XRecordController::StartResult::Started);
     const QString third = controller->CurrentFileName();
+    ASSERT_TRUE(waitForPicture(*controller));
     std::thread late([&] {
         muxer.WaitHeld(3);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -191,6 +205,40 @@ TEST_F(RecordControllerTest, SlicesAreFinishedInOrderWithoutHoldingTheCaller)
     EXPECT_EQ(muxer.Held().value(2), third);
     EXPECT_TRUE(QFileInfo::exists(RecordFileNames::H264PathFor(third)));
     EXPECT_TRUE(QFileInfo::exists(RecordFileNames::AacPathFor(third)));
+}
+
+// A slice paused before its first picture (here: the thread that grabs it never got to) is no
+// recording: no muxer, no files, no report, no keys; the slice after it records as always.
+TEST_F(RecordControllerTest, SliceWithoutPictureLeavesNothing)
+{
+    std::vector<QString> finished;
+    auto controller = make();
+    controller->SetSliceFinished([&](const QString &mp4, bool, bool) { finished.push_back(mp4); });
+    ASSERT_EQ(controller->StartLocalRecord(), XRecordController::StartResult::Started);
+    const QString empty = controller->CurrentFileName();
+    controller->StopLocalRecordConf();
+    ASSERT_TRUE(controller->FinishSlices()) << qPrintable(controller->ErrorText());
+    EXPECT_TRUE(m_launches.empty());
+    EXPECT_TRUE(finished.empty());
+    for (const QString &file : {empty, RecordFileNames::H264PathFor(empty),
+                                RecordFileNames::AacPathFor(empty)})
+        EXPECT_FALSE(QFileInfo::exists(file)) << qPrintable(file);
+    EXPECT_TRUE(Profile::GetPrivateProfileString("MP4Record", "MP4Name", {},
+                                                 m_options.clientIniPath)
+                    .isEmpty());
+
+    ASSERT_EQ(controller->StartLocalRecord(), XRecordController::StartResult::Started);
+    const QString next = controller->CurrentFileName();
+    ASSERT_TRUE(waitForPicture(*controller));
+    controller->StopLocalRecordConf();
+    ASSERT_TRUE(controller->FinishSlices()) << qPrintable(controller->ErrorText());
+    ASSERT_EQ(m_launches.size(), 1u);
+    EXPECT_EQ(arg(m_launches[0], "--mp4"), next);
+    EXPECT_TRUE(QFileInfo::exists(arg(m_launches[0], "--h264")));
+    EXPECT_TRUE(QFileInfo::exists(arg(m_launches[0], "--aac")));
+    EXPECT_EQ(finished, std::vector<QString>{next});
+    EXPECT_EQ(Profile::GetPrivateProfileString("MP4Record", "MP4Name", {}, m_options.clientIniPath),
+              next);
 }
 
 namespace {
@@ -213,6 +261,7 @@ TEST_P(RecordDisk, LowSpaceWarnsAndTooLittleStopsOnce)
     const DiskCase &c = GetParam();
     auto controller = make();
     ASSERT_EQ(controller->StartLocalRecord(), XRecordController::StartResult::Started);
+    ASSERT_TRUE(waitForPicture(*controller));
     m_freeMb = c.freeMb;
     EXPECT_EQ(controller->CheckRecordDisk(), c.state);
     EXPECT_EQ(controller->IsRecording(), c.stillRecording);

@@ -9,7 +9,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
+#include <vector>
 
 using namespace Reliability;
 
@@ -94,8 +96,9 @@ protected:
 // document turned to its third page and records the room locally: each drop is noticed, the
 // client logs in again by itself, the room shows what it showed before, and a participant who
 // enters after the drops is shown the document on that page. The recording pauses with each
-// drop and goes on in a slice of its own after it; every slice ends as one whole MP4 file and
-// the record folder holds nothing else.
+// drop and goes on in a slice of its own after it; every slice ends as one whole MP4 file (or,
+// when a drop came before its first picture, leaves no file at all) and the record folder
+// holds nothing else.
 TEST_F(ConnectionDropTest, EveryDropReconnectsAndTheRoomIsAsBefore)
 {
     const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
@@ -181,14 +184,21 @@ TEST_F(ConnectionDropTest, EveryDropReconnectsAndTheRoomIsAsBefore)
     EXPECT_FALSE(newcomer.ErrorOutput().contains("AddressSanitizer"));
     EXPECT_FALSE(newcomer.ErrorOutput().contains("runtime error"));
 
-    // Each slice's muxer runs on its own: it is done when the MP4 file is there and both of
-    // its stream files are gone.
-    const auto muxed = [](const QString &mp4) {
-        return QFileInfo::exists(mp4) && !QFileInfo::exists(RecordFileNames::H264PathFor(mp4))
+    // Each slice's muxer runs on its own: it is done when both of its stream files are gone,
+    // the MP4 file there first. A slice without a picture is no recording: the recorder
+    // removes its stream files and makes no MP4 of it.
+    const auto settled = [](const QString &mp4) {
+        return !QFileInfo::exists(RecordFileNames::H264PathFor(mp4))
                && !QFileInfo::exists(RecordFileNames::AacPathFor(mp4));
     };
     EXPECT_TRUE(TestSupport::WaitFor(
-        [&] { return std::all_of(slices.begin(), slices.end(), muxed); }, 120000));
+        [&] { return std::all_of(slices.begin(), slices.end(), settled); }, 120000));
+    std::vector<QString> recorded;
+    std::copy_if(slices.begin(), slices.end(), std::back_inserter(recorded),
+                 [](const QString &mp4) { return QFileInfo::exists(mp4); });
+    // The recording made pictures: its first slice ran while the room stood still before the
+    // drops.
+    EXPECT_FALSE(recorded.empty()) << "no slice holds a picture";
     QStringList extra;
     for (const QString &name : QDir(recordFolder).entryList(QDir::Files | QDir::Dirs
                                                             | QDir::NoDotAndDotDot)) {
@@ -196,7 +206,7 @@ TEST_F(ConnectionDropTest, EveryDropReconnectsAndTheRoomIsAsBefore)
             extra << name;
     }
     EXPECT_TRUE(extra.isEmpty()) << "beside the slices' MP4 files: " << qPrintable(extra.join(' '));
-    for (const QString &mp4 : slices) {
+    for (const QString &mp4 : recorded) {
         SCOPED_TRACE(mp4.toStdString());
         bool whole = false;
         const std::vector<MediaTest::ProbedStream> streams = MediaTest::Probe(mp4, nullptr, 0,
