@@ -169,6 +169,12 @@ bool LoopbackLink::Send(uint16_t type, const QByteArray &payload)
 bool LoopbackLink::Call(uint16_t type, const QByteArray &fields, int32_t &result,
                         QByteArray &answer, int timeoutMs)
 {
+    // The reply would come to this very thread: waiting for it would hold every request on
+    // the link until the time-out.
+    if (std::this_thread::get_id() == m_reader.get_id()) {
+        QV_LOG_WARN("loopback: request %d made on the link's reader thread; refused", int(type));
+        return false;
+    }
     uint32_t id = 0;
     {
         std::lock_guard lock(m_mutex);

@@ -47,7 +47,8 @@ public:
     void SetHandlers(Handlers handlers);
     // Sends request `type` with `fields` (after the request id) and waits for the reply:
     // its result and the fields after the result. False when the link is closed or no reply
-    // came within timeoutMs.
+    // came within timeoutMs, and at once when made from a handler (on the reader thread, which
+    // alone reads the reply): a handler hands such work to another thread.
     bool Call(uint16_t type, const QByteArray &fields, int32_t &result, QByteArray &answer,
               int timeoutMs = 5000);
     bool Send(uint16_t type, const QByteArray &payload);

@@ -668,9 +668,7 @@ TEST_F(TwoClientsTest, TheParticipantTheChairMakesPresenterSharesADocumentAndAMe
     ASSERT_EQ(m_a.Ask("play-file " + clip), "1");
     EXPECT_TRUE(m_b.WaitFor("media-frame", [](const QByteArray &f) { return f.toInt() > 0; },
                             15000));
-    // The stop can hold the presenter's client for about 5 s on a loaded machine (the
-    // player's shutdown waits for its sound output); the answer is awaited longer.
-    ASSERT_EQ(m_a.Ask("media-stop", 30000), "done")
+    ASSERT_EQ(m_a.Ask("media-stop", 15000), "done")
         << "A running: " << m_a.Running() << "\n" << m_a.ErrorOutput().right(3000).constData();
     EXPECT_TRUE(m_b.WaitFor("media-state " + broadcastId,
                             [](const QByteArray &s) { return s.startsWith("share=0 "); }, 15000));

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -35,6 +37,7 @@ struct Session
     uint16_t userId = 0;
     std::mutex mutex;
     std::vector<FileStoreEvent> events;
+    std::function<void()> onEvent;      // called on the link's reader thread after each event
 
     bool Open(uint16_t port, const char *name, const char *password, bool documents = true)
     {
@@ -49,8 +52,12 @@ struct Session
             std::optional<FileStoreEvent> event = FileStoreEvent::Decode(payload);
             if (!event)
                 return false;
-            std::lock_guard lock(mutex);
-            events.push_back(*event);
+            {
+                std::lock_guard lock(mutex);
+                events.push_back(*event);
+            }
+            if (onEvent)
+                onEvent();
             return true;
         };
         link->SetHandlers(std::move(handlers));
@@ -255,4 +262,37 @@ TEST_F(FileStoreServerTest, ASessionOutsideTheDocumentsGetsNothingAndBadRequests
     EXPECT_FALSE(a.link->Call(LoopbackWire::FsRead, w.Data(), result, answer, 3000));
     EXPECT_TRUE(TestSupport::WaitFor([&] { return !a.link->IsOpen(); }, 10000));
     EXPECT_TRUE(m_server.Running());
+}
+
+// A request made from the handler of a pushed event (on the link's reader thread, which alone
+// reads replies) is refused at once: waiting would hold every other request on the link, the
+// UI thread's too, until its time-out.
+TEST_F(FileStoreServerTest, ARequestFromAnEventsHandlerIsRefusedAndHoldsNoOtherRequest)
+{
+    // Before the sessions: their reader threads end first.
+    std::atomic<bool> entered{false};
+    std::atomic<int> fromHandler{-1};
+    Session a, b;
+    ASSERT_TRUE(a.Open(m_server.Port(), "user", "user123"));
+    ASSERT_TRUE(b.Open(m_server.Port(), "chair", "chair123"));
+    b.onEvent = [&] {
+        if (entered.exchange(true))
+            return;
+        int32_t result = 0;
+        QByteArray answer;
+        fromHandler = b.link->Call(LoopbackWire::FsList, QByteArray(), result, answer, 60000);
+    };
+    QString folder;
+    ASSERT_EQ(LoopbackRemote::FsNewFolder(*a.link, kRoot, QStringLiteral("Slides"), folder), 0)
+        << m_server.Log().constData();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return entered.load(); }, 20000));
+
+    // Another thread's request is answered meanwhile.
+    int32_t result = -1;
+    QByteArray answer;
+    EXPECT_TRUE(b.link->Call(LoopbackWire::FsList, QByteArray(), result, answer, 30000));
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return fromHandler.load() >= 0; }, 20000));
+    EXPECT_EQ(fromHandler.load(), 0);
+    EXPECT_TRUE(b.Listed(folder).has_value());
 }
