@@ -164,10 +164,10 @@ void FileStoreStandIn::OnEvent(const FileStoreEvent &event)
                                       event.kind == FileStoreEvent::Converted ? 1 : 0,
                                       event.item.pageCount, 0, 0, name.c_str(), nullptr,
                                       event.item.owner);
-        // The listing is asked for on the UI thread: an event from the loopback server comes
-        // on its link's reader thread, which alone reads the listing's answer.
-        if (event.kind == FileStoreEvent::Converted)
-            QMetaObject::invokeMethod(m_context.get(), [this] { Relist(); }, Qt::QueuedConnection);
+        if (event.kind == FileStoreEvent::Converted) {
+            lock.unlock();
+            Relist();
+        }
         return;
     case FileStoreEvent::Removed:
         if (handle)

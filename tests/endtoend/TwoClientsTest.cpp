@@ -281,7 +281,9 @@ TEST_F(TwoClientsTest, TheChairsDialogsReachTheOtherClient)
     QByteArray strip;
     EXPECT_TRUE(m_a.WaitFor("strip", is("1 Break at 10:30"), 10000, &strip)) << strip.constData();
     EXPECT_TRUE(m_b.WaitFor("strip", is("1 Break at 10:30"), 10000));
-    EXPECT_EQ(m_b.Ask("bulletin-stop"), "done");
+    // The editor runs (and offers its stop) once the server's echo of the bulletin came, which
+    // a loaded machine may bring after the chair's own strip shows it.
+    EXPECT_TRUE(m_b.WaitFor("bulletin-stop", is("done"), 10000));
     EXPECT_TRUE(m_a.WaitFor("strip", is("0"), 10000, &strip)) << strip.constData();
     EXPECT_TRUE(m_b.WaitFor("strip", is("0"), 10000));
 
