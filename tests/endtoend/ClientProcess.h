@@ -123,6 +123,17 @@ public:
         return met;
     }
 
+    // Asks "state" until the client is in its room and ready (30 s at most); the last answer,
+    // and the error output, go into a failed check's message.
+    ::testing::AssertionResult WaitReady()
+    {
+        QByteArray state;
+        if (WaitFor("state", [](const QByteArray &s) { return s.contains("ready=1"); }, 30000,
+                    &state))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << state.constData() << ErrorOutput().constData();
+    }
+
     // SIGKILL: the process ends at once, as a crash would end it.
     void Kill()
     {

@@ -50,10 +50,7 @@ protected:
                               QStringLiteral("ip=127.0.0.1&name=chair&pwd=chair123&confid=10001"
                                              "&type=2")));
         for (ClientProcess *client : {&m_a, &m_b}) {
-            QByteArray state;
-            ASSERT_TRUE(client->WaitFor(
-                "state", [](const QByteArray &s) { return s.contains("ready=1"); }, 30000, &state))
-                << state.constData() << client->ErrorOutput().constData();
+            ASSERT_TRUE(client->WaitReady());
         }
     }
 

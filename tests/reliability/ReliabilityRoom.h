@@ -58,10 +58,7 @@ protected:
         ASSERT_TRUE(m_client.Start(
             m_folder.filePath(QStringLiteral("client")), m_server.Port(),
             QStringLiteral("ip=127.0.0.1&name=chair&pwd=chair123&confid=10001&type=2")));
-        QByteArray state;
-        ASSERT_TRUE(m_client.WaitFor(
-            "state", [](const QByteArray &s) { return s.contains("ready=1"); }, 30000, &state))
-            << state.constData() << m_client.ErrorOutput().constData();
+        ASSERT_TRUE(m_client.WaitReady());
     }
 
     void TearDown() override
