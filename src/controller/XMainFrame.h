@@ -303,6 +303,7 @@ public:
     int GetRecordState() const override;
     // The conference's switches copied at log-in: recording on the server, the first layout.
     uint8_t GetOnlineRecordSetting() const override;
+    uint8_t GetConfFlag() const override;
     bool OffersH323Call() const override;
     uint8_t GetConfLayoutKind() const override;
     uint8_t GetConfLayoutFlag() const override;

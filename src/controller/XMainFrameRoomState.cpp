@@ -66,6 +66,11 @@ uint8_t XMainFrame::GetOnlineRecordSetting() const
     return m_pConfManager && g_ConfParams.infoFlag4 ? 1 : 0;
 }
 
+uint8_t XMainFrame::GetConfFlag() const
+{
+    return m_pConfManager ? m_pConfManager->GetInfoByte70() : 0;
+}
+
 bool XMainFrame::OffersH323Call() const
 {
     return m_pConfManager && m_pConfManager->HasInfoFlag16();

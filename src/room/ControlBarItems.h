@@ -15,6 +15,7 @@ struct RoleState
     bool confStarted = false;   // the conference state is not 0
     bool recording = false;     // a recording runs
     bool h323 = false;          // the conference offers H.323 dialling
+    bool confLocked = false;    // the conference's flag byte (its lock) is set
 };
 
 struct Item

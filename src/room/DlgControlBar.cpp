@@ -7,16 +7,20 @@
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
+#include "foundation/OwnLogo.h"
 #include "foundation/TextConvert.h"
 #include "room/DlgConfLayout.h"
 #include "room/DlgVideoPageTab.h"
+#include "platform/CenterWindow.h"
 #include "platform/Colorref.h"
 #include "ui/ControlNotify.h"
 #include "ui/DlgPopSwitch.h"
 #include "ui/QvPngButton.h"
+#include "ui/StaticImage.h"
 #include "ui/TransparentStatic.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -42,6 +46,7 @@ constexpr unsigned ChairOnlyLayout = 9712;
 constexpr unsigned NotForChair = 9715;
 constexpr unsigned HotLinePrompt = 9718;
 constexpr unsigned Hint = 9721;
+constexpr unsigned ConfLocked = 145;
 } // namespace Text
 
 // The main-display row: outside the main display mode it opens the rotation settings, whose
@@ -55,6 +60,8 @@ constexpr UINT kStartRotationCommand = 32784;
 // The chooser's height, and its height without the main-display row (automatic rotation).
 constexpr int kChooserHeight = 165;
 constexpr int kChooserHeightAutoCycle = 133;
+// The logo's skin image when the installation has no own logo.
+constexpr unsigned kLogoImage = 262;
 
 uint32_t SteadyTick()
 {
@@ -84,6 +91,25 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
     m_pTime->SetWindowText(QStringLiteral("-00:00"));
     m_pTime->SetAlignLeft();
     m_pTime->m_nVAlign = TitleLabel()->m_nVAlign;
+    m_pLogo = new CStaticImage(this, IdLogo);
+    m_pLogo->setObjectName(QStringLiteral("Logo"));
+    m_pLogo->SetBackColor(RGB(0x33, 0x33, 0x33));
+    m_pLogo->SetImage(COwnLogo::Choose(COwnLogo::Current(), QStringLiteral("logo3.png"),
+                                       kLogoImage, m_ownLogo));
+    m_pSpare = new CTransparentStatic(this);
+    m_pSpare->setObjectName(QStringLiteral("SpareLabel"));
+    m_pSpare->hide();
+    m_pStatus = new CTransparentStatic(this);
+    m_pStatus->setObjectName(QStringLiteral("StatusLabel"));
+    m_pStatus->SetTextColor(RGB(255, 255, 255));
+    m_pStatus->SetAlignLeft();
+    m_pStatus->m_nVAlign = TitleLabel()->m_nVAlign;
+    m_pStatus->hide();
+    m_pVideoLabel = new CTransparentStatic(this);
+    m_pVideoLabel->setObjectName(QStringLiteral("VideoLabel"));
+    m_pVideoLabel->SetTextColor(RGB(0x22, 0x22, 0x22));
+    m_pVideoLabel->SetWindowText(QStringLiteral("视频"));
+    m_pVideoLabel->hide();
     m_pHint = new CTransparentStatic(this);
     m_pHint->SetTextColor(RGB(0x66, 0x66, 0x66));
     m_pNotice = new CTransparentStatic(this);
@@ -244,6 +270,8 @@ void CDlgControlBar::OnTimer(UINT_PTR id)
 {
     switch (id) {
     case kClockTimer:
+        // The room has no layout sub-mode that keeps the video label.
+        m_pVideoLabel->hide();
         m_clock.SetLanguage(LanguageIndex());
         if (m_clock.MinuteTick(Now())) {
             m_pTime->SetWindowText(m_clock.MinuteText());
@@ -407,13 +435,41 @@ void CDlgControlBar::OnHotLine()
 void CDlgControlBar::OnMaximize()
 {
     QWidget *room = window();
-    if (!room->isMaximized()) {
+    const QScreen *screen = room->screen() ? room->screen() : QGuiApplication::primaryScreen();
+    const QRect whole = screen ? screen->geometry() : QRect(0, 0, 1920, 1080);
+    if (m_pSizeFlags && m_pSizeFlags->restoreHalf) {
+        // Half the screen (a small screen gets 1024 x 600), centred.
+        QSize size(whole.width() / 2, whole.height() / 2);
+        if (size.width() < 1024)
+            size = QSize(1024, 600);
+        room->showNormal();
+        room->setGeometry(QRect(whole.topLeft(), size));
+        m_pSizeFlags->restoreHalf = false;
+        CenterWindow(*room);
+        m_pMaximize->SetCheck(1);
+        m_bRestoredByBar = true;
+    } else if (m_pSizeFlags && m_pSizeFlags->maximize) {
         room->showMaximized();
+        m_pSizeFlags->maximize = false;
+        m_pMaximize->SetCheck(1);
+    } else if (!room->isMaximized()) {
+        room->showMaximized();
+        m_pMaximize->SetCheck(0);
+    } else if (m_bRestoredByBar) {
+        // Over the desktop's work area.
+        room->showNormal();
+        room->setGeometry(screen ? screen->availableGeometry() : whole);
+        m_bRestoredByBar = false;
         m_pMaximize->SetCheck(0);
     } else {
         room->showNormal();
         m_pMaximize->SetCheck(1);
     }
+}
+
+void CDlgControlBar::ShowStatusLabel(bool show)
+{
+    m_pStatus->setVisible(show);
 }
 
 void CDlgControlBar::UpdateButtons()
@@ -422,8 +478,12 @@ void CDlgControlBar::UpdateButtons()
     if (role.chair && role.chairKind) {
         m_bViewLock = false;
         SetLockText();
+    } else if (m_bViewLock) {
+        SetLockText();
     }
-    m_pViewLock->setEnabled(!role.chair);
+    // The view lock is for the chair kinds; the chair among them is told it is not his.
+    m_pViewLock->setEnabled(role.chairKind);
+    ShowStatusLabel(role.confLocked);
     if (m_pMorePanel) {
         for (const ControlBarItems::Item &item : ControlBarItems::Items(role))
             m_pMorePanel->EnableItem(item.id, item.enabled);
@@ -448,6 +508,7 @@ void CDlgControlBar::RefreshAll()
     m_pFull->SetWindowText(GetLangString(Text::FullScreen));
     m_pFull->setToolTip(GetLangString(Text::FullScreen));
     m_pHint->SetWindowText(GetLangString(Text::Hint));
+    m_pStatus->SetWindowText(GetLangString(Text::ConfLocked));
     // The count and time in the language's form.
     m_clock.SetLanguage(LanguageIndex());
     if (m_bCountShown)
@@ -478,11 +539,15 @@ void CDlgControlBar::LayoutLeft()
 
 void CDlgControlBar::LayoutTitleRow()
 {
+    m_pLogo->setGeometry(Scaled(10), Scaled(5), Scaled(22), Scaled(19));
     // Widths follow the texts in the labels' own fonts.
     const int tw = TitleLabel()->GetTextWidth() + Scaled(8);
     TitleLabel()->setGeometry(Scaled(40), Scaled(2), tw, Scaled(26));
     m_pTime->setGeometry(TitleLabel()->x() + tw - Scaled(4), Scaled(2),
                          m_pTime->GetTextWidth() + Scaled(8), Scaled(26));
+    m_pStatus->setGeometry(m_pTime->geometry().right() + 1 - Scaled(4), Scaled(2),
+                           std::max(Scaled(60), m_pStatus->GetTextWidth() + Scaled(8)),
+                           Scaled(26));
 }
 
 void CDlgControlBar::LayoutRight()
@@ -507,6 +572,7 @@ void CDlgControlBar::LayoutRight()
     m_pHint->setVisible(m_pHint->geometry().right() < m_pFull->x() - Scaled(8)
                         && m_nFullScreenMode != 1);
     LayoutVideoTab();
+    m_pVideoLabel->setGeometry(w - 300, Scaled(30), Scaled(100), Scaled(40));
     // The bulletin strip over the middle third of the title row.
     m_pNotice->setGeometry(w / 3, Scaled(4), w / 3, Scaled(22));
     if (m_pBulletin)
@@ -585,6 +651,16 @@ QString CDlgControlBar::NoticeText() const
     return m_pNotice->GetWindowText();
 }
 
+CTransparentStatic *CDlgControlBar::Label(ControlId id) const
+{
+    switch (id) {
+    case IdStatusLabel: return m_pStatus;
+    case IdVideoLabel: return m_pVideoLabel;
+    case IdSpareLabel: return m_pSpare;
+    default: return nullptr;
+    }
+}
+
 CQvPngButton *CDlgControlBar::Button(ControlId id) const
 {
     switch (id) {
@@ -599,6 +675,7 @@ CQvPngButton *CDlgControlBar::Button(ControlId id) const
     case IdHotLine: return m_pHotLine;
     case IdLayout: return m_pLayout;
     case IdOwnUser: return m_pOwnUser;
+    default: break;
     }
     return nullptr;
 }

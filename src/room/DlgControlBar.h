@@ -2,8 +2,10 @@
 
 #include "room/ControlBarItems.h"
 #include "room/MeetingClock.h"
+#include "room/RoomSizeFlags.h"
 #include "ui/RoomPanel.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -17,6 +19,7 @@ class CDlgPopSwitch;
 class CDlgVideoPageTab;
 class CDlgBullBoardStand;
 class CQvPngButton;
+class CStaticImage;
 class CTransparentStatic;
 
 // The room's title and control bar across the top: the conference title with the participant
@@ -46,6 +49,12 @@ public:
         IdViewLock = 1051,
         IdHotLine = 1251,
         IdLayout = 1305,
+        // Labels: the logo, the spare label (always hidden), the status label (shown while
+        // the conference is locked) and the video label (hidden).
+        IdLogo = 1241,
+        IdSpareLabel = 1292,
+        IdStatusLabel = 1339,
+        IdVideoLabel = 1416,
         // IdOwnUser: the own user's name; a click opens the own-user card (a command to the room).
         IdOwnUser = 1203,
         // The command the full-screen button sends to the room.
@@ -78,6 +87,8 @@ public:
     void SetAutoCycle(bool on) { m_bAutoCycle = on; }
     // The conference kind (3 and 4 show the title without the id).
     void SetConfKind(uint8_t kind) { m_nConfKind = kind; }
+    // The room window's size flags (the maximise button's first two steps); none: both clear.
+    void SetSizeFlags(RoomSizeFlags *flags) { m_pSizeFlags = flags; }
 
     void SetRoomTitle(const QString &confName, uint32_t confId);
     QString RoomTitle() const { return m_strRoomTitle; }
@@ -99,8 +110,12 @@ public:
     void SetFullScreenMode(uint8_t mode);
     uint8_t GetFullScreenMode() const { return m_nFullScreenMode; }
     void LayoutRight();
-    // The view-lock button and the more panel's items by role.
+    // The view-lock button, the status label and the more panel's items by role.
     void UpdateButtons();
+    // The status label, shown while the conference is locked.
+    void ShowStatusLabel(bool show);
+    // Maximise and restore as the maximise button and a double click on the title row do.
+    void OnMaximize();
     void RefreshAll();
     bool IsViewLocked() const { return m_bViewLock; }
 
@@ -140,6 +155,9 @@ public:
     CDlgBullBoardStand *BulletinStrip();
 
     CQvPngButton *Button(ControlId id) const;
+    // The labels by their ids (IdStatusLabel, IdVideoLabel, IdSpareLabel); the logo.
+    CTransparentStatic *Label(ControlId id) const;
+    CStaticImage *Logo() const { return m_pLogo; }
     // The more panel (null until 2 s after the bar was made, or ShowMorePanel made it).
     CDlgPopSwitch *MorePanel() const { return m_pMorePanel.get(); }
     void ShowMorePanel();
@@ -164,7 +182,6 @@ private:
     void OnLayoutButton();
     void OnViewLock();
     void OnHotLine();
-    void OnMaximize();
     void SetLockText();
     ControlBarItems::RoleState Role() const;
     void Notice(unsigned textId, unsigned captionId = 1);
@@ -181,7 +198,12 @@ private:
     std::function<ControlBarItems::RoleState()> m_roleSource;
     std::function<void(const QString &, const QString &)> m_noticeBox;
     std::function<uint32_t()> m_tick;
+    CStaticImage *m_pLogo;
+    QImage m_ownLogo;
     CTransparentStatic *m_pTime;
+    CTransparentStatic *m_pSpare;
+    CTransparentStatic *m_pStatus;
+    CTransparentStatic *m_pVideoLabel;
     CTransparentStatic *m_pHint;
     CTransparentStatic *m_pNotice;
     CQvPngButton *m_pClose;
@@ -205,6 +227,9 @@ private:
     uint32_t m_nToolbarFlag = 0;
     bool m_bMediaPlay = false;
     bool m_bViewLock = false;
+    RoomSizeFlags *m_pSizeFlags = nullptr;
+    // The maximise button last made the room half the screen.
+    bool m_bRestoredByBar = false;
     bool m_bCountShown = false; // the time label shows the count form
     bool m_bTitleLayoutDue = false;
     int m_nDocViews = 0;

@@ -20,6 +20,7 @@ constexpr unsigned kTextDissolve = 9424;
 
 CDlgPopMeetMng::CDlgPopMeetMng(QWidget *parent) : CPopButtonRows(kTemplateId, parent)
 {
+    setObjectName(QStringLiteral("MeetingPanel"));
     SetColors(QColor(0, 0, 0), QColor(0x33, 0x85, 0xED), QColor(0x8C, 0x8C, 0x8C));
 }
 

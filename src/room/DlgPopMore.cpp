@@ -9,6 +9,7 @@ CDlgPopMore::CDlgPopMore(QWidget *parent)
     : CPopButtonPanel(kTemplateId, {IdMeeting, IdRecord, IdSettings, IdLeave}, parent),
       m_pMeetMng(std::make_unique<CDlgPopMeetMng>(this))
 {
+    setObjectName(QStringLiteral("BarMorePanel"));
     UpdateTexts();
 }
 

@@ -10,6 +10,7 @@ CDlgPopShare::CDlgPopShare(QWidget *parent)
                       {IdFileList, IdUpload, IdMedia, IdDesktop, IdWhiteboard, IdSwitch}, parent),
       m_pSwitch(std::make_unique<CDlgPopSwitch>(this))
 {
+    setObjectName(QStringLiteral("BarSharePanel"));
     // The items are the document tab list's: a choice goes to the room's document tabs.
     m_pSwitch->SetOwner(this);
     m_pSwitch->Create();

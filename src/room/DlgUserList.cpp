@@ -488,6 +488,8 @@ void CDlgUserList::ShowPage(int page)
     HideChildPanes();
     ApplyPageVisibility();
     update();
+    if (m_bFloating && m_pageSink)
+        m_pageSink(page);
 }
 
 void CDlgUserList::NotifyChat()

@@ -9,6 +9,7 @@
 #include <QList>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -43,6 +44,9 @@ public:
     ~CDlgUserList() override;
 
     void SetHost(IUserTreeHost *host);
+    // Told the page shown after a switch while the panel floats (the full-screen bar marks
+    // its page buttons).
+    void SetPageSink(std::function<void(int)> sink) { m_pageSink = std::move(sink); }
 
     // ---- Participants (the conference core's calls)
     // A department from the server's list; an existing one of the same key is replaced.
@@ -171,6 +175,7 @@ private:
     uint16_t m_selected = 0;
     int m_nCount = -1;
     int m_nPage = UsersPage;
+    std::function<void(int)> m_pageSink;
     bool m_bSpeakersShown = true;
     bool m_bSearchRowShown = false;
     bool m_bSearchActive = false;

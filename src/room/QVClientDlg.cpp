@@ -203,6 +203,7 @@ void CQVClientDlg::InitWindows()
     if (m_pController)
         m_pControlBar->SetConfKind(m_pController->GetConfKind());
     m_pControlBar->SetRoomTitle(m_strConfName, m_confId);
+    m_pControlBar->SetSizeFlags(&m_sizeFlags);
     m_pControlBar->SetFloatModeRequest([this](int mode) { SetFloatMode(mode); });
     m_pControlBar->SetLayoutSource([this] { return CurrentRecord().winmode; });
     m_pControlBar->SetMainDisplaySource([this] {
@@ -220,6 +221,7 @@ void CQVClientDlg::InitWindows()
             role.chair = ctl->IsConfMode2();
             role.serverRecord = ctl->GetOnlineRecordSetting() != 0;
             role.h323 = ctl->OffersH323Call();
+            role.confLocked = ctl->GetConfFlag() != 0;
             role.confStarted = true;
             role.recording = IsLocalRecording() || ctl->IsServerRecording();
         }
@@ -281,6 +283,10 @@ void CQVClientDlg::InitWindows()
     const int sw = ScreenSize().width();
     m_pFullDock->setGeometry(int((sw - 448 * g_fExchangePW) / 2), 10, Scaled(448), Scaled(60));
     m_pExpand->setGeometry(int((sw - 81 * g_fExchangePW) / 2), 2, Scaled(81), Scaled(41));
+    m_pUserList->SetPageSink([this](int page) {
+        if (m_pFullDock)
+            m_pFullDock->SetUserListPage(page == CDlgUserList::UsersPage);
+    });
     m_pStatusBar->SetDeviceModeSink([this](int mode) {
         if (m_pFullDock)
             m_pFullDock->SetDeviceMode(mode);

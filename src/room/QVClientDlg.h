@@ -9,6 +9,7 @@
 #include "room/RoomController.h"
 #include "room/RoomKeyFilter.h"
 #include "room/RoomLayout.h"
+#include "room/RoomSizeFlags.h"
 #include "ui/DlgCommon.h"
 #include "ui/MsgTipsDlg.h"
 #include "ui/MsgTipsOwner.h"
@@ -302,6 +303,8 @@ public:
     void MinimizeRoom();
     uint32_t GetFullScreenState() const { return m_nFullVideo; }
     bool IsFullScreen() const { return m_bFullScreen; }
+    // The size flags the control bar's maximise button reads and clears.
+    RoomSizeFlags &SizeFlags() { return m_sizeFlags; }
     void FullVideo(uint16_t userId, uint32_t on);
     void SetFloatMode(int mode);
     void SetLayoutMode(uint8_t mode, uint8_t relayout);
@@ -475,6 +478,7 @@ private:
     uint32_t m_nFullVideo = 0;
     uint16_t m_wFullVideoId = 0;
     bool m_bFullScreen = false;
+    RoomSizeFlags m_sizeFlags;
     NetQualityTable m_netTable;
     std::vector<NetQualityTable::Entry> m_netSorted;
     COrderedIdList m_orderedIds;

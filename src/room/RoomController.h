@@ -93,6 +93,8 @@ public:
     virtual int GetConfCaptureChannels() const = 0;
     // The conference's online-recording setting byte (0: the record button records locally).
     virtual uint8_t GetOnlineRecordSetting() const = 0;
+    // The conference's flag byte: set while the conference is locked.
+    virtual uint8_t GetConfFlag() const = 0;
     // The conference offers calling an H.323 terminal in.
     virtual bool OffersH323Call() const = 0;
     // 1 while a conference (server) recording runs.

@@ -105,3 +105,47 @@ TEST_F(FullScreenTest, TheSlideTabShowsAndHidesTheBarEveryTime)
     ASSERT_TRUE(user.Key(QStringLiteral("Escape")));
     EXPECT_TRUE(WaitFullScreen(user, false));
 }
+
+// In full screen the chair is claimed and given up from the bar's More, Meeting management;
+// the bar's More opens again at once after each, with the item for the role.
+TEST_F(FullScreenTest, TheBarsMoreOpensAfterTheChairIsClaimedAndGivenUp)
+{
+    UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
+    ASSERT_TRUE(user.Click(QStringLiteral("ControlBar/FullScreen")));
+    ASSERT_TRUE(WaitFullScreen(user, true));
+    ASSERT_TRUE(BarOut(user));
+
+    const QString more = QStringLiteral("FullScreenBar/BarMore");
+    const QString panel = QStringLiteral("BarMorePanel");
+    const QString meeting = QStringLiteral("MeetingPanel");
+    const QString claim = QStringLiteral("MeetingPanel/\"Become administrator\"");
+    const QString giveUp = QStringLiteral("MeetingPanel/\"Give up administrator rights\"");
+    // The bar's More, then Meeting management: the meeting panel opens beside the panel.
+    const auto openMeeting = [&] {
+        return user.Click(more) && user.WaitVisible(panel)
+               && user.Hover(panel + QStringLiteral("/\"Meeting management\""))
+               && user.WaitVisible(meeting);
+    };
+    ASSERT_TRUE(openMeeting());
+    ASSERT_TRUE(user.Click(claim));
+    ASSERT_TRUE(user.WaitVisible(QStringLiteral("ChairPassword")));
+    ASSERT_TRUE(user.TypeInto(QStringLiteral("ChairPassword/Password"), QStringLiteral("chair123")));
+    ASSERT_TRUE(user.Key(QStringLiteral("Return")));
+    ASSERT_TRUE(user.WaitHidden(QStringLiteral("ChairPassword")));
+
+    if (!user.Look(QStringLiteral("FullScreenBar")).shown)
+        ASSERT_TRUE(BarOut(user));
+    ASSERT_TRUE(openMeeting());
+    ASSERT_TRUE(user.Click(giveUp));
+    ASSERT_TRUE(user.WaitHidden(panel));
+
+    // The role has gone; once the bar has gone up and is pulled out again, its More opens at
+    // the next click, stays open and offers the claim again.
+    ASSERT_TRUE(BarOut(user));
+    ASSERT_TRUE(user.Click(more));
+    ASSERT_TRUE(user.WaitVisible(panel));
+    ASSERT_TRUE(user.Pause(1500));
+    EXPECT_TRUE(user.Look(panel).shown) << "the panel closed by itself";
+    ASSERT_TRUE(user.Hover(panel + QStringLiteral("/\"Meeting management\"")));
+    EXPECT_TRUE(user.WaitVisible(claim));
+}

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <functional>
+
 namespace {
 
 // The chair of the scenario's open conference enters it with its chair password (by the
@@ -78,29 +80,56 @@ TEST_F(PresenterShareTest, ThePresenterSharesHisScreenAndStopsItFromTheFullScree
 }
 
 // The presenter shares the counter clip from the presenter menu, choosing it in the file
-// dialog: it plays in the chair's room (its picture changes), and the presenter's close of
-// the player, confirmed, takes it out of the chair's room.
+// dialog: it plays in the chair's room (its picture changes). He stops it once by the
+// player's close and once by the room menu's Stop sharing media, each confirmed, and each
+// time it leaves the chair's room.
 TEST_F(PresenterShareTest, ThePresentersMediaFilePlaysAtTheChairAndStops)
 {
     const QString clip = QCoreApplication::applicationDirPath() + QStringLiteral("/counter.mp4");
     ASSERT_TRUE(QFileInfo::exists(clip));
     ASSERT_TRUE(MakeUserPresenter());
-    ASSERT_TRUE(m_user->Click(QStringLiteral("\"Share a Media File\"")));
-    ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("QFileDialog/fileNameEdit")));
-    ASSERT_TRUE(m_user->TypeInto(QStringLiteral("QFileDialog/fileNameEdit"), clip));
-    ASSERT_TRUE(m_user->Key(QStringLiteral("Return")));
-
     const QString player = QStringLiteral("RoomWindow/CDlgMediaPlay");
-    ASSERT_TRUE(m_chair->WaitState(player, Placed, "the clip's player in the chair's room"));
-    const QImage first = m_chair->Picture(player);
-    EXPECT_TRUE(m_chair->WaitUntil([&] { return m_chair->Picture(player) != first; },
-                                   "the clip's pictures moving at the chair"));
+    const auto playerClose = [&] { return m_user->Click(player + QStringLiteral("/#1029")); };
+    const auto roomMenu = [&] {
+        return m_user->RightClick(QStringLiteral("ControlBar/More"))
+               && m_user->WaitVisible(QStringLiteral("RoomManageMenu"))
+               && m_user->Hover(QStringLiteral("RoomManageMenu/\"Functions\""))
+               && m_user->WaitVisible(QStringLiteral("\"Stop sharing media\""))
+               && m_user->Click(QStringLiteral("\"Stop sharing media\""));
+    };
+    const struct
+    {
+        const char *name;
+        std::function<bool()> stop;
+    } ways[] = {{"the player's close", playerClose}, {"the room menu", roomMenu}};
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        // The presenter menu from its button, closed first if it is still open.
+        const QString menu = QStringLiteral("StatusBarMenu");
+        if (m_user->Look(menu).shown) {
+            ASSERT_TRUE(OpenPresenterMenu(*m_user));
+            ASSERT_TRUE(m_user->WaitHidden(menu));
+        }
+        ASSERT_TRUE(OpenPresenterMenu(*m_user));
+        ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("\"Share a Media File\"")));
+        ASSERT_TRUE(m_user->Click(QStringLiteral("\"Share a Media File\"")));
+        ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("QFileDialog/fileNameEdit")));
+        ASSERT_TRUE(m_user->TypeInto(QStringLiteral("QFileDialog/fileNameEdit"), clip));
+        ASSERT_TRUE(m_user->Key(QStringLiteral("Return")));
 
-    ASSERT_TRUE(m_user->Click(player + QStringLiteral("/#1029")));
-    ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("CDlgPopMsg")));
-    ASSERT_TRUE(m_user->Click(QStringLiteral("CDlgPopMsg/\"OK\"")));
-    EXPECT_TRUE(m_chair->WaitState(player, [](const UserClient::State &s) { return !Placed(s); },
-                                   "the player gone from the chair's room"));
+        ASSERT_TRUE(m_chair->WaitState(player, Placed, "the clip's player in the chair's room"));
+        const QImage first = m_chair->Picture(player);
+        EXPECT_TRUE(m_chair->WaitUntil([&] { return m_chair->Picture(player) != first; },
+                                       "the clip's pictures moving at the chair"));
+
+        ASSERT_TRUE(way.stop());
+        ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("CDlgPopMsg")));
+        ASSERT_TRUE(m_user->Click(QStringLiteral("CDlgPopMsg/\"OK\"")));
+        EXPECT_TRUE(m_user->WaitState(player, [](const UserClient::State &s) { return !Placed(s); },
+                                      "the player gone from the presenter's room"));
+        EXPECT_TRUE(m_chair->WaitState(player, [](const UserClient::State &s) { return !Placed(s); },
+                                       "the player gone from the chair's room"));
+    }
 }
 
 // The presenter opens the file store from the presenter menu, uploads the test document into

@@ -11,9 +11,12 @@
 #include "support/PictureCheck.h"
 #include "ui/ButtonCheck.h"
 #include "ui/QvPngButton.h"
+#include "ui/StaticImage.h"
+#include "ui/TransparentStatic.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -222,8 +225,15 @@ TEST_P(ControlBarWidget, LayoutAndViewLockByRole)
     ASSERT_EQ(m_notices.size(), 1);
     EXPECT_EQ(m_notices.front(), GetLangString(9712));
 
-    // The view lock toggles once per click, its text and check together.
+    // An ordinary participant has no view lock.
     CQvPngButton *lock = m_bar->Button(CDlgControlBar::IdViewLock);
+    m_bar->UpdateButtons();
+    EXPECT_FALSE(lock->isEnabled()) << "the view lock is for the chair kinds";
+    // An administrator without the chair's role toggles it once per click, its text and check
+    // together.
+    m_role.chairKind = true;
+    m_bar->UpdateButtons();
+    ASSERT_TRUE(lock->isEnabled());
     lock->click();
     EXPECT_TRUE(m_bar->IsViewLocked());
     EXPECT_EQ(lock->GetCheck(), 1);
@@ -232,6 +242,14 @@ TEST_P(ControlBarWidget, LayoutAndViewLockByRole)
     EXPECT_FALSE(m_bar->IsViewLocked());
     EXPECT_EQ(lock->GetCheck(), 0);
     EXPECT_EQ(lock->GetWindowText(), GetLangString(9706));
+
+    // Locked, he loses the kind: the button stays checked with the on-state text, greyed.
+    lock->click();
+    m_role.chairKind = false;
+    m_bar->UpdateButtons();
+    EXPECT_FALSE(lock->isEnabled());
+    EXPECT_EQ(lock->GetCheck(), 1);
+    EXPECT_EQ(lock->GetWindowText(), GetLangString(9709));
 
     // The chair gets the chooser centred under the button, a second press hides it.
     m_role.chair = true;
@@ -247,8 +265,84 @@ TEST_P(ControlBarWidget, LayoutAndViewLockByRole)
     m_bar->Button(CDlgControlBar::IdLayout)->click();
     EXPECT_FALSE(chooser->isVisible());
     EXPECT_EQ(m_notices.size(), 1);
+    // The chair of the chair kind finds the lock released and is told it is not his.
+    m_role.chairKind = true;
     m_bar->UpdateButtons();
-    EXPECT_FALSE(lock->isEnabled()) << "the view lock is not the chair's";
+    EXPECT_TRUE(lock->isEnabled());
+    EXPECT_EQ(lock->GetCheck(), 0);
+    EXPECT_EQ(lock->GetWindowText(), GetLangString(9706));
+    lock->click();
+    ASSERT_EQ(m_notices.size(), 2);
+    EXPECT_EQ(m_notices.back(), GetLangString(9715));
+    EXPECT_FALSE(m_bar->IsViewLocked());
+}
+
+// The maximise button's steps: the room's half-screen and maximise flags first, then the
+// toggle, where a room the bar made half the screen goes back over the work area.
+TEST_P(ControlBarWidget, MaximiseFollowsTheRoomsFlagsThenToggles)
+{
+    RoomSizeFlags flags;
+    m_bar->SetSizeFlags(&flags);
+    CQvPngButton *button = m_bar->Button(CDlgControlBar::IdMaximize);
+    QScreen *screen = m_window->screen();
+    ASSERT_NE(screen, nullptr);
+    const QRect whole = screen->geometry();
+    QSize half(whole.width() / 2, whole.height() / 2);
+    if (half.width() < 1024)
+        half = QSize(1024, 600);
+    const auto waitMaximized = [&](bool on) {
+        return TestSupport::WaitFor([&] { return m_window->isMaximized() == on; }, 10000);
+    };
+
+    flags.restoreHalf = true;
+    button->click();
+    ASSERT_TRUE(waitMaximized(false));
+    EXPECT_FALSE(flags.restoreHalf);
+    EXPECT_EQ(m_window->size(), half);
+    const QPoint off = m_window->geometry().center() - screen->availableGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 2) << "centred";
+    EXPECT_EQ(button->GetCheck(), 1);
+
+    flags.maximize = true;
+    button->click();
+    ASSERT_TRUE(waitMaximized(true));
+    EXPECT_FALSE(flags.maximize);
+    EXPECT_EQ(button->GetCheck(), 1);
+
+    // Maximised after the bar made it half the screen: over the work area.
+    button->click();
+    ASSERT_TRUE(waitMaximized(false));
+    EXPECT_EQ(m_window->geometry(), screen->availableGeometry());
+    EXPECT_EQ(button->GetCheck(), 0);
+
+    // Then the plain toggle.
+    button->click();
+    ASSERT_TRUE(waitMaximized(true));
+    EXPECT_EQ(button->GetCheck(), 0);
+    button->click();
+    ASSERT_TRUE(waitMaximized(false));
+    EXPECT_EQ(button->GetCheck(), 1);
+}
+
+// The logo before the title, the status label beside the time while the conference is
+// locked, the video and spare labels hidden.
+TEST_P(ControlBarWidget, LabelsByTheConferencesLock)
+{
+    EXPECT_EQ(m_bar->Logo()->geometry(), QRect(Scaled(10), Scaled(5), Scaled(22), Scaled(19)));
+    CTransparentStatic *status = m_bar->Label(CDlgControlBar::IdStatusLabel);
+    ASSERT_NE(status, nullptr);
+    m_bar->UpdateButtons();
+    EXPECT_FALSE(status->isVisible());
+    m_role.confLocked = true;
+    m_bar->UpdateButtons();
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(status->GetWindowText(), GetLangString(145));
+    EXPECT_GT(status->x(), m_bar->Logo()->geometry().right());
+    m_role.confLocked = false;
+    m_bar->UpdateButtons();
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_FALSE(m_bar->Label(CDlgControlBar::IdVideoLabel)->isVisible());
+    EXPECT_FALSE(m_bar->Label(CDlgControlBar::IdSpareLabel)->isVisible());
 }
 
 TEST_P(ControlBarWidget, TheFullScreenButtonAsksTheRoomAndKeysAreSwallowed)

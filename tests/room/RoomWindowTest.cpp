@@ -13,6 +13,8 @@
 #include "room/DlgConfRollcall.h"
 #include "room/DlgConfSet.h"
 #include "room/DlgControlBar.h"
+#include "room/DlgFullDockX.h"
+#include "ui/ButtonCheck.h"
 #include "room/DlgHouselamp.h"
 #include "room/DlgReconnect.h"
 #include "ui/TransparentStatic.h"
@@ -139,6 +141,28 @@ TEST_F(RoomWindowTest, OpensWithItsPanelsAndClosesInOrderAfterTheQuestion)
     EXPECT_TRUE(Called("ExitMedia"));
     EXPECT_EQ(m_room->GetControlBar(), nullptr);
     EXPECT_FALSE(m_room->IsTimerRunning(CQVClientDlg::TimerKeepAwake));
+}
+
+// The floating participant list tells the full-screen bar which of its pages shows.
+TEST_F(RoomWindowTest, TheFloatingListsPageMarksTheBarsPageButton)
+{
+    Open();
+    CDlgUserList *list = m_room->GetUserList();
+    CDlgFullDockX *bar = m_room->GetFullDock();
+    ASSERT_TRUE(list && bar);
+    CButtonCheck *users = bar->Button(CDlgFullDockX::IdUserPage);
+    CButtonCheck *chat = bar->Button(CDlgFullDockX::IdOtherPage);
+    // Docked, its switches are its own.
+    list->ShowPage(CDlgUserList::ChatPage);
+    EXPECT_EQ(chat->GetState(), 0u);
+    list->ShowPage(CDlgUserList::UsersPage);
+    list->SetFloating(1);
+    list->ShowPage(CDlgUserList::ChatPage);
+    EXPECT_EQ(chat->GetState(), 1u);
+    EXPECT_EQ(users->GetState(), 0u);
+    list->ShowPage(CDlgUserList::UsersPage);
+    EXPECT_EQ(users->GetState(), 1u);
+    EXPECT_EQ(chat->GetState(), 0u);
 }
 
 TEST_F(RoomWindowTest, LeavingWithoutAskingStillStopsTheWork)

@@ -48,6 +48,7 @@ public:
     uint8_t floorState = 0;
     uint8_t interjection = 0;
     uint8_t onlineRecord = 0;
+    uint8_t confFlag = 0;
     int recordState = 0;
     bool serverRecording = false;
     int captureChannels = 1;
@@ -117,6 +118,7 @@ public:
     bool IsVideosPaused() const override { return videosPaused; }
     int GetConfCaptureChannels() const override { return captureChannels; }
     uint8_t GetOnlineRecordSetting() const override { return onlineRecord; }
+    uint8_t GetConfFlag() const override { return confFlag; }
     bool OffersH323Call() const override { return h323; }
     int GetRecordState() const override { return recordState; }
     QString GetSharerName() const override { return sharerName; }
