@@ -21,6 +21,27 @@ protected:
             full ? "room in full screen" : "room out of full screen");
     }
 
+    // The screen shows the pop-up panel itself over its place, white with dark texts, and not
+    // a window that covers it.
+    static bool ShownOnTop(UserClient &user, const QString &selector)
+    {
+        return user.WaitUntil(
+            [&] {
+                const QImage shot = user.Picture(selector);
+                if (shot.isNull())
+                    return false;
+                int white = 0;
+                for (int y = 0; y < shot.height(); ++y) {
+                    for (int x = 0; x < shot.width(); ++x) {
+                        const QColor c = shot.pixelColor(x, y);
+                        white += c.red() > 0xE0 && c.green() > 0xE0 && c.blue() > 0xE0;
+                    }
+                }
+                return white * 2 > shot.width() * shot.height();
+            },
+            "the panel drawn on top");
+    }
+
     // The full-screen bar pulled out by the slide tab once it has gone up by itself with the
     // pointer away from it (a bar that is sliding away takes no click where it was).
     static bool BarOut(UserClient &user)
@@ -122,7 +143,7 @@ TEST_F(FullScreenTest, TheBarsMoreOpensAfterTheChairIsClaimedAndGivenUp)
     const QString giveUp = QStringLiteral("MeetingPanel/\"Give up administrator rights\"");
     // The bar's More, then Meeting management: the meeting panel opens beside the panel.
     const auto openMeeting = [&] {
-        return user.Click(more) && user.WaitVisible(panel)
+        return user.Click(more) && user.WaitVisible(panel) && ShownOnTop(user, panel)
                && user.Hover(panel + QStringLiteral("/\"Meeting management\""))
                && user.WaitVisible(meeting);
     };
@@ -146,6 +167,7 @@ TEST_F(FullScreenTest, TheBarsMoreOpensAfterTheChairIsClaimedAndGivenUp)
     ASSERT_TRUE(user.WaitVisible(panel));
     ASSERT_TRUE(user.Pause(1500));
     EXPECT_TRUE(user.Look(panel).shown) << "the panel closed by itself";
+    EXPECT_TRUE(ShownOnTop(user, panel));
     ASSERT_TRUE(user.Hover(panel + QStringLiteral("/\"Meeting management\"")));
     EXPECT_TRUE(user.WaitVisible(claim));
 }
