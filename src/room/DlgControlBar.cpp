@@ -112,6 +112,7 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
     m_pVideoLabel->hide();
     m_pHint = new CTransparentStatic(this);
     m_pHint->SetTextColor(RGB(0x66, 0x66, 0x66));
+    m_pHint->setObjectName(QStringLiteral("HintLabel"));
     m_pNotice = new CTransparentStatic(this);
     m_pNotice->SetTextColor(RGB(0xF1, 0x8A, 0x39));
     m_pNotice->hide();
@@ -414,6 +415,20 @@ void CDlgControlBar::OnViewLock()
     m_bViewLock = !m_bViewLock;
     SetLockText();
     Send(IdViewLock);
+    UpdateLockIcon();
+}
+
+void CDlgControlBar::UpdateHint()
+{
+    // The hint gives way to the view lock, to the buttons in a narrow window and to the page
+    // tabs in floating display mode 1.
+    m_pHint->setVisible(!m_bViewLock && m_nFullScreenMode != 1
+                        && m_pHint->geometry().right() < m_pFull->x() - Scaled(8));
+}
+
+void CDlgControlBar::UpdateLockIcon()
+{
+    UpdateHint();
     UpdateVideoPager();
 }
 
@@ -481,6 +496,7 @@ void CDlgControlBar::UpdateButtons()
     } else if (m_bViewLock) {
         SetLockText();
     }
+    UpdateHint();
     // The view lock is for the chair kinds; the chair among them is told it is not his.
     m_pViewLock->setEnabled(role.chairKind);
     ShowStatusLabel(role.confLocked);
@@ -567,10 +583,7 @@ void CDlgControlBar::LayoutRight()
     m_pFull->FitWidthToText(Scaled(15));
     m_pFull->setGeometry(w - Scaled(320) - m_pFull->width() - Scaled(20), Scaled(36),
                          m_pFull->width(), Scaled(28));
-    // The hint gives way to the buttons in a narrow window, and to the page tabs in floating
-    // display mode 1.
-    m_pHint->setVisible(m_pHint->geometry().right() < m_pFull->x() - Scaled(8)
-                        && m_nFullScreenMode != 1);
+    UpdateHint();
     LayoutVideoTab();
     m_pVideoLabel->setGeometry(w - 300, Scaled(30), Scaled(100), Scaled(40));
     // The bulletin strip over the middle third of the title row.
@@ -657,6 +670,7 @@ CTransparentStatic *CDlgControlBar::Label(ControlId id) const
     case IdStatusLabel: return m_pStatus;
     case IdVideoLabel: return m_pVideoLabel;
     case IdSpareLabel: return m_pSpare;
+    case IdHintLabel: return m_pHint;
     default: return nullptr;
     }
 }

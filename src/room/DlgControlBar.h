@@ -55,6 +55,7 @@ public:
         IdSpareLabel = 1292,
         IdStatusLabel = 1339,
         IdVideoLabel = 1416,
+        IdHintLabel = 1363,
         // IdOwnUser: the own user's name; a click opens the own-user card (a command to the room).
         IdOwnUser = 1203,
         // The command the full-screen button sends to the room.
@@ -155,7 +156,8 @@ public:
     CDlgBullBoardStand *BulletinStrip();
 
     CQvPngButton *Button(ControlId id) const;
-    // The labels by their ids (IdStatusLabel, IdVideoLabel, IdSpareLabel); the logo.
+    // The labels by their ids (IdStatusLabel, IdVideoLabel, IdSpareLabel, IdHintLabel); the
+    // logo.
     CTransparentStatic *Label(ControlId id) const;
     CStaticImage *Logo() const { return m_pLogo; }
     // The more panel (null until 2 s after the bar was made, or ShowMorePanel made it).
@@ -183,6 +185,10 @@ private:
     void OnViewLock();
     void OnHotLine();
     void SetLockText();
+    // The hint label by the view lock, the window's width and the floating mode; with the
+    // video pager.
+    void UpdateHint();
+    void UpdateLockIcon();
     ControlBarItems::RoleState Role() const;
     void Notice(unsigned textId, unsigned captionId = 1);
     void Send(UINT id);

@@ -172,8 +172,13 @@ TEST_F(ControlBarRoomTest, LayoutButtonIsTheChairs)
     EXPECT_EQ(m_boxes.front(), GetLangString(9712));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
-    // The view lock shows the one-window layout and toggles once per click.
+    // The view lock is an administrator's: greyed for a participant, it opens when the server
+    // makes him one (without the chair's role), shows the one-window layout and toggles once
+    // per click.
     CQvPngButton *lock = m_bar->Button(CDlgControlBar::IdViewLock);
+    EXPECT_FALSE(lock->isEnabled());
+    Service().ChangeRights(kOpenConf, m_frame->GetSelfUserId(), 0, 5);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return lock->isEnabled(); }, 10000));
     m_room->CurrentRecord().winmode = 6;
     lock->click();
     EXPECT_TRUE(TestSupport::WaitFor([&] { return m_room->CurrentRecord().winmode == 4; }, 10000));
@@ -222,8 +227,14 @@ TEST_F(ControlBarRoomTest, ChairChoosesALayoutForEverybody)
     ASSERT_TRUE(chooser->isVisible());
     const QImage panel = Picture::Shot(*chooser, QStringLiteral("layout-chooser.png"));
     EXPECT_TRUE(Picture::ShowsDetail(panel, chooser->Button(CDlgConfLayout::IdSplit)->geometry()));
+    // The chair's lock is at hand, and refused with a notice.
     m_bar->UpdateButtons();
-    EXPECT_FALSE(m_bar->Button(CDlgControlBar::IdViewLock)->isEnabled());
+    ASSERT_TRUE(m_bar->Button(CDlgControlBar::IdViewLock)->isEnabled());
+    m_boxes.clear();
+    m_bar->Button(CDlgControlBar::IdViewLock)->click();
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes.front(), GetLangString(9715));
+    EXPECT_FALSE(m_bar->IsViewLocked());
 }
 
 // A participant enters full screen with the bar's button and leaves it with Escape (the room

@@ -106,12 +106,15 @@ protected:
     uint16_t m_self = 0;
 };
 
-// A participant who locked his view with the control bar's button does not follow the chair's
-// layout; unlocked, the next one is followed.
+// An administrator without the chair's role who locked his view with the control bar's button
+// does not follow the chair's layout; unlocked, the next one is followed.
 TEST_F(VideoRoomTest, ViewLockIgnoresTheChairsLayout)
 {
     Enter("user", "user123", 0);
     CDlgControlBar *bar = m_room->GetControlBar();
+    Service().ChangeRights(kOpenConf, m_self, 0, 5);
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return bar->Button(CDlgControlBar::IdViewLock)->isEnabled(); }, 10000));
     bar->Button(CDlgControlBar::IdViewLock)->click();
     ASSERT_TRUE(bar->IsViewLocked());
     ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->IsViewLocked(); }, 10000));
