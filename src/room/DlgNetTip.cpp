@@ -4,6 +4,7 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "platform/Colorref.h"
+#include "room/RoomController.h"
 #include "ui/QvPngButton.h"
 #include "ui/TransparentStatic.h"
 
@@ -104,9 +105,13 @@ CQvPngButton *CDlgNetTip::Button(ControlId id) const
 void CDlgNetTip::OnCommand(int id)
 {
     switch (id) {
-    case IdSmart:
-        NetQualityTable::SetNetTipOn(!NetQualityTable::IsNetTipOn());
+    case IdSmart: {
+        const bool on = !NetQualityTable::IsNetTipOn();
+        NetQualityTable::SetNetTipOn(on);
+        if (m_pController)
+            m_pController->SmartAdjust(on ? 1 : 0, 1);
         break;
+    }
     case IdPrompt:
         NetQualityTable::SetPoorPromptOn(!NetQualityTable::IsPoorPromptOn());
         break;
