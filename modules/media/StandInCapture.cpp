@@ -63,12 +63,19 @@ void StandInCapture::SetSize(int width, int height)
     m_height.store(usable ? height & ~1 : 360);
 }
 
-int StandInCapture::Start(int device, int, int, int frameRate, int, int, int, int, int,
-                          int width, int height, std::uint32_t)
+int StandInCapture::Start(int device, int, int, int frameRate, int, int, int, int bitRateBig,
+                          int, int width, int height, std::uint32_t)
 {
     ReleaseCamera();
     SetSize(width, height);
     m_frameRate.store(frameRate > 0 && frameRate <= 60 ? frameRate : 15);
+    m_bitRate.store(std::max(0, bitRateBig));
+    // What the client asked of its camera's stream shows in the service's journal.
+    LoopbackService::Instance().Record(QStringLiteral("media Start device=%1 %2x%3 %4 kbit/s")
+                                           .arg(device)
+                                           .arg(m_width.load())
+                                           .arg(m_height.load())
+                                           .arg(m_bitRate.load()));
     m_device.store(device);
     if (device >= 0 && device < StandInDevices::Cameras().size())
         OnAppThread([this, device] {

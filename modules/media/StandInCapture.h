@@ -29,6 +29,9 @@ public:
     // named none.
     int Width() const { return m_width.load(); }
     int Height() const { return m_height.load(); }
+    // The bit rate (kbit/s) the capture was started with for its sent stream (the big
+    // stream's); 0 when it named none.
+    int BitRate() const { return m_bitRate.load(); }
     bool IsCapturing() const { return m_capturing.load(); }
     bool IsSending() const { return m_sending.load(); }
     bool IsPlaying() const { return m_playing.load(); }
@@ -67,6 +70,7 @@ private:
     std::atomic<int> m_frameRate{15};
     std::atomic<int> m_width{640};
     std::atomic<int> m_height{360};
+    std::atomic<int> m_bitRate{0};
     std::atomic<int> m_input{0};
     std::atomic<int> m_device{-1};
     std::atomic<bool> m_capturing{false};

@@ -37,6 +37,7 @@ void StreamSender::Run()
     TestPicture::Marks marks{};
     std::unique_ptr<VideoEncoder> encoder;
     int encoderRate = 0;
+    int encoderBitRate = 0;
     std::uint32_t frame = 0;
     const auto started = Clock::now();
     auto next = started;
@@ -59,14 +60,23 @@ void StreamSender::Run()
             continue;
         }
         const QSize size(m_capture.Width(), m_capture.Height());
-        if (!encoder || encoder->Size() != size || encoderRate != rate) {
-            encoder = std::make_unique<VideoEncoder>(size, rate);
+        const int bitRate = m_capture.BitRate();
+        if (!encoder || encoder->Size() != size || encoderRate != rate
+            || encoderBitRate != bitRate) {
+            encoder = std::make_unique<VideoEncoder>(size, rate, bitRate);
             encoderRate = rate;
+            encoderBitRate = bitRate;
             marks = {};
             if (!encoder->IsOpen()) {
                 next = now + std::chrono::seconds(1);
                 continue;
             }
+            LoopbackService::Instance().Record(
+                QStringLiteral("media sends id=%1 %2x%3 %4 kbit/s")
+                    .arg(m_mediaId)
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(encoder->BitRate() / 1000));
         }
         QImage image(size, QImage::Format_RGB32);
         const QImage camera = m_capture.Feed()->Get();

@@ -8,7 +8,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-VideoEncoder::VideoEncoder(QSize size, int frameRate)
+VideoEncoder::VideoEncoder(QSize size, int frameRate, int bitRateKbps)
     : m_size(size)
 {
     if (size.width() < 16 || size.height() < 16 || size.width() % 2 || size.height() % 2)
@@ -31,7 +31,8 @@ VideoEncoder::VideoEncoder(QSize size, int frameRate)
     c->framerate = AVRational{frameRate, 1};
     c->gop_size = frameRate * 2;
     c->max_b_frames = 0;
-    c->bit_rate = int64_t(size.width()) * size.height() * frameRate / 10;
+    c->bit_rate = bitRateKbps > 0 ? int64_t(bitRateKbps) * 1000
+                                  : int64_t(size.width()) * size.height() * frameRate / 10;
     c->thread_count = 1;
     av_opt_set(c->priv_data, "preset", "ultrafast", 0);
     av_opt_set(c->priv_data, "tune", "zerolatency", 0);
@@ -57,6 +58,7 @@ VideoEncoder::VideoEncoder(QSize size, int frameRate)
         avcodec_free_context(&c);
         return;
     }
+    m_bitRate = c->bit_rate;
     m_context = c;
 }
 

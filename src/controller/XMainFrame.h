@@ -533,6 +533,8 @@ public:
     uint32_t m_bScreenToResume = 0;
     std::array<uint8_t, 6> m_ownState{};
     uint16_t m_wBroadcastVideoId = 0;
+    // The network's last grade (0 poor, 1 fair, 2 good), which smart adjustment follows.
+    uint16_t m_wNetGrade = 2;
     uint32_t m_bSendAllowed = 1;
     uint8_t m_bDisplaySync = 0;
     uint8_t m_nRoomKind = 0;           // conference kind; 3 and 4: rooms without a user list
@@ -544,6 +546,8 @@ public:
 
     // ---- The media side: devices, captures, media sources, the media-play window, sounds
     std::vector<uint8_t> QueryNetSamples() override;
+    void SmartAdjust(int on, int apply) override;
+    void OnNetGrade(uint16_t grade) override;
     void SetOwnTransmission(bool on) override;
     void StartVideoCapture() override;
     void MarkCapturesActive() override;

@@ -3,6 +3,8 @@
 // audio, the local recorder on the channels, the media-play window and the sound effects.
 #include "controller/XMainFrame.h"
 
+#include "conference/NetQualityTable.h"
+
 #include "chat/SoundEffects.h"
 #include "conference/XConfManager.h"
 #include "foundation/ConfigManger.h"
@@ -62,6 +64,30 @@ std::vector<uint8_t> XMainFrame::QueryNetSamples()
 {
     XMediaManager *media = GetMediaManager();
     return media ? media->QueryAudioLevels() : std::vector<uint8_t>();
+}
+
+void XMainFrame::SmartAdjust(int on, int apply)
+{
+    NetQualityTable::SetNetTipOn(on != 0);
+    QV_LOG_INFO("smart adjustment %s", on ? "on" : "off");
+    if (apply)
+        OnNetGrade(m_wNetGrade);
+}
+
+void XMainFrame::OnNetGrade(uint16_t grade)
+{
+    m_wNetGrade = grade;
+    XMediaManager *media = GetMediaManager();
+    if (!media)
+        return;
+    // A poor network lowers what the own cameras send; a good one gives it back, and a fair
+    // one keeps what is sent (so that the video does not go up and down at the edge).
+    if (!NetQualityTable::IsNetTipOn())
+        media->SetSendReduced(false);
+    else if (grade == 0)
+        media->SetSendReduced(true);
+    else if (grade >= 2)
+        media->SetSendReduced(false);
 }
 
 void XMainFrame::SetOwnTransmission(bool on)

@@ -198,23 +198,12 @@ int XMediaManager::StartCaptureChannel(int cameraIndex)
                                                 : MediaConferenceLimits{};
     int w = 0;
     int h = 0;
-    CMediaConfig::GetVideoSize(r.Size, &w, &h);
-    if (w * h > limits.maxWidth * limits.maxHeight) {
-        w = limits.maxWidth;
-        h = limits.maxHeight;
-    }
+    CaptureSize(r, &w, &h);
     if (r.bitRateNormal > limits.maxBitrate) {
         r.bitRateNormal = 64;
         r.bitRateBig = 64;
     }
-    const int maxBitrate = m_config.MaxBitrate(r.MaxBitrate);
-    QV_LOG_INFO("VideoId=%d videoCodec=%d videoEncodeMode=%d frameRate=%d qualityNormal=%d "
-                "bitRateNormal=%d qualityBig=%d bitRateBig=%d maxBitRate=%d width=%d height=%d",
-                cameraIndex, r.Codec, r.EncodeMode, r.FrameRate, r.qualityNormal,
-                r.bitRateNormal, r.qualityBig, r.bitRateBig, maxBitrate, w, h);
-    const int result = capture->Start(cameraIndex, r.Codec, r.EncodeMode, r.FrameRate,
-                                      r.qualityNormal, r.bitRateNormal, r.qualityBig,
-                                      r.bitRateBig, maxBitrate, w, h, 0);
+    const int result = StartCapture(capture, cameraIndex, r, w, h);
     if (result)
         m_videoBits |= std::uint8_t(1u << channel);
     else
@@ -238,6 +227,72 @@ int XMediaManager::StartCaptureChannel(int cameraIndex)
     }
     ReportState(m_videoBits, m_audioState, std::uint8_t(m_captureCount), 0, kKeep, 0);
     return result;
+}
+
+void XMediaManager::CaptureSize(const ST_CHANNEL_PARAM &record, int *width, int *height) const
+{
+    const MediaConferenceLimits limits = m_host ? m_host->ConferenceLimits()
+                                                : MediaConferenceLimits{};
+    CMediaConfig::GetVideoSize(record.Size, width, height);
+    if (*width * *height > limits.maxWidth * limits.maxHeight) {
+        *width = limits.maxWidth;
+        *height = limits.maxHeight;
+    }
+}
+
+int XMediaManager::StartCapture(IVideoCapture *capture, int device, const ST_CHANNEL_PARAM &r,
+                                int width, int height)
+{
+    int bitRateNormal = r.bitRateNormal;
+    int bitRateBig = r.bitRateBig;
+    if (m_bSendReduced)
+        ReduceForPoorNetwork(&width, &height, &bitRateNormal, &bitRateBig);
+    const int maxBitrate = m_config.MaxBitrate(r.MaxBitrate);
+    QV_LOG_INFO("VideoId=%d videoCodec=%d videoEncodeMode=%d frameRate=%d qualityNormal=%d "
+                "bitRateNormal=%d qualityBig=%d bitRateBig=%d maxBitRate=%d width=%d height=%d",
+                device, r.Codec, r.EncodeMode, r.FrameRate, r.qualityNormal, bitRateNormal,
+                r.qualityBig, bitRateBig, maxBitrate, width, height);
+    return capture->Start(device, r.Codec, r.EncodeMode, r.FrameRate, r.qualityNormal,
+                          bitRateNormal, r.qualityBig, bitRateBig, maxBitrate, width, height, 0);
+}
+
+void XMediaManager::ReduceForPoorNetwork(int *width, int *height, int *bitRateNormal,
+                                         int *bitRateBig)
+{
+    // Half the bit rates, not below what a small picture needs; half the picture's sides
+    // while it stays at least 320 x 180, even as encoders take it.
+    const auto halfRate = [](int rate) { return rate > 2 * kLeastBitRate ? rate / 2
+                                                : std::min(rate, kLeastBitRate); };
+    *bitRateNormal = halfRate(*bitRateNormal);
+    *bitRateBig = halfRate(*bitRateBig);
+    if (*width / 2 >= 320 && *height / 2 >= 180) {
+        *width = (*width / 2) & ~1;
+        *height = (*height / 2) & ~1;
+    }
+}
+
+int XMediaManager::SetSendReduced(bool reduced)
+{
+    if (reduced == m_bSendReduced)
+        return 0;
+    m_bSendReduced = reduced;
+    QV_LOG_INFO("sent video %s for the network", reduced ? "lowered" : "restored");
+    // The running own captures start again with the lowered (or their own) rates and sizes.
+    int restarted = 0;
+    const bool single = SingleCamera();
+    for (int c = 0; c < kMaxCaptureChannels; ++c) {
+        IVideoCapture *capture = m_captures[std::size_t(c)];
+        if (!capture || !((m_videoBits >> c) & 1))
+            continue;
+        const ST_CHANNEL_PARAM &r = m_config.Param().channels[c];
+        int w = 0;
+        int h = 0;
+        CaptureSize(r, &w, &h);
+        const int device = single ? g_AppInfo.nCurCapVideoID : c;
+        if (StartCapture(capture, device, r, w, h))
+            ++restarted;
+    }
+    return restarted;
 }
 
 void XMediaManager::FillInputAndSizeNames(int channel, IVideoCapture *capture)
@@ -409,6 +464,7 @@ void XMediaManager::ClearState()
     m_captureCount = 0;
     m_captureDevices = 0;
     m_playbackDevices = 0;
+    m_bSendReduced = false;
 }
 
 void XMediaManager::Exit()

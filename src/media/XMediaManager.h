@@ -88,6 +88,16 @@ public:
     // empty without channel 0.
     std::vector<std::uint8_t> QueryAudioLevels() const;
     int StartCaptureChannel(int cameraIndex);
+    // Lowers (true) or restores (false) the video the own cameras send, for a poor network:
+    // every running capture starts again at half its bit rates and, while it stays at least
+    // 320 x 180, half its picture's sides. Captures started later follow. The number of
+    // captures started again; 0 when the state does not change.
+    int SetSendReduced(bool reduced);
+    bool IsSendReduced() const { return m_bSendReduced; }
+    // The lowered settings of a capture.
+    static constexpr int kLeastBitRate = 32;
+    static void ReduceForPoorNetwork(int *width, int *height, int *bitRateNormal,
+                                     int *bitRateBig);
     int StopVideoCapture(int channel);
     int DropRemovedCaptures();
 
@@ -132,6 +142,11 @@ protected:
 
 private:
     bool SingleCamera() const;
+    // The picture size of a channel record within the conference's limits.
+    void CaptureSize(const ST_CHANNEL_PARAM &record, int *width, int *height) const;
+    // Starts a capture with a channel record (lowered while the network is poor).
+    int StartCapture(IVideoCapture *capture, int device, const ST_CHANNEL_PARAM &record,
+                     int width, int height);
     // Capture channels in use: min(cameras, conference limit, 7), at most 1 in single mode.
     int CaptureChannelCount(bool applySingle) const;
     void ReportState(std::uint8_t bits, std::uint8_t audio, std::uint8_t count,
@@ -159,6 +174,7 @@ private:
     std::array<IVideoCapture *, kMediaChannelCount> m_captures{};
     std::uint16_t m_ownMediaId = 0;
     std::uint32_t m_ownVideoState = 0;
+    bool m_bSendReduced = false;
     QByteArray m_serverAddress;
     ST_DEVICE_PARAM_BLOCK m_block{};
     std::array<QList<QByteArray>, kMediaChannelCount> m_inputNames;

@@ -259,10 +259,7 @@ int XMediaManager::InternalApplyParam(int channel, const ST_CHANNEL_PARAM &oldRe
                              m_config.LevelSet());
     if (newRecord.Size != oldRecord.Size || newRecord.LevelSelect != oldRecord.LevelSelect) {
         const int device = SingleCamera() ? g_AppInfo.nCurCapVideoID : channel;
-        r = capture->Start(device, newRecord.Codec, newRecord.EncodeMode, newRecord.FrameRate,
-                           newRecord.qualityNormal, newRecord.bitRateNormal,
-                           newRecord.qualityBig, newRecord.bitRateBig,
-                           m_config.MaxBitrate(newRecord.MaxBitrate), w, h, 0);
+        r = StartCapture(capture, device, newRecord, w, h);
     }
     capture->SelectSource(newRecord.Input);
     if (r)

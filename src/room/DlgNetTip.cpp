@@ -4,6 +4,7 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "platform/Colorref.h"
+#include "room/RoomController.h"
 #include "ui/QvPngButton.h"
 #include "ui/TransparentStatic.h"
 
@@ -41,10 +42,14 @@ CDlgNetTip::CDlgNetTip(QWidget *parent) : CWndT<QDialog>(parent)
                             static_cast<QWidget *>(m_pClose)})
         button->setFocusPolicy(Qt::NoFocus);
     CConfigManger &config = CConfigManger::Instance();
-    // The switches show their state by the checked image.
-    m_pSmart->SetImages(config.LoadPNGForDpi(1034), nullptr, nullptr, nullptr,
-                        config.LoadPNGForDpi(1036));
-    m_pPrompt->SetImages(config.LoadPNG(736), nullptr, nullptr, nullptr, config.LoadPNG(748));
+    // The switches show their state by the checked image, under the pointer too (the pointer
+    // is still on a switch just clicked).
+    const QImage *smartOn = config.LoadPNGForDpi(1036);
+    m_pSmart->SetImages(config.LoadPNGForDpi(1034), nullptr, nullptr, nullptr, smartOn, nullptr,
+                        smartOn);
+    const QImage *promptOn = config.LoadPNG(748);
+    m_pPrompt->SetImages(config.LoadPNG(736), nullptr, nullptr, nullptr, promptOn, nullptr,
+                         promptOn);
     m_pClose->SetImages(config.LoadPNGForDpi(1038));
     for (CQvPngButton *button : {m_pSmart, m_pPrompt, m_pClose}) {
         const int id = button == m_pSmart ? IdSmart : button == m_pPrompt ? IdPrompt : IdClose;
@@ -104,9 +109,13 @@ CQvPngButton *CDlgNetTip::Button(ControlId id) const
 void CDlgNetTip::OnCommand(int id)
 {
     switch (id) {
-    case IdSmart:
-        NetQualityTable::SetNetTipOn(!NetQualityTable::IsNetTipOn());
+    case IdSmart: {
+        const bool on = !NetQualityTable::IsNetTipOn();
+        NetQualityTable::SetNetTipOn(on);
+        if (m_pController)
+            m_pController->SmartAdjust(on ? 1 : 0, 1);
         break;
+    }
     case IdPrompt:
         NetQualityTable::SetPoorPromptOn(!NetQualityTable::IsPoorPromptOn());
         break;

@@ -8,10 +8,12 @@
 
 class CQvPngButton;
 class CTransparentStatic;
+class IRoomController;
 
 // The network tip that the status bar opens from its network icon: the current network state
-// in one line, the smart-adjustment switch (the network-quality table's tip switch) and the
-// switch of the prompt when the network is poor. Keys do nothing here.
+// in one line, the smart-adjustment switch (the network-quality table's tip switch; the
+// controller adapts the video it sends while it is on) and the switch of the prompt when the
+// network is poor. Keys do nothing here.
 class CDlgNetTip : public CWndT<QDialog>
 {
 public:
@@ -38,6 +40,9 @@ public:
     QString StateLine() const;
     static QString StateText(uint16_t state);
 
+    // The controller that smart adjustment switches; null: only the switch changes.
+    void SetController(IRoomController *controller) { m_pController = controller; }
+
     CQvPngButton *Button(ControlId id) const;
     void OnCommand(int id);
 
@@ -56,4 +61,5 @@ private:
     CQvPngButton *m_pPrompt;
     CQvPngButton *m_pClose;
     uint16_t m_nState = 2;
+    IRoomController *m_pController = nullptr;
 };

@@ -298,6 +298,7 @@ void CDlgStatusBar::CreateLatePanels()
     }
     m_pMenu->ShowPanel(SW_HIDE);
     m_pNetTip = std::make_unique<CDlgNetTip>(this);
+    m_pNetTip->SetController(m_pController);
     m_pNetTip->SetState(m_nNetState);
     m_pNetTip->hide();
     PlaceVolumePopup();
@@ -341,6 +342,13 @@ void CDlgStatusBar::SetNetState(uint16_t grade)
     if (m_netPrompt.Check(grade, NetQualityTable::IsNetTipOn(), NetQualityTable::IsPoorPromptOn(),
                           Now()))
         ShowNetTip();
+}
+
+void CDlgStatusBar::SetController(IRoomController *controller)
+{
+    m_pController = controller;
+    if (m_pNetTip)
+        m_pNetTip->SetController(controller);
 }
 
 void CDlgStatusBar::ShowNetTip()

@@ -54,7 +54,7 @@ public:
     ~CDlgStatusBar() override;
 
     // What the bar asks of the conference (null: nothing is asked).
-    void SetController(IRoomController *controller) { m_pController = controller; }
+    void SetController(IRoomController *controller);
     // The room's local recording: start (true) or stop (false), and whether one runs.
     void SetRecordCalls(std::function<void(bool)> startStop, std::function<bool()> isRecording);
     // Where the bar's commands go (the audio/video test button sends IdAvTest to the room).

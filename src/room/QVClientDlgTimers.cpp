@@ -253,8 +253,10 @@ void CQVClientDlg::OnNetQualityTimer()
     const std::vector<uint8_t> samples = m_pController->QueryNetSamples();
     m_netTable.Update(samples.data(), samples.size());
     m_netTable.GetSorted(m_netSorted);
+    const uint16_t grade = uint16_t(m_netTable.GetGrade());
+    m_pController->OnNetGrade(grade);
     if (m_pStatusBar)
-        m_pStatusBar->SetNetState(uint16_t(m_netTable.GetGrade()));
+        m_pStatusBar->SetNetState(grade);
 }
 
 void CQVClientDlg::OnRotationTimer()

@@ -136,6 +136,11 @@ public:
     virtual bool IsServerRecording() const = 0;
     // 6-byte network samples (u16 media id, u32 value) of the media library.
     virtual std::vector<uint8_t> QueryNetSamples() = 0;
+    // Smart adjustment: switches (1) or stops (0) adapting the video this client sends to the
+    // network; with apply 1 it acts at once on the network's last grade.
+    virtual void SmartAdjust(int on, int apply) = 0;
+    // The network's grade after each grading (0 poor, 1 fair, 2 good).
+    virtual void OnNetGrade(uint16_t grade) = 0;
     // The media channels: capture on/off (channel 0 transmission), starting the captures.
     virtual void SetOwnTransmission(bool on) = 0;
     virtual void StartVideoCapture() = 0;

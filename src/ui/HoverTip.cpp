@@ -40,6 +40,11 @@ void CHoverTip::Arm(CXETip *tip, const QString &text, int xOffset)
     m_timer.start(DelayMs(), this);
 }
 
+CHoverTip::~CHoverTip()
+{
+    Disarm();
+}
+
 void CHoverTip::Disarm()
 {
     m_timer.stop();

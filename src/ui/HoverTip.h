@@ -21,6 +21,8 @@ public:
     static constexpr int kGap = 5;
 
     explicit CHoverTip(QWidget *anchor);
+    // A hint that shows goes with its widget (the hint is shared by every widget).
+    ~CHoverTip() override;
 
     // Starts the delay for a hint with the text, its left edge xOffset pixels right of the
     // widget's left edge. The tip stays owned by the caller.

@@ -210,9 +210,11 @@ void CQvPngButton::SetImageRect(const QRect &rect)
 
 void CQvPngButton::SetTipText(const QString &tipText, BYTE flag)
 {
+    // Every button shows the one process-wide hint.
     if (!m_tip) {
-        m_tip = std::make_unique<CXETip>();
-        m_tip->Create();
+        m_tip = &CXETip::Instance();
+        if (!m_tip->LeftWnd())
+            m_tip->Create();
     }
     m_strTip = tipText;
     m_nTipFlag = flag;
@@ -335,7 +337,7 @@ QFont CQvPngButton::FontFor(Look look) const
 
 void CQvPngButton::ShowTipAt(int xOffset)
 {
-    m_hoverTip.Arm(m_tip.get(), m_strTip, xOffset);
+    m_hoverTip.Arm(m_tip, m_strTip, xOffset);
 }
 
 void CQvPngButton::OnHoverStart()

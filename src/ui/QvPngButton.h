@@ -81,7 +81,8 @@ public:
     bool IsEnlarged() const { return m_bEnlarged; }
     bool IsTipOn() const { return m_bTipOn; }
     QString GetTipText() const { return m_strTip; }
-    CXETip *GetTip() const { return m_tip.get(); }
+    // The process-wide hint, once a tip was set; null before.
+    CXETip *GetTip() const { return m_tip; }
     // Image, colour and font for the current state.
     virtual PngButtonState::Choice CurrentChoice() const;
     // The rectangle the image goes to (smaller than the button once it was enlarged).
@@ -140,7 +141,7 @@ private:
     QRect m_imageOrigin;
     bool m_bImageOriginOff = true;
     bool m_bImageSized = false;
-    std::unique_ptr<CXETip> m_tip;
+    CXETip *m_tip = nullptr;
     CHoverTip m_hoverTip{this};
     BYTE m_nTipFlag = 0;
     bool m_bHovering = false;

@@ -9,12 +9,13 @@
 #include "interfaces/RecordText.h"
 #include "media/VideoMessages.h"
 #include "media/XMediaManager.h"
+#include "platform/Colorref.h"
 #include "platform/Profile.h"
 #include "ui/BCMenu.h"
+#include "ui/BitSlider.h"
 #include "ui/ControlNotify.h"
 #include "ui/DlgPopSwitch.h"
-#include "ui/QVBitSlider.h"
-#include "ui/QvPngButton.h"
+#include "ui/XEBmpButton.h"
 #include "video/DlgMediaControl.h"
 #include "video/MediaPlayHost.h"
 
@@ -68,6 +69,16 @@ QString MediaFilters()
     return list.join(QStringLiteral(";;"));
 }
 
+// The top bar's buttons are all of one size; their pictures are drawn to it.
+constexpr QSize kButtonSize(22, 21);
+
+QImage Plate(const QColor &colour)
+{
+    QImage plate(kButtonSize, QImage::Format_ARGB32_Premultiplied);
+    plate.fill(colour);
+    return plate;
+}
+
 } // namespace
 
 CDlgMediaPlay::CDlgMediaPlay(QWidget *parent) : CLayoutContentWnd(KindMediaPlay, parent)
@@ -82,11 +93,24 @@ CDlgMediaPlay::CDlgMediaPlay(QWidget *parent) : CLayoutContentWnd(KindMediaPlay,
     } buttons[] = {{IdChoose, 612}, {IdBitrate, 622}, {IdPause, 614}, {IdPlay, 916},
                    {IdInfo, 618},   {IdRight, 0},     {IdClose, 0},   {IdStart, 620}};
     for (const auto &b : buttons) {
-        auto *button = new CQvPngButton(this, b.id);
-        if (b.image)
-            button->LoadImages(b.image);
-        if (b.id == IdClose)
-            button->SetWindowText(QStringLiteral("\u00D7"));
+        auto *button = new CXEBmpButton(false, this, b.id);
+        button->setObjectName(QStringLiteral("MediaPlayButton%1").arg(b.id));
+        const QImage *image = b.image ? CConfigManger::Instance().LoadPNGForDpi(b.image) : nullptr;
+        if (image && !image->isNull()) {
+            button->SetBitmap(CXEBmpButton::BmpNormal, image->scaled(kButtonSize, Qt::IgnoreAspectRatio,
+                                                                    Qt::SmoothTransformation));
+        } else {
+            // Without a picture: a dark plate, lighter under the pointer, for a white caption.
+            button->SetBitmap(CXEBmpButton::BmpNormal, Plate(QColor(0, 0, 0, 140)));
+            button->SetBitmap(CXEBmpButton::BmpHover, Plate(QColor(80, 80, 80, 200)));
+            button->SetBitmap(CXEBmpButton::BmpPressed, Plate(QColor(40, 40, 40, 220)));
+            button->m_textColors = {RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255),
+                                    RGB(160, 160, 160)};
+        }
+        if (b.id == IdClose) {
+            button->m_bText = true;
+            button->setText(QStringLiteral("\u00D7"));
+        }
         button->hide();
         m_buttons.push_back(button);
     }
@@ -106,7 +130,8 @@ CDlgMediaPlay::CDlgMediaPlay(QWidget *parent) : CLayoutContentWnd(KindMediaPlay,
         if (auto *room = dynamic_cast<CWndCore *>(window()); room && window() != this)
             room->PostMessage(WM_COMMAND, WPARAM(CmdStopShareMedia) | (WPARAM(1) << 16), 0);
     });
-    m_pSlider = new CQVBitSlider(Qt::Horizontal, this);
+    m_pSlider = new CBitSlider(Qt::Horizontal, this);
+    m_pSlider->setObjectName(QStringLiteral("MediaPlaySlider"));
     m_pSlider->SetDlgCtrlID(IdSlider);
     m_pSlider->hide();
 
@@ -124,9 +149,9 @@ CDlgMediaPlay::CDlgMediaPlay(QWidget *parent) : CLayoutContentWnd(KindMediaPlay,
 
 CDlgMediaPlay::~CDlgMediaPlay() = default;
 
-CQvPngButton *CDlgMediaPlay::Button(int id) const
+CXEBmpButton *CDlgMediaPlay::Button(int id) const
 {
-    for (CQvPngButton *button : m_buttons) {
+    for (CXEBmpButton *button : m_buttons) {
         if (GetDlgCtrlID(button) == id)
             return button;
     }
@@ -449,8 +474,8 @@ void CDlgMediaPlay::Layout()
     Button(IdStart)->hide();
     const int right = width();
     const auto place = [this](int id, int left, bool show) {
-        CQvPngButton *button = Button(id);
-        button->setGeometry(left, 4, 22, 21);
+        CXEBmpButton *button = Button(id);
+        button->setGeometry(QRect(QPoint(left, 4), kButtonSize));
         button->setVisible(show);
     };
     const bool paused = m_params.paused != 0;

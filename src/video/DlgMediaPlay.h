@@ -16,8 +16,8 @@
 class BCMenu;
 class CDlgMediaControl;
 class CDlgPopSwitch;
-class CQvPngButton;
-class CQVBitSlider;
+class CBitSlider;
+class CXEBmpButton;
 class IMediaPlayHost;
 class IVideoCapture;
 class IVideoRenderer;
@@ -110,7 +110,8 @@ public:
     // Runs a command of the window's menus (the bit-rate and fit-mode ids).
     void OnCommand(UINT id);
     CDlgMediaControl *Panel() const { return m_pPanel.get(); }
-    CQvPngButton *Button(int id) const;
+    CXEBmpButton *Button(int id) const;
+    CBitSlider *Slider() const { return m_pSlider; }
     // The rectangle the picture was last given (window coordinates).
     QRect PictureRect() const { return m_pictureRect; }
     bool HasVideoArrived() const { return m_bVideoArrived; }
@@ -172,8 +173,8 @@ private:
     std::unique_ptr<CDlgMediaControl> m_pPanel;
     std::unique_ptr<CDlgPopSwitch> m_pFitPanel;
     std::unique_ptr<BCMenu> m_pBitrateMenu;
-    std::vector<CQvPngButton *> m_buttons;     // children of the window
-    CQVBitSlider *m_pSlider = nullptr;
+    std::vector<CXEBmpButton *> m_buttons;     // children of the window
+    CBitSlider *m_pSlider = nullptr;
     QRect m_pictureRect;
     int m_fitMode = 1;
     bool m_bVideoArrived = false;

@@ -68,8 +68,9 @@ int DescLines(const QPlainTextEdit *edit)
 
 } // namespace
 
-CDlgEstablishConf::CDlgEstablishConf(CDlgWebConfList *list, IWebPortalHost *host)
-    : CWndT<QWidget>(list)
+CDlgEstablishConf::CDlgEstablishConf(CDlgWebConfList *list, IWebPortalHost *host,
+                                     QWidget *parent)
+    : CWndT<QWidget>(parent ? parent : static_cast<QWidget *>(list))
     , m_list(list)
     , m_host(host)
     , m_show([this](const QString &caption, const QString &text) {

@@ -45,7 +45,10 @@ public:
     // another); replaced by tests.
     using Question = std::function<int(const QString &, const QString &)>;
 
-    explicit CDlgEstablishConf(CDlgWebConfList *list, IWebPortalHost *host);
+    // The page lies in the list page, or in `parent` when given (the portal's booking tab);
+    // the list is refreshed after a booking either way.
+    explicit CDlgEstablishConf(CDlgWebConfList *list, IWebPortalHost *host,
+                               QWidget *parent = nullptr);
     ~CDlgEstablishConf() override;
 
     void SetMessage(MessageSink show) { m_show = std::move(show); }

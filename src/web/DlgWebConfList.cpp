@@ -182,18 +182,24 @@ void CDlgWebConfList::ShowDetail(const ST_WEB_CONF_INFO &info)
 
 void CDlgWebConfList::OnBookButton()
 {
+    if (MayBook())
+        OpenBooking();
+}
+
+bool CDlgWebConfList::MayBook()
+{
     if (!m_host)
-        return;
+        return false;
     if (m_host->BookingFlag() == 0) {
         if (m_showMessage)
             m_showMessage(GetLangString(1), GetLangString(5051));
-        return;
+        return false;
     }
     if (m_host->BookingMode() != 2) {
         QV_LOG_INFO("booking is not open to this account (mode %d)", m_host->BookingMode());
-        return;
+        return false;
     }
-    OpenBooking();
+    return true;
 }
 
 void CDlgWebConfList::OpenBooking()

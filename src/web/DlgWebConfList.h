@@ -61,6 +61,8 @@ public:
     // The book button: an account that may not book is told so; in booking mode 2 the booking
     // page opens.
     void OnBookButton();
+    // Whether this account may book: says why not (the account's booking check) otherwise.
+    bool MayBook();
     // The booking page over the list.
     void OpenBooking();
     // The detail window's edit: a booking page of its own for that conference.

@@ -18,6 +18,7 @@
 #include "web/IWebPortalHost.h"
 #include "foundation/OwnLogo.h"
 #include "foundation/SameProgramProcesses.h"
+#include "web/DlgWebBookPage.h"
 #include "web/WebListRefresher.h"
 
 #include <QApplication>
@@ -259,13 +260,22 @@ void CDlgWebMain::OnCommand(int id)
         m_addressBook->ShowPage();
         break;
     case IdTabThird:
-        // The third page is not there yet; the tab shows its state and the page stays.
+        // The booking tab: the booking form over the whole window, once the address book
+        // (its participants) has been fetched and this account may book.
+        if (!m_host || !m_host->WebLists().IsAddrBookIdle() || !m_list->MayBook())
+            break;
         for (CQvPngButton *tab : m_tabs) {
             const bool on = GetDlgCtrlID(tab) == id;
             tab->SetCheck(on ? 1 : 0);
             tab->m_clrBackground = on ? RGB(90, 90, 98) : RGB(64, 64, 70);
             tab->update();
         }
+        if (!m_bookPage) {
+            m_bookPage = std::make_unique<CDlgWebBookPage>(m_list, m_host, this);
+            // Leaving the page shows the conference list again.
+            m_bookPage->SetClosedSink([this] { OnCommand(IdTabConfs); });
+        }
+        m_bookPage->ShowOver(frameGeometry());
         break;
     case IdOpenPanel:
         OpenMainPanel();
@@ -303,6 +313,8 @@ void CDlgWebMain::UpdateTexts()
     }
     if (m_trayMenu)
         TrayMenu::Fill(*m_trayMenu, kTrayTexts);
+    if (m_bookPage)
+        m_bookPage->UpdateTexts();
 }
 
 void CDlgWebMain::changeEvent(QEvent *event)

@@ -10,6 +10,7 @@
 
 class CDlgUserlistMsg;
 class CDlgWebAddressBook;
+class CDlgWebBookPage;
 class CDlgWebConfList;
 class CQvPngButton;
 class CStaticImage;
@@ -54,6 +55,7 @@ public:
 
     CDlgWebConfList *ListPage() const { return m_list; }
     CDlgWebAddressBook *AddressBookPage() const { return m_addressBook.get(); }
+    CDlgWebBookPage *BookPage() const { return m_bookPage.get(); }
     CQvPngButton *Tab(int id) const;
     QSystemTrayIcon *TrayIcon() const { return m_tray.get(); }
     QString TrayTip() const { return m_trayTip; }
@@ -85,6 +87,7 @@ private:
     CQvPngButton *m_tabs[3];
     CDlgWebConfList *m_list;
     std::unique_ptr<CDlgWebAddressBook> m_addressBook;
+    std::unique_ptr<CDlgWebBookPage> m_bookPage;
     std::unique_ptr<CDlgUserlistMsg> m_tip;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     std::unique_ptr<BCMenu> m_trayMenu;

@@ -37,6 +37,7 @@
 #include "ui/ComboBoxXP.h"
 #include "ui/DlgPopSwitch.h"
 #include "ui/QvPngButton.h"
+#include "ui/XEBmpButton.h"
 #include "video/DlgMediaPlay.h"
 #include "video/DlgScreenPlay.h"
 #include "video/DlgVideo.h"
@@ -439,7 +440,7 @@ QByteArray ClientDriver::Execute(const QString &line)
         answer = play->IsBroadcasting() ? QStringLiteral("1") : QStringLiteral("0");
     } else if (command == QLatin1String("media-button")) {
         CDlgMediaPlay *play = frame ? frame->GetMediaPlayWindow() : nullptr;
-        CQvPngButton *button = play ? play->Button(argument.toInt(&ok)) : nullptr;
+        QAbstractButton *button = play ? play->Button(argument.toInt(&ok)) : nullptr;
         if (!ok || !button || button->isHidden())
             return error;
         button->click();

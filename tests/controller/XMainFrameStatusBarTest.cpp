@@ -190,6 +190,64 @@ TEST_F(StatusBarRoomTest, PoorLoopbackNetworkShowsTheTipOnce)
     EXPECT_TRUE(tip->isVisible());
 }
 
+// Smart adjustment, switched on in the network tip, lowers the video the own camera sends
+// while the loopback's network is poor (the capture starts again at half its bit rate) and
+// gives it back once the network is good again, or at once when it is switched off.
+TEST_F(StatusBarRoomTest, SmartAdjustmentLowersTheSentVideoOnAPoorNetwork)
+{
+    NetQualityTable::SetNetTipOn(false);
+    NetQualityTable::SetPoorPromptOn(true);
+    Enter();
+    m_bar->CreateLatePanels();
+    CDlgNetTip *tip = m_bar->GetNetTip();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return (m_media.VideoCaptureBits() & 1) != 0; },
+                                     10000));
+    const int full = m_media.Params().channels[0].bitRateBig;
+    ASSERT_GT(full, 2 * XMediaManager::kLeastBitRate);
+    const int lowered = full / 2;
+    // The bit rate of the capture's last start, as the media stand-in took it.
+    const auto lastStartRate = [&]() {
+        Service().WaitIdle(0);
+        const QStringList journal = Service().Journal();
+        for (qsizetype i = journal.size() - 1; i >= 0; --i) {
+            if (journal[i].startsWith(QLatin1String("media Start device=")))
+                return journal[i].section(QLatin1Char(' '), 4, 4).toInt();
+        }
+        return -1;
+    };
+    ASSERT_EQ(lastStartRate(), full);
+    m_room->SetTimer(CQVClientDlg::TimerNetQuality, 50);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_frame->QueryNetSamples().empty(); }, 30000));
+
+    // Off, a poor network changes nothing of what is sent.
+    Service().SetNetworkValue(100);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_bar->GetNetState() == 0; }, 10000));
+    EXPECT_FALSE(m_media.IsSendReduced());
+    EXPECT_EQ(lastStartRate(), full);
+
+    // Switched on while the network is poor: lowered at once.
+    tip->Button(CDlgNetTip::IdSmart)->click();
+    EXPECT_TRUE(NetQualityTable::IsNetTipOn());
+    EXPECT_EQ(tip->Button(CDlgNetTip::IdSmart)->GetCheck(), 1);
+    EXPECT_TRUE(m_media.IsSendReduced());
+    EXPECT_EQ(lastStartRate(), lowered);
+
+    // A good network gives the full rate back; a poor one lowers it again.
+    Service().SetNetworkValue(950);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return lastStartRate() == full; }, 10000));
+    EXPECT_FALSE(m_media.IsSendReduced());
+    Service().SetNetworkValue(100);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return lastStartRate() == lowered; }, 10000));
+
+    // Switched off: the full rate at once, whatever the network.
+    tip->Button(CDlgNetTip::IdSmart)->click();
+    EXPECT_FALSE(NetQualityTable::IsNetTipOn());
+    EXPECT_FALSE(m_media.IsSendReduced());
+    EXPECT_EQ(lastStartRate(), full);
+    Service().SetNetworkValue(-1);
+}
+
 // The sound-effect panel (the chat's applause button opens it); applause plays here, goes to the others as
 // command 296 '2' and shows in the room's notes; pressed again it stops everywhere.
 TEST_F(StatusBarRoomTest, ApplauseFromThePanelGoesThroughTheSender)

@@ -153,6 +153,47 @@ TEST_F(XMediaManagerTest, SingleCameraIndexBeyondTheCamerasFallsBackToTheFirst)
     EXPECT_EQ(media.VideoCaptureBits(), 1);
 }
 
+// For a poor network the running capture starts again at half its bit rates and half its
+// sides; a capture started while it lasts starts lowered too; restoring gives the channel's own
+// settings back. Nothing is started again while the state stays.
+TEST_F(XMediaManagerTest, SentVideoIsLoweredAndRestoredForThePoorNetwork)
+{
+    const QString ini = m_dir.filePath(QStringLiteral("ConfigVideo.ini"));
+    Profile::WritePrivateProfileString(QStringLiteral("VideoConfig-1"), QStringLiteral("Size"),
+                                       QStringLiteral("21"), ini);
+    XMediaManager &media = Make(1);
+    media.InitModule(nullptr);
+    media.StartVideoCapture();
+    const auto &starts = FakeChannel(0)->capture.starts;
+    ASSERT_EQ(starts.size(), 1u);
+    const FakeMedia::StartCall full = starts[0];
+    EXPECT_EQ(full.width, 1280);
+    ASSERT_GT(full.bitRateBig, 2 * XMediaManager::kLeastBitRate);
+    ASSERT_GT(full.bitRateNormal, 2 * XMediaManager::kLeastBitRate);
+
+    EXPECT_EQ(media.SetSendReduced(true), 1);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[1].width, 640);
+    EXPECT_EQ(starts[1].height, 360);
+    EXPECT_EQ(starts[1].bitRateBig, full.bitRateBig / 2);
+    EXPECT_EQ(starts[1].bitRateNormal, full.bitRateNormal / 2);
+    EXPECT_EQ(media.SetSendReduced(true), 0);
+    EXPECT_EQ(starts.size(), 2u);
+
+    // The camera started again (after a device change) while the network is poor.
+    media.StartCaptureChannel(0);
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(starts[2].width, 640);
+    EXPECT_EQ(starts[2].bitRateBig, full.bitRateBig / 2);
+
+    EXPECT_EQ(media.SetSendReduced(false), 1);
+    ASSERT_EQ(starts.size(), 4u);
+    EXPECT_EQ(starts[3].width, full.width);
+    EXPECT_EQ(starts[3].height, full.height);
+    EXPECT_EQ(starts[3].bitRateBig, full.bitRateBig);
+    EXPECT_EQ(starts[3].bitRateNormal, full.bitRateNormal);
+}
+
 TEST_F(XMediaManagerTest, CaptureStartLimitsTheSizeAndFillsTheNameLists)
 {
     Profile::WritePrivateProfileString(QStringLiteral("VideoConfig-1"), QStringLiteral("Size"),

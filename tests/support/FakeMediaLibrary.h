@@ -36,6 +36,8 @@ struct StartCall
     int width;
     int height;
     int maxBitRate;
+    int bitRateNormal = 0;
+    int bitRateBig = 0;
 };
 
 class Capture final : public IVideoCapture
@@ -50,10 +52,10 @@ public:
     bool deviceOk = true;
     int netMode = -1;
 
-    int Start(int device, int, int, int frameRate, int, int, int, int, int maxBitRate, int width,
-              int height, std::uint32_t) override
+    int Start(int device, int, int, int frameRate, int, int bitRateNormal, int, int bitRateBig,
+              int maxBitRate, int width, int height, std::uint32_t) override
     {
-        starts.push_back({device, frameRate, width, height, maxBitRate});
+        starts.push_back({device, frameRate, width, height, maxBitRate, bitRateNormal, bitRateBig});
         Note(QStringLiteral("%1 Start %2").arg(name).arg(device));
         return startResult;
     }

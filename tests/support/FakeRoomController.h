@@ -139,6 +139,8 @@ public:
     void SetServerRecord(uint32_t on) override;
     bool IsServerRecording() const override { return serverRecording; }
     std::vector<uint8_t> QueryNetSamples() override { return {}; }
+    void SmartAdjust(int, int) override {}
+    void OnNetGrade(uint16_t) override {}
     void SetOwnTransmission(bool on) override;
     void StartVideoCapture() override;
     void MarkCapturesActive() override;

@@ -238,6 +238,16 @@ TEST(ButtonTips, ShowTheSkinnedHintOnceThePointerRests)
                                           CHoverTip::DelayMs() * 2));
         QCoreApplication::sendEvent(c.button, &leave);
     }
+    // Both kinds of button show the one hint of the process; a hint that shows goes away
+    // with the button that showed it.
+    EXPECT_EQ(png->GetTip(), &CXETip::Instance());
+    png->setToolTip(QStringLiteral("System settings"));
+    const QPointF inside(5, 5);
+    QEnterEvent enter(inside, inside, png->mapToGlobal(inside));
+    QCoreApplication::sendEvent(png, &enter);
+    ASSERT_TRUE(TestSupport::WaitFor([] { return CXETip::Instance().IsVisible(); }, 5000));
+    delete png;
+    EXPECT_FALSE(CXETip::Instance().IsVisible());
 }
 
 } // namespace

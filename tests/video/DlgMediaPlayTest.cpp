@@ -10,7 +10,8 @@
 #include "ui/ButtonCheck.h"
 #include "ui/DlgPopSwitch.h"
 #include "ui/MenuFlags.h"
-#include "ui/QvPngButton.h"
+#include "ui/BitSlider.h"
+#include "ui/XEBmpButton.h"
 #include "video/DlgMediaControl.h"
 #include "video/DlgMediaPlay.h"
 #include "video/MediaPlayHost.h"
@@ -383,6 +384,50 @@ TEST_F(DlgMediaPlayTest, ButtonsStartPauseAndGuardTheNextFile)
     m_play->Button(CDlgMediaPlay::IdPlay)->click();
     EXPECT_EQ(m_play->Params().paused, 0u);
 
+}
+
+// The top bar is made of bitmap buttons drawn from the skin's pictures at the bar's size
+// (the close button a plate with its white cross) and carries the bitmap slider, hidden.
+TEST_F(DlgMediaPlayTest, TopBarIsDrawnFromBitmaps)
+{
+    m_play->resize(800, 450);
+    m_play->Button(CDlgMediaPlay::IdChoose)->click();
+    ASSERT_TRUE(m_play->IsBroadcasting());
+    for (int id : {CDlgMediaPlay::IdChoose, CDlgMediaPlay::IdBitrate, CDlgMediaPlay::IdPause,
+                   CDlgMediaPlay::IdInfo, CDlgMediaPlay::IdRight, CDlgMediaPlay::IdClose}) {
+        CXEBmpButton *button = m_play->Button(id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_FALSE(button->isHidden()) << id;
+        const QImage &bitmap = button->GetBitmap(CXEBmpButton::BmpNormal);
+        ASSERT_FALSE(bitmap.isNull()) << id;
+        EXPECT_EQ(bitmap.size(), button->size()) << id;
+        // What shows is the bitmap: its opaque pixels appear as they are.
+        const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        int opaque = 0;
+        int same = 0;
+        for (int y = 0; y < bitmap.height(); ++y) {
+            for (int x = 0; x < bitmap.width(); ++x) {
+                const QColor want = bitmap.pixelColor(x, y);
+                if (want.alpha() != 255)
+                    continue;
+                ++opaque;
+                same += shown.pixelColor(x, y).rgb() == want.rgb() ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(same, opaque) << id;
+    }
+    // The close button's cross is white on its dark plate.
+    const QImage close = m_play->Button(CDlgMediaPlay::IdClose)->grab().toImage();
+    int light = 0;
+    for (int y = 0; y < close.height(); ++y) {
+        for (int x = 0; x < close.width(); ++x)
+            light += close.pixelColor(x, y).lightness() > 200 ? 1 : 0;
+    }
+    EXPECT_GT(light, 3);
+    CBitSlider *slider = m_play->Slider();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->parentWidget(), m_play.get());
+    EXPECT_TRUE(slider->isHidden());
 }
 
 // The right click offers the four fit modes and the layout entry, the current mode checked;

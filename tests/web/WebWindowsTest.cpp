@@ -2,6 +2,8 @@
 #include "web/DlgWebConfDetail.h"
 #include "web/DlgWebConfDetailUser.h"
 #include "web/DlgWebConfList.h"
+#include "web/DlgEstablishConf.h"
+#include "web/DlgWebBookPage.h"
 #include "web/DlgWebConflistChild.h"
 #include "web/DlgWebMain.h"
 
@@ -370,4 +372,56 @@ TEST_F(WebWindowsTest, PortalWindowScreenshotAndRepeatedLogIn)
     EXPECT_EQ(m_host.leaveIm, 1);
     EXPECT_EQ(m_host.dropInvitations, 1);
     EXPECT_FALSE(m_host.lists.IsRunning());
+}
+
+// The booking tab lays the booking form over the whole portal, with the portal's strips and
+// its own title; going back from the form (or closing the page) shows the conference list
+// again. An account that may not book is told so and stays on the list.
+TEST_F(WebWindowsTest, BookingTabShowsTheBookingFormOverThePortal)
+{
+    m_web.SetConfs({WebConf(1, 0, "Alpha room")});
+    CDlgWebMain portal;
+    portal.SetConfSource(&m_host);
+    portal.InitDialog();
+    QStringList messages;
+    portal.ListPage()->SetMessageSink(
+        [&](const QString &, const QString &text) { messages << text; });
+    m_host.lists.SetListPage(portal.ListPage()->GetSafeHwnd());
+    m_host.lists.Start();
+    portal.show();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_host.lists.IsAddrBookIdle(); }));
+
+    m_host.bookingFlag = 0;
+    portal.OnCommand(CDlgWebMain::IdTabThird);
+    EXPECT_EQ(messages, QStringList{GetLangString(5051)});
+    EXPECT_EQ(portal.BookPage(), nullptr);
+    EXPECT_EQ(portal.Tab(CDlgWebMain::IdTabConfs)->GetCheck(), 1);
+
+    m_host.bookingFlag = 1;
+    for (int round = 0; round < 2; ++round) {
+        portal.OnCommand(CDlgWebMain::IdTabThird);
+        CDlgWebBookPage *page = portal.BookPage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return page->isVisible(); }));
+        EXPECT_EQ(portal.Tab(CDlgWebMain::IdTabThird)->GetCheck(), 1);
+        EXPECT_EQ(page->size(), QSize(Scaled(760), Scaled(500)));
+        EXPECT_EQ(page->pos(), portal.frameGeometry().topLeft());
+        EXPECT_TRUE(page->Form()->isVisible());
+        EXPECT_EQ(page->Form()->geometry(),
+                  QRect(Scaled(60), Scaled(32), Scaled(700), Scaled(468)));
+        EXPECT_EQ(page->findChild<CTransparentStatic *>()->GetWindowText(), GetLangString(5315));
+        const QImage shot = page->grab().toImage();
+        shot.save(TestSupport::OutputDir() + "/web-book-page.png");
+        EXPECT_EQ(shot.pixelColor(Scaled(400), Scaled(15)), QColor(51, 51, 51)) << "title strip";
+        EXPECT_EQ(shot.pixelColor(Scaled(30), Scaled(300)), QColor(64, 64, 70)) << "tab strip";
+        // Once by the form's back button, once by the page's close button.
+        if (round == 0)
+            page->Form()->OnCommand(CDlgEstablishConf::IdBack);
+        else
+            page->CloseButton()->click();
+        EXPECT_FALSE(page->isVisible()) << round;
+        EXPECT_EQ(portal.Tab(CDlgWebMain::IdTabConfs)->GetCheck(), 1) << round;
+        EXPECT_TRUE(portal.ListPage()->isVisible()) << round;
+    }
+    m_host.lists.Stop();
 }
