@@ -6,7 +6,7 @@ PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-serialport-dev qt6-svg-dev
     libgl-dev qtkeychain-qt6-dev
-    liblog4cpp5-dev libicu-dev
+    liblog4cpp5-dev libicu-dev libfontconfig-dev
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
     libyuv-dev
     libgtest-dev libgmock-dev libbenchmark-dev

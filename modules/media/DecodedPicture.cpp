@@ -1,11 +1,8 @@
 #include "DecodedPicture.h"
 
-#include <climits>
+#include "FfmpegLibrary.h"
 
-extern "C" {
-#include <libavutil/frame.h>
-#include <libavutil/pixfmt.h>
-}
+#include <climits>
 
 #include <libyuv/convert_argb.h>
 #include <libyuv/scale.h>
@@ -84,14 +81,15 @@ bool PictureScaler::Convert(const AVFrame &frame, uchar *bits, qsizetype bytesPe
 DecodedPicture::DecodedPicture(const AVFrame &frame, std::shared_ptr<PictureScaler> scaler)
     : m_scaler(std::move(scaler))
 {
-    m_frame = av_frame_alloc();
-    if (m_frame && av_frame_ref(m_frame, &frame) < 0)
-        av_frame_free(&m_frame);
+    m_frame = ff::av_frame_alloc();
+    if (m_frame && ff::av_frame_ref(m_frame, &frame) < 0)
+        ff::av_frame_free(&m_frame);
 }
 
 DecodedPicture::~DecodedPicture()
 {
-    av_frame_free(&m_frame);
+    if (m_frame)
+        ff::av_frame_free(&m_frame);
 }
 
 QSize DecodedPicture::Size() const

@@ -18,12 +18,10 @@
 #include <cmath>
 #include <vector>
 
+#include "FfmpegLibrary.h"
+
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 namespace {
@@ -33,34 +31,34 @@ constexpr int kMaxPictureSide = 4096;
 
 struct CodecFree
 {
-    void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
+    void operator()(AVCodecContext *c) const { ff::avcodec_free_context(&c); }
 };
 struct FrameFree
 {
-    void operator()(AVFrame *f) const { av_frame_free(&f); }
+    void operator()(AVFrame *f) const { ff::av_frame_free(&f); }
 };
 struct PacketFree
 {
-    void operator()(AVPacket *p) const { av_packet_free(&p); }
+    void operator()(AVPacket *p) const { ff::av_packet_free(&p); }
 };
 struct ResampleFree
 {
-    void operator()(SwrContext *s) const { swr_free(&s); }
+    void operator()(SwrContext *s) const { ff::swr_free(&s); }
 };
 
 using CodecPtr = std::unique_ptr<AVCodecContext, CodecFree>;
 
 CodecPtr OpenDecoder(const AVStream *stream)
 {
-    const AVCodec *codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    const AVCodec *codec = ff::avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec)
         return nullptr;
-    CodecPtr context(avcodec_alloc_context3(codec));
-    if (!context || avcodec_parameters_to_context(context.get(), stream->codecpar) < 0)
+    CodecPtr context(ff::avcodec_alloc_context3(codec));
+    if (!context || ff::avcodec_parameters_to_context(context.get(), stream->codecpar) < 0)
         return nullptr;
     context->thread_count = 1;
     context->pkt_timebase = stream->time_base;
-    if (avcodec_open2(context.get(), codec, nullptr) < 0)
+    if (ff::avcodec_open2(context.get(), codec, nullptr) < 0)
         return nullptr;
     return context;
 }
@@ -76,8 +74,8 @@ struct FilePlayer::Input
 {
     ~Input()
     {
-        sws_freeContext(scale);
-        avformat_close_input(&format);
+        ff::sws_freeContext(scale);
+        ff::avformat_close_input(&format);
     }
 
     AVFormatContext *format = nullptr;
@@ -91,33 +89,35 @@ struct FilePlayer::Input
 
 std::unique_ptr<FilePlayer> FilePlayer::Open(const Setup &setup)
 {
-    if (setup.path.isEmpty() || !QFileInfo(setup.path).isFile())
+    if (setup.path.isEmpty() || !QFileInfo(setup.path).isFile() || !FfmpegLibrary::Get())
         return nullptr;
     auto input = std::make_unique<Input>();
     // The "file:" prefix keeps a name such as "http:..." from naming a protocol, and the white
     // list keeps the demuxer from opening anything else the file refers to.
     const QByteArray url = QByteArrayLiteral("file:") + QFile::encodeName(setup.path);
     AVDictionary *options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const int opened = avformat_open_input(&input->format, url.constData(), nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0 || avformat_find_stream_info(input->format, nullptr) < 0)
+    ff::av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const int opened = ff::avformat_open_input(&input->format, url.constData(), nullptr, &options);
+    ff::av_dict_free(&options);
+    if (opened < 0 || ff::avformat_find_stream_info(input->format, nullptr) < 0)
         return nullptr;
-    const int video = av_find_best_stream(input->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    const int audio = av_find_best_stream(input->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const int video =
+        ff::av_find_best_stream(input->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int audio =
+        ff::av_find_best_stream(input->format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (video >= 0 && (input->video = OpenDecoder(input->format->streams[video])))
         input->videoStream = video;
     if (audio >= 0 && (input->audio = OpenDecoder(input->format->streams[audio]))) {
         AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
         SwrContext *resample = nullptr;
-        if (swr_alloc_set_opts2(&resample, &mono, AV_SAMPLE_FMT_S16, kSampleRate,
-                                &input->audio->ch_layout, input->audio->sample_fmt,
-                                input->audio->sample_rate, 0, nullptr) == 0
-            && swr_init(resample) == 0) {
+        if (ff::swr_alloc_set_opts2(&resample, &mono, AV_SAMPLE_FMT_S16, kSampleRate,
+                                    &input->audio->ch_layout, input->audio->sample_fmt,
+                                    input->audio->sample_rate, 0, nullptr) == 0 &&
+            ff::swr_init(resample) == 0) {
             input->resample.reset(resample);
             input->audioStream = audio;
         } else {
-            swr_free(&resample);
+            ff::swr_free(&resample);
             input->audio.reset();
         }
     }
@@ -244,8 +244,8 @@ void FilePlayer::SendPcm(const std::int16_t *samples, int count, double at)
 void FilePlayer::Run()
 {
     Input &in = *m_input;
-    std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
+    std::unique_ptr<AVPacket, PacketFree> packet(ff::av_packet_alloc());
+    std::unique_ptr<AVFrame, FrameFree> frame(ff::av_frame_alloc());
     if (!packet || !frame)
         return;
     std::uint64_t generation = 0;
@@ -264,25 +264,25 @@ void FilePlayer::Run()
                 return true;
             if (at >= 0 && !WaitUntilDue(at, generation))
                 return false;
-            in.scale = sws_getCachedContext(in.scale, w, h, AVPixelFormat(frame->format), w, h,
-                                            AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr,
-                                            nullptr);
+            in.scale =
+                ff::sws_getCachedContext(in.scale, w, h, AVPixelFormat(frame->format), w, h,
+                                         AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
             QImage image(w, h, QImage::Format_RGB32);
             if (!in.scale || image.isNull())
                 return true;
             std::uint8_t *target[1] = {image.bits()};
             const int stride[1] = {int(image.bytesPerLine())};
-            sws_scale(in.scale, frame->data, frame->linesize, 0, h, target, stride);
+            ff::sws_scale(in.scale, frame->data, frame->linesize, 0, h, target, stride);
             m_setup.feed->Set(image);
         } else {
-            const int room = swr_get_out_samples(in.resample.get(), frame->nb_samples);
+            const int room = ff::swr_get_out_samples(in.resample.get(), frame->nb_samples);
             if (room <= 0)
                 return true;
             pcm.resize(std::size_t(room));
             std::uint8_t *out[1] = {reinterpret_cast<std::uint8_t *>(pcm.data())};
-            const int got = swr_convert(in.resample.get(), out, room,
-                                        const_cast<const std::uint8_t **>(frame->extended_data),
-                                        frame->nb_samples);
+            const int got = ff::swr_convert(in.resample.get(), out, room,
+                                            const_cast<const std::uint8_t **>(frame->extended_data),
+                                            frame->nb_samples);
             if (got <= 0)
                 return true;
             // Sound goes out a little ahead of its time, so that playback never runs dry.
@@ -299,9 +299,9 @@ void FilePlayer::Run()
     };
 
     const auto drain = [&](AVCodecContext *codec, int stream) -> bool {
-        while (avcodec_receive_frame(codec, frame.get()) == 0) {
+        while (ff::avcodec_receive_frame(codec, frame.get()) == 0) {
             const bool go = handleFrame(stream);
-            av_frame_unref(frame.get());
+            ff::av_frame_unref(frame.get());
             if (!go)
                 return false;
         }
@@ -318,12 +318,12 @@ void FilePlayer::Run()
                 m_seekTo = -1;
                 generation = m_generation;
                 lock.unlock();
-                av_seek_frame(in.format, -1, std::int64_t(target * AV_TIME_BASE),
-                              AVSEEK_FLAG_BACKWARD);
+                ff::av_seek_frame(in.format, -1, std::int64_t(target * AV_TIME_BASE),
+                                  AVSEEK_FLAG_BACKWARD);
                 if (in.video)
-                    avcodec_flush_buffers(in.video.get());
+                    ff::avcodec_flush_buffers(in.video.get());
                 if (in.audio)
-                    avcodec_flush_buffers(in.audio.get());
+                    ff::avcodec_flush_buffers(in.audio.get());
                 skipUntil = target;
                 lock.lock();
                 m_origin = Clock::now() - std::chrono::duration_cast<Clock::duration>(
@@ -336,12 +336,12 @@ void FilePlayer::Run()
             }
             generation = m_generation;
         }
-        const int read = av_read_frame(in.format, packet.get());
+        const int read = ff::av_read_frame(in.format, packet.get());
         if (read < 0) {
             // The last pictures and sound still in the decoders, then the end.
             for (auto [codec, stream] : {std::pair{in.video.get(), in.videoStream},
                                          std::pair{in.audio.get(), in.audioStream}}) {
-                if (codec && avcodec_send_packet(codec, nullptr) >= 0)
+                if (codec && ff::avcodec_send_packet(codec, nullptr) >= 0)
                     drain(codec, stream);
             }
             HWND window = nullptr;
@@ -362,8 +362,8 @@ void FilePlayer::Run()
         AVCodecContext *codec = stream == in.videoStream   ? in.video.get()
                                 : stream == in.audioStream ? in.audio.get()
                                                            : nullptr;
-        if (codec && avcodec_send_packet(codec, packet.get()) >= 0)
+        if (codec && ff::avcodec_send_packet(codec, packet.get()) >= 0)
             drain(codec, stream);
-        av_packet_unref(packet.get());
+        ff::av_packet_unref(packet.get());
     }
 }

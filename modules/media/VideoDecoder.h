@@ -37,10 +37,13 @@ public:
 private:
     static constexpr std::size_t kPacketBuffer = 64 * 1024;
 
+    void Open();
+
     AVCodecContext *m_context = nullptr;
     AVFrame *m_frame = nullptr;
     AVPacket *m_packet = nullptr;
     AVBufferRef *m_data = nullptr;      // the packets' bytes, padded
     std::shared_ptr<PictureScaler> m_scaler;
     bool m_waitingForKey = true;
+    bool m_opened = false;
 };

@@ -120,15 +120,19 @@ CDlgLogin *CJoinConfHander::LoginDialog()
 
 CDlgConfList *CJoinConfHander::ConfListDialog()
 {
-    if (!m_dlgConfList)
+    if (!m_dlgConfList) {
         m_dlgConfList = std::make_unique<CDlgConfList>();
+        m_dlgConfList->SetConfType(this);
+    }
     return m_dlgConfList.get();
 }
 
 CDlgWebMain *CJoinConfHander::WebMainDialog()
 {
-    if (!m_dlgWebMain)
+    if (!m_dlgWebMain) {
         m_dlgWebMain = std::make_unique<CDlgWebMain>();
+        m_dlgWebMain->SetConfSource(this);
+    }
     return m_dlgWebMain.get();
 }
 
@@ -332,9 +336,8 @@ void CJoinConfHander::SetJoinParams(int cmdLogin, const ST_LOGIN_PARAM &param,
 
 void CJoinConfHander::Start()
 {
+    // The list and portal windows are made when first shown: the log-in window comes first.
     LoginDialog()->SetUserData(this);
-    ConfListDialog()->SetConfType(this);
-    WebMainDialog()->SetConfSource(this);
     if (IsOpen(m_dlgLogin.get()))
         m_dlgLogin->EndDialog(IDOK);
     if (!m_bCmdLogin) {
@@ -358,7 +361,6 @@ void CJoinConfHander::ShowLoginDialog()
     if (m_bShutdown)
         return;
     LoginDialog()->SetUserData(this);
-    ConfListDialog()->SetConfType(this);
     if (IsOpen(m_dlgLogin.get()))
         m_dlgLogin->EndDialog(IDOK);
     RunFrontWindow(m_dlgLogin.get());

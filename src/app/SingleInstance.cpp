@@ -7,11 +7,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QWidget>
+
+#include <sys/file.h>
 
 namespace {
 
@@ -56,9 +58,12 @@ bool CSingleInstance::IsSecondInstance()
 {
     if (m_lock)
         return false;
-    auto lock = std::make_unique<QLockFile>(m_lockPath);
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+    // A lock held on the open file, not a file's presence: nothing to write or to flush to
+    // the disk before the first window, and no stale lock after a crash.
+    auto lock = std::make_unique<QFile>(m_lockPath);
+    if (!lock->open(QIODevice::ReadWrite))
+        return true;
+    if (::flock(lock->handle(), LOCK_EX | LOCK_NB) != 0)
         return true;
     m_lock = std::move(lock);
     // A socket left by a copy that died is in the way of ours.

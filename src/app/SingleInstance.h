@@ -6,12 +6,13 @@
 #include <functional>
 #include <memory>
 
+class QFile;
 class QLocalServer;
-class QLockFile;
 
-// One running copy per user. A lock file stands for the named semaphore; a local socket of
-// the same name lets a second copy ask the first to come forward before it ends. Both live in
-// the user's runtime directory.
+// One running copy per user. A lock held on a file stands for the named semaphore (the system
+// drops it when its holder ends, however it ends); a local socket of the same name lets a
+// second copy ask the first to come forward before it ends. Both live in the user's runtime
+// directory.
 class CSingleInstance : public QObject
 {
 public:
@@ -35,7 +36,7 @@ private:
 
     QString m_socketName;
     QString m_lockPath;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<QFile> m_lock;
     std::unique_ptr<QLocalServer> m_server;
     std::function<void()> m_onActivate;
 };

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -28,7 +31,12 @@ int main(int argc, char *argv[])
     if (!PlatformAsked(argc, argv))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
+    // Reading the system's font set-up takes several milliseconds that the log-in window's
+    // first text would wait for: it is read on a thread of its own while the application
+    // connects to the display.
+    std::thread fontSetUp([] { FcInit(); });
     QApplication app(argc, argv);
+    fontSetUp.join();
     QApplication::setQuitOnLastWindowClosed(false);
 
     ZAROdererUve client;

@@ -8,7 +8,9 @@
 #include "platform/Colorref.h"
 #include "platform/Profile.h"
 
+#include <QBuffer>
 #include <QColorSpace>
+#include <QImageReader>
 #include <QPixmap>
 
 #include <array>
@@ -27,8 +29,14 @@ const QString kNotFound = QStringLiteral("Not found");
 
 QImage DecodePng(const QByteArray &bytes)
 {
+    // Qt's own PNG reader straight away: with format detection on, Qt first asks every image
+    // plugin (and so loads each, with its libraries) whether it reads "png".
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
     QImage image;
-    if (!image.loadFromData(bytes, "PNG"))
+    if (!reader.read(&image))
         return {};
     // Skin pictures are drawn as they are, without the colour profile they may carry.
     image.setColorSpace(QColorSpace());
