@@ -125,9 +125,14 @@ TEST_F(RoomPanelsTest, TheControlBarCountsParticipantsInAndOut)
     EXPECT_EQ(m_bar->GetParticipantCount(), before - 1);
 }
 
+// A controller logged in whose room is not open yet.
+class RoomOpeningTest : public XMainFrameLoopbackTest
+{
+};
+
 // Those already in the conference when the room opens are listed by the room's own fill, which
 // their entries then find done: the control bar counts them all the same.
-TEST_F(XMainFrameLoopbackTest, TheControlBarCountsThoseAlreadyPresent)
+TEST_F(RoomOpeningTest, TheControlBarCountsThoseAlreadyPresent)
 {
     ASSERT_EQ(LogIn("user", "user123", 0), 0);
     // The scenario's opening joins are done before the room opens.
