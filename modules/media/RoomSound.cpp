@@ -63,6 +63,23 @@ void RoomSound::PutVoice(std::uint16_t mediaId, const std::int16_t *samples, int
         queue.samples.pop_front();
 }
 
+bool RoomSound::OfferTestSound(const std::int16_t *samples, int count)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_thread.joinable() || m_stop || count <= 0)
+        return true;
+    if (m_testSound.size() + std::size_t(count) > std::size_t(kTestSoundSamples))
+        return false;
+    m_testSound.insert(m_testSound.end(), samples, samples + count);
+    return true;
+}
+
+void RoomSound::EndTestSound()
+{
+    std::lock_guard lock(m_mutex);
+    m_testSound.clear();
+}
+
 void RoomSound::MixBlock(Queues &queues, std::int16_t *out)
 {
     std::int32_t mix[kBlockSamples] = {};
@@ -89,10 +106,12 @@ void RoomSound::UpdateThread(std::thread &ended)
     if (wanted && !m_thread.joinable()) {
         m_stop = false;
         m_queues.clear();
+        m_testSound.clear();
         m_thread = std::thread([this] { Run(); });
     } else if (!wanted && m_thread.joinable()) {
         m_stop = true;
         m_queues.clear();
+        m_testSound.clear();
         ended = std::move(m_thread);
     }
 }
@@ -146,6 +165,7 @@ void RoomSound::Run()
         for (int n = 0; n < kMostAtOnce && Clock::now() >= next; ++n) {
             next += kBlock;
             std::int16_t block[kBlockSamples];
+            std::int16_t heard[kBlockSamples];
             std::vector<IRecordHandler *> handlers;
             Speaker speaker;
             std::lock_guard deliver(m_deliverMutex);
@@ -154,6 +174,14 @@ void RoomSound::Run()
                 if (m_stop)
                     return;
                 MixBlock(m_queues, block);
+                // The speaker hears the test sound over the room's.
+                const std::size_t test = std::min(m_testSound.size(), std::size_t(kBlockSamples));
+                for (std::size_t i = 0; i < std::size_t(kBlockSamples); ++i) {
+                    const int extra = i < test ? m_testSound[i] : 0;
+                    heard[i] = std::int16_t(std::clamp(block[i] + extra, -32768, 32767));
+                }
+                m_testSound.erase(m_testSound.begin(),
+                                  m_testSound.begin() + std::ptrdiff_t(test));
                 speaker = m_speaker;
                 for (const auto &[owner, handler] : m_recorders) {
                     if (std::find(handlers.begin(), handlers.end(), handler) == handlers.end())
@@ -161,7 +189,7 @@ void RoomSound::Run()
                 }
             }
             if (speaker)
-                speaker(block, kBlockSamples);
+                speaker(heard, kBlockSamples);
             if (m_muted && m_muted())
                 std::fill(std::begin(block), std::end(block), std::int16_t(0));
             for (IRecordHandler *handler : handlers)

@@ -20,7 +20,8 @@ class IRecordHandler;
 // recorders, so that a recording's sound runs with its pictures. A block with nobody speaking is
 // silence; a recorder gets silence while `muted` answers true (the room plays nothing then).
 // Another client's voice waits until 40 ms of it are here (after a pause too) and keeps at most
-// 60 ms: arrival that varies by that much plays on without a gap.
+// 60 ms: arrival that varies by that much plays on without a gap. The speaker test's sound is
+// heard on the speaker only: it is no sound of the room, so a recording does not get it.
 class RoomSound
 {
 public:
@@ -32,6 +33,9 @@ public:
     // Another client's voice: what is held before it plays, and at most.
     static constexpr int kVoiceStartSamples = kBlockSamples * 2;
     static constexpr int kVoiceMostSamples = kBlockSamples * 3;
+    // The speaker test's sound waiting to be played, at most: enough for a feeder on a busy
+    // window's thread.
+    static constexpr int kTestSoundSamples = kSampleRate / 2;
     using Speaker = std::function<void(const std::int16_t *samples, int count)>;
 
     explicit RoomSound(std::function<bool()> muted);
@@ -47,6 +51,13 @@ public:
     void Put(std::uint16_t mediaId, const QByteArray &pcm, int sampleRate, int channels);
     // Decoded samples (16 kHz mono) of another client's voice.
     void PutVoice(std::uint16_t mediaId, const std::int16_t *samples, int count);
+    // A block of the speaker test's sound (16 kHz mono), whose feeder offers each block until it
+    // is taken: taken whole while less than kTestSoundSamples of it wait, else refused (false),
+    // so that a feeder faster than the speaker loses nothing. Taken and dropped while the mix
+    // does not run.
+    bool OfferTestSound(const std::int16_t *samples, int count);
+    // Drops what waits of the speaker test's sound: a stopped test is silent at once.
+    void EndTestSound();
 
     // Every mixed block goes to `speaker` (on the mixing thread) from now on; an empty function
     // ends that, waiting for a block being handed over.
@@ -83,6 +94,7 @@ private:
     std::map<const void *, IRecordHandler *> m_recorders;
     Speaker m_speaker;
     Queues m_queues;
+    std::deque<std::int16_t> m_testSound;
     bool m_warnedRate = false;
     bool m_stop = false;
     std::thread m_thread;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 StandInAudio::StandInAudio()
 {
@@ -224,9 +225,19 @@ int StandInAudio::StartPcmPlayback()
 
 int StandInAudio::PlayPcm(const std::uint8_t *data, std::uint32_t length)
 {
-    std::lock_guard lock(m_mutex);
-    if (!m_pcmPlaying || (!data && length))
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_pcmPlaying || (!data && length))
+            return 0;
+    }
+    // Little-endian 16-bit samples; an odd last byte is no sample.
+    std::vector<std::int16_t> samples(length / 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::int16_t(std::uint16_t(data[2 * i] | data[2 * i + 1] << 8));
+    // Outside the lock: the mixing thread reads the speaker's options while it holds the mix.
+    if (!StandInHost::Instance().Sound().OfferTestSound(samples.data(), int(samples.size())))
         return 0;
+    std::lock_guard lock(m_mutex);
     m_pcmDigest.addData(QByteArrayView(data, qsizetype(length)));
     m_pcmBytes += length;
     return 1;
@@ -244,5 +255,6 @@ void StandInAudio::StopPcmPlayback()
                    .arg(m_pcmBytes)
                    .arg(QString::fromLatin1(m_pcmDigest.result().toHex()));
     }
+    StandInHost::Instance().Sound().EndTestSound();
     LoopbackService::Instance().Record(line);
 }

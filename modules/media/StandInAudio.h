@@ -23,7 +23,9 @@ class AudioOutput;
 // (or the test output) for the room's sound (RoomSound), played at the speaker's volume and
 // mute; the speaker level (option 102) is the peak of the last block played. With option 9
 // (LocalPlay) the microphone is heard on the speaker too. A PCM playback stream (the speaker
-// test) is journaled on the loopback service when it stops: how many bytes it was given and
+// test) plays on the speaker over the room's sound; PlayPcm refuses (0) a piece while the
+// speaker still has enough of the stream to play, so that its feeder offers the piece again.
+// The stream is journaled on the loopback service when it stops: how many bytes were taken and
 // their MD5, so that a test sees what it was asked to play.
 class StandInAudio final : public IAudioEngine
 {

@@ -157,8 +157,11 @@ void XMainFrame::StartWork()
     }
     RegisterCsHandlers();
     // Everybody present is listed at once; the server's own list only adds who comes later.
-    if (m_room && m_nRoomKind != 3 && m_nRoomKind != 4)
+    // Their entries find them listed and count nothing, so they are counted here.
+    if (m_room && m_nRoomKind != 3 && m_nRoomKind != 4) {
         m_room->LoadUserList();
+        ShowParticipantCount(m_pConfManager ? m_pConfManager->QueryRightsSlot4() : 0);
+    }
     m_bWorkStopped = false;
     if (m_room) {
         m_room->SetTimer(CQVClientDlg::TimerDrain, 50);
@@ -356,9 +359,11 @@ void XMainFrame::ResumeWork()
     if (list)
         list->ResetSearch();
     RegisterCsHandlers();
-    // Who came or went while the connection was down: the list is filled afresh.
-    if (list && m_nRoomKind != 3 && m_nRoomKind != 4)
+    // Who came or went while the connection was down: the list is filled afresh, and counted.
+    if (list && m_nRoomKind != 3 && m_nRoomKind != 4) {
         m_room->LoadUserList();
+        ShowParticipantCount(m_pConfManager ? m_pConfManager->QueryRightsSlot4() : 0);
+    }
     // The suspend closed every video: those still there are received and shown again.
     if (m_conference.State().receiversAdded && m_pConfManager) {
         const uint16_t self = GetSelfUserId();

@@ -107,4 +107,12 @@ const std::uint8_t *CSpeakerFeed::Next()
     return buffer;
 }
 
+void CSpeakerFeed::Again()
+{
+    if (!m_file.isOpen() || m_file.pos() < kDataStart + kPiece)
+        return;
+    m_file.seek(m_file.pos() - kPiece);
+    m_ring = (m_ring + 2) % 3;
+}
+
 } // namespace AvTest

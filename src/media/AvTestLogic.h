@@ -48,7 +48,8 @@ FormatReport SummarizeFormatTest(const std::vector<FormatEntry> &entries, bool c
                                  QString *unsupported);
 
 // The speaker test's sound: PCM data from byte 44 of a WAV file, fed in 640-byte pieces through
-// a ring of three buffers; a short read starts the sound again.
+// a ring of three buffers; a short read starts the sound again. A piece the audio engine had no
+// room for yet is given again by the next call.
 class CSpeakerFeed
 {
 public:
@@ -61,6 +62,8 @@ public:
     void Rewind();
     // The next full piece, or null after a short or failed read (the feed then rewinds).
     const std::uint8_t *Next();
+    // The piece the last Next gave is given again by the next call.
+    void Again();
     int RingIndex() const { return m_ring; }
 
 private:

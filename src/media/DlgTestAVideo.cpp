@@ -947,9 +947,12 @@ void CDlgTestAVideo::OnTimer(UINT_PTR id)
     int32_t value = 0;
     switch (id) {
     case TimerSpeakerFeed:
+        // The timer runs faster than the sound plays: a piece the engine has no room for yet
+        // is offered again on the next tick, so the sound plays whole.
         if (const uint8_t *piece = m_feed.Next()) {
-            if (IAudioEngine *engine = Engine())
-                engine->PlayPcm(piece, AvTest::CSpeakerFeed::kPiece);
+            IAudioEngine *engine = Engine();
+            if (engine && !engine->PlayPcm(piece, AvTest::CSpeakerFeed::kPiece))
+                m_feed.Again();
         }
         break;
     case TimerMicLevel:

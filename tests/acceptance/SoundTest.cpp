@@ -2,8 +2,10 @@
 
 #include "endtoend/VoiceSignal.h"
 
+#include <QCoreApplication>
 #include <QImage>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -17,6 +19,36 @@ const QString kMicButton = QStringLiteral("#1049");
 const QString kAvTestButton = QStringLiteral("#1253");
 const QString kMicMeter = QStringLiteral("CDlgTestAVideo/1189");
 const QString kMicTestButton = QStringLiteral("CDlgTestAVideo/1185");
+// The speaker test's button, its meter and the speaker volume it shows ("80%").
+const QString kSpeakerTestButton = QStringLiteral("CDlgTestAVideo/1190");
+const QString kSpeakerMeter = QStringLiteral("CDlgTestAVideo/1196");
+const QString kSpeakerVolume = QStringLiteral("CDlgTestAVideo/1194");
+
+// How much of `played` (from `from` on) is `sound` at `gain` sample for sample, in order, from
+// its first sample on: a sample of silence where the sound has none is a pause of the speaker
+// (a late feed), not a fault, and is passed over. `wrong` counts the samples that are neither.
+struct Replay
+{
+    std::size_t matched = 0;
+    std::size_t wrong = 0;
+};
+Replay Compare(const std::vector<std::int16_t> &sound, double gain,
+               const std::vector<std::int16_t> &played, std::size_t from)
+{
+    Replay replay;
+    std::size_t next = 0;
+    for (std::size_t i = from; i < played.size() && next < sound.size(); ++i) {
+        const auto expected = std::int16_t(std::lround(sound[next] * gain));
+        if (played[i] == expected) {
+            ++replay.matched;
+            ++next;
+        } else if (played[i] != 0) {
+            ++replay.wrong;
+            ++next;
+        }
+    }
+    return replay;
+}
 
 // Two people in the conference: the user speaks into a microphone that plays a chirp (the test
 // input, a WAV file in a loop: two seconds of chirp, one of silence), the chair's speaker is the
@@ -98,4 +130,49 @@ TEST_F(SoundTest, TheVoiceIsHeardItsMeterMovesAndTheMuteSilencesIt)
     EXPECT_TRUE(WaitPlayed(chair, [](const std::vector<std::int16_t> &p) {
         return p.size() > std::size_t(kPeriod) && Peak(p, p.size() - kPeriod, p.size()) > 2000;
     }, played));
+}
+
+// The audio test's speaker test plays the test sound through the chosen speaker, at the
+// speaker's volume, whole and in order, and its meter moves with it; stopped, the speaker is
+// silent again and the meter dark.
+TEST_F(SoundTest, TheSpeakerTestPlaysItsSoundOnTheSpeaker)
+{
+    m_speaker = m_folder.filePath(QStringLiteral("user-speaker.wav"));
+    UserClient &user = EnterWith(QStringLiteral("user"), QStringLiteral("user123"),
+                                 "QV_AUDIO_TEST_OUTPUT", m_speaker);
+    std::vector<std::int16_t> played;
+    ASSERT_TRUE(WaitPlayed(user, [](const std::vector<std::int16_t> &p) { return SilentFor(p, 1); },
+                           played))
+        << "the room is not silent";
+
+    ASSERT_TRUE(user.Click(kAvTestButton));
+    ASSERT_TRUE(user.WaitVisible(kSpeakerTestButton));
+    const QImage dark = user.Picture(kSpeakerMeter);
+    ASSERT_FALSE(dark.isNull());
+    const QString volume = user.Look(kSpeakerVolume).text;
+    ASSERT_TRUE(volume.endsWith(u'%')) << qPrintable(volume);
+    const double gain = volume.chopped(1).toInt() / 100.0;
+    ASSERT_GT(gain, 0);
+
+    const std::size_t before = ReadSamples(m_speaker, 44).size();
+    ASSERT_TRUE(user.Click(kSpeakerTestButton));
+    const std::vector<std::int16_t> sound = ReadSamples(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/Musicmid.wav"), 44);
+    ASSERT_GT(sound.size(), std::size_t(5 * kRate));
+    // Four seconds of the sound, each sample as the file has it at the speaker's volume.
+    const std::size_t span = 4 * kRate;
+    Replay replay;
+    EXPECT_TRUE(WaitPlayed(user, [&](const std::vector<std::int16_t> &p) {
+        replay = Compare(sound, gain, p, before);
+        return replay.matched >= span;
+    }, played)) << replay.matched << " samples of the sound played";
+    EXPECT_LE(replay.wrong, span / 1000) << replay.matched << " samples right";
+    EXPECT_TRUE(user.WaitUntil([&] { return user.Picture(kSpeakerMeter) != dark; },
+                               "the speaker meter to light up", 10));
+
+    ASSERT_TRUE(user.Click(kSpeakerTestButton));
+    EXPECT_TRUE(WaitPlayed(user, [](const std::vector<std::int16_t> &p) { return SilentFor(p, 1); },
+                           played));
+    EXPECT_TRUE(user.WaitUntil([&] { return user.Picture(kSpeakerMeter) == dark; },
+                               "the speaker meter to go dark", 10));
 }

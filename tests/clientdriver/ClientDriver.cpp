@@ -44,16 +44,15 @@
 #include "video/ScreenFit.h"
 #include "video/XLayoutManager.h"
 
+#include "common/CommandChannel.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTextEdit>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -129,10 +128,6 @@ QString DocViewSignature(QWidget *view)
     return QStringLiteral("%1 red=%2").arg(bits).arg(red * 1000 / std::max(1, total));
 }
 
-
-// Longest command line taken; a longer one is answered as an error and dropped.
-constexpr qsizetype kMaxLine = 4096;
-
 // The client point of the remote-screen viewer that shows remote pixel `remote` (its centre);
 // none while the viewer shows nothing there.
 std::optional<QPoint> ViewerPoint(const CDlgScreenPlay &view, QPoint remote)
@@ -160,10 +155,12 @@ uint16_t ParseId(const QString &text, bool *ok)
 
 ClientDriver::ClientDriver(QObject *parent)
     : QObject(parent),
-      m_notifier(std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read)),
+      m_commands(std::make_unique<CommandChannel>([this](const QString &line) {
+          CommandChannel::Answer(Execute(line));
+          return true;
+      })),
       m_reliability(std::make_unique<ClientDriverReliability>())
 {
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { OnReadable(); });
 }
 
 ClientDriver::~ClientDriver() = default;
@@ -171,32 +168,6 @@ ClientDriver::~ClientDriver() = default;
 XMainFrame *ClientDriver::Frame()
 {
     return g_pdlgMain.Get();
-}
-
-void ClientDriver::OnReadable()
-{
-    char buffer[4096];
-    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-    if (n <= 0) {
-        // The test has gone: nothing more will come.
-        m_notifier->setEnabled(false);
-        return;
-    }
-    m_pending.append(buffer, qsizetype(n));
-    qsizetype end;
-    while ((end = m_pending.indexOf('\n')) >= 0) {
-        const QString line = QString::fromUtf8(m_pending.left(end)).trimmed();
-        m_pending.remove(0, end + 1);
-        const QByteArray answer = Execute(line);
-        std::fwrite(answer.constData(), 1, size_t(answer.size()), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
-    }
-    if (m_pending.size() > kMaxLine) {
-        m_pending.clear();
-        std::fputs("@error line too long\n", stdout);
-        std::fflush(stdout);
-    }
 }
 
 QByteArray ClientDriver::Execute(const QString &line)

@@ -2,12 +2,12 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QSocketNotifier>
 #include <QStringList>
 
 #include <memory>
 
 class ClientDriverReliability;
+class CommandChannel;
 class XMainFrame;
 
 // Runs commands that a test writes to this process's standard input, one per line, on the
@@ -89,7 +89,6 @@ public:
     ~ClientDriver() override;
 
 private:
-    void OnReadable();
     QByteArray Execute(const QString &line);
     // The chair's dialogs' commands; false for a command that is none of them or malformed.
     static bool ExecuteChairDialogs(const QString &command, const QString &argument,
@@ -99,7 +98,6 @@ private:
                                  QString &answer);
     static XMainFrame *Frame();
 
-    std::unique_ptr<QSocketNotifier> m_notifier;
-    QByteArray m_pending;
+    std::unique_ptr<CommandChannel> m_commands;
     std::unique_ptr<ClientDriverReliability> m_reliability;
 };

@@ -125,6 +125,28 @@ TEST_F(RoomPanelsTest, TheControlBarCountsParticipantsInAndOut)
     EXPECT_EQ(m_bar->GetParticipantCount(), before - 1);
 }
 
+// A controller logged in whose room is not open yet.
+class RoomOpeningTest : public XMainFrameLoopbackTest
+{
+};
+
+// Those already in the conference when the room opens are listed by the room's own fill, which
+// their entries then find done: the control bar counts them all the same.
+TEST_F(RoomOpeningTest, TheControlBarCountsThoseAlreadyPresent)
+{
+    ASSERT_EQ(LogIn("user", "user123", 0), 0);
+    // The scenario's opening joins are done before the room opens.
+    ASSERT_TRUE(Service().WaitIdle(3000, 15000));
+    ASSERT_GE(Service().UserCount(kOpenConf), 3);
+    ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
+    CDlgControlBar *bar = m_frame->GetRoomWindow()->GetControlBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(TestSupport::WaitFor(
+        [&] { return bar->GetParticipantCount() == Service().UserCount(kOpenConf); }, 10000))
+        << bar->GetParticipantCount() << " counted, " << Service().UserCount(kOpenConf)
+        << " present";
+}
+
 // The chair changes the chat rights: the change travels through the server and the drain back
 // to the participant list's chat.
 TEST_F(RoomPanelsTest, ChatRightsFollowTheSharedConferenceData)

@@ -123,6 +123,16 @@ TEST(SpeakerFeed, PlaysFromTheDataStartAndRestartsAfterAShortRead)
     const std::uint8_t *again = feed.Next();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again[0], 'a');
+
+    // A piece the engine refused comes again, in the same buffer, and the sound goes on after it.
+    feed.Again();
+    EXPECT_EQ(feed.RingIndex(), 0);
+    const std::uint8_t *refused = feed.Next();
+    ASSERT_EQ(refused, again);
+    EXPECT_EQ(refused[0], 'a');
+    const std::uint8_t *next = feed.Next();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next[0], 'b');
 }
 
 TEST(SpeakerFeed, AMissingFileFeedsNothing)

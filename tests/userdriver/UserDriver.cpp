@@ -4,20 +4,18 @@
 #include "WidgetFinder.h"
 #include "XTestInput.h"
 
+#include "common/CommandChannel.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-// Longest command line taken; a longer one is answered as an error and dropped.
-constexpr qsizetype kMaxLine = 4096;
 constexpr int kLongestPauseMs = 10000;
 
 struct NamedKey
@@ -98,57 +96,26 @@ std::unique_ptr<IUserInput> MakeInput()
 UserDriver::UserDriver(QObject *parent)
     : QObject(parent),
       m_input(MakeInput()),
-      m_notifier(std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read))
+      m_commands(std::make_unique<CommandChannel>(
+          [this](const QString &line) { return Run(line); }))
 {
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { OnReadable(); });
 }
 
 UserDriver::~UserDriver() = default;
 
-void UserDriver::OnReadable()
+bool UserDriver::Run(const QString &line)
 {
-    char buffer[4096];
-    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-    if (n <= 0) {
-        // The test has gone: nothing more will come.
-        m_notifier->setEnabled(false);
-        return;
-    }
-    m_pending.append(buffer, qsizetype(n));
-    RunPending();
-    if (m_pending.size() > kMaxLine) {
-        m_pending.clear();
-        std::fputs("@error line too long\n", stdout);
-        std::fflush(stdout);
-    }
-}
-
-void UserDriver::RunPending()
-{
-    qsizetype end;
-    while (!m_waiting && (end = m_pending.indexOf('\n')) >= 0) {
-        const QString line = QString::fromUtf8(m_pending.left(end)).trimmed();
-        m_pending.remove(0, end + 1);
-        const qsizetype space = line.indexOf(u' ');
-        const QString command = space < 0 ? line : line.left(space);
-        const QString argument = space < 0 ? QString() : line.mid(space + 1);
-        const std::optional<QByteArray> answer = Execute(command, argument);
-        if (!answer) {
-            m_waiting = true;
-            continue;
-        }
-        if (answer->isNull())
-            Reply("@error " + line.toUtf8());
-        else
-            Reply("@" + command.toUtf8() + ' ' + *answer);
-    }
-}
-
-void UserDriver::Reply(const QByteArray &answer)
-{
-    std::fwrite(answer.constData(), 1, size_t(answer.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    const qsizetype space = line.indexOf(u' ');
+    const QString command = space < 0 ? line : line.left(space);
+    const QString argument = space < 0 ? QString() : line.mid(space + 1);
+    const std::optional<QByteArray> answer = Execute(command, argument);
+    if (!answer)
+        return false;
+    if (answer->isNull())
+        CommandChannel::Answer("@error " + line.toUtf8());
+    else
+        CommandChannel::Answer("@" + command.toUtf8() + ' ' + *answer);
+    return true;
 }
 
 std::optional<QByteArray> UserDriver::Execute(const QString &command, const QString &argument)
@@ -180,9 +147,8 @@ std::optional<QByteArray> UserDriver::Execute(const QString &command, const QStr
         if (!ok || ms < 0 || ms > kLongestPauseMs)
             return QByteArray();
         QTimer::singleShot(ms, this, [this] {
-            Reply("@pause done");
-            m_waiting = false;
-            RunPending();
+            CommandChannel::Answer("@pause done");
+            m_commands->Resume();
         });
         return std::nullopt;
     }

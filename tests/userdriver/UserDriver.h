@@ -2,12 +2,12 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QSocketNotifier>
 #include <QString>
 
 #include <memory>
 #include <optional>
 
+class CommandChannel;
 class IUserInput;
 
 // Runs what a test asks of this client through standard input, one line each, and answers
@@ -43,14 +43,11 @@ public:
     ~UserDriver() override;
 
 private:
-    void OnReadable();
-    void RunPending();
-    void Reply(const QByteArray &answer);
+    // Runs one command line and answers it; false when the answer comes later.
+    bool Run(const QString &line);
     // The answer, or nothing when it comes later (a pause).
     std::optional<QByteArray> Execute(const QString &command, const QString &argument);
 
     std::unique_ptr<IUserInput> m_input;
-    std::unique_ptr<QSocketNotifier> m_notifier;
-    QByteArray m_pending;
-    bool m_waiting = false;
+    std::unique_ptr<CommandChannel> m_commands;
 };
