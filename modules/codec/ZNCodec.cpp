@@ -99,9 +99,6 @@ ZNCODEC_EXPORT ZNCodecHandle ZNCodec_CreateEncoder(int codecType, const BITMAPIN
         return nullptr;
     }
 
-    // The encoder's statistics are not the program's business.
-    if (av_log_get_level() == AV_LOG_INFO)
-        av_log_set_level(AV_LOG_ERROR);
     const AVCodec *codec = avcodec_find_encoder_by_name("libx264");
     if (!codec)
         return nullptr;

@@ -93,12 +93,13 @@ void CSingleInstance::OnNewConnection()
 
 void BringCurrentWindowForward()
 {
-    static const QString kFullScreenBar = QStringLiteral("全屏控制条");
+    // The full-screen bar's title is in the user's language.
+    const QString fullScreenBar = GetLangString(11420);
     static const QString kShareToolBar = QStringLiteral("共享工具条");
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {
         const QString title = window->windowTitle();
-        if (window->isVisible() && (title == kFullScreenBar || title == kShareToolBar)) {
+        if (window->isVisible() && (title == fullScreenBar || title == kShareToolBar)) {
             QV_LOG_INFO("full-screen or sharing bar showing: the window stays as it is");
             return;
         }

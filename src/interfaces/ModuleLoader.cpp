@@ -1,6 +1,7 @@
 #include "interfaces/ModuleLoader.h"
 
 #include "foundation/ConfigManger.h"
+#include "foundation/FfmpegLog.h"
 #include "foundation/Log.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
@@ -83,6 +84,8 @@ bool ModuleLoader::Load()
     }
     QV_LOG_INFO("module library loaded: %s", path.constData());
     m_library = std::move(library);
+    // A module library built on FFmpeg brings libavutil with it.
+    QvLog::RouteFfmpegLog();
     return true;
 }
 

@@ -57,6 +57,11 @@ void CDlgModUserPwd::OnInitDialog()
         edit->setEchoMode(QLineEdit::Password);
         edit->setMaxLength(PasswordChange::kMaxChars);
         edit->setGeometry(Scaled(110), Scaled(row.y), Scaled(147), Scaled(23));
+        edit->setObjectName(row.id == IdOld ? QStringLiteral("OldPassword")
+                            : row.id == IdNew ? QStringLiteral("NewPassword")
+                                              : QStringLiteral("NewPasswordAgain"));
+        // Return in any of the fields answers as OK does.
+        QObject::connect(edit, &QLineEdit::returnPressed, this, [this] { OnOK(); });
         *row.edit = edit;
     }
     AddButton(this, IDOK, GetLangString(4), true,

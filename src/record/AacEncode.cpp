@@ -1,5 +1,6 @@
 #include "record/AacEncode.h"
 
+#include "foundation/FfmpegLog.h"
 #include "foundation/Log.h"
 
 extern "C" {
@@ -22,8 +23,6 @@ namespace {
 struct FfmpegApi
 {
     decltype(&::av_strerror) av_strerror = nullptr;
-    decltype(&::av_log_get_level) av_log_get_level = nullptr;
-    decltype(&::av_log_set_level) av_log_set_level = nullptr;
     decltype(&::avcodec_find_encoder) avcodec_find_encoder = nullptr;
     decltype(&::avcodec_alloc_context3) avcodec_alloc_context3 = nullptr;
     decltype(&::av_channel_layout_default) av_channel_layout_default = nullptr;
@@ -68,8 +67,6 @@ const FfmpegApi *LoadFfmpeg()
         static FfmpegApi api;
         bool ok = true;
         ok &= Resolve(avutil, "av_strerror", api.av_strerror);
-        ok &= Resolve(avutil, "av_log_get_level", api.av_log_get_level);
-        ok &= Resolve(avutil, "av_log_set_level", api.av_log_set_level);
         ok &= Resolve(avutil, "av_channel_layout_default", api.av_channel_layout_default);
         ok &= Resolve(avutil, "av_frame_alloc", api.av_frame_alloc);
         ok &= Resolve(avutil, "av_frame_unref", api.av_frame_unref);
@@ -143,8 +140,7 @@ bool CAacEncode::Init(const QString &path)
         QV_LOG_WARN("AAC 编码器创建失败");
         return false;
     }
-    if (Ff().av_log_get_level() == AV_LOG_INFO)
-        Ff().av_log_set_level(AV_LOG_ERROR);
+    QvLog::RouteFfmpegLog();
     const AVCodec *codec = Ff().avcodec_find_encoder(AV_CODEC_ID_AAC);
     m_context = codec ? Ff().avcodec_alloc_context3(codec) : nullptr;
     if (!m_context) {

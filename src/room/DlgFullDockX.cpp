@@ -25,6 +25,7 @@ namespace {
 
 namespace Text {
 constexpr unsigned UserPage = 9736;
+constexpr unsigned BarTitle = 11420;
 constexpr unsigned OtherPage = 9739;
 constexpr unsigned LeaveFullScreen = 9742;
 constexpr unsigned StopSharing = 9745;
@@ -152,7 +153,6 @@ BOOL CDlgFullDockX::OnInitDialog()
     m_pMore->ShowWindow(SW_HIDE);
     setGeometry(0, 0, Scaled(kWidth), Scaled(kHeight));
     LayoutChildControls();
-    setWindowTitle(QStringLiteral("全屏控制条"));
     UpdateTexts();
     SetTimer(kWatchTimer, kWatchMs);
     if (!m_pBoard)
@@ -184,6 +184,8 @@ void CDlgFullDockX::CreateBoard()
 
 void CDlgFullDockX::UpdateTexts()
 {
+    // The title a task bar or a window list shows, in the user's language.
+    setWindowTitle(GetLangString(Text::BarTitle));
     m_pUserPage->SetWindowText(GetLangString(Text::UserPage));
     m_pOtherPage->SetWindowText(GetLangString(Text::OtherPage));
     m_pBoardButton->SetWindowText(GetLangString(Text::Share));

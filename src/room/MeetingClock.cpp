@@ -47,9 +47,6 @@ bool CMeetingClock::MinuteTick(uint32_t now)
 
 QString CMeetingClock::MinuteText() const
 {
-    if (m_nLanguage != 1)
-        return CountText();
-    return QStringLiteral("-%1:%2")
-        .arg(m_nHours, 2, 10, QLatin1Char('0'))
-        .arg(m_nMinutes, 2, 10, QLatin1Char('0'));
+    // The same form in every language: the count stays beside the time.
+    return CountText();
 }

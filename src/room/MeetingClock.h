@@ -33,7 +33,7 @@ public:
     bool IsRunning() const { return m_startTick != 0; }
     // The minute tick: true when the hours or minutes shown changed (the text is MinuteText).
     bool MinuteTick(uint32_t now);
-    // The count form, or "-01:05" in English.
+    // The text after a minute tick: the count form, in every language.
     QString MinuteText() const;
     uint32_t Hours() const { return m_nHours; }
     uint32_t Minutes() const { return m_nMinutes; }

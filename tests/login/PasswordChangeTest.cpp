@@ -3,6 +3,7 @@
 #include "ui/EditXP.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,26 @@ TEST(DlgModUserPwd, SendsTrimmedEntriesOnlyWhenTheChecksPass)
     dialog.OnOK();
     EXPECT_EQ(sent, (QStringList{"old", "abc", "abc"}));
     EXPECT_EQ(messages.size(), 1);
+}
+
+// Return in any of the three fields sends the change as OK does.
+TEST(DlgModUserPwd, ReturnInEachFieldSubmits)
+{
+    for (const CDlgModUserPwd::ControlId field :
+         {CDlgModUserPwd::IdOld, CDlgModUserPwd::IdNew, CDlgModUserPwd::IdAgain}) {
+        CDlgModUserPwd dialog;
+        QStringList sent;
+        dialog.SetSender([&](const QString &o, const QString &n, const QString &a) {
+            sent << o << n << a;
+        });
+        dialog.SetMessageBox([](const QString &, const QString &) {});
+        dialog.InitDialog();
+        dialog.Edit(CDlgModUserPwd::IdOld)->setText(QStringLiteral("old"));
+        dialog.Edit(CDlgModUserPwd::IdNew)->setText(QStringLiteral("new1"));
+        dialog.Edit(CDlgModUserPwd::IdAgain)->setText(QStringLiteral("new1"));
+        QTest::keyClick(dialog.Edit(field), Qt::Key_Return);
+        EXPECT_EQ(sent, (QStringList{"old", "new1", "new1"})) << field;
+    }
 }
 
 } // namespace

@@ -60,19 +60,33 @@ TEST(MeetingClock, MinuteTickRewritesOnlyWhenTheTimeShownChanges)
     }
 }
 
-TEST(MeetingClock, EnglishTickHasNoCountAndStopShowsZero)
+// Every language keeps the count beside the time after a minute tick.
+TEST(MeetingClock, TickKeepsTheCountInEveryLanguageAndStopShowsZero)
 {
-    CMeetingClock clock(0);
-    clock.SetLanguage(1);
-    clock.CountChanged(9, 2000);
-    clock.Start(2000);
-    ASSERT_TRUE(clock.MinuteTick(2000 + 2 * 60000));
-    EXPECT_EQ(clock.MinuteText(), QStringLiteral("-00:02"));
-    EXPECT_EQ(clock.CountText(), QStringLiteral("(9 P 00:02)"));
-    clock.Stop();
-    EXPECT_FALSE(clock.IsRunning());
-    EXPECT_FALSE(clock.MinuteTick(10 * 60000)) << "a stopped clock does not tick";
-    EXPECT_EQ(clock.CountText(), QStringLiteral("(9 P 00:00)"));
+    struct Case
+    {
+        int language;
+        const char *ticked;
+        const char *stopped;
+    };
+    const Case cases[] = {
+        {0, "(9人 00:02)", "(9人 00:00)"},
+        {1, "(9 P 00:02)", "(9 P 00:00)"},
+        {2, "(9人 00:02)", "(9人 00:00)"},
+    };
+    for (const Case &c : cases) {
+        CMeetingClock clock(0);
+        clock.SetLanguage(c.language);
+        clock.CountChanged(9, 2000);
+        clock.Start(2000);
+        ASSERT_TRUE(clock.MinuteTick(2000 + 2 * 60000)) << c.language;
+        EXPECT_EQ(clock.MinuteText(), QString::fromUtf8(c.ticked)) << c.language;
+        EXPECT_EQ(clock.CountText(), QString::fromUtf8(c.ticked)) << c.language;
+        clock.Stop();
+        EXPECT_FALSE(clock.IsRunning());
+        EXPECT_FALSE(clock.MinuteTick(10 * 60000)) << "a stopped clock does not tick";
+        EXPECT_EQ(clock.CountText(), QString::fromUtf8(c.stopped)) << c.language;
+    }
 }
 
 // The tick count wraps after 49 days; the elapsed time is still right.

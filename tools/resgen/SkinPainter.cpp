@@ -94,7 +94,10 @@ void DrawPanel(const Ctx &c)
     g.setColorAt(0, kSurface);
     g.setColorAt(1, QColor(0xF6, 0xF8, 0xFB));
     FillRounded(c.p, r, 6, g, kLine);
-    if (c.r.height() >= 200) {
+    // The log-in form's plates (594, 914) lie below the log-in window's own title band and
+    // carry the logo and its caption at their top: no band of their own.
+    const bool loginForm = c.s.id == 594 || c.s.id == 914;
+    if (c.r.height() >= 200 && !loginForm) {
         // a title band in the accent colour
         QPainterPath band;
         band.setFillRule(Qt::WindingFill); // the two shapes overlap: fill their union
