@@ -60,6 +60,13 @@ TEST_F(ChairRoadTest, TheChairClaimsTheChairAndTheLayoutReachesTheOther)
     EXPECT_TRUE(chair.WaitEnabled(QStringLiteral("\"Conference settings\"")));
     ASSERT_TRUE(chair.Click(kMore));
     ASSERT_TRUE(chair.WaitHidden(QStringLiteral("\"Conference settings\"")));
+    // The view lock is at the chair's hand, and he is told it is not for him.
+    ASSERT_TRUE(chair.WaitEnabled(QStringLiteral("ControlBar/LockView")));
+    ASSERT_TRUE(chair.Click(QStringLiteral("ControlBar/LockView")));
+    const QString notForChair = QStringLiteral("\"The chair's view is not locked.\"");
+    ASSERT_TRUE(chair.WaitVisible(notForChair));
+    ASSERT_TRUE(chair.Click(QStringLiteral("CDlgPopMsg/#1029")));
+    ASSERT_TRUE(chair.WaitHidden(notForChair));
 
     ASSERT_NE(VideoWindows(user), 4) << "the other room shows four windows already";
     ASSERT_TRUE(chair.Click(QStringLiteral("ControlBar/Layout")));
@@ -125,6 +132,8 @@ TEST_F(ChairRoadTest, AParticipantsChairActionsAreGreyedOrRefused)
     ASSERT_TRUE(user.WaitVisible(refused));
     ASSERT_TRUE(user.Click(QStringLiteral("CDlgPopMsg/#1029")));
     ASSERT_TRUE(user.WaitHidden(refused));
+    // The view lock is the administrators'.
+    EXPECT_TRUE(user.WaitEnabled(QStringLiteral("ControlBar/LockView"), false));
 
     // The chair's row: no panel of the chair's commands opens.
     ASSERT_TRUE(user.RightClick(kTree + QStringLiteral("/\"chair\"")));
