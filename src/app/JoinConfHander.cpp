@@ -123,6 +123,7 @@ CDlgConfList *CJoinConfHander::ConfListDialog()
     if (!m_dlgConfList) {
         m_dlgConfList = std::make_unique<CDlgConfList>();
         m_dlgConfList->SetConfType(this);
+        m_dlgConfList->SetConfData(m_list.Items(), m_list.Count(), m_param.UserName());
     }
     return m_dlgConfList.get();
 }
@@ -507,13 +508,15 @@ void CJoinConfHander::ShowListDialog()
             ShowLoginDialog();
         return;
     }
-    ConfListDialog()->SetConfData(m_list.Items(), m_list.Count(), m_param.UserName());
+    // A list window not made yet gets the list when it is made (straight into a room, none is).
+    if (m_dlgConfList)
+        m_dlgConfList->SetConfData(m_list.Items(), m_list.Count(), m_param.UserName());
     if (m_param.conferenceId != 0 && FindConfById(uint32_t(m_param.conferenceId))) {
         if (EnterConfRoom() < 0)
             ReturnAfterFailedEntry();
         return;
     }
-    if (RunFrontWindow(m_dlgConfList.get()) == IDCANCEL)
+    if (RunFrontWindow(ConfListDialog()) == IDCANCEL)
         ShowLoginDialog();
 }
 
