@@ -165,7 +165,8 @@ TEST_F(DocumentsRoomTest, FilesTheLibraryCannotOpenAreRefusedWithTheirReason)
 }
 
 // What stops a document before the file store gets it: a name beyond a hundred characters,
-// and a document library that is not logged in.
+// another upload that still runs (unless the user lets it go), and a document library that is
+// not logged in.
 TEST_F(DocumentsRoomTest, TheDocumentIsCheckedBeforeTheStoreGetsIt)
 {
     QTemporaryDir dir;
@@ -179,10 +180,20 @@ TEST_F(DocumentsRoomTest, TheDocumentIsCheckedBeforeTheStoreGetsIt)
     EXPECT_EQ(files->DocName(), QString(101, QLatin1Char('n')));
     EXPECT_FALSE(files->IsTransferRunning());
 
+    // While another upload runs the user is asked first; his OK stops it for this one.
+    const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
+    m_boxes.clear();
+    ASSERT_TRUE(files->PrepareUpload(pdf, false, false));
+    ASSERT_TRUE(files->IsTransferRunning());
+    m_frame->ConvertDocument(pdf, 0, 0, true);
+    ASSERT_FALSE(m_boxes.isEmpty());
+    EXPECT_EQ(m_boxes.front(), GetLangString(3295));
+    EXPECT_TRUE(files->ReplaceMark());
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !files->IsTransferRunning(); }, 20000));
+
     m_boxes.clear();
     m_frame->LogoutServers();
     ASSERT_LT(m_frame->GetDocManager()->GetState(), 0);
-    const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
     EXPECT_FALSE(m_frame->ConvertDocument(pdf, 0, 0, true));
     EXPECT_EQ(m_boxes, QStringList{GetLangString(328)});
 }
