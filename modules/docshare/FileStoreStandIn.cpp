@@ -164,10 +164,11 @@ void FileStoreStandIn::OnEvent(const FileStoreEvent &event)
                                       event.kind == FileStoreEvent::Converted ? 1 : 0,
                                       event.item.pageCount, 0, 0, name.c_str(), nullptr,
                                       event.item.owner);
-        if (event.kind == FileStoreEvent::Converted) {
-            lock.unlock();
-            Relist();
-        }
+        // The listing is asked for on the UI thread: an event from the loopback server comes
+        // on its link's reader thread, which alone reads the listing's answer. The tree keeps
+        // the user's clicked file across the listing.
+        if (event.kind == FileStoreEvent::Converted)
+            QMetaObject::invokeMethod(m_context.get(), [this] { Relist(); }, Qt::QueuedConnection);
         return;
     case FileStoreEvent::Removed:
         if (handle)

@@ -201,8 +201,11 @@ void CRemoteControl::OnRequestControl(uint16_t from, uint8_t value)
             m_ops.ShowMessageBox(RoomText::Lang(kTextCaption), text, kQuestionControl);
         // The question also closes by itself once the asker has left: nobody to answer then.
         XConfManager *conf = m_ops.ConfManager();
+        // The library calls the callback with the record it found: it is given one that
+        // does nothing, only the answer "found" counts.
         const bool askerLeft =
-            conf && conf->GetUserRecordCopy(uint16_t(from & 0xFFF8), nullptr) == 0;
+            conf && conf->GetUserRecordCopy(uint16_t(from & 0xFFF8),
+                                            [](ST_USER_ITEM_DEPT *) {}) == 0;
         const bool cancelled = m_state.questionCancelled || askerLeft;
         m_state.askingPeer = 0;
         m_state.questionCancelled = false;

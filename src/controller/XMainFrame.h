@@ -201,12 +201,14 @@ public:
 
     // ---- Document operations of the room's commands (XMainFrameDocuments.cpp)
     int ToggleDocShare() override;
-    bool ConvertDocument(const QString &path, bool local) override;
+    bool ConvertDocument(const QString &path, uint32_t firstFlag, uint32_t secondFlag,
+                         bool local) override;
     DocLocalConverters QueryLocalConverters() override;
     bool UploadForSharing(const QString &path) override;
     void NewWhiteboard() override;
     // The largest local document the room converts.
     static constexpr qint64 kMaxDocumentBytes = 31457280;
+    static constexpr int kMaxDocumentName = 100;
 
     // ---- IRoomController (the rest) --------------------------------------------------------
     IConfManagerOwner *GetConfManagerOwner() override { return this; }
@@ -315,6 +317,7 @@ public:
     uint8_t GetInterjectionByte() const override;
     int64_t WriteOwnMicByte(uint8_t value) override;
     void MarkSelfDisconnected() override;
+    void ResetDocumentViews() override;
     bool ApplyChairRight(const QString &password) override;
     void GiveUpChairRight() override;
     void AwardAllSpeakers() override;

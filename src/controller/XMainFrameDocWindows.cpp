@@ -6,6 +6,7 @@
 #include "docshare/DlgFrame.h"
 #include "docshare/DlgToolBox.h"
 #include "docshare/XDocManager.h"
+#include "conference/ConfParams.h"
 #include "room/DlgControlBar.h"
 #include "foundation/ConfigManger.h"
 
@@ -101,10 +102,21 @@ void XMainFrame::CreateDocWindows()
     m_room->GetFramePanel()->SetHost(this);
     delete m_pDocTabs.data();
     if (CDlgControlBar *bar = m_room->GetControlBar()) {
-        m_pDocTabs = new CDlgDocPageTab(this, kDocTabPool, bar);
+        // As many tabs as the conference lets documents be open, the board included; a
+        // room set up without a conference log-in keeps the default pool.
+        const int pool = g_ConfParams.maxOpenDocs ? g_ConfParams.maxOpenDocs : kDocTabPool;
+        m_pDocTabs = new CDlgDocPageTab(this, pool, bar);
         // The bar places the strip and shows it in its floating display modes.
         bar->SetDocPageTab(m_pDocTabs);
     }
+}
+
+void XMainFrame::ResetDocumentViews()
+{
+    if (m_pDocManager)
+        m_pDocManager->ResetView();
+    if (m_pDocTabs)
+        m_pDocTabs->CloseAllViews();
 }
 
 void XMainFrame::RefreshDocWindows()

@@ -27,28 +27,62 @@ int XMainFrame::ToggleDocShare()
     return m_pDocManager->IsSharing() ? m_pDocManager->SwitchShare() : 1;
 }
 
-bool XMainFrame::ConvertDocument(const QString &path, bool local)
+bool XMainFrame::ConvertDocument(const QString &path, uint32_t firstFlag, uint32_t secondFlag,
+                                 bool local)
 {
-    if (local && QFileInfo(path).size() > kMaxDocumentBytes) {
-        ShowMessageBox(GetLangString(1), GetLangString(3361), 0);
+    CDlgFileList *files = m_room ? m_room->GetFileList() : nullptr;
+    // A retried upload (the store's conversion after a failed transfer) is told as an upload
+    // that failed.
+    const bool retried = files && files->IsServerConvertRequested();
+    const auto refuse = [&](unsigned text) {
+        if (retried)
+            files->ClearServerConvertRequested();
+        ShowMessageBox(GetLangString(1), GetLangString(retried ? 3310 : text), 0);
+        return false;
+    };
+    if (local && QFileInfo(path).size() > kMaxDocumentBytes)
+        return refuse(3361);
+    if (m_pDocManager) {
+        if (m_pDocManager->GetState() < 0) {
+            // No document service (not logged in yet, or gone): nothing can be shared.
+            if (!retried)
+                QV_LOG_INFO("不支持服务器转化");
+            return refuse(328);
+        }
+        // The document library counts the open documents in its state; what stands in the
+        // way of a new document is a transfer of the file store that still runs.
+        if (files && files->IsTransferRunning() && !retried) {
+            if (ShowMessageBox(GetLangString(3079), GetLangString(3295), 1) != IDOK)
+                return false;
+            files->StopTransfer();
+            files->SetReplaceMark(true);
+        }
+    }
+    if (firstFlag && m_room)
+        m_room->SetLayoutMode(4, 1);
+    const QString name = QFileInfo(path).completeBaseName();
+    if (files)
+        files->SetDocName(name);
+    if (name.size() > kMaxDocumentName) {
+        ShowMessageBox(GetLangString(934), GetLangString(3343), 0);
         return false;
     }
-    IDocList *list = m_pDocManager ? m_pDocManager->GetDocList() : nullptr;
-    if (!list) {
-        QV_LOG_INFO("不支持服务器转化");
-        ShowMessageBox(GetLangString(1), GetLangString(328), 0);
+    if (firstFlag && !secondFlag) {
+        ShowMessageBox(GetLangString(934), QStringLiteral("接口已经废弃,请联系开发人员"), 0);
         return false;
     }
-    m_pDocManager->QueryLocalConverters();
-    const std::u16string file = path.toStdU16String();
-    int32_t result = DocOpenUnreadable;
-    const uint32_t viewId = list->OpenFile(file.data(), uint32_t(file.size()), &result);
-    QV_LOG_INFO("document %s opened as view %u (result %d)",
-                qUtf8Printable(QFileInfo(path).fileName()), viewId, result);
-    if (viewId != 0)
-        return true;
-    ShowDocOpenFailure(result);
-    return false;
+    if (!files)
+        return false;
+    bool started = false;
+    if (local)
+        started = files->PrepareUpload(path, false, true);
+    else if (secondFlag && !firstFlag)
+        started = files->StartDownload(path, true);
+    else
+        started = files->PrepareUpload(path, ServerConversion(), true);
+    QV_LOG_INFO("document %s handed to the file store (local %d): %d",
+                qUtf8Printable(QFileInfo(path).fileName()), local ? 1 : 0, started ? 1 : 0);
+    return started;
 }
 
 DocLocalConverters XMainFrame::QueryLocalConverters()

@@ -131,10 +131,9 @@ uint8_t XMainFrame::UploadMode() const
 
 bool XMainFrame::ConvertOnServer(const QString &path)
 {
-    CDlgFileList *files = m_room ? m_room->GetFileList() : nullptr;
-    if (!files || !m_pDocManager || !m_pDocManager->GetDocShareSub())
+    if (!m_pDocManager || !m_pDocManager->GetDocShareSub())
         return false;
-    return files->PrepareUpload(path, true, true);
+    return ConvertDocument(path, 0, 0, false);
 }
 
 bool XMainFrame::UploadForSharing(const QString &path)

@@ -9,6 +9,7 @@
 #include "controller/XMainFrameRoom.h"
 #include "controller/XMainFrameVideo.h"
 #include "docshare/DlgFileList.h"
+#include "docshare/LocalDocConversion.h"
 #include "docshare/XDocManager.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
@@ -25,9 +26,6 @@
 #include <cstring>
 
 namespace {
-
-// Process-wide: whether the own media base id is a low one (below 0xF0001000).
-uint8_t g_bLowMediaBase = 0;
 
 constexpr int kNameField = 64;
 constexpr int kPasswordField = 32;
@@ -236,7 +234,9 @@ int XMainFrame::LoginDocServer()
                 unsigned(m_serverAddr.docPort));
     const int result = m_pDocManager->Login(address, m_serverAddr.docPort, m_nConfId, base,
                                             m_serverAddr.docValue, second, m_serverAddr.doc2Port);
-    g_bLowMediaBase = base < 0xF0001000u ? 1 : 0;
+    // An anonymous log-in cannot have its documents converted by the store: its uploads
+    // are refused at once instead of failing after the transfer.
+    m_bServerConversion = LocalDocConversion::ServerConversionFor(base) ? 1 : 0;
     return result;
 }
 

@@ -169,6 +169,7 @@ bool CDlgDocPageTab::AddItem(const QString &caption, uint32_t viewId)
     else
         m_used.push_back(tab);
     m_pPopSwitch->AddItemEx(viewId, caption, 0, 0);
+    m_pPopSwitch->SetLayoutCount(int(m_used.size()));
     if (Activates(mode, viewId))
         SetActive(viewId);
     if (m_pPopSwitch->isVisible())
@@ -280,6 +281,7 @@ bool CDlgDocPageTab::RemoveItem(uint32_t viewId, bool keepActive)
     if (!m_host)
         return true;
     m_pPopSwitch->RemoveItem(viewId);
+    m_pPopSwitch->SetLayoutCount(int(m_used.size()));
     const Removal removal = DecideRemoval(m_host->OpenDocViewCount(), viewId,
                                           m_host->IsDocControlAllowed(),
                                           m_host->GetDocRoomStates());
@@ -322,6 +324,7 @@ void CDlgDocPageTab::CloseAllViews()
     }
     if (m_dwActiveID != 1)
         m_dwActiveID = board ? 1 : 0;
+    m_pPopSwitch->SetLayoutCount(int(m_used.size()));
     Layout();
 }
 

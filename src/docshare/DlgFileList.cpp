@@ -208,9 +208,9 @@ void CDlgFileList::SetActive(bool active, bool refresh)
     m_pTree->SetActive(active, refresh);
 }
 
-void CDlgFileList::StartDownload(const QString &path, bool)
+bool CDlgFileList::StartDownload(const QString &path, bool)
 {
-    m_pTree->StartDownload(path);
+    return m_pTree->StartDownload(path);
 }
 
 bool CDlgFileList::PrepareUpload(const QString &path, bool serverConversion, bool flag)
@@ -219,6 +219,21 @@ bool CDlgFileList::PrepareUpload(const QString &path, bool serverConversion, boo
     if (serverConversion)
         m_strConvertPath = path;
     return m_pTree->PrepareUpload(path, serverConversion, flag);
+}
+
+bool CDlgFileList::IsTransferRunning() const
+{
+    return m_bProgressShown || m_pTree->UploadPlaceholder() != nullptr;
+}
+
+void CDlgFileList::StopTransfer()
+{
+    m_pTree->RemoveUploadPlaceholder();
+    if (m_pHost) {
+        m_pHost->StopStoreTransfer();
+        m_pHost->StopDocTransfer();
+    }
+    HideDialog();
 }
 
 void CDlgFileList::OnConfStateChanged()
@@ -487,12 +502,16 @@ void CDlgFileList::HandleNotify(const FileListNotify &n)
     case 4:
         if (m_pHost && m_pHost->ServerConversion() && m_pHost->UploadMode() == 0 &&
             !m_bServerConvertRequested && !m_strConvertPath.isEmpty()) {
+            // The failed transfer is over; the store's conversion starts one of its own.
+            HideProgress();
             m_bServerConvertRequested = true;
             if (!m_pHost->ConvertOnServer(m_strConvertPath)) {
                 HideDialog();
                 m_pTree->RemoveUploadPlaceholder();
             }
         } else {
+            // The retry failed as well: the next upload may be retried again.
+            m_bServerConvertRequested = false;
             Tell(QStringLiteral("%1 \r\n%2 ").arg(GetLangString(3310), n.text));
             HideDialog();
             EndLocalUpload();
@@ -539,9 +558,13 @@ void CDlgFileList::EndLocalUpload()
 void CDlgFileList::OnServerConvertDone(std::uint32_t status, const QString &text)
 {
     const bool localUpload = m_pHost && m_pHost->UploadMode() == 1;
+    const bool requested = m_bServerConvertRequested;
+    // Every status but progress ends the conversion, and with it a retried upload.
+    if (status > 3)
+        m_bServerConvertRequested = false;
     switch (status) {
     case 6:
-        Tell(GetLangString(m_bServerConvertRequested ? 3310 : 3361));
+        Tell(GetLangString(requested ? 3310 : 3361));
         if (localUpload) {
             // The document to share is not coming: its window goes with the upload mode.
             HideDialog();

@@ -68,8 +68,22 @@ public:
     void ForwardItem(IFileListMsgResult *listener);
     void SetTreeFlag(std::uint32_t value);
     void SetActive(bool active, bool refresh);
-    void StartDownload(const QString &path, bool flag);
+    bool StartDownload(const QString &path, bool flag);
     bool PrepareUpload(const QString &path, bool serverConversion, bool flag);
+    // The name (without folder and extension) of the document being shared.
+    void SetDocName(const QString &name) { m_strDocName = name; }
+    QString DocName() const { return m_strDocName; }
+    // Set while a failed upload is retried through the store's conversion; the conversion
+    // of the document clears it when it cannot go on.
+    bool IsServerConvertRequested() const { return m_bServerConvertRequested; }
+    void ClearServerConvertRequested() { m_bServerConvertRequested = false; }
+    // An upload or the store's conversion of one is under way.
+    bool IsTransferRunning() const;
+    // Ends the running transfer without asking (the user agreed to replace it).
+    void StopTransfer();
+    // The user agreed that the document replaces what is shared.
+    void SetReplaceMark(bool on) { m_bReplace = on; }
+    bool ReplaceMark() const { return m_bReplace; }
     void OnConfStateChanged();
     void ShowCentered();
     void UpdateUploadButton();
@@ -149,6 +163,8 @@ private:
     QString m_strPicture;
     int m_nRetry = 0;
     bool m_bServerConvertRequested = false;
+    bool m_bReplace = false;
+    QString m_strDocName;
     bool m_bConvertDoneShown = false;
     bool m_bCancelAsked = false;
     bool m_bPendingReset = false;

@@ -350,6 +350,15 @@ void CFileListTree::OnListing(const QByteArray &block)
         // The parser logged why; the tree keeps what it showed.
         return;
     }
+    // The user's clicked row and the file whose preview shows stay chosen when the listing
+    // still holds them: a listing that arrives between the click on a file and the click on
+    // Open must not take the choice away.
+    const auto idOf = [](QTreeWidgetItem *item) {
+        const FileItemData *d = Data(item);
+        return d ? d->id : QString();
+    };
+    const QString clickedId = m_pClicked == m_pRoot ? m_strRootId : idOf(m_pClicked);
+    const QString lastFileId = idOf(m_pLastFile);
     setUpdatesEnabled(false);
     ClearItems();
     for (const FileListingEntry &e : result.entries) {
@@ -381,6 +390,10 @@ void CFileListTree::OnListing(const QByteArray &block)
         m_pendingShare.pageCount = *result.pendingSharePages;
         m_bPendingShare = false;
     }
+    if (!clickedId.isEmpty() && !m_pClicked)
+        m_pClicked = clickedId == m_strRootId ? m_pRoot : FindItem(clickedId);
+    if (!lastFileId.isEmpty() && !m_pLastFile)
+        m_pLastFile = FindItem(lastFileId);
     setUpdatesEnabled(true);
     QV_LOG_INFO("结束处理网盘文件列表数据");
     m_pRoot->setExpanded(true);

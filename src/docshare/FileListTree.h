@@ -110,7 +110,8 @@ public:
     // Starts the upload of a local file into the chosen folder (with the store's conversion
     // when asked; `flag`: share it when it is in the store); false when it did not start.
     bool PrepareUpload(const QString &path, bool serverConversion, bool flag);
-    void StartDownload(const QString &path);
+    // Copies the file on the clicked row to a local path; false (the user told) without one.
+    bool StartDownload(const QString &path);
     // Asks whether to cancel the upload and cancels it on OK.
     void ConfirmAction();
     // The rename editor ended (wParam 1: commit its text).

@@ -377,19 +377,28 @@ bool CFileListTree::PrepareUpload(const QString &path, bool serverConversion, bo
     return true;
 }
 
-void CFileListTree::StartDownload(const QString &path)
+bool CFileListTree::StartDownload(const QString &path)
 {
     if (!m_pSource || path.isEmpty())
-        return;
+        return false;
     ChooseTarget();
     m_bUploadConverts = false;
-    std::lock_guard lock(m_targetLock);
-    QTreeWidgetItem *folder = m_pTarget && m_pHost && m_pHost->UploadIntoFolder() ? m_pTarget : m_pRoot;
-    const FileItemData *f = Data(folder);
-    const std::u16string folder16 = (f ? f->id : m_strRootId).toStdU16String();
+    QString fileId;
+    {
+        std::lock_guard lock(m_targetLock);
+        // The store copies a file: the one on the clicked row, never its folder.
+        const FileItemData *clicked = Data(m_pClicked);
+        if (clicked && clicked->IsFile())
+            fileId = clicked->id;
+        m_pTarget = nullptr;
+    }
+    if (fileId.isEmpty()) {
+        Tell(934, GetLangString(931));
+        return false;
+    }
+    const std::u16string id16 = fileId.toStdU16String();
     const std::u16string path16 = path.toStdU16String();
-    m_pSource->Download(folder16.c_str(), path16.c_str(), 0);
-    m_pTarget = nullptr;
+    return m_pSource->Download(id16.c_str(), path16.c_str(), 0) == 0;
 }
 
 void CFileListTree::ConfirmAction()

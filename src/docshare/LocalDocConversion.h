@@ -20,6 +20,13 @@ namespace LocalDocConversion {
 // (PDF, pictures, anything else) are opened locally.
 bool CanConvertLocally(const QString &fileName, const DocLocalConverters &converters);
 
+// Whether the store converts documents for a user who logged in with this own id: ids from
+// 0xF0001000 up are anonymous log-ins, which get no conversion on the server.
+constexpr bool ServerConversionFor(std::uint32_t ownId)
+{
+    return ownId < 0xF0001000u;
+}
+
 // The file dialog's filter of the documents a room can share or upload.
 QString FileDialogFilter();
 

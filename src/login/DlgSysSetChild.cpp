@@ -543,8 +543,10 @@ void CDlgSysSetChild::OnFitMode(int index)
     if (!WriteFitMode(ClientIni(), index))
         return;
     m_bFitModeChanged = true;
-    // The remote-screen view reads the fit mode from the settings when it lays out.
     QV_LOG_INFO("remote screen fit mode %d", index);
+    // A remote screen on view changes at once; a view opened later starts with the setting.
+    if (m_pRoom)
+        m_pRoom->SetScreenFitMode(uint8_t(index));
 }
 
 void CDlgSysSetChild::OnLanguage(int index)

@@ -24,4 +24,7 @@ public:
     virtual void HideDeviceSettings() = 0;
     // Shows the chat's system-notice window centred and in front.
     virtual void ShowSystemNotices() = 0;
+    // An open remote-screen view fits the shared screen the new way (0 keep the aspect
+    // ratio, 1 one to one with scroll bars, other values stretch).
+    virtual void SetScreenFitMode(uint8_t mode) = 0;
 };

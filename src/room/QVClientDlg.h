@@ -272,6 +272,7 @@ public:
     void ShowDeviceSettings() override;
     void HideDeviceSettings() override;
     void ShowSystemNotices() override;
+    void SetScreenFitMode(uint8_t mode) override;
 
     // ---- Timers and messages (QVClientDlgTimers.cpp)
     void BeginReconnect();
@@ -297,6 +298,8 @@ public:
     void SetFullScreen(uint32_t on);
     void ExitFullScreen();
     void SetPanelsHidden(uint32_t hidden);
+    // The remote-screen view follows the room into or out of full screen.
+    void ScreenViewFollowsFullScreen(bool full);
     void UpdateZOrder(uint32_t fullScreen);
     // The control bar's minimise: while the room itself is what the own sharing shows, the
     // full-screen bar stays docked at the top of the screen.

@@ -17,6 +17,7 @@
 #include "room/DlgFullDockX.h"
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
+#include "video/DlgScreenPlay.h"
 #include "video/DlgVideo.h"
 
 #include <QApplication>
@@ -204,8 +205,23 @@ LRESULT CQVClientDlg::OnFullScreenRequest(const Message &message)
     m_bFullScreen = on;
     SetFullScreen(on);
     SetPanelsHidden(on);
+    ScreenViewFollowsFullScreen(on);
     UpdateZOrder(on);
     return 0;
+}
+
+void CQVClientDlg::ScreenViewFollowsFullScreen(bool full)
+{
+    // A shared screen on view is drawn by the library in the new size at once.
+    CDlgScreenPlay *view = m_layoutManager.GetScreenPlay();
+    if (view && view->isVisible())
+        view->HandleFullDlg(full);
+}
+
+void CQVClientDlg::SetScreenFitMode(uint8_t mode)
+{
+    if (CDlgScreenPlay *view = m_layoutManager.GetScreenPlay())
+        view->SetFitMode(mode);
 }
 
 LRESULT CQVClientDlg::OnFullVideoMessage(WPARAM wParam, LPARAM lParam)
@@ -371,7 +387,7 @@ void CQVClientDlg::RunLocalDocument(bool upload)
     const bool server = m_pController->ServerConversion();
     QV_LOG_INFO("本地是否支持=%d 全局去服务器转化标志转化=%d", local ? 1 : 0, server ? 1 : 0);
     if (local) {
-        m_pController->ConvertDocument(file, true);
+        m_pController->ConvertDocument(file, 0, 0, true);
         return;
     }
     if (!server) {

@@ -422,6 +422,7 @@ void CQVClientDlg::OnFullScreen()
     SetFullScreen(on ? 1 : 0);
     m_bFullScreen = on;
     SetPanelsHidden(on ? 1 : 0);
+    ScreenViewFollowsFullScreen(on);
     UpdateZOrder(on ? 1 : 0);
     QV_LOG_INFO("full screen over");
 }

@@ -169,6 +169,8 @@ void CQVClientDlg::BeginReconnect()
         ShowNormalLayout(1);
     if (m_pController)
         m_pController->MarkSelfDisconnected();
+    if (m_pController)
+        m_pController->ResetDocumentViews();
     if (m_pControlBar)
         m_pControlBar->CloseAllDocViews();
     if (m_pController)

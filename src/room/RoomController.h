@@ -120,6 +120,9 @@ public:
                                 uint16_t length) = 0;
     // Marks the own user as disconnected (state 1, role 0).
     virtual void MarkSelfDisconnected() = 0;
+    // The connection is lost: the document view is reset and every document tab but the
+    // board's goes.
+    virtual void ResetDocumentViews() = 0;
     // Asks the server for the chair with the conference's chair password; false when it
     // refused the password (the server's answer to a granted claim arrives as a rights change).
     virtual bool ApplyChairRight(const QString &password) = 0;
@@ -182,8 +185,13 @@ public:
     virtual void ShowDocToolBox(bool show) = 0;
     virtual void SetDocZoomStep(uint16_t step) = 0;
     virtual void OnDocEvent(uint16_t code, int32_t first, uint32_t second) = 0;
-    // Converts a local document; false when it did not start (the user has been told why).
-    virtual bool ConvertDocument(const QString &path, bool local) = 0;
+    // Shares a document through the file store: a local one is uploaded as it is (it was
+    // converted on this computer), another is uploaded for the store's conversion; with only
+    // the second flag the clicked file of the store is downloaded to the path instead. The
+    // first flag puts the room in the document layout. False when nothing started (the user
+    // has been told why).
+    virtual bool ConvertDocument(const QString &path, uint32_t firstFlag, uint32_t secondFlag,
+                                 bool local) = 0;
     // What this computer can convert locally, asked of the document library now.
     virtual DocLocalConverters QueryLocalConverters() = 0;
     // Whether documents may go through the store's conversion (the server-conversion switch).

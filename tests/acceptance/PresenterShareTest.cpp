@@ -180,3 +180,32 @@ TEST_F(PresenterShareTest, ThePresenterSharesADocumentFromTheFileStoreAndTheChai
         },
         "page 3 in the chair's room as in the presenter's"));
 }
+
+// The presenter shares a document of his own computer from the presenter menu's "Share a local
+// file": it goes through the file store as it is and opens in both rooms, and the file store
+// lists it.
+TEST_F(PresenterShareTest, ThePresenterSharesALocalDocumentThroughTheFileStore)
+{
+    const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    ASSERT_TRUE(MakeUserPresenter());
+    ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("\"Share a local file\"")));
+    ASSERT_TRUE(m_user->Click(QStringLiteral("\"Share a local file\"")));
+    ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("QFileDialog/fileNameEdit")));
+    ASSERT_TRUE(m_user->TypeInto(QStringLiteral("QFileDialog/fileNameEdit"), pdf));
+    ASSERT_TRUE(m_user->Key(QStringLiteral("Return")));
+
+    const QString page = QStringLiteral("RoomWindow/CDlgDoc/#1312");
+    const QString view = QStringLiteral("RoomWindow/CDlgDoc/DocView");
+    ASSERT_TRUE(m_user->WaitText(page, QStringLiteral("1")));
+    ASSERT_TRUE(m_chair->WaitText(page, QStringLiteral("1")));
+    ASSERT_TRUE(m_user->WaitState(view, Placed, "the presenter's document"));
+    ASSERT_TRUE(m_chair->WaitState(view, Placed, "the chair's document"));
+    // The conference's file store lists the shared document.
+    ASSERT_TRUE(OpenPresenterMenu(*m_user));
+    ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("\"Share Document\"")));
+    ASSERT_TRUE(m_user->Click(QStringLiteral("\"Share Document\"")));
+    const QString files = QStringLiteral("CDlgFileList/FileListTree");
+    ASSERT_TRUE(m_user->WaitVisible(files));
+    EXPECT_TRUE(m_user->WaitItem(files, QStringLiteral("DocPages.pdf"), 40));
+}

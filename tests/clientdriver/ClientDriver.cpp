@@ -471,7 +471,7 @@ QByteArray ClientDriver::Execute(const QString &line)
     } else if (command == QLatin1String("doc-open")) {
         if (!frame || argument.isEmpty())
             return error;
-        answer = frame->ConvertDocument(argument, true) ? QStringLiteral("done")
+        answer = frame->ConvertDocument(argument, 0, 0, true) ? QStringLiteral("done")
                                                          : QStringLiteral("refused");
     } else if (command == QLatin1String("doc-board")) {
         if (!frame)

@@ -61,7 +61,8 @@ protected:
     uint32_t OpenPdf()
     {
         const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
-        EXPECT_TRUE(m_frame->ConvertDocument(pdf, true));
+        EXPECT_TRUE(m_frame->ConvertDocument(pdf, 0, 0, true));
+        TestSupport::WaitFor([&] { return !m_frame->GetDocPageTab()->UsedViews().empty(); });
         Settle();
         const std::vector<uint32_t> views = m_frame->GetDocPageTab()->UsedViews();
         return views.empty() ? 0 : views.back();

@@ -4,6 +4,7 @@
 #include "controller/XMainFrameVideo.h"
 #include "docshare/DlgDocPageTab.h"
 #include "docshare/DlgDocTool.h"
+#include "docshare/DlgFileList.h"
 #include "docshare/DlgFrame.h"
 #include "docshare/DlgToolBox.h"
 #include "docshare/XDocManager.h"
@@ -29,6 +30,10 @@ protected:
             m_boxes << text;
             return IDOK;
         });
+        // The room's start of work logs in to the document server.
+        ASSERT_TRUE(TestSupport::WaitFor(
+            [&] { return m_frame->GetDocManager() && m_frame->GetDocManager()->GetState() >= 0; },
+            10000));
     }
 
     QWidget *DocView() const
@@ -61,10 +66,11 @@ int DarkShare(const QImage &image, const QRect &rect)
 TEST_F(DocumentsRoomTest, AnOpenedPdfShowsItsPageWithTabPageToolAndToolBox)
 {
     const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
-    ASSERT_TRUE(m_frame->ConvertDocument(pdf, true));
-    Settle();
+    ASSERT_TRUE(m_frame->ConvertDocument(pdf, 0, 0, true));
     ASSERT_NE(m_frame->GetDocPageTab(), nullptr);
-    ASSERT_EQ(m_frame->GetDocPageTab()->UsedViews().size(), 1u);
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return m_frame->GetDocPageTab()->UsedViews().size() == 1; }));
+    Settle();
     EXPECT_EQ(m_room->CurrentRecord().mainDisplay, 4) << "the document takes the document area";
     CDlgDocTool *tool = m_room->GetFramePanel()->Tool();
     EXPECT_EQ(tool->CountText(), QStringLiteral("/ 5"));
@@ -102,6 +108,28 @@ TEST_F(DocumentsRoomTest, AnOpenedPdfShowsItsPageWithTabPageToolAndToolBox)
     EXPECT_TRUE(Picture::ShowsDetail(shot, box.intersected(shot.rect()), 3));
 }
 
+TEST_F(DocumentsRoomTest, TheTabPoolFollowsTheConferenceAndALostConnectionClosesTheDocuments)
+{
+    // The loopback conference lets ten documents be open: the board and one more get a tab.
+    ASSERT_NE(m_frame->GetDocPageTab(), nullptr);
+    EXPECT_EQ(m_frame->GetDocPageTab()->FreeTabs(), 12);
+
+    const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
+    ASSERT_TRUE(m_frame->ConvertDocument(pdf, 0, 0, true));
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return m_frame->GetDocPageTab()->UsedViews().size() == 1; }));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->OpenDocViewCount() > 0; }));
+
+    Service().DropConnection();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->IsConnectionLost(); }, 10000));
+    // The document's tab went with the connection, and the library's view was reset.
+    EXPECT_TRUE(m_frame->GetDocPageTab()->UsedViews().empty());
+    EXPECT_TRUE(m_frame->GetDocPageTab()->IsTitleShown());
+    EXPECT_EQ(m_frame->OpenDocViewCount(), 0);
+    Service().RestoreConnection(200);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_frame->IsConnectionLost(); }, 15000));
+}
+
 TEST_F(DocumentsRoomTest, FilesTheLibraryCannotOpenAreRefusedWithTheirReason)
 {
     QTemporaryDir dir;
@@ -113,16 +141,61 @@ TEST_F(DocumentsRoomTest, FilesTheLibraryCannotOpenAreRefusedWithTheirReason)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("not a document");
     }
-    EXPECT_FALSE(m_frame->ConvertDocument(junk, true));
-    EXPECT_FALSE(m_frame->ConvertDocument(broken, true));
-    EXPECT_FALSE(m_frame->ConvertDocument(dir.filePath(QStringLiteral("missing.pdf")), true));
-    QStringList expected{GetLangString(10200), GetLangString(10200), GetLangString(10200)};
-    if (!XDocManager::LocalConverters().word) {
-        EXPECT_FALSE(m_frame->ConvertDocument(slides, true));
+    // Each goes to the file store as it is; the library's refusal to open it comes back.
+    const auto share = [&](const QString &path) {
+        const qsizetype before = m_boxes.size();
+        EXPECT_TRUE(m_frame->ConvertDocument(path, 0, 0, true)) << qPrintable(path);
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return m_boxes.size() > before; }))
+            << qPrintable(path);
+    };
+    share(junk);
+    share(broken);
+    QStringList expected{GetLangString(10200), GetLangString(10200)};
+    if (!XDocManager::LocalConverters().presentation) {
+        share(slides);
         expected << GetLangString(10203);
     }
+    // A file that is gone is refused by the store before anything is sent.
+    EXPECT_FALSE(m_frame->ConvertDocument(dir.filePath(QStringLiteral("missing.pdf")), 0, 0,
+                                          true));
+    expected << GetLangString(10721);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_boxes.size() == expected.size(); }));
     EXPECT_EQ(m_boxes, expected);
     EXPECT_TRUE(m_frame->GetDocPageTab()->UsedViews().empty());
+}
+
+// What stops a document before the file store gets it: a name beyond a hundred characters,
+// another upload that still runs (unless the user lets it go), and a document library that is
+// not logged in.
+TEST_F(DocumentsRoomTest, TheDocumentIsCheckedBeforeTheStoreGetsIt)
+{
+    QTemporaryDir dir;
+    const QString longName = dir.filePath(QString(101, QLatin1Char('n')) + QStringLiteral(".pdf"));
+    QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf"),
+                longName);
+    CDlgFileList *files = m_room->GetFileList();
+    ASSERT_NE(files, nullptr);
+    EXPECT_FALSE(m_frame->ConvertDocument(longName, 0, 0, true));
+    EXPECT_EQ(m_boxes, QStringList{GetLangString(3343)});
+    EXPECT_EQ(files->DocName(), QString(101, QLatin1Char('n')));
+    EXPECT_FALSE(files->IsTransferRunning());
+
+    // While another upload runs the user is asked first; his OK stops it for this one.
+    const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
+    m_boxes.clear();
+    ASSERT_TRUE(files->PrepareUpload(pdf, false, false));
+    ASSERT_TRUE(files->IsTransferRunning());
+    m_frame->ConvertDocument(pdf, 0, 0, true);
+    ASSERT_FALSE(m_boxes.isEmpty());
+    EXPECT_EQ(m_boxes.front(), GetLangString(3295));
+    EXPECT_TRUE(files->ReplaceMark());
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !files->IsTransferRunning(); }, 20000));
+
+    m_boxes.clear();
+    m_frame->LogoutServers();
+    ASSERT_LT(m_frame->GetDocManager()->GetState(), 0);
+    EXPECT_FALSE(m_frame->ConvertDocument(pdf, 0, 0, true));
+    EXPECT_EQ(m_boxes, QStringList{GetLangString(328)});
 }
 
 TEST_F(DocumentsRoomTest, TheWhiteboardOpensAsViewOneInTheDocumentWindow)

@@ -9,6 +9,7 @@
 #include "docshare/DlgFileList.h"
 #include "docshare/DlgFileLocalUpInfo.h"
 #include "docshare/DlgToolBox.h"
+#include "docshare/XDocManager.h"
 #include "foundation/ConfigManger.h"
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
@@ -167,13 +168,16 @@ TEST_P(RoomLocalDocument, RefusalIsShownToTheUser)
     file.close();
     CQVClientDlg *room = Open();
     ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return m_frame->GetDocManager() && m_frame->GetDocManager()->GetState() >= 0; },
+        10000));
     room->SetFileDialog([&](const QString &, const QString &) { return path; });
     room->OnCommand(CQVClientDlg::IdShareLocalFile);
-    ASSERT_EQ(m_boxes.size(), 1);
-    EXPECT_EQ(m_boxes[0], GetLangString(c.text) + "|0");
+    // A file within the limit goes through the file store; the library's answer comes back.
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_boxes.isEmpty(); }, 20000));
+    EXPECT_EQ(m_boxes, QStringList{GetLangString(c.text) + "|0"});
     EXPECT_FALSE(room->GetLocalUpInfo()->isVisible());
     EXPECT_EQ(m_frame->UploadMode(), 0);
-    EXPECT_FALSE(m_frame->ConvertDocument(path, true));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,8 @@
 #include "controller/XMainFrameVideo.h"
 #include "docshare/DlgScreenShareSet.h"
 #include "interfaces/IScreenBoard.h"
+#include "login/DlgSysSet.h"
+#include "login/DlgSysSetChild.h"
 #include "room/DlgFullDockX.h"
 #include "ui/ButtonCheck.h"
 #include "video/DlgMediaControl.h"
@@ -16,6 +18,7 @@
 #include "video/XLayoutManager.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -150,4 +153,36 @@ TEST_F(XMainFrameScreenShareTest, TheViewerSendsInputOnlyInControlMode)
     m_screen.calls.clear();
     click();
     EXPECT_TRUE(m_screen.calls.filter(QStringLiteral("Send")).isEmpty());
+}
+
+// A remote screen on view follows what the user changes while it is open: the fit mode chosen
+// in the system settings and the room going into and out of full screen.
+TEST_F(XMainFrameScreenShareTest, AnOpenViewerFollowsTheFitModeAndFullScreen)
+{
+    CDlgScreenPlay *view = m_frame->GetVideo()->Layout().GetScreenPlay();
+    ASSERT_NE(view, nullptr);
+    view->show();
+    view->resize(400, 300);
+    view->OnInitScrollbars(800, 600);
+    const uint8_t saved = g_AppInfo.bAutoScreen;
+    const int wanted = saved == 1 ? 2 : 1;
+
+    CDlgSysSet *settings = m_room->GetSysSetDialog();
+    ASSERT_NE(settings, nullptr);
+    auto *fit = static_cast<QComboBox *>(settings->Page()->Control(CDlgSysSetChild::IdFitMode));
+    ASSERT_NE(fit, nullptr);
+    m_screen.calls.clear();
+    fit->setCurrentIndex(wanted);
+    EXPECT_EQ(view->GetFitMode(), wanted);
+    EXPECT_TRUE(m_screen.calls.contains(QStringLiteral("SetFitMode %1").arg(wanted)));
+    fit->setCurrentIndex(saved);
+    EXPECT_EQ(view->GetFitMode(), saved);
+
+    m_screen.calls.clear();
+    m_room->OnFullScreen();
+    EXPECT_TRUE(view->IsFull());
+    EXPECT_FALSE(m_screen.calls.filter(QStringLiteral("Paint 0 0 1")).isEmpty());
+    m_room->OnFullScreen();
+    EXPECT_FALSE(view->IsFull());
+    EXPECT_FALSE(m_screen.calls.filter(QStringLiteral("Paint 0 0 0")).isEmpty());
 }

@@ -1,4 +1,5 @@
 #include "docshare/DlgDocPageTab.h"
+#include "ui/DlgPopSwitch.h"
 #include "ui/DocPageBtn.h"
 
 #include "../support/FakeDocWindowHost.h"
@@ -90,9 +91,14 @@ TEST(DlgDocPageTabTest, BoardFirstAndViewsBeyondThePoolGetNoTab)
     EXPECT_EQ(t.tabs.ActiveId(), 0x20003u);
 
     // Removing a view that is not the active one keeps the active id.
+    const CDlgPopSwitch *overflow = t.tabs.findChild<CDlgPopSwitch *>();
+    ASSERT_TRUE(overflow);
+    EXPECT_EQ(overflow->GetLayoutCount(), 3);
     t.host.openViews = 2;
     EXPECT_TRUE(t.tabs.RemoveItem(0x20002, false));
     EXPECT_EQ(t.tabs.ActiveId(), 0x20003u);
+    // The overflow panel is sized for the tabs that are left.
+    EXPECT_EQ(overflow->GetLayoutCount(), 2);
     EXPECT_FALSE(t.tabs.RemoveItem(0x20002, false));
     // The active one goes: with control the first remaining tab is activated.
     EXPECT_TRUE(t.tabs.RemoveItem(0x20003, false));

@@ -151,6 +151,33 @@ TEST_F(DlgFileListTest, ConversionNoticesByStatus)
     }
 }
 
+TEST_F(DlgFileListTest, EveryFailedUploadIsRetriedThroughTheStoresConversion)
+{
+    host.serverConversion = true;
+    const auto upload = [&](const QString &path) {
+        files.PrepareUpload(path, true, false);
+        Push(4, 0, "refused");
+        files.OnTimer(CDlgFileList::TimerQueue);
+    };
+    upload("/tmp/first.doc");
+    EXPECT_EQ(host.calls.filter("Convert"), QStringList{"Convert /tmp/first.doc"});
+    EXPECT_TRUE(files.IsServerConvertRequested());
+    // The conversion ends: the next failed upload is retried as well.
+    Push(8, 4, "done");
+    files.OnTimer(CDlgFileList::TimerQueue);
+    EXPECT_FALSE(files.IsServerConvertRequested());
+    upload("/tmp/second.doc");
+    EXPECT_EQ(host.calls.filter("Convert").size(), 2);
+    // The retry fails in its turn: the user is told, and a third upload is retried again.
+    host.calls.clear();
+    Push(4, 0, "refused again");
+    files.OnTimer(CDlgFileList::TimerQueue);
+    EXPECT_TRUE(host.calls.filter("Convert").isEmpty());
+    EXPECT_TRUE(host.Messages().value(0).startsWith(GetLangString(3310)));
+    upload("/tmp/third.doc");
+    EXPECT_EQ(host.calls.filter("Convert"), QStringList{"Convert /tmp/third.doc"});
+}
+
 TEST_F(DlgFileListTest, TheCancelQuestionIsAskedOnce)
 {
     host.answer = IDCANCEL;

@@ -248,6 +248,33 @@ TEST_F(FileListTreeTest, ListingsReplaceTheTree)
     EXPECT_EQ(Item(kFileB), nullptr);
 }
 
+TEST_F(FileListTreeTest, AListingKeepsTheClickedFile)
+{
+    Add(kFolder, kRoot, FileStore::Folder, "docs", 8);
+    Add(kFileA, kFolder, FileStore::File, "a.pdf", 8, 3);
+    Select(Item(kFileA));
+    ASSERT_EQ(tree.LastClickedFile(), Item(kFileA));
+    // The store's listing comes between the click on the file and the click on Open.
+    const QByteArray listing = Entry(kFolder, kRoot, FileStore::Folder, "docs", 8) +
+                               Entry(kFileA, kFolder, FileStore::File, "a.pdf", 8, 3) +
+                               Entry(kFileB, kRoot, FileStore::File, "b.pdf", 8);
+    tree.OnFileListResult5(reinterpret_cast<const std::uint8_t *>(listing.constData()),
+                           std::uint32_t(listing.size()));
+    Settle();
+    ASSERT_NE(Item(kFileB), nullptr);
+    EXPECT_EQ(tree.ClickedRow(), Item(kFileA));
+    EXPECT_EQ(tree.LastClickedFile(), Item(kFileA));
+    EXPECT_TRUE(tree.OpenSelectedFile());
+    EXPECT_EQ(store.calls.filter(QString("Open %1 0").arg(kFileA)).size(), 1);
+    // A listing without the file forgets it.
+    const QByteArray without = Entry(kFileB, kRoot, FileStore::File, "b.pdf", 8);
+    tree.OnFileListResult5(reinterpret_cast<const std::uint8_t *>(without.constData()),
+                           std::uint32_t(without.size()));
+    Settle();
+    EXPECT_EQ(tree.ClickedRow(), nullptr);
+    EXPECT_FALSE(tree.OpenSelectedFile());
+}
+
 TEST_F(FileListTreeTest, ConvertedDocumentWaitsForTheListingThatHoldsIt)
 {
     Add(kFileA, kRoot, FileStore::File, "report.pdf", 8, 0, 1);
@@ -527,6 +554,21 @@ TEST_F(FileListTreeTest, OpeningAFile)
     tree.OnCommand(CFileListTree::IdBrowse);
     EXPECT_EQ(store.calls.filter(open).size(), 1);
     EXPECT_TRUE(host.calls.contains("Activate 524290"));
+}
+
+TEST_F(FileListTreeTest, ADownloadCopiesTheClickedFileNotItsFolder)
+{
+    Add(kFolder, kRoot, FileStore::Folder, "reports", 8);
+    Add(kFileB, kFolder, FileStore::File, "b.pdf", 8, 2);
+    Select(Item(kFolder));
+    // A folder has nothing to copy: the user is asked to choose a file.
+    EXPECT_FALSE(files.StartDownload("/tmp/b.pdf", false));
+    EXPECT_TRUE(store.calls.filter("Download").isEmpty());
+    EXPECT_EQ(host.Messages(), QStringList{GetLangString(931)});
+    Select(Item(kFileB));
+    EXPECT_TRUE(files.StartDownload("/tmp/b.pdf", false));
+    EXPECT_EQ(store.calls.filter("Download"),
+              QStringList{QString("Download %1 /tmp/b.pdf 0").arg(kFileB)});
 }
 
 TEST_F(FileListTreeTest, ClickingAFileStartsItsPreviewOnce)

@@ -65,3 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"/tmp/a.pdf.txt", kNone, false}));
 
 } // namespace
+
+TEST(LocalDocConversionRules, AnAnonymousLogInGetsNoServerConversion)
+{
+    for (const auto &[ownId, allowed] : {std::pair{1000u, true}, std::pair{0xF0000FFFu, true},
+                                         std::pair{0xF0001000u, false},
+                                         std::pair{0xFFFFFFFFu, false}}) {
+        SCOPED_TRACE(ownId);
+        EXPECT_EQ(LocalDocConversion::ServerConversionFor(ownId), allowed);
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/ContractCsManager.h"
 #include "support/FakeConfManagerOwner.h"
 #include "support/FakeMediaLibrary.h"
 #include "support/FakeRoomControllerOps.h"
@@ -99,7 +100,8 @@ private:
         service.AddParticipant(kConf, carol);
 
         ModuleLoader loader(ModuleKind::CsManager, QString());
-        m_conf = std::make_unique<XConfManager>(CreateModuleObject<ICsManager>(loader), &m_owner);
+        m_conf = std::make_unique<XConfManager>(
+            ContractCsManager::Wrap(CreateModuleObject<ICsManager>(loader)), &m_owner);
         uint16_t detail = 0;
         if (m_conf->LoginConf("127.0.0.1", 0, kConf, "user", "user123", &detail, 0, 0) != 0
             || !m_conf->GetCommandQueue()) {

@@ -7,12 +7,15 @@
 #include "media/DeviceNameList.h"
 #include "media/DlgDevice.h"
 #include "media/XMediaManager.h"
+#include "platform/Paths.h"
 #include "support/PictureCheck.h"
 #include "support/FakeMediaLibrary.h"
 #include "ui/ComboBoxXP.h"
 #include "support/FakeMediaDialogHost.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -125,6 +128,37 @@ TEST_F(DlgDeviceTest, OwnDevicesComeFromTheMediaManager)
     // Channel 1 is shown as asked.
     m_dialog->ShowDlg(kSelf + 1);
     EXPECT_EQ(m_dialog->ReadControls().camera, 1);
+}
+
+TEST_F(DlgDeviceTest, TheShippedVideoLevelsAreOffered)
+{
+    // A first run copies the shipped ConfigVideo.ini into the data folder; its levels fill the
+    // level box up to the conference's bit rate.
+    const QString videoIni = CConfigManger::Instance().GetConfigVideoIniPath();
+    ASSERT_FALSE(videoIni.isEmpty());
+    QDir().mkpath(QFileInfo(videoIni).absolutePath());
+    QFile::remove(videoIni);
+    ASSERT_TRUE(QFile::copy(Paths::ExecutableDir() + QStringLiteral("ConfigVideo.ini"), videoIni));
+    QFile::setPermissions(videoIni, QFile::ReadOwner | QFile::WriteOwner);
+    struct Case
+    {
+        int maxBitrate;
+        QStringList levels;
+    };
+    for (const Case &c : {Case{4096, {"300K", "512K", "768K", "1024K", "2048K"}},
+                          Case{768, {"300K", "512K", "768K"}}}) {
+        SCOPED_TRACE(c.maxBitrate);
+        m_host.maxBitrate = c.maxBitrate;
+        m_dialog->ShowDlg(kSelf);
+        m_dialog->RefreshAll();
+        CComboBoxXP *level = Combo(CDlgDevice::IdLevel);
+        ASSERT_TRUE(level);
+        QStringList shown;
+        for (int i = 0; i < level->count(); ++i)
+            shown << level->itemText(i);
+        EXPECT_EQ(shown, c.levels);
+    }
+    QFile::remove(videoIni);
 }
 
 TEST_F(DlgDeviceTest, OkOnTheOwnDevicesAppliesOnlyAChange)

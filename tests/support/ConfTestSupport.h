@@ -3,6 +3,7 @@
 #include "LoopbackService.h"
 
 #include "conference/XConfManager.h"
+#include "support/ContractCsManager.h"
 
 #include "interfaces/CsCommandQueue.h"
 #include "interfaces/ICsHandler.h"
@@ -222,7 +223,7 @@ protected:
     static ModuleObject<ICsManager> CreateStandIn()
     {
         ModuleLoader loader(ModuleKind::CsManager, QString());
-        return CreateModuleObject<ICsManager>(loader);
+        return ContractCsManager::Wrap(CreateModuleObject<ICsManager>(loader));
     }
 
     static Loopback::Participant Participant(uint16_t id, const char *name, uint8_t floor = 0)

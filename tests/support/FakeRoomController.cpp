@@ -104,6 +104,11 @@ void FakeRoomController::MarkSelfDisconnected()
     Note("MarkSelfDisconnected");
 }
 
+void FakeRoomController::ResetDocumentViews()
+{
+    Note("ResetDocumentViews");
+}
+
 bool FakeRoomController::ApplyChairRight(const QString &password)
 {
     Note("ApplyChairRight(" + password + ")");
@@ -232,7 +237,7 @@ void FakeRoomController::OnDocEvent(uint16_t code, int32_t first, uint32_t secon
     Note(QString("OnDocEvent(%1,%2,%3)").arg(code).arg(first).arg(second));
 }
 
-bool FakeRoomController::ConvertDocument(const QString &path, bool)
+bool FakeRoomController::ConvertDocument(const QString &path, uint32_t, uint32_t, bool)
 {
     Note("ConvertDocument(" + path + ")");
     return convertResult;

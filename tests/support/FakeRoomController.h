@@ -133,6 +133,7 @@ public:
     int SendConfCommand(uint16_t target, uint16_t code, const void *data,
                         uint16_t length) override;
     void MarkSelfDisconnected() override;
+    void ResetDocumentViews() override;
     bool ApplyChairRight(const QString &password) override;
     void GiveUpChairRight() override;
     void AwardAllSpeakers() override;
@@ -168,7 +169,8 @@ public:
     void ShowDocToolBox(bool show) override;
     void SetDocZoomStep(uint16_t step) override;
     void OnDocEvent(uint16_t code, int32_t first, uint32_t second) override;
-    bool ConvertDocument(const QString &path, bool local) override;
+    bool ConvertDocument(const QString &path, uint32_t firstFlag, uint32_t secondFlag,
+                         bool local) override;
     DocLocalConverters QueryLocalConverters() override { return converters; }
     bool ServerConversion() const override { return serverConversion; }
     bool UploadForSharing(const QString &path) override;
