@@ -651,7 +651,16 @@ void CJoinConfHander::ShowLoginError(int code, uint16_t detail, int type)
 {
     if (code == 0x8007 && type != 2 && IsOpen(m_dlgWebMain.get()))
         ::PostMessage(m_dlgWebMain->GetSafeHwnd(), WM_CLOSE);
-    ShowMessage(1, LoginErrorText(code, detail, type));
+    const QString text = LoginErrorText(code, detail, type);
+    // A list refresh that runs while the box waits for the user fails the same way: the user
+    // is told once.
+    if (m_bLoginErrorShowing) {
+        QV_LOG_INFO("log-in failure already shown: %s", qUtf8Printable(text));
+        return;
+    }
+    m_bLoginErrorShowing = true;
+    ShowMessage(1, text);
+    m_bLoginErrorShowing = false;
 }
 
 uint8_t CJoinConfHander::JoinRole(int joinMode, bool noChairPassword)

@@ -225,6 +225,7 @@ private:
     int m_bRoomEntered = 0;
     int m_bUpgrade = 0;
     bool m_bShutdown = false;
+    bool m_bLoginErrorShowing = false; // a log-in failure's box is open
     QString m_strConnectError;
     std::map<uint32_t, int64_t> m_removals;
     HWND m_hwndStartup = nullptr;

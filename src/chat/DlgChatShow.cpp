@@ -210,13 +210,13 @@ void CDlgChatShow::showEvent(QShowEvent *event)
 
 void CDlgChatShow::Append(Entry entry)
 {
-    // Follow the new entry only while the newest entries are shown.
+    // Follow the new entry unless the user has scrolled up: the choice is his, whatever size
+    // the view had meanwhile (a hidden or collapsed pane is no scrolling up).
     const int view = viewport()->height();
-    const bool atBottom = m_nHeight <= view || m_nTop <= view - m_nHeight;
     m_tops.push_back(m_nHeight);
     m_nHeight += entry.height;
     m_entries.push_back(std::move(entry));
-    if (atBottom && m_nHeight > view)
+    if (m_bFollow && m_nHeight > view)
         m_nTop = view - m_nHeight;
     if (m_nBatch == 0)
         UpdateScrollBar();
@@ -236,6 +236,7 @@ void CDlgChatShow::ClearEntries()
     m_tops.clear();
     m_nHeight = 0;
     m_nTop = 0;
+    m_bFollow = true;
 }
 
 void CDlgChatShow::Reset()
@@ -253,6 +254,8 @@ void CDlgChatShow::SetTop(int top)
         top = 0;
     else
         top = std::clamp(top, view - m_nHeight, 0);
+    // The user's scrolling: at the bottom the view follows new entries again.
+    m_bFollow = top <= view - m_nHeight;
     if (top == m_nTop)
         return;
     m_nTop = top;
@@ -298,8 +301,12 @@ void CDlgChatShow::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     const int view = viewport()->height();
-    // Keep the newest entries at the bottom when the history is taller than the view.
-    m_nTop = m_nHeight > view ? std::clamp(m_nTop, view - m_nHeight, 0) : 0;
+    // Keep the newest entries at the bottom when the history is taller than the view, unless
+    // the user scrolled up.
+    if (m_nHeight <= view)
+        m_nTop = 0;
+    else
+        m_nTop = m_bFollow ? view - m_nHeight : std::clamp(m_nTop, view - m_nHeight, 0);
     UpdateScrollBar();
 }
 

@@ -112,6 +112,7 @@ private:
     std::vector<int> m_tops;
     int m_nHeight = 0;
     int m_nTop = 0;
+    bool m_bFollow = true; // the newest entries stay in view: the user has not scrolled up
     bool m_bSettingBar = false;
     int m_nBatch = 0;
     QString m_strPrivate;

@@ -201,7 +201,10 @@ void CDlgControlBar::Notice(unsigned textId, unsigned captionId)
 
 void CDlgControlBar::SetOwnUserName(const QString &name)
 {
-    m_pOwnUser->SetWindowText(TruncateWithEllipsis(name, 8));
+    const QString shown = TruncateWithEllipsis(name, 8);
+    m_pOwnUser->SetWindowText(shown);
+    // The bar's button is cut on purpose: the whole name is its tooltip.
+    m_pOwnUser->setToolTip(shown != name ? name : QString());
     m_pOwnUser->FitWidthToText(Scaled(60));
     m_pOwnUser->setVisible(!name.isEmpty());
     LayoutLeft();

@@ -12,6 +12,8 @@
 #include "ui/ButtonCheck.h"
 #include "ui/ToolkitTheme.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -579,6 +581,18 @@ void CDlgFullDockX::DrawChildControls(BOOL redrawAll)
                                 Scaled(6));
     }
     const QColor grey(0x8C, 0x8C, 0x8C), blue(0x33, 0x85, 0xED), black(0, 0, 0);
+    // A caption wider than its room is drawn a little smaller rather than into its
+    // neighbour's (the buttons stand close: "Raise Hand" and "Participants" ran together).
+    const auto captionFont = [&font, &painter](const QString &text, int room) {
+        QFont fitted = font;
+        const int full = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+        for (int size = full; size > full * 2 / 3; --size) {
+            fitted.setPixelSize(size);
+            if (QFontMetrics(fitted, painter.device()).horizontalAdvance(text) <= room)
+                break;
+        }
+        return fitted;
+    };
     struct Face { CButtonCheck *button; unsigned image; };
     const unsigned deviceImage = m_nDeviceMode == 1 ? 492 : m_nDeviceMode >= 4 ? 474 : 494;
     const Face faces[] = {
@@ -603,9 +617,12 @@ void CDlgFullDockX::DrawChildControls(BOOL redrawAll)
         painter.setPen(!b->isEnabled() ? grey
                        : (b->GetCheck() || b->GetState() == 1) ? blue
                                                                 : black);
-        painter.drawText(QRect(r.left() - Scaled(6), r.bottom() - Scaled(15), r.width() + Scaled(12),
-                               Scaled(15)),
-                         Qt::AlignCenter | Qt::TextSingleLine, b->text());
+        // The caption's room: the button and half the gap to either neighbour.
+        const QRect caption(r.left() - Scaled(2), r.bottom() - Scaled(15), r.width() + Scaled(4),
+                            Scaled(15));
+        painter.setFont(captionFont(b->text(), caption.width()));
+        painter.drawText(caption, Qt::AlignCenter | Qt::TextSingleLine, b->text());
+        painter.setFont(font);
         b->SetDirty(false);
     }
     // The exit and more buttons: plain buttons with their caption centred.
@@ -618,7 +635,9 @@ void CDlgFullDockX::DrawChildControls(BOOL redrawAll)
         painter.drawRoundedRect(r, Scaled(4), Scaled(4));
         painter.setPen(b == m_pExit ? QColor(Qt::white) : black);
         if (b == m_pExit) {
+            painter.setFont(captionFont(b->text(), r.width() - Scaled(4)));
             painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, b->text());
+            painter.setFont(font);
         } else {
             painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, QStringLiteral("···"));
         }

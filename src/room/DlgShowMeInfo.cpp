@@ -77,9 +77,12 @@ CDlgShowMeInfo::CDlgShowMeInfo(IOwnUserSource *source, QWidget *host)
 
     m_pName = AddLabel(IdName, QRect(16, 4, 214, 24), kWhite);
     m_pName->SetBoldFont();
+    m_pName->SetCutOnPurpose();
     for (int i = 0; i < 8; ++i) {
         const FieldPlace &place = kFields[i];
         m_fields[i] = AddLabel(place.id, place.rect, place.label ? kLabelColor : kValueColor);
+        if (!place.label)
+            m_fields[i]->SetCutOnPurpose();
     }
     m_pNote = AddLabel(IdNote, QRect(16, 70, 214, 60), kValueColor);
     m_pNote->ClearAlignLeft();
@@ -132,12 +135,14 @@ void CDlgShowMeInfo::Refresh()
     m_pEnd->SetWindowText(GetLangString(TextEnd));
     const OwnUserCardValues values = m_pSource ? m_pSource->GetOwnUserCardValues()
                                                : OwnUserCardValues{};
-    m_pName->SetWindowText(TruncateWithEllipsis(values.displayName, kNameChars));
+    // Whole as far as the card has room (a character count cut names short although there
+    // was room); beyond it they end in "…" and show whole as the tooltip.
+    m_pName->SetWindowText(values.displayName);
     if (values.loginKind == 2) {
         Field(IdAccount)->SetWindowText(values.account);
         Field(IdNumber)->SetWindowText(QString::asprintf("%d", values.number));
         Field(IdText)->SetWindowText(values.text);
-        Field(IdShort)->SetWindowText(TruncateWithEllipsis(values.shortText, kShortChars));
+        Field(IdShort)->SetWindowText(values.shortText);
         Field(IdNumberLabel)->SetWindowText(GetLangString(TextNumberLabel));
         Field(IdShortLabel)->SetWindowText(GetLangString(TextShortLabel));
         // The two fixed labels too, so that a language switch reaches them.

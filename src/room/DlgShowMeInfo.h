@@ -37,8 +37,6 @@ public:
     };
     enum ImageId : unsigned { ImageBackground = 1132, ImageButton = 1134 };
     // The name is cut to this many characters, the short field to the second.
-    static constexpr int kNameChars = 8;
-    static constexpr int kShortChars = 4;
 
     // The confirmation: given the box's owner, IDOK to end the program.
     using ConfirmFn = std::function<int(QWidget *owner)>;

@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QTouchEvent>
 
+#include <algorithm>
+
 namespace {
 
 using Node = CParticipantTree::Node;
@@ -737,6 +739,9 @@ void CMyTreeCtrl::PlacePreview()
 
 void CMyTreeCtrl::PlacePanel(CDlgPopSwitch &panel, int rows, int width)
 {
+    // At least as wide as its longest item needs: the rows leave up to 43 of it as margins
+    // (30 on the left of a panel with check marks, 13 on the right).
+    width = std::max(width, panel.LongestItemText() + Scaled(43) + 2);
     const int height = Scaled((rows - 1) * 38 + 45);
     QPoint at = m_cursor.isNull() ? viewport()->mapToGlobal(QPoint(viewport()->width(), 0)) : m_cursor;
     const QScreen *screen = QGuiApplication::screenAt(at);

@@ -49,6 +49,7 @@
 #include "room/TransparentDlg.h"
 #include "ui/BCMenu.h"
 #include "ui/DlgPopMsg.h"
+#include "ui/WindowEdgeResize.h"
 #include "video/DlgCycleFilter.h"
 #include "video/DlgCycleSet.h"
 #include "video/DlgVideo.h"
@@ -81,8 +82,12 @@ CQVClientDlg::CQVClientDlg(uint32_t confId, const QString &confName, QWidget *pa
       m_layoutManager(nullptr), m_tips(this)
 {
     setObjectName(QStringLiteral("RoomWindow"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    // The control bar's top row is the room's title band, with its own minimise, maximise and
+    // close: no second band from the window manager. Moving (the band) and resizing (the
+    // edges) go through the window manager, so that its snapping applies.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinMaxButtonsHint);
+    new CWindowEdgeResize(this);
     setMinimumSize(920, 690);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     // The log-in window has the same title; the role (WM_WINDOW_ROLE on X) tells the room apart

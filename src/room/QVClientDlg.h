@@ -367,6 +367,11 @@ public:
         m_aboutBox = std::move(fn);
     }
 
+    // For tests: what opens a folder in the desktop's file manager (the recording's tip).
+    void SetFolderOpener(std::function<bool(const QString &)> opener)
+    {
+        m_folderOpener = std::move(opener);
+    }
     // For tests: what the recorder is made with (clock, launcher ...).
     void SetRecordSetup(std::function<void(XRecordController &)> setup)
     {
@@ -499,6 +504,7 @@ private:
     std::unique_ptr<QMediaDevices> m_pDeviceWatch;
     std::unique_ptr<XRecordController> m_pRecord;
     std::function<void(XRecordController &)> m_recordSetup;
+    std::function<bool(const QString &)> m_folderOpener;
     std::unique_ptr<QSystemTrayIcon> m_pTray;
     std::unique_ptr<BCMenu> m_pTrayMenu;
     uint32_t m_nCpuCount = 0;

@@ -10,15 +10,18 @@
 #include "record/RecordController.h"
 #include "room/DlgStatusBar.h"
 #include "ui/BCMenu.h"
+#include "ui/ShellOpen.h"
 
 #include <QCursor>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QSystemTrayIcon>
 
 namespace {
 
 constexpr unsigned kTextRecordingSaved = 9499; // "the recording is saved to %s"
+constexpr unsigned kTextOpenFolder = 11423;     // "click to open its folder"
 
 // The channels that carry the recorded audio: channel 0, the further own cameras up to the
 // smaller of the camera count and the conference's channel count (never beyond channel 6),
@@ -124,9 +127,19 @@ void CQVClientDlg::OnRecordSliceFinished(const QString &mp4, bool handedOver,
     if (!handedOver)
         ShowRecordError();
     // The user learns where the recording goes (the muxer completes it there).
-    else if (recordingEnded)
+    // A click on the tip opens the folder in the desktop's file manager.
+    else if (recordingEnded) {
+        const QString folder = QFileInfo(mp4).absolutePath();
         m_tips.ShowMsgTip(GetLangString(kTextRecordingSaved)
-                              .replace(QStringLiteral("%s"), QDir::toNativeSeparators(mp4)));
+                              .replace(QStringLiteral("%s"), QDir::toNativeSeparators(mp4)),
+                          [this, folder] {
+                              if (m_folderOpener)
+                                  m_folderOpener(folder);
+                              else
+                                  ShellOpen::OpenFolder(folder);
+                          },
+                          GetLangString(kTextOpenFolder));
+    }
 }
 
 void CQVClientDlg::FinishRecordSlices()

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -154,6 +155,12 @@ void CDlgCommon::showEvent(QShowEvent *event)
 void CDlgCommon::mousePressEvent(QMouseEvent *event)
 {
     if (m_bDrag && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        // The window manager moves the window where it can, so that its snapping and edge
+        // resistance apply; otherwise the window follows the pointer itself.
+        if (isWindow() && windowHandle() && windowHandle()->startSystemMove()) {
+            event->accept();
+            return;
+        }
         m_bDragging = true;
         m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
         event->accept();

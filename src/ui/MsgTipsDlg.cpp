@@ -5,7 +5,9 @@
 #include "ui/MsgTipsOwner.h"
 #include "ui/TransparentStatic.h"
 
+#include <QEnterEvent>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -79,6 +81,50 @@ void CMsgTipsDlg::ApplyRect()
         show();
 }
 
+void CMsgTipsDlg::SetClickAction(std::function<void()> action, const QString &hint)
+{
+    m_clickAction = std::move(action);
+    setCursor(m_clickAction ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setToolTip(m_clickAction ? m_strText + QLatin1Char('\n') + hint : QString());
+}
+
+void CMsgTipsDlg::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_clickAction || event->button() != Qt::LeftButton) {
+        CWndT<QWidget>::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    const std::function<void()> action = m_clickAction;
+    // Done with: the tip slides away.
+    m_clickAction = nullptr;
+    unsetCursor();
+    if (m_nState == StateHolding || m_nState == StateGrowing) {
+        KillTimer(kGrowTimer);
+        KillTimer(kHoldTimer);
+        m_nState = StateShrinking;
+        SetTimer(kShrinkTimer, kStepMs);
+    }
+    action();
+}
+
+void CMsgTipsDlg::enterEvent(QEnterEvent *event)
+{
+    CWndT<QWidget>::enterEvent(event);
+    m_bPointerInside = true;
+    // A tip to click waits for the user while the pointer is on it.
+    if (m_clickAction && m_nState == StateHolding)
+        KillTimer(kHoldTimer);
+}
+
+void CMsgTipsDlg::leaveEvent(QEvent *event)
+{
+    CWndT<QWidget>::leaveEvent(event);
+    m_bPointerInside = false;
+    if (m_clickAction && m_nState == StateHolding)
+        SetTimer(kHoldTimer, kHoldMs);
+}
+
 void CMsgTipsDlg::SetText(const QString &text)
 {
     m_strText = text;
@@ -101,7 +147,8 @@ void CMsgTipsDlg::OnTimer(UINT_PTR id)
         if (m_rcTip.width() >= FullWidth()) {
             m_nState = StateHolding;
             KillTimer(kGrowTimer);
-            SetTimer(kHoldTimer, kHoldMs);
+            if (!(m_clickAction && m_bPointerInside))
+                SetTimer(kHoldTimer, kHoldMs);
         } else {
             m_nState = StateGrowing;
             m_rcTip.setWidth(std::min(m_rcTip.width() + step, FullWidth()));

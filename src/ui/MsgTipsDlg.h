@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class CMsgTipsOwner;
 class CTransparentStatic;
 class QImage;
@@ -35,6 +37,10 @@ public:
     void SetText(const QString &text);
     QString GetText() const { return m_strText; }
     void SetBackgroundImage(const QImage *image) { m_pBackground = image; }
+    // A tip that does something when clicked (null: a plain tip): it points with a hand,
+    // stays while the pointer rests on it, and slides away after the click.
+    void SetClickAction(std::function<void()> action, const QString &hint);
+    bool HasClickAction() const { return bool(m_clickAction); }
 
     // Places the tip (screen coordinates); the width animates from here on.
     void MoveTo(const QRect &rect);
@@ -56,6 +62,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     void ApplyRect();
@@ -67,4 +76,6 @@ private:
     CMsgTipsOwner *m_pOwner;
     const QImage *m_pBackground = nullptr;
     QRect m_rcTip;
+    std::function<void()> m_clickAction;
+    bool m_bPointerInside = false;
 };

@@ -24,17 +24,25 @@ QRect CMsgTipsOwner::TipRect(const QRect &room)
 
 void CMsgTipsOwner::ShowMsgTip(const QString &text)
 {
+    ShowMsgTip(text, nullptr, QString());
+}
+
+void CMsgTipsOwner::ShowMsgTip(const QString &text, std::function<void()> onClick,
+                               const QString &hint)
+{
     IToolkitRoom *room = ToolkitRoom::Get();
     if ((room && room->AreTipsSuppressed()) || text.isEmpty())
         return;
     if (m_pTip) {
         m_pTip->SetText(text);
+        m_pTip->SetClickAction(std::move(onClick), hint);
         return;
     }
     auto *tip = new CMsgTipsDlg(text, this, m_pRoom); // owned by the room window, deleted by us
     m_pTip = tip;
     tip->SetBackgroundImage(m_pBackground);
     tip->Create();
+    tip->SetClickAction(std::move(onClick), hint);
     QRect roomRect;
     if (m_pRoom)
         roomRect = m_pRoom->window()->frameGeometry();

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class CMsgTipsDlg;
 class QImage;
 class QWidget;
@@ -23,6 +25,9 @@ public:
 
     // Shows text in the tip; nothing for an empty text or while the room suppresses tips.
     void ShowMsgTip(const QString &text);
+    // The same, for a tip that runs onClick when the user clicks it; hint says what a click
+    // does (shown with the text as the tip's tooltip).
+    void ShowMsgTip(const QString &text, std::function<void()> onClick, const QString &hint);
     // Removes the tip now.
     void Destroy();
     // The tip has slid away: forgets it when it is the current one and deletes it once its

@@ -5,6 +5,7 @@
 #include "ui/LabelText.h"
 #include "ui/ToolkitTheme.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -21,7 +22,44 @@ void CTransparentStatic::SetWindowText(const QString &text)
     if (text == m_strText)
         return;
     m_strText = text;
+    UpdateCutTip();
     update();
+}
+
+void CTransparentStatic::SetCutOnPurpose()
+{
+    m_bCutOnPurpose = true;
+    UpdateCutTip();
+}
+
+bool CTransparentStatic::IsCut() const
+{
+    // Wrapping turns spaces into line breaks: only the other characters count.
+    static const auto squeezed = [](QString text) {
+        text.removeIf([](QChar c) { return c.isSpace(); });
+        return text;
+    };
+    return !m_strText.isEmpty() && squeezed(ShownLines().join(QString())) != squeezed(m_strText);
+}
+
+void CTransparentStatic::UpdateCutTip()
+{
+    if (m_bCutOnPurpose)
+        setToolTip(IsCut() ? m_strText : QString());
+}
+
+void CTransparentStatic::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    UpdateCutTip();
+}
+
+bool CTransparentStatic::event(QEvent *event)
+{
+    // A hidden label's size can change without a resize event until it shows.
+    if (event->type() == QEvent::ToolTip || event->type() == QEvent::Show)
+        UpdateCutTip();
+    return QWidget::event(event);
 }
 
 void CTransparentStatic::SetTextColor(COLORREF color)
@@ -33,16 +71,19 @@ void CTransparentStatic::SetTextColor(COLORREF color)
 void CTransparentStatic::ChangeFontSize(int delta)
 {
     m_font = ToolkitTheme::FontWithHeightDelta(ToolkitTheme::DefaultFont(), delta);
+    UpdateCutTip();
 }
 
 void CTransparentStatic::SetBoldFont()
 {
     m_font = ToolkitTheme::FontWithWeight(ToolkitTheme::DefaultFont(), 600, 1);
+    UpdateCutTip();
 }
 
 void CTransparentStatic::SetFontWeight(int weight, int delta)
 {
     m_font = ToolkitTheme::FontWithWeight(ToolkitTheme::DefaultFont(), weight, delta);
+    UpdateCutTip();
 }
 
 int CTransparentStatic::GetTextWidth() const

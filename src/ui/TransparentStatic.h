@@ -26,6 +26,12 @@ public:
     void ClearAlignLeft() { m_bAlignLeft = false; }
     void SetAlignCenter() { m_bAlignCenter = true; }
     void SetMaxTextLength(int n) { m_nMaxTextLength = n; }
+    // A label whose text may be cut to its room on purpose (a name in a fixed place): when it
+    // is cut, its whole text is its tooltip. Any other label's text is to fit.
+    void SetCutOnPurpose();
+    bool IsCutOnPurpose() const { return m_bCutOnPurpose; }
+    // The text does not show whole.
+    bool IsCut() const;
     void SetSpareFlag() { m_bSpare = true; }
 
     // Font rebuilds from the default font; none repaints by itself.
@@ -52,8 +58,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
+    void UpdateCutTip();
+
     QString m_strText;
     int m_nMaxTextLength = 0;
     COLORREF m_clrText = 0;
@@ -61,4 +71,5 @@ private:
     QFont m_font;
     bool m_bAlignLeft = false;
     bool m_bAlignCenter = false;
+    bool m_bCutOnPurpose = false;
 };

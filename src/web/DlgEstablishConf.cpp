@@ -25,9 +25,13 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -229,10 +233,23 @@ void CDlgEstablishConf::Layout()
         {IdChairPwd, 131, 354, 340, 30},  {IdAdmins, 131, 395, 380, 20},
         {IdChooseAdmins, 516, 391, 48, 24}, {IdSubmit, 270, 429, 100, 30},
     };
-    for (const auto &p : places)
-        Control(p.id)->setGeometry(Scaled(p.x), Scaled(p.y), Scaled(p.w), Scaled(p.h));
+    // The captions' column takes the widest caption (English captions are much wider than
+    // Chinese ones); the fields right of it move over by as much.
+    int widest = 0;
+    const QFontMetrics metrics(font());
+    for (const auto &label : kLabels) {
+        if (label.x < 200)
+            widest = std::max(widest, metrics.horizontalAdvance(GetLangString(label.text)));
+    }
+    m_nCaptionShift = std::clamp(int(std::ceil(widest / g_fExchangePW)) + 6 - 92, 0, 200);
+    for (const auto &p : places) {
+        const int x = p.x >= 131 ? p.x + m_nCaptionShift : p.x;
+        Control(p.id)->setGeometry(Scaled(x), Scaled(p.y), Scaled(p.w), Scaled(p.h));
+    }
     Button(IdBack)->SetImagePos(0, Scaled(3), Scaled(16), Scaled(16));
     Button(IdBack)->SetTextOffset(Scaled(10), 0);
+    // The back button carries the page's title: as wide as the title needs.
+    Button(IdBack)->FitWidthToText(Scaled(80));
 }
 
 QWidget *CDlgEstablishConf::Control(int id) const
@@ -466,6 +483,7 @@ void CDlgEstablishConf::ResetForm()
     Edit(IdConfPwd)->setEnabled(true);
     Button(IdSubmit)->SetWindowText(GetLangString(10421));
     Button(IdBack)->SetWindowText(GetLangString(10415));
+    Button(IdBack)->FitWidthToText(Scaled(80));
 }
 
 void CDlgEstablishConf::LoadConference(const ST_WEB_CONF_INFO &record,
@@ -474,6 +492,7 @@ void CDlgEstablishConf::LoadConference(const ST_WEB_CONF_INFO &record,
 {
     Button(IdSubmit)->SetWindowText(GetLangString(622));
     Button(IdBack)->SetWindowText(GetLangString(10418));
+    Button(IdBack)->FitWidthToText(Scaled(80));
     m_picker->SetOwnUserFlags(false);
     m_defaultsPending = false;
     m_editConfId = record.confId;
@@ -825,7 +844,10 @@ void CDlgEstablishConf::paintEvent(QPaintEvent *)
     painter.setFont(font());
     painter.setPen(QColor(102, 102, 102));
     for (const auto &label : kLabels) {
-        painter.drawText(QRect(Scaled(label.x), Scaled(label.y), Scaled(label.x < 200 ? 88 : 120), Scaled(20)),
+        const bool caption = label.x < 200;
+        const int x = caption ? label.x : label.x + m_nCaptionShift;
+        painter.drawText(QRect(Scaled(x), Scaled(label.y), Scaled(caption ? 88 + m_nCaptionShift : 120),
+                               Scaled(20)),
                          Qt::AlignLeft | Qt::AlignTop, GetLangString(label.text));
     }
     // The two check boxes are drawn under their (transparent) buttons.

@@ -126,6 +126,7 @@ private:
     uint32_t m_editConfId = 0;
     bool m_defaultsPending = true;
     int m_weekday = 0;
+    int m_nCaptionShift = 0; // how far the fields stand right of their place for the captions
     MessageSink m_show;
     Question m_ask;
 };

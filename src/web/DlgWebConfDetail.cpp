@@ -20,6 +20,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 WebConfDetailModel::Texts DetailTexts()
@@ -88,6 +91,9 @@ CDlgWebConfDetail::CDlgWebConfDetail(QWidget *parent)
         m_controls[id] = button;
     }
     Label(IdMemberValue)->SetMaxTextLength(0);
+    // Values that may be longer than their row: cut to it, whole in their tooltip.
+    for (int id : {IdNameValue, IdWeekValue, IdDescValue, IdMemberValue})
+        Label(id)->SetCutOnPurpose();
     Control(IdClose)->setGeometry(Scaled(700 - 110), Scaled(4), Scaled(90), Scaled(26));
     static_cast<CQvPngButton *>(Control(IdEdit))->m_bDropMark = true;
     Control(IdCancel)->hide();
@@ -132,7 +138,7 @@ void CDlgWebConfDetail::SetConfInfo(const ST_WEB_CONF_INFO &info)
     Label(IdNameValue)->SetWindowText(m_model.NameText());
     Label(IdTimeValue)->SetWindowText(m_model.TimeText());
     Label(IdWeekValue)->SetWindowText(m_model.WeekdayText());
-    Label(IdDescValue)->SetWindowText(m_model.ShortDescText());
+    Label(IdDescValue)->SetWindowText(m_model.DescText());
     Label(IdMemberValue)->SetWindowText(m_model.MemberText());
     Label(IdChairValue)->SetWindowText(m_model.ChairPwdText());
     Label(IdPwdValue)->SetWindowText(m_model.ConfPwdText());
@@ -148,13 +154,27 @@ void CDlgWebConfDetail::Place(int id, int x, int y, int w, int h)
     }
 }
 
+int CDlgWebConfDetail::CaptionShift()
+{
+    int widest = 0;
+    for (int id : {IdIdCaption, IdNameCaption, IdTimeCaption, IdWeekCaption, IdChairCaption,
+                   IdPwdCaption, IdDescCaption, IdMemberCaption})
+        widest = std::max(widest, Label(id)->GetTextWidth());
+    // In unscaled units: the caption's room is 95 before the values' column.
+    const int needed = int(std::ceil(widest / g_fExchangePW)) + 6;
+    return std::clamp(needed - 95, 0, 200);
+}
+
 void CDlgWebConfDetail::Layout()
 {
     Control(IdCancel)->hide();
-    Place(IdIdCaption, 33, 50, 100, 22);
-    Place(IdIdValue, 128, 51, 540, 22);
-    Place(IdNameCaption, 33, 88, 100, 22);
-    Place(IdNameValue, 128, 89, 540, 22);
+    // The captions' column is as wide as its widest caption needs (English and Chinese
+    // captions differ much); the values move right by as much.
+    const int dx = CaptionShift();
+    Place(IdIdCaption, 33, 50, 100 + dx, 22);
+    Place(IdIdValue, 128 + dx, 51, 540 - dx, 22);
+    Place(IdNameCaption, 33, 88, 100 + dx, 22);
+    Place(IdNameValue, 128 + dx, 89, 540 - dx, 22);
     const int kind = m_model.Kind();
     const int scheduleRows[] = {IdTimeCaption, IdTimeValue, IdWeekCaption, IdWeekValue,
                                 IdDescCaption, IdDescValue, IdFullDesc, IdChairCaption,
@@ -165,43 +185,43 @@ void CDlgWebConfDetail::Layout()
     if (kind == 0 || kind == 3 || kind == 4) {
         const int down = kind == 0 ? 0 : 35;
         if (kind != 0) {
-            Place(IdTimeCaption, 33, 126, 100, 22);
-            Place(IdTimeValue, 128, 127, 540, 22);
+            Place(IdTimeCaption, 33, 126, 100 + dx, 22);
+            Place(IdTimeValue, 128 + dx, 127, 540 - dx, 22);
         }
-        Place(IdMemberCaption, 33, 126 + down, 100, 22);
-        Place(IdMemberValue, 128, 127 + down, 540, 22);
-        Place(IdMembers, 128, 151 + down, 64, 26);
+        Place(IdMemberCaption, 33, 126 + down, 100 + dx, 22);
+        Place(IdMemberValue, 128 + dx, 127 + down, 540 - dx, 22);
+        Place(IdMembers, 128 + dx, 151 + down, 64, 26);
         Place(IdJoin, 34, kind == 0 ? 192 : 245, 100, 30);
         return;
     }
     // One-off and weekly conferences: time, (weekdays), duration, passwords for
     // administrators, description, members.
     int y = 126;
-    Place(IdTimeCaption, 33, y, 100, 22);
-    Place(IdTimeValue, 128, y + 1, 200, 22);
+    Place(IdTimeCaption, 33, y, 100 + dx, 22);
+    Place(IdTimeValue, 128 + dx, y + 1, 200, 22);
     // The duration has no caption of its own: it follows the time on its row.
-    Place(IdDurationValue, 340, y + 1, 200, 22);
+    Place(IdDurationValue, 340 + dx, y + 1, 200, 22);
     y += 38;
     if (kind == 2) {
-        Place(IdWeekCaption, 33, y, 100, 22);
-        Place(IdWeekValue, 128, y + 1, 540, 22);
+        Place(IdWeekCaption, 33, y, 100 + dx, 22);
+        Place(IdWeekValue, 128 + dx, y + 1, 540 - dx, 22);
         y += 38;
     }
     if (m_model.IsAdmin()) {
-        Place(IdChairCaption, 33, y, 100, 22);
-        Place(IdChairValue, 128, y + 1, 200, 22);
+        Place(IdChairCaption, 33, y, 100 + dx, 22);
+        Place(IdChairValue, 128 + dx, y + 1, 200, 22);
         y += 38;
-        Place(IdPwdCaption, 33, y, 100, 22);
-        Place(IdPwdValue, 128, y + 1, 200, 22);
+        Place(IdPwdCaption, 33, y, 100 + dx, 22);
+        Place(IdPwdValue, 128 + dx, y + 1, 200, 22);
         y += 38;
         Place(IdEdit, 700 - 205, 4, 85, 26);
     }
-    Place(IdDescCaption, 33, y, 100, 22);
-    Place(IdDescValue, 128, y + 1, 400, 22);
+    Place(IdDescCaption, 33, y, 100 + dx, 22);
+    Place(IdDescValue, 128 + dx, y + 1, 400 - dx, 22);
     Place(IdFullDesc, 540, y - 1, 64, 26);
     y += 38;
-    Place(IdMemberCaption, 33, y, 100, 22);
-    Place(IdMemberValue, 128, y + 1, 400, 22);
+    Place(IdMemberCaption, 33, y, 100 + dx, 22);
+    Place(IdMemberValue, 128 + dx, y + 1, 400 - dx, 22);
     Place(IdMembers, 540, y - 1, 64, 26);
     y += 42;
     Place(IdJoin, 34, y, 100, 30);

@@ -71,6 +71,8 @@ protected:
 
 private:
     void Layout();
+    // How far the values' column moves right for the widest caption.
+    int CaptionShift();
     void Close();
     void Cancel();
     void Place(int id, int x, int y, int w, int h);

@@ -45,6 +45,7 @@ void CWebConfControl::Create(int baseId, QWidget *parent)
     m_background = image(Background, kWhite);
     m_nameLabel = label(Name, 0x333333);
     m_nameLabel->ChangeFontSize(2);
+    m_nameLabel->SetCutOnPurpose();
     m_statusImage = image(StatusImage, 0x3CB371);
     m_idLabel = label(IdLabel, kGrey);
     m_idImage = image(IdImage, 0xC8C8C8);
@@ -107,7 +108,9 @@ void CWebConfControl::SetConf(const ST_WEB_CONF_INFO &info)
     m_spare = RecordText::Wide(info.confPwd);
     if (!m_nameLabel)
         return;
-    m_nameLabel->SetWindowText(WebConfTexts::CardName(m_name));
+    // The whole name as far as the card has room (a character count cut names short
+    // although the card had room to spare); a longer one ends in "…" with its tooltip.
+    m_nameLabel->SetWindowText(m_name);
     m_idLabel->SetWindowText(WebConfTexts::CardId(m_confId));
     m_countLabel->SetWindowText(WebConfTexts::CardCount(info));
     m_timeLabel->SetWindowText(m_time);

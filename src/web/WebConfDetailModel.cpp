@@ -37,7 +37,3 @@ void WebConfDetailModel::SetConfInfo(const ST_WEB_CONF_INFO &info,
     }
 }
 
-QString WebConfDetailModel::ShortDescText() const
-{
-    return m_desc.size() > 20 ? m_desc.left(20) + QStringLiteral("...") : m_desc;
-}

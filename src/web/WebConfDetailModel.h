@@ -38,8 +38,6 @@ public:
     QString DurationText() const { return m_duration; }
     QString WeekdayText() const { return m_weekdays; }
     QString DescText() const { return m_desc; }
-    // The description row: 20 characters and "..." when longer.
-    QString ShortDescText() const;
     QString MemberText() const { return m_members_text; }
     // Empty for a user who does not administer the conference.
     QString ChairPwdText() const { return m_isAdmin ? m_chairPwd : QString(); }

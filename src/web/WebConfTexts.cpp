@@ -82,11 +82,6 @@ QString DetailWeekdays(const QByteArray &plan, const QStringList &names)
     return text;
 }
 
-QString CardName(const QString &name)
-{
-    return name.size() > 16 ? name.left(16) + QStringLiteral("...") : name;
-}
-
 QString CardId(uint32_t confId)
 {
     return QString::asprintf("%08d", int(confId));
@@ -144,7 +139,8 @@ QString MemberSummary(const std::vector<ST_WEB_CONF_MEMBER> &members, const QStr
     for (const ST_WEB_CONF_MEMBER &member : members) {
         if (added >= 5)
             break;
-        text += TruncateWithEllipsis(RecordText::Wide(member.displayName), 3);
+        // Whole names: the label they go into is cut to its room, with its tooltip.
+        text += RecordText::Wide(member.displayName);
         text += QChar(0x3001);
         ++added;
     }

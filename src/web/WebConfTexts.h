@@ -22,8 +22,6 @@ QString CardWeekdays(const QByteArray &plan, const QStringList &names, const QSt
 // The detail window's weekday text: the names separated by ",".
 QString DetailWeekdays(const QByteArray &plan, const QStringList &names);
 
-// A name of more than 16 characters shows its first 16 and "...".
-QString CardName(const QString &name);
 QString CardId(uint32_t confId);
 QString CardCount(const ST_WEB_CONF_INFO &info);
 // The daily begin time of a weekly conference, else the start time.

@@ -7,16 +7,17 @@ namespace {
 class FullScreenTest : public MeetingTest
 {
 protected:
-    // The room in full screen (over the whole screen, frame and all, where a window manager
-    // frames it), or back.
+    // The room in full screen (over the whole screen, where a window manager places it), or
+    // back (the room draws its own title band, so maximised on a desktop without panels it
+    // covers the screen too).
     static bool WaitFullScreen(UserClient &user, bool full)
     {
         const QRect screen = user.Screen();
-        const bool framed = user.OnX();
+        const bool placed = user.OnX();
         return user.WaitState(
             QStringLiteral("RoomWindow"),
             [&](const UserClient::State &s) {
-                return s.shown && s.fullScreen == full && (!framed || (s.at == screen) == full);
+                return s.shown && s.fullScreen == full && (!placed || !full || s.at == screen);
             },
             full ? "room in full screen" : "room out of full screen");
     }

@@ -209,3 +209,38 @@ TEST_F(PresenterShareTest, ThePresenterSharesALocalDocumentThroughTheFileStore)
     ASSERT_TRUE(m_user->WaitVisible(files));
     EXPECT_TRUE(m_user->WaitItem(files, QStringLiteral("DocPages.pdf"), 40));
 }
+
+namespace {
+
+// The buttons' end of a participant's row as the client shows it (the right half: his state
+// marks, without his name).
+QImage RowMarks(UserClient &client, const QString &row)
+{
+    const QImage shown = client.Picture(row);
+    return shown.isNull() ? shown : shown.copy(shown.width() / 2, 0, shown.width() / 2,
+                                               shown.height());
+}
+
+} // namespace
+
+// The chair makes the user presenter: the presenter's mark shows on the user's row in both
+// rooms: the user's own, where nobody pointed at the row, and the chair's once his pointer
+// has left it.
+TEST_F(PresenterShareTest, ThePresentersMarkShowsAtEveryClient)
+{
+    const QString row = kTree + QStringLiteral("/\"user\"");
+    ASSERT_TRUE(m_user->WaitItem(kTree, QStringLiteral("user")));
+    ASSERT_TRUE(m_chair->WaitItem(kTree, QStringLiteral("user")));
+    const QImage userBefore = RowMarks(*m_user, row);
+    const QImage chairBefore = RowMarks(*m_chair, row);
+    ASSERT_FALSE(userBefore.isNull());
+    ASSERT_FALSE(chairBefore.isNull());
+
+    ASSERT_TRUE(MakeUserPresenter());
+    EXPECT_TRUE(m_user->WaitUntil([&] { return RowMarks(*m_user, row) != userBefore; },
+                                  "the presenter's mark on the user's row in his own room"));
+    // The chair's pointer goes to the room's top bar, away from the rows.
+    ASSERT_TRUE(m_chair->Hover(QStringLiteral("ControlBar")));
+    EXPECT_TRUE(m_chair->WaitUntil([&] { return RowMarks(*m_chair, row) != chairBefore; },
+                                   "the presenter's mark on the user's row in the chair's room"));
+}

@@ -88,6 +88,27 @@ TEST_F(JoinConfHanderTest, ListFetchFailingTwiceShowsTheCodesText)
     EXPECT_EQ(m_messages.front(), GetLangString(LoginErrorTextId(0x8003, 0)));
 }
 
+// A data server that does not answer: the list refresh that comes while the failure's box
+// waits for the user fails the same way, and the user sees one box, not two; a failure after
+// the box has gone is told again.
+TEST_F(JoinConfHanderTest, OneBoxPerFailureWhileItShows)
+{
+    m_ds.listResults = {-1, -1, -1, -1, -1, -1};
+    CommandLine("127.0.0.2", "user", "user123", 0, 0);
+    int nested = 0;
+    m_handler->SetMessageSink([&](const QString &, const QString &text) {
+        m_messages << text;
+        if (nested++ == 0)
+            m_handler->RefreshConfList(); // what the box's own event loop runs meanwhile
+    });
+    EXPECT_FALSE(m_handler->FetchConfList(0, "127.0.0.2", "user", "user123", 0));
+    EXPECT_EQ(m_ds.listCalls, 4) << "the refresh did ask";
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_messages.front(), GetLangString(LoginErrorTextId(-1, 0)));
+    m_handler->RefreshConfList();
+    EXPECT_EQ(m_messages.size(), 2);
+}
+
 TEST_F(JoinConfHanderTest, PreDigestedPasswordGoesToTheDataServer)
 {
     CommandLine("127.0.0.1", "user", "", 0, 0, "0123abcd");

@@ -84,7 +84,7 @@ TEST(WebPortalLoopback, CardsBookingJoinAndRepeatedLogIn)
             CDlgWebConfDetail *detail = web->ListPage()->Detail();
             if (!detail || !detail->isVisible() || !detail->Model().IsAdmin()
                 || detail->Label(CDlgWebConfDetail::IdChairValue)->GetWindowText() != "chair123"
-                || !detail->Model().MemberText().startsWith("Dem...")
+                || !detail->Model().MemberText().startsWith("Demo ")
                 || detail->Model().Members().size() != 4) {
                 failure = "the details of the one-off conference";
             }

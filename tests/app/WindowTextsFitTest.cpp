@@ -14,7 +14,10 @@
 #include "login/DlgNetSet.h"
 #include "login/DlgSysSet.h"
 #include "login/DlgSysSetChild.h"
+#include "web/DlgWebConfList.h"
 #include "web/DlgWebMain.h"
+#include "web/WebConfControl.h"
+#include "interfaces/RecordText.h"
 #include "media/DlgTestAVideo.h"
 #include "room/DlgChairPws.h"
 #include "room/DlgControlBar.h"
@@ -36,6 +39,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
 #include <functional>
 
 namespace {
@@ -154,9 +160,55 @@ TEST_P(WindowTextsFit, NoTextIsCut)
         Check("web conferences", [&] { web.show(); });
     }
     {
+        // A card of the portal's list with the scenario's conference names, as wide as the
+        // list gives it; a name too long for any card is cut with its tooltip.
+        QWidget list;
+        list.resize(Scaled(700), Scaled(4 * 70));
+        const char *names[] = {"Password conference", "Closed conference", "密码会议",
+                               "A conference whose name is much longer than any card could "
+                               "show on its row"};
+        std::vector<std::unique_ptr<CWebConfControl>> cards;
+        int row = 0;
+        for (const char *name : names) {
+            auto card = std::make_unique<CWebConfControl>();
+            card->Create(1000 + 40 * row, &list);
+            ST_WEB_CONF_INFO info{};
+            info.confId = 10002 + uint32_t(row);
+            info.confType = 2;
+            RecordText::SetWide(info.confName, QString::fromUtf8(name));
+            card->SetConf(info);
+            card->Layout(QRect(0, Scaled(70) * row, Scaled(700), Scaled(70)));
+            card->UpdateState(true);
+            cards.push_back(std::move(card));
+            ++row;
+        }
+        Check("portal cards", [&] { list.show(); });
+    }
+    {
+        CDlgWebMain web;
+        web.InitDialog();
+        web.show();
+        ST_WEB_CONF_INFO info{};
+        info.confId = 10002;
+        info.confType = 2;
+        RecordText::SetWide(info.confName, QStringLiteral("Password conference"));
+        RecordText::SetWide(info.confDesc, QStringLiteral("Design review of the new client"));
+        std::strcpy(info.plan, "1,3,5");
+        Check("conference details", [&] { web.ListPage()->ShowDetail(info); });
+        Check("booking page", [&] { web.ListPage()->OpenBooking(); });
+        web.hide();
+    }
+    {
         CDlgPopMsg box(GetLangString(1), GetLangString(1036), 0, 1, nullptr, false);
         box.InitDialog();
         Check("message box", [&] { box.show(); });
+    }
+    {
+        // The booking's confirmation: the new conference's number, OK and Cancel.
+        CDlgPopMsg box(GetLangString(1), GetLangString(10427) + QStringLiteral("10004"), 0, 1,
+                       nullptr, false);
+        box.InitDialog();
+        Check("booking confirmation", [&] { box.show(); });
     }
     {
         QString password;

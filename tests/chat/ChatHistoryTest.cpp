@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // A time line is due after 3 whole minutes: the first always, then not at 2:59, again at 3:00.
@@ -102,6 +104,36 @@ TEST_F(ChatHistoryView, FollowsTheBottomOnlyWhileThere)
     m_view.Reset();
     EXPECT_EQ(m_view.GetHeight(), 0);
     EXPECT_TRUE(m_view.Entries().empty());
+}
+
+// The pane shrinks (collapsed, or hidden behind the participants' tab) while lines arrive:
+// when it is back at full size the newest line shows, unless the user had scrolled up, whose
+// place stays.
+TEST_F(ChatHistoryView, SmallerPaneMeanwhileStillEndsAtTheNewestLine)
+{
+    m_view.AddChatEntry(QStringLiteral("first"), QStringLiteral("me"), true, 0, false);
+    ASSERT_EQ(m_view.CanvasTop(), 0) << "fits";
+    const QSize full = m_view.size();
+    for (const bool scrolledUp : {false, true}) {
+        if (scrolledUp) {
+            for (int i = 0; i < 3; ++i)
+                Wheel(120);
+            ASSERT_GT(m_view.CanvasTop(), m_view.viewport()->height() - m_view.GetHeight());
+        }
+        const int before = m_view.CanvasTop();
+        m_view.resize(full.width(), 30);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 8; ++i)
+            m_view.AddChatEntry(QStringLiteral("line %1").arg(i), QStringLiteral("me"), true, 0,
+                                false);
+        m_view.resize(full);
+        QCoreApplication::processEvents();
+        const int view = m_view.viewport()->height();
+        if (scrolledUp)
+            EXPECT_EQ(m_view.CanvasTop(), std::clamp(before, view - m_view.GetHeight(), 0));
+        else
+            EXPECT_EQ(m_view.CanvasTop(), view - m_view.GetHeight());
+    }
 }
 
 TEST_F(ChatHistoryView, SenderNameClickSelects)

@@ -162,14 +162,17 @@ TEST_F(ControllerRoomTest, OwnNameOnTheControlBarOpensTheCardOverTheRoom)
     ASSERT_NE(own, nullptr);
     EXPECT_TRUE(own->isVisibleTo(room->GetControlBar()));
     EXPECT_EQ(own->GetWindowText(), QStringLiteral("Alexandr..."));
+    EXPECT_EQ(own->toolTip(), QStringLiteral("Alexandra Longname")) << "the bar's cut name";
 
     own->click();
     ASSERT_TRUE(TestSupport::WaitFor([&] { return room->GetOwnUserCatcher() != nullptr; }));
     CTransparentDlg *catcher = room->GetOwnUserCatcher();
     EXPECT_TRUE(catcher->isVisible());
     EXPECT_EQ(catcher->geometry(), QRect(0, 0, Scaled(760), Scaled(500)));
+    // The card has room for the whole name.
     EXPECT_EQ(catcher->Card()->Field(CDlgShowMeInfo::IdName)->GetWindowText(),
-              QStringLiteral("Alexandr..."));
+              QStringLiteral("Alexandra Longname"));
+    EXPECT_FALSE(catcher->Card()->Field(CDlgShowMeInfo::IdName)->IsCut());
     // The card over the room with the own name in its title band.
     const QImage shot = Picture::Shot(*room, QStringLiteral("room-own-user-card.png"));
     const QRect card = Picture::RectIn(catcher->Card(), room);

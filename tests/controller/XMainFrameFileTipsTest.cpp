@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -46,8 +47,15 @@ TEST_F(FileTipsTest, ASnapshotTellsWhereItIsSaved)
     EXPECT_EQ(TipText(), GetLangString(6121).replace(QStringLiteral("%s"), path));
 }
 
+// The tip names the recording's file; a click on it opens the folder in the desktop's file
+// manager, and the tip goes.
 TEST_F(FileTipsTest, TheEndOfARecordingTellsWhereTheFileGoes)
 {
+    QStringList opened;
+    m_room->SetFolderOpener([&](const QString &folder) {
+        opened << folder;
+        return true;
+    });
     QStringList muxed;
     m_room->SetRecordSetup([&](XRecordController &recorder) {
         recorder.SetFreeBytes([](const QString &) { return qint64(8000) * 1024 * 1024; });
@@ -80,6 +88,14 @@ TEST_F(FileTipsTest, TheEndOfARecordingTellsWhereTheFileGoes)
         GetLangString(9499).replace(QStringLiteral("%s"), QDir::toNativeSeparators(file));
     EXPECT_TRUE(TestSupport::WaitFor([&] { return TipText() == expected; }, 20000))
         << qPrintable(TipText()) << " " << qPrintable(boxes.join('|'));
+    CMsgTipsDlg *tip = m_room->GetTipsOwner().GetTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->toolTip().contains(GetLangString(11423))) << qPrintable(tip->toolTip());
+    EXPECT_EQ(tip->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(tip, Qt::LeftButton, {}, tip->rect().center());
+    EXPECT_EQ(opened, QStringList{QFileInfo(file).absolutePath()});
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return !m_room->GetTipsOwner().GetTip(); }, 10000))
+        << "the clicked tip slides away";
     // Nothing is finishing any more: the launcher's list can be read.
     m_room->FinishRecordSlices();
     const qsizetype mp4 = muxed.indexOf(QStringLiteral("--mp4"));

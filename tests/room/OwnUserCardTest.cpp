@@ -130,28 +130,33 @@ protected:
 struct NameCase
 {
     QString name;
-    QString shown;
+    bool cut;
 };
 
 class OwnUserCardName : public OwnUserCardTest, public ::testing::WithParamInterface<NameCase>
 {
 };
 
-TEST_P(OwnUserCardName, NameIsCutToEightCharacters)
+// The name shows whole while the card has room for it; a longer one is cut to the card's
+// width and shows whole as the label's tooltip.
+TEST_P(OwnUserCardName, NameShowsWholeOrCutWithItsTooltip)
 {
     m_source.values.displayName = GetParam().name;
     Card()->Refresh();
-    EXPECT_EQ(Text(CDlgShowMeInfo::IdName), GetParam().shown);
+    CTransparentStatic *label = Card()->Field(CDlgShowMeInfo::IdName);
+    EXPECT_EQ(label->GetWindowText(), GetParam().name);
+    EXPECT_EQ(label->IsCut(), GetParam().cut);
+    EXPECT_EQ(label->toolTip(), GetParam().cut ? GetParam().name : QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, OwnUserCardName,
-    ::testing::Values(NameCase{QString(), QString()},
-                      NameCase{QStringLiteral("Bob"), QStringLiteral("Bob")},
-                      NameCase{QStringLiteral("Abcdefgh"), QStringLiteral("Abcdefgh")},
-                      NameCase{QStringLiteral("Abcdefghi"), QStringLiteral("Abcdefgh...")},
-                      NameCase{QStringLiteral("张三李四王五赵六钱"),
-                               QStringLiteral("张三李四王五赵六...")}));
+    ::testing::Values(NameCase{QString(), false}, NameCase{QStringLiteral("Bob"), false},
+                      NameCase{QStringLiteral("Demo User"), false},
+                      NameCase{QStringLiteral("Demo Chair"), false},
+                      NameCase{QStringLiteral("张三李四王五赵六钱"), false},
+                      NameCase{QStringLiteral("A display name far longer than any card is wide"),
+                               true}));
 
 TEST_F(OwnUserCardTest, AccountLogInShowsTheFieldsAndTheirLabels)
 {
@@ -164,7 +169,7 @@ TEST_F(OwnUserCardTest, AccountLogInShowsTheFieldsAndTheirLabels)
     EXPECT_EQ(Text(CDlgShowMeInfo::IdAccount), QStringLiteral("alice01"));
     EXPECT_EQ(Text(CDlgShowMeInfo::IdNumber), QStringLiteral("1234567"));
     EXPECT_EQ(Text(CDlgShowMeInfo::IdText), QStringLiteral("Weekly review"));
-    EXPECT_EQ(Text(CDlgShowMeInfo::IdShort), QStringLiteral("1234..."));
+    EXPECT_EQ(Text(CDlgShowMeInfo::IdShort), QStringLiteral("12345"));
     EXPECT_EQ(Text(CDlgShowMeInfo::IdNumberLabel), GetLangString(5249));
     EXPECT_EQ(Text(CDlgShowMeInfo::IdShortLabel), GetLangString(5255));
     EXPECT_EQ(Text(CDlgShowMeInfo::IdAccountLabel), GetLangString(5252));

@@ -6,9 +6,11 @@
 #include "common/TestSupport.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
+#include "foundation/FoundationConstants.h"
 #include "room/DlgFindCase.h"
 #include "room/DlgUserList.h"
 #include "room/MyTreeCtrl.h"
+#include "support/TextFit.h"
 #include "ui/ButtonCheck.h"
 #include "ui/DlgPopSwitch.h"
 #include "ui/QVTabButtonGDI.h"
@@ -282,6 +284,37 @@ TEST_F(TreeCtrlTest, ContextPanelOffersTheChairsCommandsWithTextsByState)
     m_host.privileged = false;
     m_tree->OpenContextPanel(m_tree->RowRect(0).center());
     EXPECT_FALSE(m_tree->ContextPanel()->isVisible());
+}
+
+// Every item of the chair's context panel shows whole ("Give the Floor" and "Remove from
+// Conference" were cut), in English and traditional Chinese at both scales.
+TEST_F(TreeCtrlTest, ContextPanelItemsShowWhole)
+{
+    m_host.privileged = true;
+    m_host.self = 8;
+    CConfigManger &config = CConfigManger::Instance();
+    const int language = config.GetUiValue();
+    for (const int index : {1, 2}) {
+        for (const double scale : {1.0, 2.0}) {
+            config.SetLanguage(index);
+            m_tree.reset();
+            m_scale.reset();
+            MakeTree(scale);
+            InitDefaultFonts(kDefaultFontFace.toString());
+            m_tree->Model().AddUser(User(16, "Ann"), nullptr);
+            m_tree->Rebuild();
+            m_tree->OpenContextPanel(m_tree->RowRect(0).center());
+            ASSERT_TRUE(m_tree->ContextPanel()->isVisible());
+            const QStringList cuts = TextFit::CutTexts(m_tree->ContextPanel());
+            EXPECT_TRUE(cuts.isEmpty()) << index << " " << scale << "\n"
+                                        << qPrintable(cuts.join(u'\n'));
+            m_tree->ContextPanel()->ShowPanel(SW_HIDE);
+        }
+    }
+    config.SetLanguage(language);
+    m_tree.reset();
+    m_scale.reset();
+    InitDefaultFonts(kDefaultFontFace.toString());
 }
 
 TEST_F(TreeCtrlTest, ARowWithSeveralChannelsOffersThoseNotBroadcastForThePreview)

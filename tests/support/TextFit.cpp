@@ -1,12 +1,15 @@
 #include "support/TextFit.h"
 
+#include "ui/ButtonCheck.h"
 #include "ui/ControlNotify.h"
+#include "ui/DlgPopSwitch.h"
 #include "ui/EditXP.h"
 #include "ui/QvPngButton.h"
 #include "ui/TransparentStatic.h"
 #include "ui/ZNGdiBtn.h"
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -42,8 +45,25 @@ QString CutText(const QWidget *w)
         const QString text = label->GetWindowText();
         if (text.isEmpty())
             return {};
-        return Squeezed(label->ShownLines().join(QString())) == Squeezed(text) ? QString() : text;
+        const bool cut = Squeezed(label->ShownLines().join(QString())) != Squeezed(text);
+        // A label cut on purpose shows its whole text as its tooltip.
+        if (label->IsCutOnPurpose())
+            return cut && label->toolTip() != text ? text : QString();
+        return cut ? text : QString();
     }
+    if (const auto *panel = dynamic_cast<const CDlgPopSwitch *>(w)) {
+        // The pop-up panel paints its items' texts into their rows.
+        const QFontMetricsF metrics = CDlgPopSwitch::LayerMetrics();
+        for (const CButtonCheck *item : panel->Items()) {
+            if (item->isVisibleTo(panel)
+                && metrics.horizontalAdvance(item->text()) > item->width())
+                return item->text();
+        }
+        return {};
+    }
+    // The panel's item buttons show no text of their own: the panel paints it (above).
+    if (dynamic_cast<const CDlgPopSwitch *>(w->parentWidget()))
+        return {};
     if (const auto *button = dynamic_cast<const CQvPngButton *>(w)) {
         const QString shown = button->ShownText();
         return shown.isEmpty() || shown == button->text() ? QString() : button->text();

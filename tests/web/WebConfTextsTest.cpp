@@ -54,8 +54,6 @@ TEST(WebConfTexts, WeekdayPlans)
 
 TEST(WebConfTexts, CardTexts)
 {
-    EXPECT_EQ(WebConfTexts::CardName("0123456789abcdef"), "0123456789abcdef");
-    EXPECT_EQ(WebConfTexts::CardName("0123456789abcdefg"), "0123456789abcdef...");
     EXPECT_EQ(WebConfTexts::CardId(10001), "00010001");
     ST_WEB_CONF_INFO info = WebConf(1, 2, "w", "2026-01-01 08:00:00");
     info.onlineCount = 3;
@@ -91,7 +89,7 @@ TEST(WebConfTexts, MemberSummary)
     for (uint32_t i = 0; i < 7; ++i)
         seven.push_back(Member(i + 1, names[i]));
     EXPECT_EQ(WebConfTexts::MemberSummary(seven, " (%d)"),
-              QString::fromUtf8("Ann、Ber...、Cy、Dor...、Eve (7)"));
+              QString::fromUtf8("Ann、Bert、Cy、Dora、Eve (7)"));
     EXPECT_EQ(WebConfTexts::MemberSummary({}, " (%d)"), "");
 }
 

@@ -98,7 +98,10 @@ TEST_F(WebWindowsTest, CardTextsAndCommandIds)
     page.Layout();
     CWebConfControl *card = page.Card(0);
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->Label(CWebConfControl::Name)->GetWindowText(), "A weekly confere...");
+    // The whole name: the card has room for it.
+    CTransparentStatic *name = card->Label(CWebConfControl::Name);
+    EXPECT_EQ(name->GetWindowText(), "A weekly conference with a long name");
+    EXPECT_FALSE(name->IsCut());
     EXPECT_EQ(card->Label(CWebConfControl::IdLabel)->GetWindowText(), "00010004");
     EXPECT_EQ(card->Label(CWebConfControl::CountLabel)->GetWindowText(), "2/50");
     const QString weekdays = GetLangString(5291) + "," + GetLangString(5297) + ","

@@ -1,0 +1,97 @@
+// The front windows and the room as a desktop user meets them: a password prompt answers
+// Return, a server that does not answer is told once, and the room, which draws its own title
+// band, is moved and resized through the window manager.
+#include "MeetingTest.h"
+
+namespace {
+
+using WindowsAndPromptsTest = MeetingTest;
+
+// The scenario's conference with a conference password.
+constexpr uint32_t kPasswordConference = 10002;
+
+} // namespace
+
+// Joining the conference that has a password: the prompt takes it, and Return enters.
+TEST_F(WindowsAndPromptsTest, ReturnInTheConferencePasswordPromptEnters)
+{
+    UserClient &user = StartClient(QStringLiteral("user"));
+    ASSERT_TRUE(LogIn(user, QStringLiteral("user"), QStringLiteral("user123")));
+    const QString join = QStringLiteral("Join%1").arg(kPasswordConference);
+    ASSERT_TRUE(user.WaitVisible(join));
+    ASSERT_TRUE(user.Click(join));
+    ASSERT_TRUE(user.WaitVisible(QStringLiteral("ChairPassword")));
+    ASSERT_TRUE(user.TypeInto(QStringLiteral("ChairPassword/Password"), QStringLiteral("conf123")));
+    ASSERT_TRUE(user.Key(QStringLiteral("Return")));
+    EXPECT_TRUE(user.WaitHidden(QStringLiteral("ChairPassword")));
+    EXPECT_TRUE(user.WaitVisible(QStringLiteral("RoomWindow/ParticipantTree")));
+}
+
+// A link names a data server that does not answer: one message box says so, and its OK
+// leads to the log-in window (no second, identical box behind it).
+TEST_F(WindowsAndPromptsTest, AServerThatDoesNotAnswerIsToldOnce)
+{
+    m_clients.push_back(std::make_unique<UserClient>(QStringLiteral("user")));
+    UserClient &user = *m_clients.back();
+    ASSERT_TRUE(user.Start(m_folder.filePath(QStringLiteral("user")), m_server.Port(),
+                           QStringLiteral("ip=127.0.0.2&name=user&pwd=user123&confid=%1&type=0")
+                               .arg(kConference)));
+    ASSERT_TRUE(user.WaitVisible(QStringLiteral("CDlgPopMsg")));
+    ASSERT_TRUE(user.Click(QStringLiteral("CDlgPopMsg/\"OK\"")));
+    EXPECT_TRUE(user.WaitVisible(QStringLiteral("LoginWindow/UserName")));
+    EXPECT_FALSE(user.Look(QStringLiteral("CDlgPopMsg")).shown)
+        << qPrintable(user.Windows().join(u'\n'));
+}
+
+// The room has one title band, its own: a drag on it moves the window and a drag at its
+// right edge resizes it, both done by the window manager.
+TEST_F(WindowsAndPromptsTest, TheRoomIsMovedByItsBandAndResizedByItsCorner)
+{
+    UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
+    if (!user.OnX())
+        GTEST_SKIP() << "moving and resizing are the window manager's, on X";
+    const QRect screen = user.Screen();
+    UserClient::State room = user.Look(QStringLiteral("RoomWindow"));
+    ASSERT_TRUE(room.shown);
+    // A maximised room is first restored by its band's own button.
+    if (room.at.width() >= screen.width()) {
+        ASSERT_TRUE(user.Click(QStringLiteral("ControlBar/Maximize")));
+        ASSERT_TRUE(user.WaitState(
+            QStringLiteral("RoomWindow"),
+            [&](const UserClient::State &s) { return s.at.width() < screen.width(); },
+            "the room restored"));
+        room = user.Look(QStringLiteral("RoomWindow"));
+    }
+
+    // The right edge, dragged to the left (the room is at its least height already when
+    // restored on this screen).
+    const QRect before = room.at;
+    ASSERT_TRUE(user.Hover(QStringLiteral("RoomWindow"), UserClient::kHoverMs,
+                           1.0 - 2.0 / before.width(), 0.5));
+    ASSERT_TRUE(user.Ask(QStringLiteral("press left")) == "done");
+    ASSERT_TRUE(user.Hover(QStringLiteral("RoomWindow"), UserClient::kHoverMs, 0.95, 0.5));
+    ASSERT_TRUE(user.Hover(QStringLiteral("RoomWindow"), UserClient::kHoverMs, 0.92, 0.5));
+    ASSERT_TRUE(user.Ask(QStringLiteral("release left")) == "done");
+    EXPECT_TRUE(user.WaitState(
+        QStringLiteral("RoomWindow"),
+        [&](const UserClient::State &s) {
+            return s.at.width() < before.width() && s.at.height() == before.height()
+                   && s.at.topLeft() == before.topLeft();
+        },
+        "the room narrower, its top left corner in place"));
+
+    // The band, dragged right and down.
+    const QRect sized = user.Look(QStringLiteral("RoomWindow")).at;
+    ASSERT_TRUE(user.Hover(QStringLiteral("ControlBar"), UserClient::kHoverMs, 0.4, 0.3));
+    ASSERT_TRUE(user.Ask(QStringLiteral("press left")) == "done");
+    ASSERT_TRUE(user.Hover(QStringLiteral("ControlBar"), UserClient::kHoverMs, 0.45, 0.5));
+    ASSERT_TRUE(user.Hover(QStringLiteral("ControlBar"), UserClient::kHoverMs, 0.5, 1.5));
+    ASSERT_TRUE(user.Ask(QStringLiteral("release left")) == "done");
+    EXPECT_TRUE(user.WaitState(
+        QStringLiteral("RoomWindow"),
+        [&](const UserClient::State &s) {
+            return s.at.size() == sized.size() && s.at.left() > sized.left()
+                   && s.at.top() > sized.top();
+        },
+        "the room moved right and down, its size kept"));
+}
