@@ -21,6 +21,7 @@
 //                     "maxUserCount" } ],
 //     "conferences": [ { "id", "name", "joinable", "password", "chairPassword",
 //                        "noChairPassword", "relayed", "maxSpeakers", "maxUserCount",
+//                        "recordable",
 //                        "participants": [ { "id", "name", "channels", "kind",
 //                                            "streamValue", "present", "frameRate",
 //                                            "department" } ],
@@ -152,6 +153,7 @@ bool LoopbackService::LoadScenarioJson(const QByteArray &json, QString *error)
         c.noChairPassword = o.value(QLatin1String("noChairPassword")).toBool(false);
         c.relayed = o.value(QLatin1String("relayed")).toBool(false);
         c.maxSpeakers = uint16_t(o.value(QLatin1String("maxSpeakers")).toInt(c.maxSpeakers));
+        c.recordable = o.value(QLatin1String("recordable")).toBool(true);
         c.maxUserCount = uint32_t(o.value(QLatin1String("maxUserCount")).toInt(50));
         for (const QJsonValue &pv : o.value(QLatin1String("participants")).toArray()) {
             const QJsonObject po = pv.toObject();

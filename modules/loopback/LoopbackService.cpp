@@ -1092,6 +1092,8 @@ void LoopbackService::FillConfInfo(uint32_t confId, ST_CONF_INFO &info) const
     info.flags25 = 0x01;
     if (const ConfState *conf = FindConf(confId)) {
         info.maxSpeakers = conf->def.maxSpeakers;
+        if (!conf->def.recordable)
+            info.flags23 &= uint8_t(~0x02);
         info.maxBroadcastVideos = uint8_t(std::min<uint16_t>(conf->def.maxBroadcastVideos, 255));
         info.rotationInterval28 = uint8_t(conf->def.rotationIntervalUnits & 0x1F);
         info.rotationWindows27 = uint8_t((conf->def.rotationWindows & 0x1F) << 1);

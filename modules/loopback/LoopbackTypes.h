@@ -124,6 +124,7 @@ struct Conference
     bool noChairPassword = false;   // modes 1 and 5 enter with role 1 without asking
     uint16_t maxSpeakers = 4;
     uint16_t maxBroadcastVideos = 16;
+    bool recordable = true;         // conference record byte 23 bit 1: it may be recorded
     uint32_t maxUserCount = 50;
     uint8_t rotationIntervalUnits = 0;  // conference record byte 28: 5-second units (0: none)
     uint8_t rotationWindows = 0;        // conference record byte 27, bits 1..5

@@ -29,15 +29,35 @@ void AddOthers(List &list, const ST_USER_ITEM_DEPT &self, const std::vector<ST_U
     }
 }
 
+bool PrivateAllowed(const ChatSwitches &switches)
+{
+    return (switches.rights & 1) && switches.confPrivate;
+}
+
+bool PublicAllowed(const ChatSwitches &switches)
+{
+    return (switches.rights & 2) && switches.confPublic;
+}
+
+bool FullList(const ST_USER_ITEM_DEPT &self, bool mode2, const ChatSwitches &switches)
+{
+    return IsChairKind(self.kind) || (mode2 && PrivateAllowed(switches) && PublicAllowed(switches));
+}
+
 } // namespace
+
+bool ListsOthers(const ST_USER_ITEM_DEPT &self, bool mode2, const ChatSwitches &switches)
+{
+    return FullList(self, mode2, switches) || PrivateAllowed(switches);
+}
 
 List Build(const ST_USER_ITEM_DEPT &self, bool mode2, const ChatSwitches &switches,
            const std::vector<ST_USER_ITEM_DEPT> &users, const Labels &labels)
 {
     List list;
-    const bool privateAllowed = (switches.rights & 1) && switches.confPrivate;
-    const bool publicAllowed = (switches.rights & 2) && switches.confPublic;
-    if (IsChairKind(self.kind) || (mode2 && privateAllowed && publicAllowed)) {
+    const bool privateAllowed = PrivateAllowed(switches);
+    const bool publicAllowed = PublicAllowed(switches);
+    if (FullList(self, mode2, switches)) {
         AddOthers(list, self, users);
         list.entries.insert(list.entries.begin(), {labels.everybody, kEverybody});
         list.entries.insert(list.entries.begin() + 1, {labels.chairGroup, kChairGroup});

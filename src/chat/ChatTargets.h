@@ -44,6 +44,10 @@ QString DisplayName(const ST_USER_ITEM_DEPT &user);
 List Build(const ST_USER_ITEM_DEPT &self, bool mode2, const ChatSwitches &switches,
            const std::vector<ST_USER_ITEM_DEPT> &users, const Labels &labels);
 
+// Whether the list under those switches names the other participants one by one (so that one
+// who joins later is added to it).
+bool ListsOthers(const ST_USER_ITEM_DEPT &self, bool mode2, const ChatSwitches &switches);
+
 // Whether a received line is shown, and the labels of its sender and target.
 struct Match
 {

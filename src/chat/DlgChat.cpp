@@ -139,7 +139,8 @@ void CDlgChat::AddTargetUser(const ST_USER_ITEM_DEPT &user)
     }
     if (user.userId == self.userId)
         return;
-    if (!(m_pHost->GetChatSwitches().rights & 1) || m_pendingIds.count(int(user.userId)) > 0
+    if (!ChatTargets::ListsOthers(self, m_pHost->IsConfMode2(), m_pHost->GetChatSwitches())
+        || m_pendingIds.count(int(user.userId)) > 0
         || m_pTargetIndex->FirstRow(int(user.userId)) >= 0)
         return;
     if (m_nBatch == 0) {

@@ -18,7 +18,7 @@ struct ConfParams
     uint8_t value14 = 0;
     uint16_t maxSpeakers = 0;
     uint16_t maxOpenDocs = 0;         // the conference's maximum plus 2
-    uint8_t docToolsFlag = 0;         // log-in record byte 69
+    uint8_t docToolsFlag = 0;         // log-in record byte 69, then the server's mode reports
     bool infoFlag4 = false;           // information flags bit 2: the recording runs on the server
 };
 

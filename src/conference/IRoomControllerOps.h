@@ -131,6 +131,14 @@ public:
     // Re-reads the chat rights (byte 271 of the shared conference data).
     // The own user got the floor while monitoring: the room follows the chair's layout again.
     virtual void LeaveMonitorMode() = 0;
+    // Automatic rotation with windows to rotate: the rotation layout is arranged again.
+    virtual void RearrangeRotation() = 0;
+    // The user tree selects the participant the room's main video window shows, unless that
+    // window is empty or shows `exceptUserId`.
+    virtual void LocateMainWindowUser(uint16_t exceptUserId) = 0;
+    // Every video window showing one of the participant's channels marks whether he has the
+    // floor.
+    virtual void ShowSpeakingMark(uint16_t userId, bool speaking) = 0;
     virtual void RefreshChatRights() = 0;
     virtual void RefreshChatGroupDialog() = 0;
     // Plays an effect ('0' chime, '1' intermission music, '2' applause, '3' cheering) locally.

@@ -1,5 +1,6 @@
 #include "conference/ParticipantEvents.h"
 
+#include "conference/ConfParams.h"
 #include "conference/IRoomControllerOps.h"
 #include "conference/PanelOps.h"
 #include "conference/RemoteControl.h"
@@ -16,6 +17,8 @@
 
 #include <QCoreApplication>
 #include <QThread>
+
+#include <algorithm>
 
 namespace {
 
@@ -216,13 +219,32 @@ void CParticipantEvents::OnUserRightChanged(uint16_t userId, uint32_t value, uin
         if (XConfManager *conf = m_ops.ConfManager())
             conf->SetSelfStateRole(listener ? state : 1, conf->GetLoginInfo().selfRole);
         m_ops.ShowTip(RoomText::Lang(listener ? kTextTipListener : kTextTipSpeaker));
-        if (!listener && m_state.monitorMode)
-            m_ops.LeaveMonitorMode();
+        if (!listener)
+            OwnSpeakingStateGiven(userId);
         m_ops.EnableDocTools();
         m_ops.RefreshControlBar();
         m_ops.RefreshStatusBar();
         m_ops.RefreshChatRights();
     }
+}
+
+void CParticipantEvents::OwnSpeakingStateGiven(uint16_t self)
+{
+    if (m_state.monitorMode) {
+        m_ops.LeaveMonitorMode();
+        m_ops.RearrangeRotation();
+    }
+    if (m_state.screenBroadcast == 2)
+        m_ops.RelayoutPanels(true);
+    // Outside the chair's seat, a speaker follows the presenter's layout again.
+    if (m_panels.IsConfMode2() || m_state.presenterId == 0)
+        return;
+    m_state.syncedLayoutSet = true;
+    const bool stored = std::any_of(m_state.syncedLayout.begin(), m_state.syncedLayout.end(),
+                                    [](uint8_t b) { return b != 0; });
+    if (stored && m_state.receiversAdded)
+        m_ops.ApplySyncLayout(m_state.syncedLayout.data(), uint16_t(m_state.syncedLayout.size()));
+    m_ops.LocateMainWindowUser(self);
 }
 
 void CParticipantEvents::OnUserVideoChanged(uint16_t userId, uint8_t state, uint8_t secondState,
@@ -246,9 +268,10 @@ void CParticipantEvents::OnUserVideoChanged(uint16_t userId, uint8_t state, uint
         const bool broadcast = userId == (m_ops.BroadcastMediaId() & 0xFFF8);
         if (broadcast || (item && item->reserved92[kDataFlagByte] != 0))
             m_ops.CloseMediaSource(userId);
-        return;
+    } else {
+        OnSpeechState(userId, state, secondState, ownGroup);
     }
-    OnSpeechState(userId, state, secondState, ownGroup);
+    m_ops.ShowSpeakingMark(userId, state == 2);
 }
 
 void CParticipantEvents::OnSpeechState(uint16_t userId, uint8_t state, uint8_t secondState,
@@ -372,7 +395,8 @@ void CParticipantEvents::Slot9(uint32_t value)
 
 void CParticipantEvents::OnConfFlag(uint8_t value)
 {
-    m_state.docToolsFlag = value;
+    // The one copy of the conference's mode: log-in sets it, the server's reports change it.
+    g_ConfParams.docToolsFlag = value;
     m_ops.EnableDocTools();
 }
 

@@ -73,6 +73,9 @@ private:
     void NoteAndTip(const QString &text);
     // A floor change of a participant in the own chat group (0: the main room).
     void OnSpeechState(uint16_t userId, uint8_t state, uint8_t secondState, uint32_t group);
+    // The own user was given a speaking state: the room leaves monitoring and follows the
+    // presenter's layout again.
+    void OwnSpeakingStateGiven(uint16_t self);
     // Runs on the UI thread: at once there, else queued to it.
     void OnUiThread(std::function<void()> work);
 

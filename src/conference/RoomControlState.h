@@ -31,7 +31,6 @@ struct CRoomControlState
     bool speaking = false;
     bool monitorMode = false;
     bool receiversAdded = false;
-    uint8_t docToolsFlag = 0;
 
     bool syncedLayoutSet = false;
     std::array<uint8_t, 100> syncedLayout{};

@@ -503,7 +503,7 @@ void XConfManager::SetSelfStateRole(uint8_t state, uint8_t role)
 
 bool XConfManager::IsConfFlagSet() const
 {
-    return m_pRoomData->switch270 == 1 && m_pConfInfo && (m_pConfInfo->flags23 & 0x02) != 0;
+    return m_pRoomData->switch270 == 1 && IsRecordingAllowed();
 }
 
 bool XConfManager::IsConfByte272Set() const
@@ -519,6 +519,11 @@ bool XConfManager::HasConfBit0() const
 bool XConfManager::HasConfBit1() const
 {
     return (m_pRoomData->rights271 & 0x02) != 0;
+}
+
+bool XConfManager::IsRecordingAllowed() const
+{
+    return m_pConfInfo && (m_pConfInfo->flags23 & 0x02) != 0;
 }
 
 bool XConfManager::HasConfFlag274() const

@@ -123,6 +123,8 @@ public:
     bool HasConfBit0() const;
     bool HasConfBit1() const;
     bool HasConfFlag274() const;
+    // The conference information lets the conference be recorded (byte 23 bit 1).
+    bool IsRecordingAllowed() const;
     bool HasInfoFlag4() const;
     bool HasInfoFlag16() const;
     const ST_CONF_INFO *GetConfInfo() const { return m_pConfInfo; }

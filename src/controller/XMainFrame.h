@@ -294,6 +294,8 @@ public:
     uint8_t GetRequestEntry(uint16_t userId) const override;
     void SetRequestEntry(uint16_t userId, uint8_t value) override;
     uint16_t GetPreviewMediaId() const override;
+    void MarkVideoChannel(uint16_t mediaId, bool open) override;
+    void ShowSpeakingMark(uint16_t userId, bool speaking) override;
     void ShowDeviceSettings(uint16_t userId) override;
     AssistEntry GetAssistEntry(uint16_t userId) const override;
     bool RemoteAssist(uint16_t userId) override;
@@ -354,6 +356,8 @@ public:
     // Monitor mode shows the participants page by page instead of following the chair's layout.
     void EnterMonitorMode(bool resetLayout) override;
     void LeaveMonitorMode() override;
+    void RearrangeRotation() override;
+    void LocateMainWindowUser(uint16_t exceptUserId) override;
     // Shows up to `count` participant videos not shown yet (0: as many as the layout has
     // windows), from position `first` of the ordered id list; only in monitor mode. Returns
     // the number shown.

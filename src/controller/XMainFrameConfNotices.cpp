@@ -90,7 +90,9 @@ void XMainFrame::OnUserStateNotify(uint16_t mediaId, uint32_t code, uint32_t fla
             AddNoteText(MediaIdLine(kTextMediaId, mediaId, RoomText::Lang(kTextClosed)));
         return;
     }
-    if (code == 0 && flag == 1) {
+    // An open: 1 from the server, 123 for an own channel that the conference manager opens
+    // itself (a layout the chair sends may hold the own camera).
+    if (code == 0 && flag != 0) {
         // A close that the server reported before this open wins: the entry says so.
         if (m_pConfManager && !m_pConfManager->UpdateUserLocked(mediaId))
             return;
@@ -121,7 +123,7 @@ void XMainFrame::OnBroadcastVideo(uint16_t mediaId, uint32_t code, uint8_t start
     CRoomControlState &state = m_conference.State();
     if (!start) {
         if (CDlgUserList *list = RoomUserList())
-            list->SetChannelFlag(mediaId, false);
+            list->OnUserFlags(mediaId, 0);
         AddNoteText(MediaIdLine(kTextBroadcast, mediaId, RoomText::Lang(kTextBroadcastStopped)));
         QV_LOG_DEBUG("停止广播%d的视频 是第七路吗7==%d", mediaId, channel);
         if (!monitor || channel == kBroadcastChannel) {
@@ -146,7 +148,7 @@ void XMainFrame::OnBroadcastVideo(uint16_t mediaId, uint32_t code, uint8_t start
         // The user list marks what the room shows, as for the videos shown on entry.
         if (ShowUserVideo(mediaId)) {
             if (CDlgUserList *list = RoomUserList())
-                list->SetChannelFlag(mediaId, true);
+                list->OnUserFlags(mediaId, 1);
             if (channel == kBroadcastChannel)
                 ShowReceivedMedia();
         }
@@ -176,7 +178,8 @@ void XMainFrame::OnConfNotice(uint16_t offset, uint16_t length, const uint8_t *d
         OnFreeTalkChanged();
         break;
     case kOffsetServerRecord:
-        if (length >= 1 && data)
+        // Only a conference that the server may record speaks of its recording.
+        if (length >= 1 && data && m_pConfManager && m_pConfManager->IsRecordingAllowed())
             ShowServerRecording(data[0]);
         break;
     default:

@@ -30,10 +30,20 @@ void XMainFrame::OpenSourceInWindow(uint16_t mediaId, uint8_t, uint32_t value, v
         QV_LOG_WARN("a source for an unknown window: %u", unsigned(mediaId));
         return;
     }
-    if (value)
-        video->OpenPreview(mediaId, value);
-    else
+    if (!value) {
+        // A close wins over an open of the same id that is still on its way.
+        if (m_pConfManager)
+            m_pConfManager->FindUserLocked(mediaId, 0xFF, 0xFF, 1);
         video->ClosePreview(mediaId);
+        return;
+    }
+    if (m_pConfManager && !m_pConfManager->UpdateUserLocked(mediaId))
+        return;
+    // The own broadcast channel is the media-play window's, never a video window's.
+    const uint16_t self = GetSelfUserId();
+    if (mediaId == 0 || (self != 0 && mediaId == self + 7))
+        return;
+    video->OpenPreview(mediaId, value);
 }
 
 // ---- IRoomControllerOps ----------------------------------------------------------------
@@ -188,7 +198,7 @@ void XMainFrame::AddRecvForUser(const ST_USER_ITEM_DEPT &user)
         // The user list marks what the room shows, so leaving monitor mode or becoming the
         // presenter keeps these videos.
         if (list && video->Layout().IndexOfMediaId(0, mediaId) >= 0)
-            list->SetChannelFlag(mediaId, true);
+            list->OnUserFlags(mediaId, 1);
     }
     // His broadcast goes to the media-play window.
     if (user.openChannels & 0x80) {

@@ -83,6 +83,27 @@ void XMainFrame::LeaveMonitorMode()
     sync.SendSyncWndLayout(true);
 }
 
+void XMainFrame::RearrangeRotation()
+{
+    XMainFrameVideo *video = GetVideo();
+    if (!IsAutoRotation() || !m_room || !video || video->Layout().GetRotationWindowCount() == 0)
+        return;
+    SetVideoLayout(m_room->CurrentRecord(), kRotationWinMode);
+    m_room->ShowNormalLayout(1);
+    // The room's rotation timer takes the rotation up again from the new arrangement.
+    m_room->SetTimer(CQVClientDlg::TimerRotation, 2500);
+}
+
+void XMainFrame::LocateMainWindowUser(uint16_t exceptUserId)
+{
+    XMainFrameVideo *video = GetVideo();
+    if (!video)
+        return;
+    const uint16_t mainUser = uint16_t(video->Layout().GetMediaIdAt(0) & 0xFFF8);
+    if (mainUser != 0 && mainUser != exceptUserId)
+        video->LocateUser(mainUser);
+}
+
 int XMainFrame::ReceiveAllVideos(uint32_t first, uint32_t count)
 {
     XMainFrameVideo *video = GetVideo();

@@ -14,6 +14,8 @@
 #include "room/QVClientDlg.h"
 #include "room/XMainFrameMessages.h"
 
+#include <algorithm>
+
 namespace {
 
 // The text id of a status of 1 to 5 (file list) or 1 to 6 (document results); 0 for none.
@@ -141,9 +143,9 @@ void XMainFrame::OnStreamServerConnected(int32_t status)
         return;
     m_conference.State().receiversAdded = true;
     if (XMediaManager *media = GetMediaManager()) {
-        UpdateUserVideoState(media->AudioCaptureState(), media->VideoCaptureBits(),
+        UpdateUserVideoState(media->VideoCaptureBits(), media->AudioCaptureState(),
                              uint8_t(media->VideoCaptureCount()), 0,
-                             media->DeviceBlock().param.VideoCount, 0);
+                             uint8_t(std::clamp(GetCaptureDeviceCount(), 0, 254)), 0);
     }
     if (m_pConfManager) {
         const uint16_t self = GetSelfUserId();

@@ -206,7 +206,7 @@ void XMainFrame::RoomUserChannels(const ST_USER_ITEM_DEPT &user)
             changed = true;
         }
         if (list)
-            list->SetChannelFlag(mediaId, false);
+            list->OnUserFlags(mediaId, 0);
     }
     // Open channels are shown once the receivers are set up, up to the conference's maximum
     // of open videos; a channel beyond it is not sent to this client.
@@ -225,7 +225,7 @@ void XMainFrame::RoomUserChannels(const ST_USER_ITEM_DEPT &user)
             const bool already = flagged.contains(mediaId);
             const int open = list ? list->CountFlaggedChannels() : 0;
             if (list)
-                list->SetChannelFlag(mediaId, true);
+                list->OnUserFlags(mediaId, 1);
             if (open < maximum || already) {
                 if (video) {
                     video->Sync().UpdateVideoWnd(mediaId);
@@ -269,15 +269,25 @@ void XMainFrame::RoomPresenterChanged(uint16_t userId, uint8_t state, uint8_t se
             video->Sync().SendSyncWndLayout(true);
     }
     if (own && secondState == 2) {
-        StopRotation();
+        if (!IsAutoRotation()) {
+            // The former presenter's full-size video gives way to the normal layout, and the
+            // layout as it is now goes to everybody (nothing is sent when it did not change).
+            if (video) {
+                ST_SYNCWNDLAYOUT &record = video->Sync().Current();
+                if (record.fullSizeId != 0) {
+                    const uint16_t full = record.fullSizeId;
+                    record.fullSizeId = 0;
+                    video->FullVideo(full, false);
+                }
+                video->Sync().SendSyncWndLayout(true);
+            }
+            StopRotation();
+        }
         if (m_room && fullScreen)
             m_room->GetToolBox()->hide();
         // In a closed conference the user list follows the participant in the main window.
-        if (video && !(m_pConfManager && m_pConfManager->IsConfOpen())) {
-            const uint16_t mainUser = uint16_t(video->Layout().GetMediaIdAt(0) & 0xFFF8);
-            if (mainUser != 0 && mainUser != userId)
-                video->LocateUser(mainUser);
-        }
+        if (!(m_pConfManager && m_pConfManager->IsConfOpen()))
+            LocateMainWindowUser(userId);
     }
     if (state == 2) {
         SetDocToolsEnabled(own ? 1 : 0, own ? 1 : 0);

@@ -5,6 +5,7 @@
 #include "controller/XMainFrameVideo.h"
 #include "foundation/ConfigManger.h"
 #include "room/DlgUserList.h"
+#include "video/DlgSpeek.h"
 #include "video/DlgVideo.h"
 #include "video/XLayoutManager.h"
 
@@ -37,6 +38,39 @@ uint16_t XMainFrame::GetPreviewMediaId() const
 {
     XMainFrameVideo *video = GetVideo();
     return video ? video->PreviewMediaId() : 0;
+}
+
+void XMainFrame::MarkVideoChannel(uint16_t mediaId, bool open)
+{
+    XMainFrameVideo *video = GetVideo();
+    if (!video || mediaId == 0)
+        return;
+    for (int i = 0; i < XLayoutManager::kVideoWindows; ++i) {
+        CDlgVideo *window = video->Layout().GetVideoWnd(i);
+        if (!window || window->GetSourceId() != mediaId)
+            continue;
+        if (CDlgSpeek *mark = window->SpeakIndicator())
+            mark->SetHighlight(open);
+        return;
+    }
+}
+
+void XMainFrame::ShowSpeakingMark(uint16_t userId, bool speaking)
+{
+    XMainFrameVideo *video = GetVideo();
+    if (!video || userId == 0)
+        return;
+    // A floating first window leaves the marks as they are.
+    const CDlgVideo *first = video->Layout().GetVideoWnd(0);
+    if (first && first->IsPopup())
+        return;
+    for (int i = 0; i < XLayoutManager::kVideoWindows; ++i) {
+        CDlgVideo *window = video->Layout().GetVideoWnd(i);
+        if (!window || !SameUser(window->GetSourceId(), userId))
+            continue;
+        if (CDlgSpeek *mark = window->SpeakIndicator())
+            mark->SetSpeakState(speaking);
+    }
 }
 
 uint8_t XMainFrame::GetRequestEntry(uint16_t userId) const

@@ -114,12 +114,12 @@ void XMainFrame::ReceiveVideosFrom(int position)
     // (leaving monitor mode, a new presenter) keeps the page.
     if (CDlgUserList *list = RoomUserList()) {
         for (uint16_t id : leaving)
-            list->SetChannelFlag(id, false);
+            list->OnUserFlags(id, 0);
         if (lastLeaving != 0)
-            list->SetChannelFlag(lastLeaving, false);
+            list->OnUserFlags(lastLeaving, 0);
         for (uint16_t id : page) {
             if (layout.IndexOfMediaId(0, id) >= 0)
-                list->SetChannelFlag(id, true);
+                list->OnUserFlags(id, 1);
         }
         list->update();
     }

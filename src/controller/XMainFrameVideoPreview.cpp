@@ -3,6 +3,7 @@
 #include "controller/XMainFrameVideo.h"
 
 #include "foundation/Log.h"
+#include "foundation/XAutoMutex.h"
 #include "media/VideoMessages.h"
 #include "platform/WndCore.h"
 #include "video/DlgVideo.h"
@@ -38,6 +39,13 @@ void XMainFrameVideo::OpenPreview(uint16_t mediaId, uint32_t streamValue)
         QV_LOG_WARN("no video source for the preview of %u", unsigned(mediaId));
         return;
     }
+    XAutoMutex lock(&m_sync->FrameLock());
+    // While it is shown here the source is no rotation candidate.
+    if (IsAutoCycle())
+        RotationSlot(mediaId);
+    else
+        RemoveFromRotation(mediaId);
+    MarkShown(mediaId, true);
     window->SetSourceId(mediaId);
     window->SetRenderTag(streamValue);
     Render(mediaId, streamValue, window->GetSafeHwnd(), WM_VIDEO_ARRIVED);
@@ -56,5 +64,7 @@ void XMainFrameVideo::ClosePreview(uint16_t mediaId)
     m_preview->SetRenderer(0);
     if (HasSource(mediaId))
         Stop(mediaId);
+    ReturnToRotation(mediaId);
+    MarkShown(mediaId, false);
     m_preview->hide();
 }

@@ -55,7 +55,7 @@ Values Read(const XConfManager *conf)
     if (!info)
         return v;
     const ST_CONF_ROOM_DATA &data = conf->GetRoomData();
-    v.recordingAllowed = (info->flags23 & 0x02) != 0;
+    v.recordingAllowed = conf->IsRecordingAllowed();
     v.privateAllowed = (info->flags22 & 0x80) != 0;
     v.publicAllowed = (info->flags23 & 0x01) != 0;
     v.recording = data.switch270 == 1 && v.recordingAllowed;

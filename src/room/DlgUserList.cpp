@@ -429,11 +429,15 @@ void CDlgUserList::EndBatch()
         UpdateCount();
 }
 
-void CDlgUserList::SetChannelFlag(uint16_t mediaId, bool flagged)
+void CDlgUserList::OnUserFlags(uint16_t mediaId, uint8_t flags)
 {
-    m_pMainTree->Model().SetBroadcast(mediaId, flagged);
-    m_pSpeakersTree->Model().SetBroadcast(mediaId, flagged);
+    if ((mediaId & 7) == 7)
+        return;
+    m_pSpeakersTree->Model().SetBroadcast(mediaId, flags != 0);
+    m_pMainTree->Model().SetBroadcast(mediaId, flags != 0);
     RebuildTrees();
+    if (m_pHost)
+        m_pHost->MarkVideoChannel(mediaId, flags != 0);
 }
 
 void CDlgUserList::CollectFlaggedChannels(QList<uint16_t> &out) const

@@ -97,7 +97,9 @@ public:
     void EndBatch();
 
     // Broadcast channels (media ids), their count and whether a user is listed.
-    void SetChannelFlag(uint16_t mediaId, bool flagged);
+    // A channel opened (flags 1) or closed (0): both trees and the video window showing it
+    // mark it; the broadcast channel (7) is not marked.
+    void OnUserFlags(uint16_t mediaId, uint8_t flags);
     void CollectFlaggedChannels(QList<uint16_t> &out) const;
     int CountFlaggedChannels() const;
     bool TreeHasUser(uint16_t userId) const { return m_users.count(userId) != 0; }

@@ -28,6 +28,9 @@ public:
     virtual QWidget *GetPreviewWindow() const = 0;
     // The media id the preview window shows; 0 when it shows nothing.
     virtual uint16_t GetPreviewMediaId() const = 0;
+    // The video window of the room's layout that shows the media id marks on its speaking
+    // indicator whether the channel is open.
+    virtual void MarkVideoChannel(uint16_t mediaId, bool open) = 0;
     // The participant's entry in the controller's request map (0 when he has none): 1 an open
     // presenter request, 2 an open speak request, 3 a presenter request granted.
     virtual uint8_t GetRequestEntry(uint16_t userId) const = 0;

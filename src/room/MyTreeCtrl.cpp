@@ -777,6 +777,14 @@ void CMyTreeCtrl::OpenContextPanel(const QPoint &pos)
     const bool shown = m_pHost->IsMediaShown(user.userId);
     panel.AddItem(CmdPresenter,
                   GetLangString(user.presenter == 2 ? kTextPresenterOff : kTextPresenterOn));
+    const int width = Scaled(CConfigManger::Instance().GetUiValue() == 1 ? 189 : 139);
+    if (user.presenter == 2 && !user.IsPresent()) {
+        // A presenter who is not present: only his role and his devices.
+        panel.AddItem(CmdDeviceSettings, GetLangString(kTextDeviceSettings));
+        panel.SetLayoutCount(int(panel.Items().size()));
+        PlacePanel(panel, int(panel.Items().size()), width);
+        return;
+    }
     panel.AddItem(CmdFloor, GetLangString(user.speak == 2 ? kTextFloorOff : kTextFloorOn));
     panel.AddItem(CmdBroadcastVideo, GetLangString(shown ? kTextBroadcastOff : kTextBroadcastOn));
     panel.AddItem(CmdDeviceSettings, GetLangString(kTextDeviceSettings));
@@ -791,9 +799,8 @@ void CMyTreeCtrl::OpenContextPanel(const QPoint &pos)
     panel.AddItem(CmdAskToLeave, GetLangString(kTextAskToLeave));
     panel.EnableItem(CmdFloor, user.audio != 0);
     panel.EnableItem(CmdBroadcastVideo, user.channelCount != 0 && user.videoBits != 0);
-    panel.EnableItem(CmdAskToLeave, user.userId != SelfId());
+    panel.EnableItem(CmdAskToLeave, user.IsPresent() && user.userId != SelfId());
     panel.SetLayoutCount(int(panel.Items().size()));
-    const int width = Scaled(CConfigManger::Instance().GetUiValue() == 1 ? 189 : 139);
     PlacePanel(panel, int(panel.Items().size()), width);
 }
 
@@ -892,7 +899,12 @@ void CMyTreeCtrl::BroadcastCommand(const ParticipantItem &user, int channel)
                                                                QString::number(limit)));
         return;
     }
-    m_pHost->GetConfManager()->CallCsSlot22(uint16_t(user.userId + channel), on ? 0 : 1);
+    const uint16_t mediaId = uint16_t(user.userId + channel);
+    XConfManager *conf = m_pHost->GetConfManager();
+    // A channel going out to everybody is no longer previewed beside the panel.
+    if (!on && m_pHost->GetPreviewMediaId() == mediaId)
+        conf->SetUserRight(mediaId, 0, nullptr);
+    conf->CallCsSlot22(mediaId, on ? 0 : 1);
 }
 
 void CMyTreeCtrl::ReceiveCommand(const ParticipantItem &user, int channel)

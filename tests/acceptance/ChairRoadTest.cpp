@@ -24,6 +24,39 @@ int VideoWindows(UserClient &client)
     return count;
 }
 
+// Whether a video window shows a picture: "No video" is a window of the light grey 0xF8F8F8
+// with a small image and the words in its middle.
+bool ShowsPicture(const QImage &shot)
+{
+    if (shot.isNull())
+        return false;
+    int grey = 0;
+    int samples = 0;
+    for (int y = 0; y < shot.height(); y += 4) {
+        for (int x = 0; x < shot.width(); x += 4) {
+            ++samples;
+            grey += shot.pixel(x, y) == qRgb(0xF8, 0xF8, 0xF8) ? 1 : 0;
+        }
+    }
+    return samples > 0 && grey * 2 < samples;
+}
+
+// The video windows the room lays out that show a picture (the others show "No video").
+int WindowsWithPicture(UserClient &client)
+{
+    int count = 0;
+    for (int i = 0;; ++i) {
+        const QString window = QStringLiteral("RoomWindow/VideoWindow[%1]").arg(i);
+        const UserClient::State state = client.Look(window);
+        if (!state.found)
+            break;
+        if (state.shown && state.at.width() > 0 && state.at.height() > 0
+            && ShowsPicture(client.Picture(window)))
+            ++count;
+    }
+    return count;
+}
+
 // Claims the chair from the control bar's More panel with the password typed into the prompt
 // and Enter.
 bool ClaimChair(UserClient &client, const QString &password)
@@ -76,6 +109,13 @@ TEST_F(ChairRoadTest, TheChairClaimsTheChairAndTheLayoutReachesTheOther)
     ASSERT_TRUE(chair.Click(QStringLiteral("\"4 windows\"")));
     EXPECT_TRUE(chair.WaitUntil([&] { return VideoWindows(chair) == 4; }, "four video windows"));
     EXPECT_TRUE(user.WaitUntil([&] { return VideoWindows(user) == 4; }, "four video windows"));
+
+    // The chair's four windows hold the other participant too: his room shows every one of
+    // them with a picture, his own camera in his own (not "No video").
+    EXPECT_TRUE(chair.WaitUntil([&] { return WindowsWithPicture(chair) == 4; },
+                                "four windows with a picture"));
+    EXPECT_TRUE(user.WaitUntil([&] { return WindowsWithPicture(user) == 4; },
+                               "four windows with a picture"));
 }
 
 // (2) The chair gives the other participant the floor from his row's context panel: the other

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -44,19 +45,25 @@ class ChatTargetList : public ::testing::TestWithParam<RightsCase>
 };
 
 // The targets a participant may address under the chair's rights and the conference's switches;
-// the first entry is selected.
+// the first entry is selected. One who joins later is added exactly when the list names the
+// others.
 TEST_P(ChatTargetList, ByRights)
 {
     const RightsCase &c = GetParam();
     const ChatTargets::List list = ChatTargets::Build(c.self, c.mode2, c.switches, kUsers, kLabels);
     EXPECT_EQ(list.entries, c.expected);
     EXPECT_EQ(list.selected, 0);
+    const bool namesOthers =
+        std::find(c.expected.begin(), c.expected.end(), kAnnT) != c.expected.end();
+    EXPECT_EQ(ChatTargets::ListsOthers(c.self, c.mode2, c.switches), namesOthers);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChatTargetList,
     ::testing::Values(
         RightsCase{"chairKindGetsAll", kChairSelf, false, {0, false, false},
+                   {kAll, kChairs, kAnnT, kBobT}},
+        RightsCase{"chairKindWithPrivateOff", kChairSelf, false, {2, true, true},
                    {kAll, kChairs, kAnnT, kBobT}},
         RightsCase{"everythingAllowed", kSelf, false, {3, true, true}, {kAll, kChairs, kAnnT, kBobT}},
         RightsCase{"role2BothAllowed", kSelf, true, {3, true, true}, {kAll, kChairs, kAnnT, kBobT}},

@@ -7,6 +7,7 @@
 #include "conference/ConfParams.h"
 #include "foundation/DisplayScale.h"
 #include "conference/ConfCommandRecords.h"
+#include "interfaces/CsCommandEntry.h"
 #include "room/DlgBullBoardStand.h"
 #include "room/DlgCallH323.h"
 #include "room/DlgConfRollcall.h"
@@ -141,6 +142,31 @@ TEST_F(ChairDialogsTest, SettingsWriteOnlyWhatChanged)
     EXPECT_EQ(dialog->ModeBox()->currentIndex(), 1);
     dialog->hide();
     g_ConfParams.docToolsFlag = 0;
+}
+
+// Another chair switches the conference's mode: the dialog shows the server's mode, and
+// choosing the first entry again goes to the server.
+TEST_F(ChairDialogsTest, AnotherChairsModeChangeIsWhatTheDialogShows)
+{
+    Enter("chair", "chair123", 2);
+    ASSERT_EQ(g_ConfParams.docToolsFlag, 0);
+    Service().PushCommand(kOpenConf, CsCommandEntry{CsCommand::DocToolsFlag, 1, {}});
+    CDlgConfSet *dialog = nullptr;
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] {
+            dialog = OpenSettings();
+            const bool shown = dialog && dialog->ModeBox()->currentIndex() == 1;
+            if (dialog && !shown)
+                dialog->hide();
+            return shown;
+        },
+        10000));
+    TakeWrites();
+    dialog->ModeBox()->setCurrentIndex(0);
+    dialog->OnApply();
+    EXPECT_EQ(TakeWrites(),
+              QStringList{QStringLiteral("SetMode from=%1 mode=0").arg(m_frame->GetSelfUserId())});
+    EXPECT_EQ(g_ConfParams.docToolsFlag, 0);
 }
 
 TEST_F(ChairDialogsTest, ANonChairsSettingsWriteNothing)

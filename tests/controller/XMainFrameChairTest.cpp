@@ -18,6 +18,7 @@
 #include "video/SyncWndLayout.h"
 #include "video/XLayoutManager.h"
 
+#include <QFile>
 #include <QList>
 
 #include <algorithm>
@@ -318,5 +319,39 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordingCase{4, [] { return Joined(2803); }, false},
                       RecordingCase{8, [] { return Joined(2809); }, false},
                       RecordingCase{10, [] { return GetLangString(2797); }, false}));
+
+// A conference that may not be recorded says nothing of a server recording: a marquee notice
+// sent behind the recording notice tells that both were handled.
+class UnrecordableConfTest : public XMainFrameLoopbackTest
+{
+};
+
+TEST_F(UnrecordableConfTest, ServerRecordingIsNotShown)
+{
+    QFile file(LoopbackService::DefaultScenarioPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray json = file.readAll();
+    ASSERT_TRUE(json.contains("\"maxSpeakers\": 4"));
+    json.replace("\"maxSpeakers\": 4", "\"maxSpeakers\": 4, \"recordable\": false");
+    ASSERT_TRUE(Service().LoadScenarioJson(json));
+    CConfigManger::Instance().LoadLanguage();
+    ASSERT_EQ(LogIn("chair", "chair123", 2), 0);
+    ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
+    CQVClientDlg *room = m_frame->GetRoomWindow();
+    ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->Conference().State().receiversAdded; },
+                                     10000));
+    room->GetStatusBar()->ShowRecordPanel(SW_HIDE);
+    Service().SetServerRecording(kOpenConf, 1);
+    const QByteArray marker("\x02" "ok", 3);
+    Service().PushCommand(kOpenConf, CsCommandEntry{CsCommand::ConfDataChanged, 0,
+                                                    CsPayload::MakeConfDataChange(
+                                                        13, marker.constData(),
+                                                        uint16_t(marker.size()))});
+    CDlgHouselamp *lamp = room->GetHouselampDialog();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return lamp->IsRunning(); }, 10000));
+    EXPECT_FALSE(room->GetStatusBar()->IsRecordPanelShown());
+    EXPECT_FALSE(m_frame->NoteLines().contains(GetLangString(2791)));
+}
 
 } // namespace

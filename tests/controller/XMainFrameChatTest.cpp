@@ -313,3 +313,28 @@ TEST_F(ChatRoomTest, SettingsButtonShowsTheSystemPane)
     EXPECT_TRUE(m_chat->SystemPane()->isVisible());
     m_chat->SystemPane()->hide();
 }
+
+// With private chat switched off the chair still writes to anyone: one who joins later is
+// added to his target list.
+class ChairChatTargetsTest : public XMainFrameLoopbackTest
+{
+};
+
+TEST_F(ChairChatTargetsTest, ChairsTargetsTakeLateJoinersWithPrivateChatOff)
+{
+    ASSERT_EQ(LogIn("chair", "chair123", 2), 0);
+    ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
+    CDlgUserList *list = m_frame->GetRoomWindow()->GetUserList();
+    ASSERT_NE(list, nullptr);
+    CDlgChat *chat = list->Chat();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return chat->FindTarget(kAlice) >= 2; }, 10000));
+    XConfManager *conf = m_frame->GetConfManager();
+    ASSERT_EQ(conf->SetConfByte271(2), 0);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return conf->GetRoomData().rights271 == 2; }, 10000));
+    Loopback::Participant late;
+    late.userId = 22000;
+    late.name = QStringLiteral("Late Guest");
+    Service().Join(kOpenConf, late);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return list->TreeHasUser(late.userId); }, 10000));
+    EXPECT_GE(chat->FindTarget(late.userId), 2);
+}

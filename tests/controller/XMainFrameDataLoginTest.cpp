@@ -12,6 +12,7 @@
 #include "room/XMainFrameMessages.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -219,4 +220,26 @@ TEST_F(DataServerLoginTest, ACloseOrADropDuringTheWaitEndsIt)
     m_frame->OnNetMessage(NETMSG_CONNECTED_MEDIASERVER, 1);
     EXPECT_EQ(DocLogins(), beforeClose);
     EXPECT_EQ(ScreenLogins(), screenBeforeClose);
+}
+
+// When the stream server connects, the own state goes to the conference server in its order:
+// the audio capture state, the video channel bits, the capture count, 0, the number of audio
+// capture devices, 0.
+TEST_F(DataServerLoginTest, TheOwnStateGoesOutInItsOrderWhenTheStreamServerConnects)
+{
+    FakeMedia::TheMachine().captureDevices = {QStringLiteral("Mic A"), QStringLiteral("Mic B"),
+                                              QStringLiteral("Mic C")};
+    m_fakeMedia->StartCaptureChannel(0);
+    const int bits = m_fakeMedia->VideoCaptureBits();
+    const int audio = m_fakeMedia->AudioCaptureState();
+    ASSERT_NE(bits, audio) << "the two values must differ to tell their places";
+    m_frame->OnNetMessage(NETMSG_CONNECTED_STREAMSERVER, 1);
+    Service().WaitIdle(0);
+    const QStringList sent =
+        Service().Journal().filter(QRegularExpression(QStringLiteral("^CsSetSixFlags ")));
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.last(), QStringLiteral("CsSetSixFlags %1 %2 %3 0 3 0")
+                               .arg(audio)
+                               .arg(bits)
+                               .arg(m_fakeMedia->VideoCaptureCount()));
 }

@@ -116,7 +116,7 @@ TEST_F(MonitorTest, PagingOutsideMonitorModeDoesNothing)
 TEST_F(MonitorTest, LeavingShowsWhatTheUserListMarksAndStopsTheRest)
 {
     // Entering marked the videos the room showed; Carol's is taken off the list.
-    m_list->SetChannelFlag(kCarol, false);
+    m_list->OnUserFlags(kCarol, 0);
     m_frame->EnterMonitorMode(false);
     m_frame->LeaveMonitorMode();
     EXPECT_FALSE(m_frame->IsMonitorMode());
@@ -170,7 +170,7 @@ TEST_F(MonitorTest, BecomingPresenterLeavesMonitorModeWithAVideoLayout)
 TEST_F(MonitorTest, BecomingPresenterStopsTheVideosTheListNoLongerWants)
 {
     // The videos the room showed on entering are marked; Bob's is no longer wanted.
-    m_list->SetChannelFlag(kBob, false);
+    m_list->OnUserFlags(kBob, 0);
     m_frame->Conference().Events().HandleLeadingStatus(m_self, 2, 0);
     EXPECT_EQ(ShownIds(), (std::vector<uint16_t>{kAlice, kCarol}));
 }

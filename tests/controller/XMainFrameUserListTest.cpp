@@ -16,8 +16,10 @@
 #include "ui/ToolkitMessages.h"
 #include "ui/TransparentStatic.h"
 #include "video/DlgVideo.h"
+#include "video/VideoCycleCore.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
@@ -404,6 +406,49 @@ TEST_F(UserListTest, ChairsRowClickPreviewsAParticipantsVideoBesideThePanel)
     m_frame->CloseUserVideo(kAlice);
     EXPECT_EQ(m_frame->GetPreviewMediaId(), 0);
     EXPECT_FALSE(preview->isVisible());
+}
+
+// The conference manager shows a source beside the panel and stops it: the own broadcast
+// channel is never shown there; a shown source is no rotation candidate and is flagged in the
+// ordered id list until it is stopped.
+TEST_F(UserListTest, ASourceShownBesideThePanelLeavesTheRotationUntilStopped)
+{
+    Enter("chair", "chair123", 2);
+    XMainFrameVideo *video = m_frame->GetVideo();
+    ASSERT_NE(video, nullptr);
+    video->Sync().CloseVideoWndByMediaId(kAlice);
+    CVideoCycleCore *rotation = m_frame->ActiveRotation();
+    ASSERT_NE(rotation, nullptr);
+    rotation->PushBack(kAlice);
+    const auto candidate = [&] {
+        const std::vector<uint16_t> ids = rotation->Candidates();
+        return std::find(ids.begin(), ids.end(), kAlice) != ids.end();
+    };
+    ASSERT_TRUE(candidate());
+
+    const uint16_t self = m_frame->GetSelfUserId();
+    m_frame->OpenSourceInWindow(uint16_t(self + 7), 0, 123, nullptr);
+    EXPECT_EQ(m_frame->GetPreviewMediaId(), 0) << "the own broadcast channel";
+
+    m_frame->OpenSourceInWindow(kAlice, 0, 123, nullptr);
+    EXPECT_EQ(m_frame->GetPreviewMediaId(), kAlice);
+    EXPECT_TRUE(video->IsShown(kAlice));
+    EXPECT_FALSE(candidate());
+
+    m_frame->OpenSourceInWindow(kAlice, 0, 0, nullptr);
+    EXPECT_EQ(m_frame->GetPreviewMediaId(), 0);
+    EXPECT_FALSE(video->IsShown(kAlice));
+    EXPECT_TRUE(candidate());
+    EXPECT_FALSE(m_frame->GetPreviewWindow()->isVisible());
+
+    // Broadcasting the previewed channel from the panel ends the preview first.
+    m_list->OnUserFlags(kAlice, 0);
+    m_frame->OpenSourceInWindow(kAlice, 0, 123, nullptr);
+    ASSERT_EQ(m_frame->GetPreviewMediaId(), kAlice);
+    m_tree->SetTargetUser(kAlice);
+    m_tree->RunCommand(CMyTreeCtrl::CmdBroadcastFirst);
+    EXPECT_EQ(m_frame->GetPreviewMediaId(), 0);
+    EXPECT_TRUE(Journaled(QStringLiteral("CsSlot22 media=%1 on=1").arg(kAlice)));
 }
 
 TEST_F(UserListTest, ScreenshotOfTheRoomShowsDepartmentsCountsIconsAndSpeakers)

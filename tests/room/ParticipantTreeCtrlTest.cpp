@@ -254,11 +254,20 @@ TEST_F(TreeCtrlTest, ContextPanelOffersTheChairsCommandsWithTextsByState)
     m_host.self = 8;
     MakeTree(1.0);
     ParticipantItem speaking = User(16, "Ann");
+    speaking.kind = 0;   // present
     speaking.speak = 2;
     speaking.presenter = 2;
     m_tree->Model().AddUser(speaking, nullptr);
     m_tree->Model().AddUser(User(8, "Me"), nullptr);
     m_tree->Rebuild();
+    auto rowOf = [&](uint16_t id) {
+        const auto nodes = m_tree->Model().VisibleNodes();
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (!nodes[i]->isDepartment && nodes[i]->user.userId == id)
+                return int(i);
+        }
+        return -1;
+    };
     auto texts = [&](int row) {
         m_tree->OpenContextPanel(m_tree->RowRect(row).center());
         QStringList out;
@@ -279,6 +288,23 @@ TEST_F(TreeCtrlTest, ContextPanelOffersTheChairsCommandsWithTextsByState)
                                            GetLangString(1315), GetLangString(1297),
                                            GetLangString(1309) + " (off)",
                                            GetLangString(1321) + " (off)"}));
+
+    // A presenter who is not present: his role and his devices only. One who is neither
+    // present nor presenter gets the whole panel but cannot be asked to leave.
+    m_tree->ContextPanel()->ShowPanel(SW_HIDE);
+    ParticipantItem away = User(24, "Bob");
+    away.presenter = 2;
+    m_tree->Model().AddUser(away, nullptr);
+    m_tree->Model().AddUser(User(32, "Cid"), nullptr);
+    m_tree->Rebuild();
+    ASSERT_GE(rowOf(24), 0);
+    EXPECT_EQ(texts(rowOf(24)), (QStringList{GetLangString(2950), GetLangString(1297)}));
+    m_tree->ContextPanel()->ShowPanel(SW_HIDE);
+    ASSERT_GE(rowOf(32), 0);
+    const QStringList plain = texts(rowOf(32));
+    ASSERT_FALSE(plain.isEmpty());
+    EXPECT_EQ(plain.first(), GetLangString(1303));
+    EXPECT_EQ(plain.last(), GetLangString(1321) + " (off)");
     // Not privileged: no panel.
     m_tree->ContextPanel()->ShowPanel(SW_HIDE);
     m_host.privileged = false;

@@ -233,6 +233,21 @@ void FakeRoomControllerOps::LeaveMonitorMode()
     calls << QStringLiteral("leave-monitor");
 }
 
+void FakeRoomControllerOps::RearrangeRotation()
+{
+    calls << QStringLiteral("rearrange-rotation");
+}
+
+void FakeRoomControllerOps::LocateMainWindowUser(uint16_t exceptUserId)
+{
+    calls << QStringLiteral("locate-main-user %1").arg(exceptUserId);
+}
+
+void FakeRoomControllerOps::ShowSpeakingMark(uint16_t userId, bool speaking)
+{
+    calls << QStringLiteral("speaking-mark %1 %2").arg(userId).arg(speaking ? 1 : 0);
+}
+
 void FakeRoomControllerOps::RefreshChatRights()
 {
     calls << QStringLiteral("chat-rights");

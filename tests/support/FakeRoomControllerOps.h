@@ -90,6 +90,9 @@ public:
     void ApplySyncLayout(const uint8_t *data, uint16_t length) override;
     void DeliverChat(uint16_t to, uint16_t from, const uint8_t *data, uint16_t length) override;
     void LeaveMonitorMode() override;
+    void RearrangeRotation() override;
+    void LocateMainWindowUser(uint16_t exceptUserId) override;
+    void ShowSpeakingMark(uint16_t userId, bool speaking) override;
     void RefreshChatRights() override;
     void RefreshChatGroupDialog() override;
     void PlaySoundEffect(char effect) override;

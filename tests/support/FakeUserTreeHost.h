@@ -26,6 +26,7 @@ public:
     std::vector<uint16_t> deviceSettings;
     std::vector<uint16_t> assisted;
     std::map<uint16_t, uint8_t> requests;
+    std::map<uint16_t, bool> channelMarks;   // what MarkVideoChannel was told last
     QWidget *preview = nullptr;
     uint16_t previewId = 0;
 
@@ -47,6 +48,7 @@ public:
     void SetRequestEntry(uint16_t userId, uint8_t value) override { requests[userId] = value; }
     QWidget *GetPreviewWindow() const override { return preview; }
     uint16_t GetPreviewMediaId() const override { return previewId; }
+    void MarkVideoChannel(uint16_t mediaId, bool open) override { channelMarks[mediaId] = open; }
     void ShowDeviceSettings(uint16_t userId) override { deviceSettings.push_back(userId); }
     AssistEntry GetAssistEntry(uint16_t) const override { return assist; }
     bool RemoteAssist(uint16_t userId) override
