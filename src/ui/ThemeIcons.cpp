@@ -1,8 +1,10 @@
-#include "ThemeIcons.h"
+#include "ui/ThemeIcons.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 
 ThemeIcons::ThemeIcons(QString themeDir)
@@ -10,8 +12,17 @@ ThemeIcons::ThemeIcons(QString themeDir)
 {
 }
 
+ThemeIcons ThemeIcons::Installed()
+{
+    return ThemeIcons(QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                             QStringLiteral("icons/Adwaita"),
+                                             QStandardPaths::LocateDirectory));
+}
+
 QString ThemeIcons::FilePath(const QString &name) const
 {
+    if (m_strThemeDir.isEmpty() || name.isEmpty())
+        return QString();
     // Symbolic icons live in scalable/<context>/<name>-symbolic.svg.
     const QString file = name + QStringLiteral("-symbolic.svg");
     QDirIterator it(m_strThemeDir + QStringLiteral("/scalable"), {file}, QDir::Files,
@@ -41,4 +52,27 @@ bool ThemeIcons::Paint(QPainter &painter, const QRectF &box, const QString &name
     p.end();
     painter.drawImage(box, layer);
     return true;
+}
+
+QPixmap ThemeIcons::Pixmap(const QString &name, int side, const QColor &color) const
+{
+    if (side <= 0)
+        return QPixmap();
+    const QString key = QStringLiteral("themeicon:%1:%2:%3:%4")
+                            .arg(m_strThemeDir, name)
+                            .arg(side)
+                            .arg(color.rgba(), 8, 16);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    const bool painted = Paint(p, QRectF(0, 0, side, side), name, color);
+    p.end();
+    if (!painted)
+        return QPixmap();
+    cached = QPixmap::fromImage(image);
+    QPixmapCache::insert(key, cached);
+    return cached;
 }
