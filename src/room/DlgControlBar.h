@@ -166,6 +166,7 @@ private:
     void OnHotLine();
     void OnMaximize();
     void SetLockText();
+    void UpdateMaximizeIcon();
     ControlBarItems::RoleState Role() const;
     void Notice(unsigned textId, unsigned captionId = 1);
     void Send(UINT id);
