@@ -659,10 +659,10 @@ void CDlgStatusBar::CheckRecording()
 void CDlgStatusBar::UpdateRecordState()
 {
     // The local recording shows its panel while it runs, with its time.
-    const bool was = m_bRecording;
     m_bRecording = m_isRecording && m_isRecording();
-    if (m_bRecording && !was)
+    if (m_bRecording && !m_bRecordTimed)
         m_nRecordStart = Now();
+    m_bRecordTimed = m_bRecording;
     UpdateRecordCaption();
     ShowRecordPanel(m_bRecording ? SW_SHOW : SW_HIDE);
     const uint8_t view = m_pController ? m_pController->GetViewState() : 0;
@@ -776,8 +776,13 @@ void CDlgStatusBar::UpdateRecordCaption()
     const uint32_t elapsed = m_bRecording ? Now() - m_nRecordStart : 0;
     const QString caption = GetLangString(Caption::Recording).replace(QStringLiteral("%s"),
                                                                       ElapsedText(elapsed));
-    if (caption != m_pRecordPanel->CaptionText())
-        m_pRecordPanel->SetShortCaption(caption);
+    if (caption == m_pRecordPanel->CaptionText())
+        return;
+    const bool longer = caption.size() != m_pRecordPanel->CaptionText().size();
+    m_pRecordPanel->SetShortCaption(caption);
+    // An hour more needs more room.
+    if (longer && m_bRecordPanel)
+        Layout();
 }
 
 void CDlgStatusBar::Layout()

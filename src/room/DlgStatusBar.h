@@ -197,4 +197,5 @@ private:
     bool m_bPresenterItems = false;
     bool m_bRecordStateShown = false;
     uint32_t m_nRecordStart = 0;
+    bool m_bRecordTimed = false; // m_nRecordStart belongs to the running recording
 };
