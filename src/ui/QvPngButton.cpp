@@ -457,7 +457,7 @@ int CQvPngButton::PreferredWidth(bool withCaption) const
     for (Look look : {PngButtonState::LookNormal, PngButtonState::LookHover,
                       PngButtonState::LookPressed, PngButtonState::LookDisabled})
         caption = std::max(caption, QFontMetrics(FontFor(look)).horizontalAdvance(CaptionText()));
-    return Scaled(8) + (icon ? icon + Scaled(6) : 0) + caption + Scaled(10);
+    return Scaled(8) + (icon ? icon + Scaled(6) : 0) + caption + Scaled(8);
 }
 
 QRect CQvPngButton::TextLayout() const
