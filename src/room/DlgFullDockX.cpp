@@ -614,7 +614,7 @@ void CDlgFullDockX::DrawChildControls(BOOL redrawAll)
                                                                     : black;
         const Icon icon = IconOf(b);
         const int side = Scaled(24);
-        const QPixmap pixmap = ThemeIcons::Installed().Pixmap(
+        const QPixmap pixmap = ThemeIcons::InstalledPixmap(
             icon.name, side, icon.colour.isValid() && b->isEnabled() ? icon.colour : ink);
         if (!pixmap.isNull())
             painter.drawPixmap(r.center().x() - side / 2,
@@ -638,7 +638,7 @@ void CDlgFullDockX::DrawChildControls(BOOL redrawAll)
             painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, b->text());
         } else {
             const int side = std::min(r.width(), r.height());
-            const QPixmap more = ThemeIcons::Installed().Pixmap(IconOf(b).name, side, black);
+            const QPixmap more = ThemeIcons::InstalledPixmap(IconOf(b).name, side, black);
             if (!more.isNull())
                 painter.drawPixmap(r.center().x() - side / 2 + 1, r.center().y() - side / 2 + 1,
                                    more);

@@ -391,7 +391,7 @@ void CQvPngButton::DrawItem(QPainter &painter)
         const QColor colour = m_clrIcon.isValid() && choice.colour != LookDisabled
                                   ? m_clrIcon
                                   : ColorFromRef(m_textColors[choice.colour]);
-        const QPixmap pixmap = ThemeIcons::Installed().Pixmap(m_strIcon, icon.width(), colour);
+        const QPixmap pixmap = ThemeIcons::InstalledPixmap(m_strIcon, icon.width(), colour);
         if (!pixmap.isNull())
             painter.drawPixmap(icon.topLeft(), pixmap);
     }

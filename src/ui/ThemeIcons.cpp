@@ -54,14 +54,34 @@ bool ThemeIcons::Paint(QPainter &painter, const QRectF &box, const QString &name
     return true;
 }
 
+namespace {
+
+QString CacheKey(const QString &themeDir, const QString &name, int side, const QColor &color)
+{
+    return QStringLiteral("themeicon:%1:%2:%3:%4")
+        .arg(themeDir, name)
+        .arg(side)
+        .arg(color.rgba(), 8, 16);
+}
+
+} // namespace
+
+QPixmap ThemeIcons::InstalledPixmap(const QString &name, int side, const QColor &color)
+{
+    QPixmap cached;
+    if (QPixmapCache::find(CacheKey(QStringLiteral("installed"), name, side, color), &cached))
+        return cached;
+    cached = Installed().Pixmap(name, side, color);
+    if (!cached.isNull())
+        QPixmapCache::insert(CacheKey(QStringLiteral("installed"), name, side, color), cached);
+    return cached;
+}
+
 QPixmap ThemeIcons::Pixmap(const QString &name, int side, const QColor &color) const
 {
     if (side <= 0)
         return QPixmap();
-    const QString key = QStringLiteral("themeicon:%1:%2:%3:%4")
-                            .arg(m_strThemeDir, name)
-                            .arg(side)
-                            .arg(color.rgba(), 8, 16);
+    const QString key = CacheKey(m_strThemeDir, name, side, color);
     QPixmap cached;
     if (QPixmapCache::find(key, &cached))
         return cached;

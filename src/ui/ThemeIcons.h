@@ -31,6 +31,9 @@ public:
     // The icon as a side x side pixmap in one colour (kept in the pixmap cache); a null
     // pixmap when the theme has no such icon.
     QPixmap Pixmap(const QString &name, int side, const QColor &color) const;
+    // The same from the installed theme; a pixmap in the cache is found without looking for
+    // the theme (the bars repaint five times a second).
+    static QPixmap InstalledPixmap(const QString &name, int side, const QColor &color);
 
 private:
     QString m_strThemeDir;

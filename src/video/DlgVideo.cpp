@@ -311,10 +311,12 @@ QRect CDlgVideo::FitPicture(const QRect &output, const QSize &picture)
     const qint64 h = output.height();
     if (w * picture.height() > h * picture.width()) {
         const int width = int(h * picture.width() / picture.height());
-        return QRect(output.left() + (output.width() - width) / 2, output.top(), width, output.height());
+        return QRect(output.left() + (output.width() - width) / 2, output.top(), width,
+                     output.height());
     }
     const int height = int(w * picture.height() / picture.width());
-    return QRect(output.left(), output.top() + (output.height() - height) / 2, output.width(), height);
+    return QRect(output.left(), output.top() + (output.height() - height) / 2, output.width(),
+                 height);
 }
 
 QRect CDlgVideo::ComputeCameraPanelRect(const QSize &client, bool mainFlag, int kind)

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -195,7 +196,11 @@ TEST_P(RoomBarsLook, VideosKeepTheirShape)
                         && m_room->isAncestorOf(video))
                         showing.push_back(video);
                 }
-                return !showing.empty();
+                // A window just shown is laid out with its first resize.
+                return !showing.empty()
+                       && std::all_of(showing.begin(), showing.end(), [](CDlgVideo *video) {
+                              return !video->GetPictureRect().isEmpty();
+                          });
             },
             30000));
         Picture::Shot(*m_room, Name(QStringLiteral("video-%1").arg(width)));

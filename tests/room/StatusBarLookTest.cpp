@@ -91,8 +91,8 @@ TEST_P(StatusBarLook, NarrowBarsDropCaptionsThenMoveButtonsIntoTheMoreMenu)
     for (const int width : {1600, 700, 450, 250, 200}) {
         SCOPED_TRACE(width);
         Narrow(Scaled(width));
-        const QImage shot =
-            Picture::Shot(*m_bar, QStringLiteral("status-bar-%1-%2.png").arg(width).arg(GetParam()));
+        const QImage shot = Picture::Shot(
+            *m_bar, QStringLiteral("status-bar-%1-%2.png").arg(width).arg(GetParam()));
         if (width < 700)
             EXPECT_FALSE(m_bar->CaptionsShown());
         // What shows lies inside the bar without overlapping, and shows its icon.
@@ -135,7 +135,8 @@ TEST_P(StatusBarLook, NarrowBarsDropCaptionsThenMoveButtonsIntoTheMoreMenu)
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), item->mapToGlobal(QPointF(3, 3)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(item, &press);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_bar->Audio().IsMuted(StatusBarAudio::Speaker); }));
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return m_bar->Audio().IsMuted(StatusBarAudio::Speaker); }));
     EXPECT_EQ(m_bar->PresenterMenu()->Items()[size_t(at - leaving.begin())]->text(),
               GetLangString(2707));
     // Wide again: every button back on the bar, the menu its own five items.
