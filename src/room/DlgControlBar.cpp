@@ -38,6 +38,9 @@ constexpr unsigned AppTitle = 1;
 constexpr unsigned More = 2953;
 constexpr unsigned Layout = 7903;
 constexpr unsigned FullScreen = 7906;
+constexpr unsigned Minimize = 11418;
+constexpr unsigned Maximize = 11421;
+constexpr unsigned Restore = 11424;
 constexpr unsigned Settings = 7400;
 constexpr unsigned HotLine = 7469;
 constexpr unsigned LockOff = 9706;
@@ -116,9 +119,9 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
     m_pNotice = new CTransparentStatic(this);
     m_pNotice->SetTextColor(RGB(0xF1, 0x8A, 0x39));
     m_pNotice->hide();
-    m_pClose = AddTextButton(QStringLiteral("×"), IdClose);
-    m_pMaximize = AddTextButton(QStringLiteral("□"), IdMaximize);
-    m_pMinimize = AddTextButton(QStringLiteral("—"), IdMinimize);
+    m_pClose = AddTextButton(QString(), IdClose);
+    m_pMaximize = AddTextButton(QString(), IdMaximize);
+    m_pMinimize = AddTextButton(QString(), IdMinimize);
     m_pSettings = AddTextButton(QString(), IdSettings);
     m_pHotLine = AddTextButton(QString(), IdHotLine);
     m_pMoreButton = AddTextButton(QString(), IdMorePanel);
@@ -142,9 +145,32 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
     for (CQvPngButton *b : {m_pClose, m_pMaximize, m_pMinimize, m_pSettings, m_pHotLine})
         b->SetTextColors(RGB(255, 255, 255), RGB(0xF1, 0x8A, 0x39), RGB(255, 255, 255),
                          RGB(0x8C, 0x8C, 0x8C));
-    for (CQvPngButton *b : {m_pMoreButton, m_pViewLock, m_pLayout, m_pFull})
+    for (CQvPngButton *b : {m_pMoreButton, m_pViewLock, m_pLayout, m_pFull, m_pOwnUser})
         b->SetTextColors(RGB(0x22, 0x22, 0x22), RGB(0x22, 0x22, 0x22), RGB(0x22, 0x22, 0x22),
                          RGB(0x8C, 0x8C, 0x8C));
+    // Icons of the desktop's theme on the bar's own bands, a light shade under the pointer
+    // (red under the close button's).
+    for (CQvPngButton *b : {m_pClose, m_pMaximize, m_pMinimize, m_pSettings, m_pHotLine,
+                            m_pMoreButton, m_pViewLock, m_pLayout, m_pFull, m_pOwnUser}) {
+        b->m_clrBackground = CQvPngButton::kNoColor;
+        b->m_bHoverFill = true;
+        b->m_clrHoverFill = QColor(0, 0, 0, 22);
+        b->m_bCenterText = false;
+        b->SetIconSide(18);
+    }
+    for (CQvPngButton *b : {m_pClose, m_pMaximize, m_pMinimize, m_pSettings, m_pHotLine})
+        b->m_clrHoverFill = QColor(255, 255, 255, 40);
+    m_pClose->m_clrHoverFill = QColor(0xC0, 0x1C, 0x28);
+    m_pClose->SetThemeIcon(QStringLiteral("window-close"));
+    m_pMinimize->SetThemeIcon(QStringLiteral("window-minimize"));
+    m_pSettings->SetThemeIcon(QStringLiteral("emblem-system"));
+    m_pHotLine->SetThemeIcon(QStringLiteral("call-start"));
+    m_pMoreButton->SetThemeIcon(QStringLiteral("view-more"));
+    m_pLayout->SetThemeIcon(QStringLiteral("view-grid"));
+    m_pFull->SetThemeIcon(QStringLiteral("view-fullscreen"));
+    m_pOwnUser->SetThemeIcon(QStringLiteral("avatar-default"));
+    // The full-screen button is an icon with its tip.
+    m_pFull->SetShowText(false);
 
     QObject::connect(m_pClose, &QAbstractButton::clicked, this, [this] { window()->close(); });
     // The room minimises itself: it keeps the sharer's full-screen bar on the screen.
@@ -440,6 +466,9 @@ void CDlgControlBar::SetLockText()
     // A checked button means the view lock is on.
     m_pViewLock->SetWindowText(GetLangString(m_bViewLock ? Text::LockOn : Text::LockOff));
     m_pViewLock->SetCheck(m_bViewLock ? 1 : 0);
+    m_pViewLock->SetThemeIcon(m_bViewLock ? QStringLiteral("changes-prevent")
+                                          : QStringLiteral("changes-allow"),
+                              m_bViewLock ? QColor(0x33, 0x85, 0xED) : QColor());
 }
 
 void CDlgControlBar::OnHotLine()
@@ -483,6 +512,16 @@ void CDlgControlBar::OnMaximize()
         room->showNormal();
         m_pMaximize->SetCheck(1);
     }
+    UpdateMaximizeIcon();
+}
+
+void CDlgControlBar::UpdateMaximizeIcon()
+{
+    // A maximised room offers to restore it.
+    const bool maximized = window()->isMaximized() || window()->isFullScreen();
+    m_pMaximize->SetThemeIcon(maximized ? QStringLiteral("window-restore")
+                                        : QStringLiteral("window-maximize"));
+    m_pMaximize->setToolTip(GetLangString(maximized ? Text::Restore : Text::Maximize));
 }
 
 void CDlgControlBar::ShowStatusLabel(bool show)
@@ -516,14 +555,18 @@ void CDlgControlBar::RefreshAll()
     TitleLabel()->SetTextColor(RGB(255, 255, 255));
     if (!m_strRoomTitle.isEmpty())
         SetRoomTitle(m_strConfName, m_nConfId);
-    m_pSettings->SetWindowText(QStringLiteral("⚙"));
     m_pSettings->setToolTip(GetLangString(Text::Settings));
     m_pClose->setToolTip(GetLangString(1036));
+    m_pMinimize->setToolTip(GetLangString(Text::Minimize));
+    UpdateMaximizeIcon();
+    m_pHotLine->setToolTip(GetLangString(Text::HotLine));
     m_pHotLine->SetWindowText(GetLangString(Text::HotLine));
     // Without a configured hot line there is nothing to show.
     m_pHotLine->setVisible(!g_AppInfo.strHotLine.isEmpty());
     m_pMoreButton->SetWindowText(GetLangString(Text::More));
+    m_pMoreButton->setToolTip(GetLangString(Text::More));
     m_pLayout->SetWindowText(GetLangString(Text::Layout));
+    m_pLayout->setToolTip(GetLangString(Text::Layout));
     m_pFull->SetWindowText(GetLangString(Text::FullScreen));
     m_pFull->setToolTip(GetLangString(Text::FullScreen));
     m_pHint->SetWindowText(GetLangString(Text::Hint));
@@ -577,15 +620,18 @@ void CDlgControlBar::LayoutRight()
     m_pMaximize->setGeometry(w - 2 * bw, 0, bw, bh);
     m_pMinimize->setGeometry(w - 3 * bw, 0, bw, bh);
     m_pSettings->setGeometry(w - 4 * bw, 0, bw, bh);
+    m_pHotLine->SetShowText(m_pHotLine->PreferredWidth(true) <= Scaled(90));
     m_pHotLine->setGeometry(w - 4 * bw - Scaled(90), 0, Scaled(90), bh);
     const int rw = Scaled(100), rh = Scaled(38), ry = Scaled(31), step = Scaled(106);
+    // Each keeps its caption while it fits; otherwise the icon alone, with its tip.
+    for (CQvPngButton *b : {m_pMoreButton, m_pViewLock, m_pLayout})
+        b->SetShowText(b->PreferredWidth(true) <= rw);
     m_pMoreButton->setGeometry(w - rw, ry, rw, rh);
     m_pViewLock->setGeometry(w - rw - step, ry, rw, rh);
     m_pLayout->setGeometry(w - rw - 2 * step, ry, rw, rh);
     // The full-screen button sits left of the divider of the participant panel's column.
-    m_pFull->FitWidthToText(Scaled(15));
-    m_pFull->setGeometry(w - Scaled(320) - m_pFull->width() - Scaled(20), Scaled(36),
-                         m_pFull->width(), Scaled(28));
+    const int fw = m_pFull->PreferredWidth(false);
+    m_pFull->setGeometry(w - Scaled(320) - Scaled(15) - Scaled(20), Scaled(36), fw, Scaled(28));
     UpdateHint();
     LayoutVideoTab();
     m_pVideoLabel->setGeometry(w - 300, Scaled(30), Scaled(100), Scaled(40));
@@ -702,6 +748,7 @@ void CDlgControlBar::resizeEvent(QResizeEvent *event)
     CRoomPanel::resizeEvent(event);
     LayoutLeft();
     LayoutRight();
+    UpdateMaximizeIcon();
 }
 
 void CDlgControlBar::mousePressEvent(QMouseEvent *event)

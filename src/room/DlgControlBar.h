@@ -189,6 +189,7 @@ private:
     // video pager.
     void UpdateHint();
     void UpdateLockIcon();
+    void UpdateMaximizeIcon();
     ControlBarItems::RoleState Role() const;
     void Notice(unsigned textId, unsigned captionId = 1);
     void Send(UINT id);

@@ -10,6 +10,7 @@
 #include "room/DlgUserList.h"
 #include "room/IFullDockHost.h"
 #include "ui/ButtonCheck.h"
+#include "ui/ThemeIcons.h"
 #include "ui/ToolkitTheme.h"
 
 #include <QFontInfo>
@@ -560,11 +561,38 @@ void CDlgFullDockX::Repaint()
         UpdateLayered(TRUE, 100);
 }
 
+CDlgFullDockX::Icon CDlgFullDockX::IconOf(const CButtonCheck *button) const
+{
+    const QColor red(0xC0, 0x1C, 0x28), green(0x26, 0xA2, 0x69);
+    if (button == m_pUserPage)
+        return {QStringLiteral("system-users"), {}};
+    if (button == m_pOtherPage)
+        return {QStringLiteral("chat-message-new"), {}};
+    if (button == m_pBoardButton)
+        return {m_pBoardButton->GetCheck() ? QStringLiteral("document-edit")
+                                           : QStringLiteral("screen-shared"),
+                {}};
+    if (button == m_pStopView)
+        return {QStringLiteral("media-playback-stop"), {}};
+    if (button == m_pMoreButton)
+        return {QStringLiteral("view-more-horizontal"), {}};
+    if (button == m_pDevice) {
+        // The status bar's speaker, or its raised hand: waiting, then on the air.
+        switch (m_nDeviceMode) {
+        case 1: return {QStringLiteral("audio-volume-muted"), red};
+        case 4: return {QStringLiteral("avatar-default"), {}};
+        case 5: return {QStringLiteral("user-idle"), {}};
+        case 6: return {QStringLiteral("user-available"), green};
+        default: return {QStringLiteral("audio-volume-high"), {}};
+        }
+    }
+    return {QStringLiteral("view-restore"), {}};
+}
+
 void CDlgFullDockX::DrawChildControls(BOOL redrawAll)
 {
     if (Layer().isNull())
         return;
-    CConfigManger &config = CConfigManger::Instance();
     QPainter painter(&Layer());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -593,30 +621,21 @@ void CDlgFullDockX::DrawChildControls(BOOL redrawAll)
         }
         return fitted;
     };
-    struct Face { CButtonCheck *button; unsigned image; };
-    const unsigned deviceImage = m_nDeviceMode == 1 ? 492 : m_nDeviceMode >= 4 ? 474 : 494;
-    const Face faces[] = {
-        {m_pUserPage, 446}, {m_pOtherPage, 466}, {m_pBoardButton, m_pBoardButton->GetCheck() ? 480 : 438},
-        {m_pDevice, deviceImage}, {m_pStopView, 442},
-    };
-    for (const Face &face : faces) {
-        CButtonCheck *b = face.button;
+    for (CButtonCheck *b : {m_pUserPage, m_pOtherPage, m_pBoardButton, m_pDevice, m_pStopView}) {
         if (!b->isVisible() || (!redrawAll && !b->IsDirty()))
             continue;
         const QRect r = b->geometry();
-        if (const QImage *image = config.LoadPNGForDpi(face.image)) {
-            const double factor = (image->width() > Scaled(24) ? 0.5 : 1.0);
-            const QSize size(int(image->width() * factor), int(image->height() * factor));
-            const QSize drawn = QSize(std::min(size.width(), Scaled(24)),
-                                      std::min(size.height(), Scaled(24)));
-            const QRect target(r.center().x() - drawn.width() / 2,
-                               r.top() + (r.height() - Scaled(15) - drawn.height()) / 2,
-                               drawn.width(), drawn.height());
-            painter.drawImage(target, *image);
-        }
-        painter.setPen(!b->isEnabled() ? grey
-                       : (b->GetCheck() || b->GetState() == 1) ? blue
-                                                                : black);
+        const QColor ink = !b->isEnabled()                         ? grey
+                           : (b->GetCheck() || b->GetState() == 1) ? blue
+                                                                    : black;
+        const Icon icon = IconOf(b);
+        const int side = Scaled(24);
+        const QPixmap pixmap = ThemeIcons::InstalledPixmap(
+            icon.name, side, icon.colour.isValid() && b->isEnabled() ? icon.colour : ink);
+        if (!pixmap.isNull())
+            painter.drawPixmap(r.center().x() - side / 2,
+                               r.top() + (r.height() - Scaled(15) - side) / 2, pixmap);
+        painter.setPen(ink);
         // The caption's room: the button and half the gap to either neighbour.
         const QRect caption(r.left() - Scaled(2), r.bottom() - Scaled(15), r.width() + Scaled(4),
                             Scaled(15));
@@ -639,7 +658,11 @@ void CDlgFullDockX::DrawChildControls(BOOL redrawAll)
             painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, b->text());
             painter.setFont(font);
         } else {
-            painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, QStringLiteral("···"));
+            const int side = std::min(r.width(), r.height());
+            const QPixmap more = ThemeIcons::InstalledPixmap(IconOf(b).name, side, black);
+            if (!more.isNull())
+                painter.drawPixmap(r.center().x() - side / 2 + 1, r.center().y() - side / 2 + 1,
+                                   more);
         }
         b->SetDirty(false);
     }

@@ -2,6 +2,9 @@
 
 #include "ui/QVDialogEx.h"
 
+#include <QColor>
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 
@@ -60,6 +63,14 @@ public:
     void OnCommand(UINT id);
 
     CButtonCheck *Button(ControlId id) const;
+    // The icon of the desktop's theme that a button shows for its state, and its colour
+    // (invalid: the caption's).
+    struct Icon
+    {
+        QString name;
+        QColor colour;
+    };
+    Icon IconOf(const CButtonCheck *button) const;
     CDlgPopMore *MorePanel() const { return m_pMore.get(); }
     CDlgPopShare *SharePanel() const { return m_pShare.get(); }
     IScreenBoard *Board() const { return m_pBoard; }

@@ -12,7 +12,9 @@
 #include "room/DlgVolumeControl.h"
 #include "room/QVClientDlg.h"
 #include "room/RoomController.h"
+#include "ui/BarFit.h"
 #include "ui/ButtonCheck.h"
+#include "ui/ControlNotify.h"
 #include "ui/DlgPopSwitch.h"
 #include "ui/QvPngButton.h"
 #include "ui/ToolkitMessages.h"
@@ -35,6 +37,44 @@ constexpr unsigned kMenuTexts[5] = {2899, 9445, 1408, 2902, 2905};
 constexpr COLORREF kText = 0x404040;
 constexpr COLORREF kTextHover = 0x222222;
 constexpr COLORREF kTextDisabled = 0x8C8C8C;
+// The icons' colours of states that want attention: off or muted, on air, waiting.
+const QColor kIconOff(0xC0, 0x1C, 0x28);
+const QColor kIconLive(0x26, 0xA2, 0x69);
+const QColor kIconWaiting(0x33, 0x85, 0xED);
+
+// Short captions under the buttons; the state's full text is the button's tip.
+namespace Caption {
+constexpr unsigned Camera = 11400;
+constexpr unsigned Mic = 11403;
+constexpr unsigned Speaker = 11406;
+constexpr unsigned AvTest = 11409;
+constexpr unsigned Hand = 11412;
+constexpr unsigned Recording = 11415;
+constexpr unsigned Presenter = 2893;
+constexpr unsigned More = 2953;
+constexpr unsigned Net = 7918;
+} // namespace Caption
+
+// The order in which buttons leave a narrow bar for the presenter's menu (higher first);
+// the camera, the microphone, the more button and a running recording always stay.
+constexpr int kRankAvTest = 6;
+constexpr int kRankNet = 5;
+constexpr int kRankRecordState = 4;
+constexpr int kRankFloor = 3;
+constexpr int kRankSpeak = 2;
+constexpr int kRankSpeaker = 1;
+
+QString ElapsedText(uint32_t ms)
+{
+    const uint32_t s = ms / 1000;
+    if (s >= 3600)
+        return QStringLiteral("%1:%2:%3")
+            .arg(s / 3600)
+            .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+            .arg(s % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10,
+                                                                         QLatin1Char('0'));
+}
 
 StatusBarAudio::Device DeviceOf(int buttonId)
 {
@@ -99,6 +139,12 @@ CQvPngButton *CDlgStatusBar::AddButton(int id)
     CQvPngButton *button = AddTextButton(QString(), id);
     button->SetTextColors(kText, kTextHover, kTextHover, kTextDisabled);
     button->setFocusPolicy(Qt::NoFocus);
+    // An icon with its short caption on the bar's own background; a light shade under the
+    // pointer.
+    button->m_clrBackground = CQvPngButton::kNoColor;
+    button->m_bHoverFill = true;
+    button->m_clrHoverFill = QColor(0, 0, 0, 22);
+    button->m_bCenterText = false;
     QObject::connect(button, &QAbstractButton::clicked, this, [this, id] { OnCommand(UINT(id)); });
     return button;
 }
@@ -204,7 +250,9 @@ void CDlgStatusBar::SetCameraButton(bool on)
     if (m_pCamera->GetCheck() != check || m_pCamera->text().isEmpty()) {
         m_pCamera->SetCheck(check);
         m_pCamera->SetWindowText(GetLangString(on ? 985 : 988));
+        RefreshOverflowText(m_pCamera);
     }
+    UpdateIcons();
 }
 
 // ---- Floor and speak request ------------------------------------------------------------------
@@ -222,10 +270,13 @@ void CDlgStatusBar::SetFloorState(uint8_t state)
         text = 2896;
     m_pFloor->SetWindowText(GetLangString(text));
     m_pFloor->SetCheck(state == 2 ? 1 : 0);
+    RefreshOverflowText(m_pFloor);
+    m_bPresenterItems = state == 2;
     if (m_pMenu) {
         for (UINT item : {32834u, 32835u, 32837u, 32863u})
-            m_pMenu->EnableItem(item, state == 2);
+            m_pMenu->EnableItem(item, m_bPresenterItems);
     }
+    UpdateIcons();
 }
 
 void CDlgStatusBar::RefreshFloorButton()
@@ -258,6 +309,8 @@ void CDlgStatusBar::UpdateSpeakRequestButton()
         m_pSpeak->SetWindowText(GetLangString(871));
         m_pSpeak->SetCheck(0);
     }
+    RefreshOverflowText(m_pSpeak);
+    UpdateIcons();
     if (m_deviceMode)
         m_deviceMode(speak == 2 ? 6 : speak == 1 ? 5 : 4);
 }
@@ -290,18 +343,56 @@ void CDlgStatusBar::CreateLatePanels()
     m_pMenu->SetMode(3);
     m_pMenu->SetBackgroundImage(502, true);
     m_pMenu->Create();
-    for (size_t i = 0; i < 5; ++i)
-        m_pMenu->AddItem(kMenuItems[i], GetLangString(kMenuTexts[i]));
-    if (!m_pController || !m_pController->IsConfMode2()) {
-        for (UINT item : {32834u, 32835u, 32837u, 32863u})
-            m_pMenu->EnableItem(item, false);
-    }
+    m_bPresenterItems = m_pController && m_pController->IsConfMode2();
+    FillMenu();
     m_pMenu->ShowPanel(SW_HIDE);
     m_pNetTip = std::make_unique<CDlgNetTip>(this);
     m_pNetTip->SetController(m_pController);
     m_pNetTip->SetState(m_nNetState);
     m_pNetTip->hide();
     PlaceVolumePopup();
+    Layout();
+}
+
+void CDlgStatusBar::FillMenu()
+{
+    // The buttons that left the bar come first, then the presenter's own items.
+    m_pMenu->RemoveAllItems();
+    for (UINT id : m_overflowIds) {
+        const CQvPngButton *button = Button(ControlId(id));
+        m_pMenu->AddItem(id, button->GetWindowText());
+        m_pMenu->EnableItem(id, button->isEnabled());
+    }
+    for (size_t i = 0; i < 5; ++i)
+        m_pMenu->AddItem(kMenuItems[i], GetLangString(kMenuTexts[i]));
+    for (UINT item : {32834u, 32835u, 32837u, 32863u})
+        m_pMenu->EnableItem(item, m_bPresenterItems);
+    m_pMenu->UpdateLayout();
+}
+
+void CDlgStatusBar::SyncOverflow(const std::vector<CQvPngButton *> &leaving)
+{
+    std::vector<UINT> ids;
+    for (const CQvPngButton *button : leaving)
+        ids.push_back(UINT(GetDlgCtrlID(button)));
+    if (ids == m_overflowIds)
+        return;
+    m_overflowIds = std::move(ids);
+    if (m_pMenu) {
+        const bool shown = m_pMenu->isVisible();
+        FillMenu();
+        if (shown) {
+            m_pMenu->ShowPanel(SW_HIDE);
+            ToggleMenu();
+        }
+    }
+}
+
+void CDlgStatusBar::RefreshOverflowText(const CQvPngButton *button)
+{
+    const UINT id = UINT(GetDlgCtrlID(button));
+    if (m_pMenu && std::find(m_overflowIds.begin(), m_overflowIds.end(), id) != m_overflowIds.end())
+        m_pMenu->SetItemText(id, button->GetWindowText());
 }
 
 void CDlgStatusBar::ToggleMenu()
@@ -336,6 +427,8 @@ void CDlgStatusBar::SetNetState(uint16_t grade)
         m_pNet->SetWindowText(GetLangString(7918) + QLatin1Char(' ')
                               + QString::fromUtf8(kBars[grade > 2 ? 2 : grade]));
         m_pNet->update();
+        RefreshOverflowText(m_pNet);
+        UpdateIcons();
     }
     if (m_pNetTip)
         m_pNetTip->SetState(grade);
@@ -390,6 +483,8 @@ void CDlgStatusBar::ShowMuteButton(StatusBarAudio::Device device)
         button->SetWindowText(GetLangString(muted ? 2713 : 2710));
     else
         button->SetWindowText(GetLangString(muted ? 2707 : 2704));
+    RefreshOverflowText(button);
+    UpdateIcons();
     update();
 }
 
@@ -404,7 +499,10 @@ void CDlgStatusBar::PollAudio()
         m_pVolume[0]->SetPos(100 - m_audio.Volume(StatusBarAudio::Mic));
     if (poll.speakerVolumeChanged)
         m_pVolume[1]->SetPos(100 - m_audio.Volume(StatusBarAudio::Speaker));
-    // The phase arcs and the level meters beside the two buttons.
+    // The phase arcs and the level meters beside the two buttons, the level in the icons and
+    // the running recording's time.
+    UpdateIcons();
+    UpdateRecordCaption();
     update();
 }
 
@@ -568,16 +666,22 @@ void CDlgStatusBar::CheckRecording()
 
 void CDlgStatusBar::UpdateRecordState()
 {
-    // The local recording shows its panel while it runs.
+    // The local recording shows its panel while it runs, with its time.
     m_bRecording = m_isRecording && m_isRecording();
+    if (m_bRecording && !m_bRecordTimed)
+        m_nRecordStart = Now();
+    m_bRecordTimed = m_bRecording;
+    UpdateRecordCaption();
     ShowRecordPanel(m_bRecording ? SW_SHOW : SW_HIDE);
     const uint8_t view = m_pController ? m_pController->GetViewState() : 0;
+    m_bRecordStateShown = view != 0;
     if (view == 0) {
         m_pRecordState->hide();
     } else {
         m_pRecordState->SetWindowText(GetLangString(view == 1 ? 2074 : 427));
-        m_pRecordState->show();
+        RefreshOverflowText(m_pRecordState);
     }
+    UpdateIcons();
     Layout();
 }
 
@@ -603,59 +707,162 @@ void CDlgStatusBar::UpdateTexts()
     m_pAvTest->SetWindowText(GetLangString(2647));
     m_pRecordPanel->SetWindowText(GetLangString(742));
     m_pMore->SetWindowText(GetLangString(2953));
+    m_pCamera->SetShortCaption(GetLangString(Caption::Camera));
+    m_pMic->SetShortCaption(GetLangString(Caption::Mic));
+    m_pSpeaker->SetShortCaption(GetLangString(Caption::Speaker));
+    m_pAvTest->SetShortCaption(GetLangString(Caption::AvTest));
+    m_pSpeak->SetShortCaption(GetLangString(Caption::Hand));
+    m_pFloor->SetShortCaption(GetLangString(Caption::Presenter));
+    m_pNet->SetShortCaption(GetLangString(Caption::Net));
+    m_pMore->SetShortCaption(GetLangString(Caption::More));
+    m_pMore->setToolTip(GetLangString(Caption::More));
+    m_pRecordPanel->SetShortCaption(QStringLiteral(" "));
+    UpdateRecordCaption();
     SetFloorState(m_nFloorState);
     RefreshButtons();
-    if (m_pMenu) {
-        for (size_t i = 0; i < 5; ++i)
-            m_pMenu->SetItemText(kMenuItems[i], GetLangString(kMenuTexts[i]));
-    }
+    if (m_pMenu)
+        FillMenu();
     if (m_pNetTip)
         m_pNetTip->UpdateTexts();
     UpdateRecordState();
+}
+
+void CDlgStatusBar::UpdateIcons()
+{
+    if (!m_pRecordState)
+        return;
+    const bool cameraOff = m_pCamera->GetCheck() != 0;
+    m_pCamera->SetThemeIcon(cameraOff ? QStringLiteral("camera-disabled")
+                                      : QStringLiteral("camera-web"),
+                            cameraOff ? kIconOff : QColor());
+    // The microphone shows how loud it hears, the speaker how loud it plays.
+    if (m_audio.IsMuted(StatusBarAudio::Mic)) {
+        m_pMic->SetThemeIcon(QStringLiteral("microphone-sensitivity-muted"), kIconOff);
+    } else {
+        const int level = m_audio.Level(StatusBarAudio::Mic);
+        m_pMic->SetThemeIcon(level <= 0    ? QStringLiteral("audio-input-microphone")
+                             : level < 34 ? QStringLiteral("microphone-sensitivity-low")
+                             : level < 67 ? QStringLiteral("microphone-sensitivity-medium")
+                                          : QStringLiteral("microphone-sensitivity-high"));
+    }
+    if (m_audio.IsMuted(StatusBarAudio::Speaker)) {
+        m_pSpeaker->SetThemeIcon(QStringLiteral("audio-volume-muted"), kIconOff);
+    } else {
+        const int volume = m_audio.Volume(StatusBarAudio::Speaker);
+        m_pSpeaker->SetThemeIcon(volume < 34   ? QStringLiteral("audio-volume-low")
+                                 : volume < 67 ? QStringLiteral("audio-volume-medium")
+                                               : QStringLiteral("audio-volume-high"));
+    }
+    m_pAvTest->SetThemeIcon(QStringLiteral("applications-multimedia"));
+    static const char *const kSignal[] = {"network-cellular-signal-weak",
+                                          "network-cellular-signal-good",
+                                          "network-cellular-signal-excellent"};
+    m_pNet->SetThemeIcon(QString::fromLatin1(kSignal[std::min<int>(m_nNetState, 2)]),
+                         m_nNetState == 0 ? kIconOff : QColor());
+    // The raised hand: waiting for the floor, then on the air.
+    const uint8_t speak = m_pController ? m_pController->GetSelfFloorState() : 0;
+    m_pSpeak->SetThemeIcon(speak == 2   ? QStringLiteral("user-available")
+                           : speak == 1 ? QStringLiteral("user-idle")
+                                        : QStringLiteral("avatar-default"),
+                           speak == 2 ? kIconLive : speak == 1 ? kIconWaiting : QColor());
+    m_pFloor->SetThemeIcon(m_nFloorState == 1 ? QStringLiteral("content-loading")
+                                              : QStringLiteral("x-office-presentation"),
+                           m_nFloorState == 2   ? kIconLive
+                           : m_nFloorState == 1 ? kIconWaiting
+                                                : QColor());
+    m_pMore->SetThemeIcon(QStringLiteral("view-more"));
+    m_pRecordPanel->SetThemeIcon(QStringLiteral("media-record"), kIconOff);
+    const bool serverRecording = m_pController && m_pController->GetViewState() > 1;
+    m_pRecordState->SetThemeIcon(QStringLiteral("media-record"),
+                                 serverRecording ? kIconOff : QColor());
+}
+
+void CDlgStatusBar::UpdateRecordCaption()
+{
+    if (!m_pRecordPanel)
+        return;
+    const uint32_t elapsed = m_bRecording ? Now() - m_nRecordStart : 0;
+    const QString caption = GetLangString(Caption::Recording).replace(QStringLiteral("%s"),
+                                                                      ElapsedText(elapsed));
+    if (caption == m_pRecordPanel->CaptionText())
+        return;
+    const bool longer = caption.size() != m_pRecordPanel->CaptionText().size();
+    m_pRecordPanel->SetShortCaption(caption);
+    // An hour more needs more room.
+    if (longer && m_bRecordPanel)
+        Layout();
 }
 
 void CDlgStatusBar::Layout()
 {
     if (!m_pRecordState)
         return;
-    const int h = Scaled(28);
+    const int h = Scaled(32);
     const int y = (height() - h) / 2;
-    // The buttons draw their captions in the toolkit's font.
-    const QFontMetrics metrics(ToolkitTheme::DefaultFont());
-    int x = Scaled(10);
-    // Left: the devices, with room after the mute buttons for their meters.
-    auto place = [&](QWidget *w, int extra) {
-        if (!w->isVisibleTo(this) && w != m_pRecordPanel && w != m_pRecordState)
-            return;
-        const int width = metrics.horizontalAdvance(static_cast<QAbstractButton *>(w)->text())
-            + Scaled(20);
-        w->setGeometry(x, y, width, h);
-        x += width + Scaled(6) + extra;
+    const int gap = Scaled(4);
+    const int meter = Scaled(20); // the level meter and the phase arcs
+    struct Slot
+    {
+        CQvPngButton *button;
+        bool left;
+        int extra;
+        int rank;
     };
-    place(m_pCamera, 0);
-    place(m_pMic, Scaled(24));
-    place(m_pSpeaker, Scaled(24));
-    place(m_pAvTest, 0);
-    // Right: the conference's buttons, the network icon at the far right.
-    int right = width() - Scaled(10);
-    auto placeRight = [&](QWidget *w) {
-        const int width = metrics.horizontalAdvance(static_cast<QAbstractButton *>(w)->text())
-            + Scaled(20);
-        right -= width;
-        w->setGeometry(right, y, width, h);
-        right -= Scaled(6);
-    };
-    placeRight(m_pNet);
-    placeRight(m_pMore);
-    placeRight(m_pFloor);
-    placeRight(m_pSpeak);
-    if (!m_pRecordState->isHidden())
-        placeRight(m_pRecordState);
-    // Between them the recording panel while it shows, and the status label in what is left.
-    if (!m_pRecordPanel->isHidden())
-        place(m_pRecordPanel, 0);
+    std::vector<Slot> row = {{m_pCamera, true, 0, 0},
+                               {m_pMic, true, meter, 0},
+                               {m_pSpeaker, true, meter, kRankSpeaker},
+                               {m_pAvTest, true, 0, kRankAvTest}};
+    if (m_bRecordPanel)
+        row.push_back({m_pRecordPanel, true, 0, 0});
+    else
+        m_pRecordPanel->hide();
+    if (m_bRecordStateShown)
+        row.push_back({m_pRecordState, false, 0, kRankRecordState});
+    row.push_back({m_pSpeak, false, 0, kRankSpeak});
+    row.push_back({m_pFloor, false, 0, kRankFloor});
+    row.push_back({m_pMore, false, 0, 0});
+    row.push_back({m_pNet, false, 0, kRankNet});
+
+    std::vector<BarFit::Item> items;
+    for (const Slot &slot : row)
+        items.push_back({slot.button->PreferredWidth(true), slot.button->PreferredWidth(false),
+                         slot.extra, slot.rank});
+    // The two groups keep a gap between them as wide as a button.
+    const int available = width() - 2 * Scaled(8) - Scaled(24);
+    const BarFit::Plan plan = BarFit::Fit(items, available, gap);
+    m_bCaptions = plan.captions;
+
+    std::vector<CQvPngButton *> leaving;
+    int x = Scaled(8);
+    int right = width() - Scaled(8);
+    // The left group from the left edge; the right group from the right edge, inwards.
+    for (size_t i = 0; i < row.size(); ++i) {
+        CQvPngButton *button = row[i].button;
+        if (!plan.inBar[i]) {
+            leaving.push_back(button);
+            button->hide();
+            continue;
+        }
+        button->SetShowText(plan.captions);
+        const int w = plan.captions ? items[i].captionWidth : items[i].iconWidth;
+        if (row[i].left) {
+            button->setGeometry(x, y, w, h);
+            x += w + items[i].extra + gap;
+        }
+        button->show();
+    }
+    for (size_t i = row.size(); i-- > 0;) {
+        if (row[i].left || !plan.inBar[i])
+            continue;
+        const int w = plan.captions ? items[i].captionWidth : items[i].iconWidth;
+        right -= w;
+        row[i].button->setGeometry(right, y, w, h);
+        right -= gap;
+    }
+    SyncOverflow(leaving);
+    // The status label in what is left between the groups: it gives way rather than show a
+    // cut text.
     m_pStatus->setGeometry(x, 0, std::max(0, right - x), height());
-    // A narrow room leaves the label no room for its text: it gives way rather than show a cut.
     m_pStatus->setVisible(QFontMetrics(m_pStatus->font()).horizontalAdvance(
                               m_pStatus->GetWindowText())
                           <= m_pStatus->width());

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CDlgNetTip;
 class CDlgPopSPL;
@@ -125,6 +126,10 @@ public:
     CDlgPopSPL *SparePanel() const { return m_pSpare.get(); }
     // Creates the late panels now (timer 2010 does it two seconds after the bar).
     void CreateLatePanels();
+    // The buttons that a narrow bar moved into the presenter's menu (their control ids, as
+    // the menu's items), in the menu's order; their captions go first when the bar narrows.
+    const std::vector<UINT> &OverflowIds() const { return m_overflowIds; }
+    bool CaptionsShown() const { return m_bCaptions; }
 
 protected:
     void OnTimer(UINT_PTR id) override;
@@ -142,6 +147,12 @@ private:
     LRESULT OnVolumePos(WPARAM wParam, LPARAM lParam);
     uint32_t Now() const;
     QRect ButtonRectGlobal(const QWidget *button) const;
+    // Each button's icon for its state.
+    void UpdateIcons();
+    void UpdateRecordCaption();
+    void SyncOverflow(const std::vector<CQvPngButton *> &leaving);
+    void FillMenu();
+    void RefreshOverflowText(const CQvPngButton *button);
 
     IRoomController *m_pController = nullptr;
     std::function<void(bool)> m_recordStartStop;
@@ -181,4 +192,10 @@ private:
     uint32_t m_nRecordBitrate = 3200000;
     uint32_t m_nRecordFrameRate = 15;
     std::function<void(int)> m_deviceMode;
+    std::vector<UINT> m_overflowIds;
+    bool m_bCaptions = true;
+    bool m_bPresenterItems = false;
+    bool m_bRecordStateShown = false;
+    uint32_t m_nRecordStart = 0;
+    bool m_bRecordTimed = false; // m_nRecordStart belongs to the running recording
 };

@@ -6,6 +6,7 @@
 #include "ui/ControlNotify.h"
 #include "ui/RoundedOutline.h"
 #include "ui/ToolkitMessages.h"
+#include "ui/ThemeIcons.h"
 #include "ui/ToolkitTheme.h"
 #include "ui/XETip.h"
 
@@ -138,6 +139,15 @@ void CQvPngButton::LoadImages(unsigned normal, unsigned pressed, unsigned hover,
 void CQvPngButton::SetWindowText(const QString &caption)
 {
     setText(caption);
+    if (!m_strCaption.isEmpty())
+        setToolTip(caption);
+    RefreshBackground();
+}
+
+void CQvPngButton::SetShortCaption(const QString &caption)
+{
+    m_strCaption = caption;
+    setToolTip(caption.isEmpty() ? QString() : text());
     RefreshBackground();
 }
 
@@ -352,7 +362,7 @@ void CQvPngButton::DrawFallback(QPainter &painter, const QRect &r, const Choice 
         PaintGlyph(painter, r, m_nFallbackGlyph, choice.colour);
         return;
     }
-    if (m_bTextShown && !text().isEmpty())
+    if (m_bTextShown && !CaptionText().isEmpty())
         PaintPlainFace(painter, r, ColorFromRef(m_textColors[choice.colour]), choice.colour);
 }
 
@@ -377,6 +387,16 @@ void CQvPngButton::DrawItem(QPainter &painter)
         painter.drawImage(target, *image);
     else if (m_bImagesRequested)
         DrawFallback(painter, target, choice);
+
+    if (!m_strIcon.isEmpty()) {
+        const QRect icon = IconRect();
+        const QColor colour = m_clrIcon.isValid() && choice.colour != LookDisabled
+                                  ? m_clrIcon
+                                  : ColorFromRef(m_textColors[choice.colour]);
+        const QPixmap pixmap = ThemeIcons::InstalledPixmap(m_strIcon, icon.width(), colour);
+        if (!pixmap.isNull())
+            painter.drawPixmap(icon.topLeft(), pixmap);
+    }
 
     DrawButtonText(painter, ColorFromRef(m_textColors[choice.colour]));
 
@@ -403,9 +423,55 @@ void CQvPngButton::DrawItem(QPainter &painter)
     }
 }
 
+void CQvPngButton::SetThemeIcon(const QString &name, const QColor &color)
+{
+    if (name == m_strIcon && color == m_clrIcon)
+        return;
+    m_strIcon = name;
+    m_clrIcon = color;
+    RefreshBackground();
+}
+
+void CQvPngButton::SetIconSide(int side)
+{
+    m_nIconSide = side;
+    update();
+}
+
+QRect CQvPngButton::IconRect() const
+{
+    if (m_strIcon.isEmpty())
+        return QRect();
+    const QRect drawn = DrawnRect();
+    const int side = std::min(Scaled(m_nIconSide), drawn.height());
+    const int top = drawn.top() + (drawn.height() - side) / 2;
+    if (m_bTextShown && !CaptionText().isEmpty())
+        return QRect(drawn.left() + Scaled(8), top, side, side);
+    return QRect(drawn.left() + (drawn.width() - side) / 2, top, side, side);
+}
+
+int CQvPngButton::PreferredWidth(bool withCaption) const
+{
+    const int icon = m_strIcon.isEmpty() ? 0 : Scaled(m_nIconSide);
+    if (!withCaption || CaptionText().isEmpty())
+        return icon + Scaled(16);
+    int caption = 0;
+    for (Look look : {PngButtonState::LookNormal, PngButtonState::LookHover,
+                      PngButtonState::LookPressed, PngButtonState::LookDisabled})
+        caption = std::max(caption, QFontMetrics(FontFor(look)).horizontalAdvance(CaptionText()));
+    return Scaled(8) + (icon ? icon + Scaled(6) : 0) + caption + Scaled(8);
+}
+
 QRect CQvPngButton::TextLayout() const
 {
     QRect layout;
+    if (!m_strIcon.isEmpty() && m_bOffsetMode) {
+        // Right of the icon, left-aligned.
+        layout = DrawnRect();
+        layout.setLeft(IconRect().right() + 1 + Scaled(6));
+        layout.setRight(layout.right() - Scaled(4));
+        return layout;
+    }
     if (m_bOffsetMode) {
         layout = DrawnRect();
         layout.setLeft(layout.left() + m_textOffset.x());
@@ -424,7 +490,7 @@ int CQvPngButton::FitWidthToText(int minWidth)
     int needed = 0;
     for (Look look : {PngButtonState::LookNormal, PngButtonState::LookHover,
                       PngButtonState::LookPressed, PngButtonState::LookDisabled})
-        needed = std::max(needed, QFontMetrics(FontFor(look)).horizontalAdvance(text()));
+        needed = std::max(needed, QFontMetrics(FontFor(look)).horizontalAdvance(CaptionText()));
     needed += width() - TextLayout().width() + Scaled(8);
     resize(std::max(minWidth, needed), height());
     return width();
@@ -435,12 +501,12 @@ QString CQvPngButton::ShownText() const
     if (!m_bTextShown)
         return QString();
     const QFont font = FontFor(CurrentChoice().font);
-    return QFontMetrics(font).elidedText(text(), Qt::ElideRight, TextLayout().width());
+    return QFontMetrics(font).elidedText(CaptionText(), Qt::ElideRight, TextLayout().width());
 }
 
 void CQvPngButton::DrawButtonText(QPainter &painter, const QColor &color)
 {
-    if (!m_bTextShown || text().isEmpty())
+    if (!m_bTextShown || CaptionText().isEmpty())
         return;
     const Look look = CurrentChoice().font;
     const QFont font = FontFor(look);
@@ -448,8 +514,9 @@ void CQvPngButton::DrawButtonText(QPainter &painter, const QColor &color)
     painter.setFont(font);
     painter.setPen(color);
     const QString shown = ShownText();
+    const bool centred = m_bCenterText && m_strIcon.isEmpty();
     painter.drawText(layout,
-                     (m_bCenterText ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter
+                     (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter
                          | Qt::TextSingleLine,
                      shown);
 }

@@ -73,6 +73,23 @@ public:
     void SetExpandOnMove(bool expand) { m_bEnlargeOnMove = expand; }
     void RefreshBackground();
     void SetShowText(bool show) { m_bTextShown = show; update(); }
+    // An icon of the desktop's icon theme (ThemeIcons), drawn over the skin plate at the
+    // pixel size it shows: left of the caption, or centred while the caption is hidden. Its
+    // colour is the caption's colour of the state unless one is given (a red recording mark).
+    void SetThemeIcon(const QString &name, const QColor &color = QColor());
+    QString ThemeIconName() const { return m_strIcon; }
+    // The icon's side in unscaled pixels (20 by default).
+    void SetIconSide(int side);
+    // Where the icon is drawn; empty without an icon.
+    QRect IconRect() const;
+    // The width the button needs for its icon and caption (its caption hidden: the icon alone).
+    int PreferredWidth(bool withCaption) const;
+    bool IsTextShown() const { return m_bTextShown; }
+    // A short caption drawn in place of the window text, which then shows as the button's
+    // tip (the window text stays what the owner set: "Turn Camera Off" under "Camera").
+    void SetShortCaption(const QString &caption);
+    // What the button draws as its caption: the short caption, else the window text.
+    QString CaptionText() const { return m_strCaption.isEmpty() ? text() : m_strCaption; }
 
     virtual void MoveWindow(const QRect &rect, bool repaint = true);
     virtual void MoveWindow(int x, int y, int width, int height, bool repaint = true);
@@ -147,4 +164,8 @@ private:
     bool m_bHovering = false;
     bool m_bEnlarged = false;
     bool m_bEnlargeOnMove = true;
+    QString m_strIcon;
+    QString m_strCaption;
+    QColor m_clrIcon;
+    int m_nIconSide = 20;
 };

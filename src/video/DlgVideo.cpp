@@ -34,6 +34,8 @@
 #include <QPointingDevice>
 #include <QRegion>
 #include <QScreen>
+
+#include <cmath>
 #include <QThread>
 #include <QWindow>
 
@@ -301,6 +303,22 @@ QRect CDlgVideo::ComputeOutputRect(const QSize &client, bool mainFlag, int kind,
     return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
 }
 
+QRect CDlgVideo::FitPicture(const QRect &output, const QSize &picture)
+{
+    if (output.isEmpty() || picture.isEmpty())
+        return output;
+    const qint64 w = output.width();
+    const qint64 h = output.height();
+    if (w * picture.height() > h * picture.width()) {
+        const int width = int(h * picture.width() / picture.height());
+        return QRect(output.left() + (output.width() - width) / 2, output.top(), width,
+                     output.height());
+    }
+    const int height = int(w * picture.height() / picture.width());
+    return QRect(output.left(), output.top() + (output.height() - height) / 2, output.width(),
+                 height);
+}
+
 QRect CDlgVideo::ComputeCameraPanelRect(const QSize &client, bool mainFlag, int kind)
 {
     const QRect area = ComputeOutputRect(client, mainFlag, kind, false, ModeFill);
@@ -311,6 +329,8 @@ QRect CDlgVideo::ComputeCameraPanelRect(const QSize &client, bool mainFlag, int 
 void CDlgVideo::UpdateOutputRect()
 {
     m_outputRect = ComputeOutputRect(size(), m_bMain, m_nKind, m_bCameraPanel, m_nDisplayMode);
+    m_pictureRect = m_nDisplayMode == ModeFill ? FitPicture(m_outputRect, m_pictureShape)
+                                               : m_outputRect;
     m_bUsable = m_outputRect.width() >= 10 && m_outputRect.height() >= 10;
     // The source's pictures are made at the size they are drawn, so painting only copies them.
     uint16_t source = 0;
@@ -319,8 +339,8 @@ void CDlgVideo::UpdateOutputRect()
         if (m_renderer != 0)
             source = m_wSourceId;
     }
-    if (source != 0 && m_pHost && !m_outputRect.isEmpty())
-        m_pHost->SetVideoRect(source, m_outputRect);
+    if (source != 0 && m_pHost && !m_pictureRect.isEmpty())
+        m_pHost->SetVideoRect(source, m_pictureRect);
 }
 
 void CDlgVideo::PlaceSpeakIndicator()
@@ -464,6 +484,18 @@ LRESULT CDlgVideo::OnVideoFrame(const Message &message)
         ++m_nFrames;
     }
     m_bVideoArrived = true;
+    // A picture of another shape than the last (more than 1 % apart) places the picture again;
+    // an image made at the picture rectangle's size keeps it.
+    const QSize shape = frame->picture ? frame->picture->Size() : frame->image.size();
+    if (!shape.isEmpty()
+        && std::abs(double(shape.width()) * m_pictureShape.height()
+                    - double(m_pictureShape.width()) * shape.height())
+               > 0.01 * double(m_pictureShape.width()) * shape.height()) {
+        m_pictureShape = shape;
+        UpdateOutputRect();
+        update();
+        return 1;
+    }
     update(m_outputRect);
     return 1;
 }
@@ -663,19 +695,23 @@ void CDlgVideo::paintEvent(QPaintEvent *)
     }
     const COLORREF back = g_SkinColors.clrPlayBack;
     const QColor fill = ColorFromRef(m_nDisplayMode == ModeFill ? 0xE8E8E8 : back);
-    // An opaque picture covers its rectangle: only the margins around it are filled.
+    // An opaque picture covers its rectangle: only the margins around it are filled, the
+    // bars beside a picture of another shape than the window in the play-back colour.
     if (!picture && frame.hasAlphaChannel()) {
         painter.fillRect(rect(), fill);
+        painter.fillRect(m_outputRect, ColorFromRef(back));
     } else {
         for (const QRect &margin : QRegion(rect()).subtracted(m_outputRect))
             painter.fillRect(margin, fill);
+        for (const QRect &bar : QRegion(m_outputRect).subtracted(m_pictureRect))
+            painter.fillRect(bar, ColorFromRef(back));
     }
-    // A decoded picture comes converted at the output's size; until the player has heard of a
-    // new size it is converted here.
-    if (picture && frame.size() != m_outputRect.size())
-        PaintVideoPicture(painter, *picture, m_outputRect, m_scratch);
+    // A decoded picture comes converted at the picture rectangle's size; until the player has
+    // heard of a new size it is converted here.
+    if (picture && frame.size() != m_pictureRect.size())
+        PaintVideoPicture(painter, *picture, m_pictureRect, m_scratch);
     else
-        painter.drawImage(m_outputRect, frame);
+        painter.drawImage(m_pictureRect, frame);
 }
 
 // ---- Mouse and menu ------------------------------------------------------------------------

@@ -106,6 +106,11 @@ public:
     static QRect ComputeOutputRect(const QSize &client, bool mainFlag, int kind, bool cameraPanel,
                                    int displayMode);
     QRect GetOutputRect() const { return m_outputRect; }
+    // Where the picture is drawn inside the output rectangle: the whole of it in the keep-4:3
+    // and keep-16:9 modes, and in fill mode the largest rectangle of the picture's own shape,
+    // centred, so that a window of another shape does not stretch the video.
+    static QRect FitPicture(const QRect &output, const QSize &picture);
+    QRect GetPictureRect() const { return m_pictureRect; }
     // Where the camera panel lies: the bottom ninth of the area the picture fills.
     static QRect ComputeCameraPanelRect(const QSize &client, bool mainFlag, int kind);
 
@@ -189,6 +194,8 @@ private:
     bool m_bCameraPanel = false;
     bool m_bHidden = false;
     QRect m_outputRect;
+    QRect m_pictureRect;
+    QSize m_pictureShape{16, 9}; // the shape of the source's pictures, until one arrives
     QImage m_frame;
     std::shared_ptr<const IVideoPicture> m_picture;     // a decoded picture m_frame shows
     QImage m_scratch;                                   // where it is converted when it must be

@@ -8,20 +8,27 @@ namespace {
 
 using EachOthersVideoTest = MeetingTest;
 
-// The picture number of the test picture a video window shows: the picture fills the window's
-// width or height at 16:9, centred.
+// The picture number of the test picture a video window shows: the picture keeps its own shape
+// (the camera's channel size) and fills the window's width or height, centred, inside the
+// window's one-pixel frame.
 std::optional<uint32_t> PictureNumber(const QImage &shot)
 {
     if (shot.isNull())
         return std::nullopt;
     if (const auto number = LoopbackFrameCounter::Read(shot))
         return number;
-    QSize picture(16, 9);
-    picture.scale(shot.size(), Qt::KeepAspectRatio);
-    const QRect fitted(QPoint((shot.width() - picture.width()) / 2,
-                              (shot.height() - picture.height()) / 2),
-                       picture);
-    return LoopbackFrameCounter::Read(shot.copy(fitted));
+    for (const QRect area : {shot.rect().adjusted(1, 1, -1, -1), shot.rect()}) {
+        for (const QSize shape : {QSize(16, 9), QSize(4, 3), QSize(11, 9), QSize(5, 4)}) {
+            QSize picture = shape;
+            picture.scale(area.size(), Qt::KeepAspectRatio);
+            const QRect fitted(QPoint(area.left() + (area.width() - picture.width()) / 2,
+                                      area.top() + (area.height() - picture.height()) / 2),
+                               picture);
+            if (const auto number = LoopbackFrameCounter::Read(shot.copy(fitted)))
+                return number;
+        }
+    }
+    return std::nullopt;
 }
 
 // Until the window shows a test picture with a number above `after`; the number seen last.

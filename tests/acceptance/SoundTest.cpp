@@ -2,6 +2,7 @@
 
 #include "endtoend/VoiceSignal.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QImage>
 
@@ -83,6 +84,19 @@ protected:
     QString m_speaker;
 };
 
+// Pixels of a strong red (the mark of a muted microphone).
+int RedPixels(const QImage &picture)
+{
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+        }
+    }
+    return red;
+}
+
 } // namespace
 
 // The user's voice comes out of the chair's speaker as it was spoken. Muted at the user's status
@@ -110,9 +124,12 @@ TEST_F(SoundTest, TheVoiceIsHeardItsMeterMovesAndTheMuteSilencesIt)
     ASSERT_TRUE(user.WaitVisible(kMicMeter));
     ASSERT_TRUE(user.Click(kMicTestButton));
 
-    // Muted at the status bar: the chair hears silence and the meter shows nothing, whatever
-    // the microphone hears.
+    // Muted at the status bar: its button's icon turns into the red crossed-out microphone,
+    // the chair hears silence and the meter shows nothing, whatever the microphone hears.
+    EXPECT_EQ(RedPixels(user.Picture(kMicButton)), 0) << "a red microphone before the mute";
     ASSERT_TRUE(user.Click(kMicButton));
+    EXPECT_TRUE(user.WaitUntil([&] { return RedPixels(user.Picture(kMicButton)) > 20; },
+                               "the muted microphone's red icon", 10));
     ASSERT_TRUE(WaitPlayed(chair, [](const std::vector<std::int16_t> &p) { return SilentFor(p, 4); },
                            played));
     const QImage empty = user.Picture(kMicMeter);
@@ -120,9 +137,11 @@ TEST_F(SoundTest, TheVoiceIsHeardItsMeterMovesAndTheMuteSilencesIt)
     for (int look = 0; look < 5; ++look)
         EXPECT_EQ(user.Picture(kMicMeter), empty) << "the muted meter moved";
 
-    // Unmuted: the meter lights up with the chirp and is empty again in its pause, and the
-    // chair hears the voice again.
+    // Unmuted: the icon is the microphone again, the meter lights up with the chirp and is
+    // empty again in its pause, and the chair hears the voice again.
     ASSERT_TRUE(user.Click(kMicButton));
+    EXPECT_TRUE(user.WaitUntil([&] { return RedPixels(user.Picture(kMicButton)) == 0; },
+                               "the microphone's icon without red", 10));
     for (bool lit : {true, false, true}) {
         EXPECT_TRUE(user.WaitUntil([&] { return (user.Picture(kMicMeter) != empty) == lit; },
                                    lit ? "the meter to light up" : "the meter to go dark", 10));

@@ -297,20 +297,20 @@ TEST_F(EnglishRoom, SpeaksEnglish)
     const QImage shot = m_room->grab().toImage();
     ASSERT_FALSE(shot.isNull());
     shot.save(TestSupport::OutputDir() + QStringLiteral("/room-english.png"));
-    // The bar's buttons stand on their accent plates, with white captions on them.
+    // The title band's buttons: a white icon and a white caption on the dark band.
     const QRect settings = bar->Button(CDlgControlBar::IdHotLine)->geometry().translated(
         bar->mapTo(m_room, QPoint(0, 0)));
     int white = 0;
-    int accent = 0;
+    int dark = 0;
     for (int y = settings.top(); y <= settings.bottom(); ++y) {
         for (int x = settings.left(); x <= settings.right(); ++x) {
             const QColor c = shot.pixelColor(x, y);
             white += c.red() > 230 && c.green() > 230 && c.blue() > 230;
-            accent += c.blue() > 180 && c.red() < 120;
+            dark += c == QColor(0x33, 0x33, 0x33);
         }
     }
-    EXPECT_GT(accent, settings.width() * settings.height() / 2) << "plate";
-    EXPECT_GT(white, 20) << "caption";
+    EXPECT_GT(dark, settings.width() * settings.height() / 2) << "band";
+    EXPECT_GT(white, 20) << "icon and caption";
 }
 
 namespace {

@@ -167,6 +167,35 @@ TEST_P(FullScreenBar, ButtonsAtTheirScaledPlacesAndDockedAtTheTop)
     EXPECT_TRUE(m_host.calls.contains(QStringLiteral("hide-tab")));
 }
 
+// Each picture button shows its theme icon above its caption, and the device button's icon
+// follows its mode: the speaker, muted, the hand to raise, waiting, on the air.
+TEST_P(FullScreenBar, ButtonsShowIconsAndTheDeviceModeSwapsItsIcon)
+{
+    m_host.fullScreen = true;
+    m_bar->DockAtTop();
+    m_bar->RefreshButtons();
+    const auto iconArea = [this](CDlgFullDockX::ControlId id) {
+        const QRect r = m_bar->Button(id)->geometry();
+        return QRect(r.center().x() - Scaled(12),
+                     r.top() + (r.height() - Scaled(15) - Scaled(24)) / 2, Scaled(24), Scaled(24));
+    };
+    const QImage picture = Picture::Save(
+        m_bar->Surface().Layer(), QStringLiteral("full-screen-bar-icons-%1.png").arg(GetParam()));
+    for (CDlgFullDockX::ControlId id : {CDlgFullDockX::IdBoard, CDlgFullDockX::IdDevice,
+                                        CDlgFullDockX::IdUserPage, CDlgFullDockX::IdOtherPage})
+        EXPECT_TRUE(Picture::ShowsDetail(picture, iconArea(id), 3)) << id;
+    EXPECT_TRUE(
+        Picture::ShowsDetail(picture, m_bar->Button(CDlgFullDockX::IdMore)->geometry(), 3));
+    QImage previous;
+    for (int mode : {0, 1, 4, 5, 6}) {
+        m_bar->SetDeviceMode(mode);
+        const QImage icon = Picture::Normalised(m_bar->Surface().Layer())
+                                .copy(iconArea(CDlgFullDockX::IdDevice));
+        EXPECT_NE(icon, previous) << mode;
+        previous = icon;
+    }
+}
+
 // What the exit button does in each state of the room.
 TEST_P(FullScreenBar, LeavingAsksTheRoomByState)
 {

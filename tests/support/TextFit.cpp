@@ -65,8 +65,10 @@ QString CutText(const QWidget *w)
     if (dynamic_cast<const CDlgPopSwitch *>(w->parentWidget()))
         return {};
     if (const auto *button = dynamic_cast<const CQvPngButton *>(w)) {
+        // A short caption stands for the text, which shows as the tip.
         const QString shown = button->ShownText();
-        return shown.isEmpty() || shown == button->text() ? QString() : button->text();
+        return shown.isEmpty() || shown == button->CaptionText() ? QString()
+                                                                 : button->CaptionText();
     }
     if (const auto *button = dynamic_cast<const CZNGdiBtn *>(w))
         return button->text().isEmpty() || button->ShownText() == button->text() ? QString()

@@ -235,24 +235,36 @@ TEST_F(VideoWindowTest, PopupKeepsAMinimumSize)
 }
 
 // The output rectangle follows the display mode and the window's size, and the source's player
-// hears each one, so that it makes its pictures at the size they are drawn.
+// hears where the picture goes, so that it makes its pictures at the size they are drawn: in fill
+// mode the picture keeps its own shape (16:9 until a picture says otherwise) inside the output.
 TEST_F(VideoWindowTest, DisplayModeCommandsChangeTheOutput)
 {
     c.Sync().UpdateVideoWnd(16);
-    EXPECT_EQ(c.videoRects[16], QRect(1, 1, 398, 298));
+    EXPECT_EQ(window->GetOutputRect(), QRect(1, 1, 398, 298));
+    EXPECT_EQ(c.videoRects[16], QRect(1, 38, 398, 223));
     window->OnMenuCommand(IDM_VIDEO_KEEP43);
     EXPECT_EQ(window->GetDisplayMode(), CDlgVideo::ModeKeep43);
     EXPECT_EQ(window->GetOutputRect(), QRect(1, 1, 397, 298));
     EXPECT_EQ(c.videoRects[16], QRect(1, 1, 397, 298));
     window->OnMenuCommand(IDM_VIDEO_FILL);
     EXPECT_EQ(window->GetOutputRect(), QRect(1, 1, 398, 298));
-    EXPECT_EQ(c.videoRects[16], QRect(1, 1, 398, 298));
+    EXPECT_EQ(c.videoRects[16], QRect(1, 38, 398, 223));
+    // A 4:3 picture is shown 4:3; pictures made at the rectangle's own size keep it.
+    for (const QSize &size : {QSize(640, 480), QSize(397, 298)}) {
+        CVideoFrame frame;
+        frame.mediaId = 16;
+        frame.picture = std::make_shared<FakeVideoPicture>(size);
+        ::PostMessage(window->GetSafeHwnd(), WM_VIDEO_FRAME, 16, 0,
+                      MakeMessageData(std::move(frame)));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(c.videoRects[16], QRect(1, 1, 397, 298)) << size.width();
+    }
     // The room is not shown: Qt holds a hidden window's resize event until it shows.
     const QSize before = window->size();
     window->resize(301, 171);
     QResizeEvent resized(window->size(), before);
     QCoreApplication::sendEvent(window, &resized);
-    EXPECT_EQ(c.videoRects[16], QRect(1, 1, 299, 169));
+    EXPECT_EQ(c.videoRects[16], QRect(1, 1, 225, 169).translated((299 - 225) / 2, 0));
     c.Sync().CloseVideoWndByMediaId(16);
     window->OnMenuCommand(IDM_VIDEO_KEEP169);
     c.Sync().UpdateVideoWnd(24);
@@ -471,7 +483,7 @@ TEST_F(VideoWindowTest, ADecodedPictureIsPaintedAtTheSizeOfTheOutput)
 TEST_F(VideoWindowTest, APictureConvertedAtTheOutputsSizeIsOnlyCopied)
 {
     c.Sync().UpdateVideoWnd(16);
-    const QRect out = window->GetOutputRect();
+    const QRect out = window->GetPictureRect();
     auto picture = std::make_shared<FakeVideoPicture>(QSize(640, 360));
     QImage converted(out.size(), QImage::Format_RGB32);
     converted.fill(Qt::magenta);

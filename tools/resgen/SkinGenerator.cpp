@@ -5,7 +5,7 @@
 
 #include "SkinCatalog.h"
 #include "SkinPainter.h"
-#include "ThemeIcons.h"
+#include "ui/ThemeIcons.h"
 #include "foundation/SkinBundleLayout.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "SkinPainter.h"
 
-#include "ThemeIcons.h"
+#include "ui/ThemeIcons.h"
 
 #include <QLinearGradient>
 #include <QPainter>

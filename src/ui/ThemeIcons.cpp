@@ -1,0 +1,98 @@
+#include "ui/ThemeIcons.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+
+ThemeIcons::ThemeIcons(QString themeDir)
+    : m_strThemeDir(std::move(themeDir))
+{
+}
+
+ThemeIcons ThemeIcons::Installed()
+{
+    return ThemeIcons(QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                             QStringLiteral("icons/Adwaita"),
+                                             QStandardPaths::LocateDirectory));
+}
+
+QString ThemeIcons::FilePath(const QString &name) const
+{
+    if (m_strThemeDir.isEmpty() || name.isEmpty())
+        return QString();
+    // Symbolic icons live in scalable/<context>/<name>-symbolic.svg.
+    const QString file = name + QStringLiteral("-symbolic.svg");
+    QDirIterator it(m_strThemeDir + QStringLiteral("/scalable"), {file}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
+bool ThemeIcons::Paint(QPainter &painter, const QRectF &box, const QString &name,
+                       const QColor &color) const
+{
+    const QString path = FilePath(name);
+    if (path.isEmpty())
+        return false;
+    QSvgRenderer svg(path);
+    if (!svg.isValid())
+        return false;
+    // Drawn on a layer of the box's device size, then filled with the colour where the
+    // drawing covers it: the theme's own colour never shows.
+    const QRectF device = painter.transform().mapRect(box);
+    QImage layer(device.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    QPainter p(&layer);
+    p.setRenderHint(QPainter::Antialiasing);
+    svg.render(&p, QRectF(QPointF(0, 0), device.size()));
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(layer.rect(), color);
+    p.end();
+    painter.drawImage(box, layer);
+    return true;
+}
+
+namespace {
+
+QString CacheKey(const QString &themeDir, const QString &name, int side, const QColor &color)
+{
+    return QStringLiteral("themeicon:%1:%2:%3:%4")
+        .arg(themeDir, name)
+        .arg(side)
+        .arg(color.rgba(), 8, 16);
+}
+
+} // namespace
+
+QPixmap ThemeIcons::InstalledPixmap(const QString &name, int side, const QColor &color)
+{
+    QPixmap cached;
+    if (QPixmapCache::find(CacheKey(QStringLiteral("installed"), name, side, color), &cached))
+        return cached;
+    cached = Installed().Pixmap(name, side, color);
+    if (!cached.isNull())
+        QPixmapCache::insert(CacheKey(QStringLiteral("installed"), name, side, color), cached);
+    return cached;
+}
+
+QPixmap ThemeIcons::Pixmap(const QString &name, int side, const QColor &color) const
+{
+    if (side <= 0)
+        return QPixmap();
+    const QString key = CacheKey(m_strThemeDir, name, side, color);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    const bool painted = Paint(p, QRectF(0, 0, side, side), name, color);
+    p.end();
+    if (!painted)
+        return QPixmap();
+    cached = QPixmap::fromImage(image);
+    QPixmapCache::insert(key, cached);
+    return cached;
+}

@@ -1,0 +1,228 @@
+// The room's bars as the user sees them, in English and in traditional Chinese at display scale
+// 1.0 and 2.0, on the loopback service: every bar button shows its icon and a state change
+// swaps it; at 800, 955 and 1280 pixels of room width (times the scale) no two controls
+// overlap and every control lies inside the window; the participants' videos keep 16:9.
+#include "support/LoopbackRoomFixture.h"
+#include "support/PictureCheck.h"
+
+#include "common/TestSupport.h"
+#include "foundation/DisplayScale.h"
+#include "foundation/FoundationConstants.h"
+#include "room/DlgControlBar.h"
+#include "room/DlgStatusBar.h"
+#include "ui/QvPngButton.h"
+#include "video/DlgVideo.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct LookCase
+{
+    int language; // 1 English, 2 traditional Chinese
+    double scale;
+};
+
+class RoomBarsLook : public XMainFrameRoomTest, public ::testing::WithParamInterface<LookCase>
+{
+protected:
+    void SetUp() override
+    {
+        m_savedScale = g_fExchangePW;
+        CConfigManger &config = CConfigManger::Instance();
+        config.LoadLanguage();
+        config.SetLanguage(GetParam().language);
+        g_fExchangePW = GetParam().scale;
+        InitDefaultFonts(kDefaultFontFace.toString());
+        config.LoadSkinColors();
+        XMainFrameRoomTest::SetUp();
+    }
+    void TearDown() override
+    {
+        XMainFrameRoomTest::TearDown();
+        CConfigManger &config = CConfigManger::Instance();
+        config.SetLanguage(0);
+        g_fExchangePW = m_savedScale;
+        InitDefaultFonts(kDefaultFontFace.toString());
+        config.LoadSkinColors();
+    }
+
+    QString Name(const QString &what) const
+    {
+        return QStringLiteral("room-bars-%1-%2-%3.png")
+            .arg(what, GetParam().language == 1 ? QStringLiteral("en") : QStringLiteral("tw"))
+            .arg(GetParam().scale > 1.5 ? 2 : 1);
+    }
+
+    // Resizes the room and lets both bars lay themselves out.
+    // The room cannot be narrower than its minimum width (920 at scale 1).
+    void ShowAt(int width)
+    {
+        m_room->show();
+        QCoreApplication::processEvents();
+        const QSize wanted(int(width * GetParam().scale), int(760 * GetParam().scale));
+        m_room->resize(wanted);
+        ASSERT_TRUE(TestSupport::WaitFor([&] {
+            return m_room->size() == wanted.expandedTo(m_room->minimumSize());
+        }));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    // The bars' buttons that show now, where they lie in the room.
+    std::vector<std::pair<QAbstractButton *, QRect>> Controls() const
+    {
+        std::vector<std::pair<QAbstractButton *, QRect>> controls;
+        for (QWidget *bar : {static_cast<QWidget *>(m_room->GetControlBar()),
+                             static_cast<QWidget *>(m_room->GetStatusBar())}) {
+            for (QAbstractButton *button : bar->findChildren<QAbstractButton *>()) {
+                if (button->isVisibleTo(m_room) && !button->size().isEmpty())
+                    controls.emplace_back(button, Picture::RectIn(button, m_room));
+            }
+        }
+        return controls;
+    }
+
+    // The bar buttons that carry an icon, with their icon's rectangle in the room.
+    std::vector<std::pair<CQvPngButton *, QRect>> IconButtons() const
+    {
+        std::vector<std::pair<CQvPngButton *, QRect>> found;
+        for (const auto &[control, rect] : Controls()) {
+            auto *button = dynamic_cast<CQvPngButton *>(control);
+            if (button && !button->ThemeIconName().isEmpty())
+                found.emplace_back(button, button->IconRect().translated(rect.topLeft()));
+        }
+        return found;
+    }
+
+    QImage IconPicture(CQvPngButton *button)
+    {
+        QCoreApplication::processEvents();
+        return m_room->grab(Picture::RectIn(button, m_room)).toImage().copy(button->IconRect());
+    }
+
+    double m_savedScale = 1.0;
+};
+
+QString Label(const QAbstractButton *button)
+{
+    return button->objectName() + QLatin1Char('/') + button->text();
+}
+
+TEST_P(RoomBarsLook, EachBarButtonShowsItsIconAndAStateChangeSwapsIt)
+{
+    ShowAt(1280);
+    const QImage shot = Picture::Shot(*m_room, Name(QStringLiteral("1280")));
+    const auto icons = IconButtons();
+    ASSERT_GE(icons.size(), size_t(10));
+    for (const auto &[button, icon] : icons) {
+        // An icon is more than a flat patch of the bar's background.
+        EXPECT_TRUE(Picture::ShowsDetail(shot, icon, 3)) << qPrintable(Label(button));
+        // Drawn at the scale's own pixel size, not a small picture blown up.
+        EXPECT_GE(icon.width(), Scaled(16)) << qPrintable(Label(button));
+    }
+
+    // Clicks that change a state: the camera, the microphone, the speaker, the view lock.
+    CDlgStatusBar *status = m_room->GetStatusBar();
+    const std::vector<CQvPngButton *> toggles = {
+        status->Button(CDlgStatusBar::IdCamera), status->Button(CDlgStatusBar::IdMic),
+        status->Button(CDlgStatusBar::IdSpeaker),
+        m_room->GetControlBar()->Button(CDlgControlBar::IdViewLock)};
+    for (CQvPngButton *button : toggles) {
+        ASSERT_TRUE(button->isVisible()) << qPrintable(Label(button));
+        const QImage before = IconPicture(button);
+        const QString name = button->ThemeIconName();
+        button->click();
+        QCoreApplication::processEvents();
+        const QString changed = button->ThemeIconName();
+        EXPECT_NE(changed, name) << qPrintable(Label(button));
+        EXPECT_NE(IconPicture(button), before) << qPrintable(Label(button));
+        // Back again (the speaker's icon then shows its volume, which the engine may have set
+        // meanwhile).
+        button->click();
+        QCoreApplication::processEvents();
+        EXPECT_NE(button->ThemeIconName(), changed) << "back: " << qPrintable(Label(button));
+    }
+}
+
+TEST_P(RoomBarsLook, NarrowRoomsKeepEveryControlApartAndInside)
+{
+    for (const int width : {1280, 955, 800}) {
+        SCOPED_TRACE(width);
+        ShowAt(width);
+        const QRect room = m_room->rect();
+        const QImage shot = Picture::Shot(*m_room, Name(QString::number(width)));
+        const auto controls = Controls();
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const auto &[button, rect] = controls[i];
+            EXPECT_TRUE(room.contains(rect))
+                << qPrintable(Label(button)) << " at " << qPrintable(Picture::Describe(rect));
+            for (size_t j = i + 1; j < controls.size(); ++j) {
+                const auto &[other, otherRect] = controls[j];
+                // A button inside another (the page tab's own buttons) is one control.
+                if (button->isAncestorOf(other) || other->isAncestorOf(button))
+                    continue;
+                EXPECT_FALSE(rect.intersects(otherRect))
+                    << qPrintable(Label(button)) << " " << qPrintable(Picture::Describe(rect))
+                    << " overlaps " << qPrintable(Label(other)) << " "
+                    << qPrintable(Picture::Describe(otherRect));
+            }
+        }
+        // What left the narrow status bar is in its more menu.
+        CDlgStatusBar *status = m_room->GetStatusBar();
+        for (UINT id : status->OverflowIds())
+            EXPECT_FALSE(status->Button(CDlgStatusBar::ControlId(id))->isVisible()) << id;
+        if (width == 1280)
+            EXPECT_TRUE(status->OverflowIds().empty());
+    }
+}
+
+TEST_P(RoomBarsLook, VideosKeepTheirShape)
+{
+    for (const int width : {955, 1280}) {
+        SCOPED_TRACE(width);
+        ShowAt(width);
+        std::vector<CDlgVideo *> showing;
+        ASSERT_TRUE(TestSupport::WaitFor(
+            [&] {
+                showing.clear();
+                for (QWidget *w : QApplication::allWidgets()) {
+                    auto *video = dynamic_cast<CDlgVideo *>(w);
+                    if (video && video->isVisible() && video->HasFrame()
+                        && m_room->isAncestorOf(video))
+                        showing.push_back(video);
+                }
+                // A window just shown is laid out with its first resize.
+                return !showing.empty()
+                       && std::all_of(showing.begin(), showing.end(), [](CDlgVideo *video) {
+                              return !video->GetPictureRect().isEmpty();
+                          });
+            },
+            30000));
+        Picture::Shot(*m_room, Name(QStringLiteral("video-%1").arg(width)));
+        for (CDlgVideo *video : showing) {
+            const QRect drawn = video->GetPictureRect();
+            ASSERT_FALSE(drawn.isEmpty());
+            const double shape = double(drawn.width()) / drawn.height();
+            EXPECT_NEAR(shape / (16.0 / 9.0), 1.0, 0.01)
+                << qPrintable(Picture::Describe(drawn)) << " in "
+                << qPrintable(Picture::Describe(video->rect()));
+            EXPECT_TRUE(video->rect().contains(drawn));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndScales, RoomBarsLook,
+                         ::testing::Values(LookCase{1, 1.0}, LookCase{1, 2.0}, LookCase{2, 1.0},
+                                           LookCase{2, 2.0}),
+                         [](const ::testing::TestParamInfo<LookCase> &info) {
+                             return std::string(info.param.language == 1 ? "English"
+                                                                         : "Traditional")
+                                    + (info.param.scale > 1.5 ? "Scale2" : "Scale1");
+                         });
+
+} // namespace
