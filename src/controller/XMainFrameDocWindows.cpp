@@ -67,11 +67,13 @@ uint32_t XMainFrame::NextDocView()
 
 void XMainFrame::CloseBoard()
 {
-    // The room closes the board through its command, after the tab's click has ended.
+    // The board is a view of the document library like any document, and closing its tab
+    // closes it; the media-file sharing, which the room's stop command ends, is not the
+    // board's. The close runs after the tab's click has ended, as the tab may go with it.
     if (m_room)
-        QTimer::singleShot(0, m_room, [room = QPointer<CQVClientDlg>(m_room)] {
+        QTimer::singleShot(0, m_room, [this, room = QPointer<CQVClientDlg>(m_room)] {
             if (room)
-                room->OnCommand(CQVClientDlg::IdStopShareMedia);
+                CloseDocView(1);
         });
 }
 

@@ -133,7 +133,8 @@ qint64 CDlgDocPageTab::Now() const
 
 QString CDlgDocPageTab::BoardCaption()
 {
-    return GetLangString(1060);
+    // The board's tab is named as the share menu names the board.
+    return GetLangString(2905);
 }
 
 void CDlgDocPageTab::DisableWithoutControl()

@@ -63,7 +63,7 @@ public:
     // 1 activate, 2 close; throttled: an activation within 2 s of the last one waits.
     LRESULT OnHandlePageBtnInfo(WPARAM action, LPARAM viewId);
     void OnTimer(UINT_PTR id) override;
-    // The caption of the default board (language text 1060).
+    // The caption of the default board's tab: "Whiteboard".
     static QString BoardCaption();
 
 protected:

@@ -31,7 +31,7 @@ public:
     virtual void CloseDocView(uint32_t viewId) = 0;
     // The view the library shows after the active one was removed.
     virtual uint32_t NextDocView() = 0;
-    // Closes the conference's default board (view 1) through the room's command.
+    // Closes the conference's default board (view 1) for everybody.
     virtual void CloseBoard() = 0;
     // Asks the user whether to close a document view; true on OK.
     virtual bool ConfirmCloseDocView() = 0;

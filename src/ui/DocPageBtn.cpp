@@ -23,6 +23,9 @@ constexpr int kCloseMarkWidth = 22;
 CDocPageBtn::CDocPageBtn(QWidget *parent, int id) : CQvPngButton(parent, id)
 {
     m_bTextShown = true;
+    // A tab takes exactly the place its strip gives it: with the margin other buttons take
+    // when moved, neighbouring tabs would overlap and the strip would cut off their edges.
+    SetExpandOnMove(false);
 }
 
 void CDocPageBtn::SetViewId(int viewId)

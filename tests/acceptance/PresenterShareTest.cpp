@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -48,6 +49,34 @@ protected:
     // The widget has a place on the screen (the room gives the views an empty one while they
     // show nothing).
     static bool Placed(const UserClient::State &s) { return s.shown && !s.at.isEmpty(); }
+
+    // The document area shows nothing: one colour all over.
+    static bool Empty(const QImage &picture)
+    {
+        if (picture.isNull())
+            return false;
+        const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+        const QRgb first = image.pixel(0, 0);
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            if (!std::all_of(line, line + image.width(), [&](QRgb p) { return p == first; }))
+                return false;
+        }
+        return true;
+    }
+
+    // A document's tab in the room's strip, found by its caption.
+    static QString TabOf(const QString &caption)
+    {
+        return QStringLiteral("ControlBar/CDlgDocPageTab/\"%1\"").arg(caption);
+    }
+
+    // The close mark at the right end of the shown document's tab.
+    static bool CloseTab(UserClient &client, const QString &caption)
+    {
+        return client.WaitChecked(TabOf(caption))
+               && client.Click(TabOf(caption), 111.0 / 120, 0.43);
+    }
 
     inline static const QString kTree = QStringLiteral("RoomWindow/ParticipantTree");
     UserClient *m_user = nullptr;
@@ -134,8 +163,9 @@ TEST_F(PresenterShareTest, ThePresentersMediaFilePlaysAtTheChairAndStops)
 
 // The presenter opens the file store from the presenter menu, uploads the test document into
 // it through the file dialog and opens it for everybody; he turns to page 3 with the page
-// strip's next button and the chair's room shows page 3 too.
-TEST_F(PresenterShareTest, ThePresenterSharesADocumentFromTheFileStoreAndTheChairFollowsHisPage)
+// strip's next button and the chair's room shows page 3 too. Closing the document's tab in the
+// room's strip, confirmed, takes the document away from both rooms.
+TEST_F(PresenterShareTest, ThePresenterSharesADocumentFromTheFileStoreTheChairFollowsHisPageUntilHeClosesIt)
 {
     const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
     ASSERT_TRUE(QFileInfo::exists(pdf));
@@ -179,6 +209,52 @@ TEST_F(PresenterShareTest, ThePresenterSharesADocumentFromTheFileStoreAndTheChai
             return shown != firstPage && shown == m_user->Picture(view);
         },
         "page 3 in the chair's room as in the presenter's"));
+    const QString tab = TabOf(QStringLiteral("DocPages.pdf"));
+    ASSERT_TRUE(m_chair->WaitVisible(tab));
+    ASSERT_TRUE(CloseTab(*m_user, QStringLiteral("DocPages.pdf")));
+    ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("CDlgPopMsg")));
+    EXPECT_TRUE(m_user->Look(QStringLiteral("CDlgPopMsg/\"Close the shared document?\"")).shown);
+    ASSERT_TRUE(m_user->Click(QStringLiteral("CDlgPopMsg/\"OK\"")));
+    for (UserClient *client : {m_user, m_chair}) {
+        SCOPED_TRACE(qPrintable(client->Name()));
+        EXPECT_TRUE(client->WaitHidden(tab));
+        EXPECT_TRUE(client->WaitUntil([&] { return Empty(client->Picture(view)); },
+                                      "the document gone from the room"));
+    }
+}
+
+// The presenter opens a whiteboard from the presenter menu: both rooms show the board, whose
+// tab in the room's document strip reads as the whiteboard and lies inside the strip. Closing
+// that tab takes the board away from both rooms, without a question about a media file.
+TEST_F(PresenterShareTest, ThePresentersWhiteboardShowsAtTheChairUntilHeClosesItsTab)
+{
+    ASSERT_TRUE(MakeUserPresenter());
+    ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("StatusBarMenu/\"Whiteboard\"")));
+    ASSERT_TRUE(m_user->Click(QStringLiteral("StatusBarMenu/\"Whiteboard\"")));
+    const QString view = QStringLiteral("RoomWindow/CDlgDoc/DocView");
+    const QString tab = TabOf(QStringLiteral("Whiteboard"));
+    for (UserClient *client : {m_user, m_chair}) {
+        SCOPED_TRACE(qPrintable(client->Name()));
+        ASSERT_TRUE(client->WaitState(view, Placed, "the board in the room"));
+        ASSERT_TRUE(client->WaitVisible(tab));
+        EXPECT_FALSE(Empty(client->Picture(view))) << "the board shows";
+        const QRect strip = client->Look(QStringLiteral("ControlBar/CDlgDocPageTab")).at;
+        const QRect shown = client->Look(tab).at;
+        EXPECT_TRUE(strip.contains(shown))
+            << "the tab at " << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+            << shown.height() << " outside its strip at " << strip.x() << "," << strip.y()
+            << " " << strip.width() << "x" << strip.height();
+    }
+
+    ASSERT_TRUE(CloseTab(*m_user, QStringLiteral("Whiteboard")));
+    for (UserClient *client : {m_user, m_chair}) {
+        SCOPED_TRACE(qPrintable(client->Name()));
+        EXPECT_TRUE(client->WaitHidden(tab));
+        EXPECT_TRUE(client->WaitUntil([&] { return Empty(client->Picture(view)); },
+                                      "the board gone from the room"));
+    }
+    EXPECT_FALSE(m_user->Look(QStringLiteral("CDlgPopMsg")).shown)
+        << "closing the board asks nothing";
 }
 
 // The presenter shares a document of his own computer from the presenter menu's "Share a local

@@ -1,6 +1,7 @@
 #include "WidgetFinder.h"
 
 #include "room/MyTreeCtrl.h"
+#include "ui/DocPageBtn.h"
 #include "ui/LabelText.h"
 #include "ui/TransparentStatic.h"
 
@@ -195,7 +196,9 @@ std::vector<Target> Candidates(const std::vector<QWidget *> &roots, const Part &
         if (Matches(widget, part)) {
             Target target{widget, widget->rect(), Text(widget), false, widget->isEnabled(),
                           false};
-            if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            if (auto *tab = dynamic_cast<CDocPageBtn *>(widget))
+                target.checked = tab->GetCheck() != 0; // the shown document's tab
+            else if (auto *button = qobject_cast<QAbstractButton *>(widget))
                 target.checked = button->isChecked();
             (Shown(widget) ? shown : hidden).push_back(target);
         }
