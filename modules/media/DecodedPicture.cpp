@@ -1,6 +1,6 @@
 #include "DecodedPicture.h"
 
-#include "FfmpegLibrary.h"
+#include "foundation/FfmpegLibrary.h"
 
 #include <climits>
 

@@ -18,7 +18,7 @@
 #include <cmath>
 #include <vector>
 
-#include "FfmpegLibrary.h"
+#include "foundation/FfmpegLibrary.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>

@@ -8,7 +8,7 @@
 #include "StandInCapture.h"
 #include "StandInHost.h"
 #include "CameraFeed.h"
-#include "FfmpegLibrary.h"
+#include "foundation/FfmpegLibrary.h"
 #include "StreamReceiver.h"
 #include "StreamSender.h"
 #include "VoiceSender.h"

@@ -4,7 +4,7 @@
 
 #include "foundation/Log.h"
 
-#include "FfmpegLibrary.h"
+#include "foundation/FfmpegLibrary.h"
 
 #include <algorithm>
 #include <cstring>

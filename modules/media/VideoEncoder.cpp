@@ -2,7 +2,7 @@
 
 #include "foundation/Log.h"
 
-#include "FfmpegLibrary.h"
+#include "foundation/FfmpegLibrary.h"
 
 VideoEncoder::VideoEncoder(QSize size, int frameRate, int bitRateKbps)
     : m_size(size)

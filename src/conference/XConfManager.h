@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -175,10 +176,12 @@ public:
 
     // ---- Command queue ---------------------------------------------------------------------
 
-    // Takes every queued command and hands it to the handlers, serving the window messages
-    // that arrive meanwhile between two commands. -1 without a queue or after the stop entry
-    // (entries behind it stay queued); 0 otherwise.
-    int OnCsCommand();
+    // Takes the queued commands and hands them to the handlers in order, serving the window
+    // messages that arrive meanwhile between two commands. -1 without a queue or after the stop
+    // entry (entries behind it stay queued); 1 when a slice was given and ran out while commands
+    // still wait (the next call goes on with them); 0 otherwise. Without a slice it takes every
+    // command.
+    int OnCsCommand(std::chrono::microseconds slice = std::chrono::microseconds::zero());
     void OnConfTimeNotice(uint8_t kind, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
     void OnConfDuration(uint32_t seconds);
 

@@ -67,7 +67,7 @@ void WarnDropped(uint32_t code, std::size_t bytes)
 
 } // namespace
 
-int XConfManager::OnCsCommand()
+int XConfManager::OnCsCommand(std::chrono::microseconds slice)
 {
     if (!m_pQueue)
         return -1;
@@ -78,7 +78,11 @@ int XConfManager::OnCsCommand()
     m_bDraining = true;
     QuitWatch quit;
     QElapsedTimer sinceQuitCheck;
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    const qint64 sliceNs = std::chrono::nanoseconds(slice).count();
     bool stopped = false;
+    bool sliceOver = false;
     for (;;) {
         // A log-out served between two commands takes the queue away: the drain ends.
         CsCommandQueue *queue = m_pQueue;
@@ -118,9 +122,16 @@ int XConfManager::OnCsCommand()
                 return 0;
             }
         }
+        // At the end of its slice the drain leaves the rest to its next call, so that paints,
+        // timers and input get their turn in a long burst.
+        if (sliceNs > 0 && sinceStart.nsecsElapsed() >= sliceNs && m_pQueue
+            && m_pQueue->Size() > 0) {
+            sliceOver = true;
+            break;
+        }
     }
     m_bDraining = false;
-    return stopped ? -1 : 0;
+    return stopped ? -1 : sliceOver ? 1 : 0;
 }
 
 void XConfManager::DispatchCommand(const CsCommandEntry &entry)

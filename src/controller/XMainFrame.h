@@ -40,6 +40,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -650,7 +651,12 @@ public:
     void UpdateVideoPages();
 
 private:
+    // The longest the drain takes commands before the event loop has its turn again.
+    static constexpr std::chrono::microseconds kDrainSlice{2000};
+
     void Init();
+    // Lets the panels lay out what a burst drained in slices changed.
+    void EndDrainBatch();
     void PostNetMessage(uint32_t code, int32_t status);
     void OnMediaServerConnected(int32_t status);
     // Forgets the document and screen-sharing log-ins still waiting for the media server.
@@ -680,6 +686,8 @@ private:
     XMediaManager *m_pMedia = nullptr;
 
     QPointer<CQVClientDlg> m_room;
+    // The room whose panels wait for the end of a burst drained in slices (PollCsCommands).
+    QPointer<CQVClientDlg> m_drainBatch;
     std::unique_ptr<XMainFrameRoom> m_pRoom;
     std::atomic<HWND> m_hNetTarget{nullptr};
     // Set by StopWork until the next StartWork: the room's close and CloseRoom both stop.

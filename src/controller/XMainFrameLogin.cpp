@@ -86,15 +86,25 @@ int XMainFrame::PollCsCommands()
 {
     if (!m_pConfManager)
         return -1;
-    // A burst of commands (a crowd joining) changes the same panels many times: they lay out
-    // once, after the last command. The room may close during the drain.
-    const QPointer<CQVClientDlg> room = m_room;
-    if (room)
-        room->BeginBatch();
-    const int result = m_pConfManager ? m_pConfManager->OnCsCommand() : -1;
+    // A burst of commands (a crowd joining) is drained in slices of a few milliseconds, so that
+    // the room stays responsive; it changes the same panels many times, and they lay out once,
+    // after its last command. The room may close during the drain.
+    if (!m_drainBatch && m_room) {
+        m_drainBatch = m_room;
+        m_drainBatch->BeginBatch();
+    }
+    const int result = m_pConfManager ? m_pConfManager->OnCsCommand(kDrainSlice) : -1;
+    if (result <= 0)
+        EndDrainBatch();
+    return result;
+}
+
+void XMainFrame::EndDrainBatch()
+{
+    const QPointer<CQVClientDlg> room = m_drainBatch;
+    m_drainBatch.clear();
     if (room)
         room->EndBatch();
-    return result;
 }
 
 void XMainFrame::InitMedia()
@@ -260,6 +270,7 @@ void XMainFrame::StopWork()
     if (m_bWorkStopped)
         return;
     m_bWorkStopped = true;
+    EndDrainBatch();
     if (m_room) {
         m_room->KillTimer(CQVClientDlg::TimerDrain);
         m_room->KillTimer(CQVClientDlg::TimerLoginServers);

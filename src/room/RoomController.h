@@ -42,7 +42,9 @@ public:
     // The document and screen-sharing log-ins that follow the media server's (once per log-in;
     // the window's timer 18 runs them when the media server has not answered within a second).
     virtual void ContinueDataServerLogin() = 0;
-    // Timer 2: drains the conference-server command queue; negative after the stop entry.
+    // Timer 2: drains the conference-server command queue; negative after the stop entry,
+    // positive when a burst's slice is spent and commands still wait (the timer comes back
+    // after the event loop's next turn).
     virtual int PollCsCommands() = 0;
     // WM_USER+256: a network event (code, status).
     virtual int OnNetMessage(uint32_t code, int32_t status) = 0;

@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
+#include <thread>
+
 using namespace ConfTest;
 
 namespace {
@@ -305,6 +308,41 @@ TEST_F(CsDrainTest, WindowMessagesAreServedBetweenCommands)
     EXPECT_EQ(DrainNow(), 0);
     EXPECT_EQ(m_handler.calls, (QStringList{"OnConfStatus5(1)", "room:", "OnConfStatus5(2)",
                                             "room:ping"}));
+}
+
+// A drain given a slice stops once the slice is spent and the next call goes on where it
+// stopped: every command once, in the order queued; the last call says nothing waits.
+TEST_F(CsDrainTest, SlicedDrainKeepsEveryCommandInOrder)
+{
+    ASSERT_EQ(Login(), 0);
+    Settle();
+    QStringList expected;
+    for (uint32_t i = 1; i <= 5; ++i) {
+        Service().PushCommand(kConf, Value(0x387, i));
+        expected << QStringLiteral("OnConfNotice13(%1)").arg(i);
+    }
+    Service().WaitIdle();
+    // Each command takes longer than the slice.
+    m_handler.onCall = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
+
+    EXPECT_EQ(m_conf->OnCsCommand(std::chrono::microseconds(500)), 1);
+    EXPECT_EQ(m_handler.calls, expected.mid(0, 1));
+    EXPECT_EQ(m_conf->GetCommandQueue()->Size(), 4u);
+    int calls = 1;
+    int result = 1;
+    while (result == 1 && calls < 10) {
+        result = m_conf->OnCsCommand(std::chrono::microseconds(500));
+        ++calls;
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(calls, 5);
+    EXPECT_EQ(m_handler.calls, expected);
+
+    // A slice spent on the last command leaves nothing behind: no call for nothing.
+    Service().PushCommand(kConf, Value(0x387, 6));
+    Service().WaitIdle();
+    EXPECT_EQ(m_conf->OnCsCommand(std::chrono::microseconds(500)), 0);
+    EXPECT_EQ(m_conf->GetCommandQueue()->Size(), 0u);
 }
 
 // Stands for the application's own handling of a quit request: takes it and notes it, so that

@@ -95,7 +95,8 @@ TEST_F(ChatRoomTest, ACrowdDrainedAtOnceJoinsTheTargetsInOrder)
     Service().SendChat(kOpenConf, uint16_t(first + 8 * 5), m_self, QStringLiteral("psst"));
     Service().Leave(kOpenConf, uint16_t(first + 8 * 7));
     Service().WaitIdle(0);
-    m_frame->PollCsCommands();
+    while (m_frame->PollCsCommands() > 0) {
+    }
 
     const CDlgChatShow::Entry *line = Received(QStringLiteral("hello all"));
     ASSERT_NE(line, nullptr);

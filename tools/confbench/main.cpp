@@ -1,12 +1,15 @@
 // A crowd arrives in the room: 1,000 participants join the open conference of the loopback
 // service and each sends one chat line. The room controller drains the command queue as the
-// room's 50 ms timer does (XMainFrame::PollCsCommands) with the room window open, logging as the
-// program logs. While the drain runs, a thread of its own posts a message to a window of the UI
+// room's timer does (XMainFrame::PollCsCommands) with the room window open, logging as the
+// program logs: in slices, the event loop having its turn between two (as the room's timer
+// comes back 1 ms after a slice that left commands waiting). The drain's time runs from its
+// first slice to the end of its last. While the drain runs, a thread of its own posts a message to a window of the UI
 // thread; it must be served before the drain ends. Between rounds the crowd leaves again.
 // The drain leaves work to the event loop (laying out, lists filled when the room is idle): the
 // UI thread's CPU time is counted from the drain's start over the second after it, less
 // what the quiet room spends in a second just before, and the longest single stretch of
-// work on the UI thread (the drain, or one turn of the event loop between two waits) is noted.
+// work on the UI thread (one slice of the drain, or one turn of the event loop between two
+// waits) is noted.
 //
 //   confbench [--rounds N]        (1..50, default 21)
 //
@@ -60,6 +63,7 @@ constexpr UINT kPing = WM_USER + 1;
 constexpr double kGoalMs = 10.0;
 constexpr double kStretchGoalMs = 8.0;
 constexpr int kAfterMs = 1000;      // the event loop's time counted after the drain
+constexpr int kSliceGapMs = 1;      // the room's timer after a slice that left commands
 
 using Clock = std::chrono::steady_clock;
 
@@ -243,14 +247,28 @@ int Run(int rounds)
 
         const double cpu0 = ThreadCpuMs();
         const auto start = Clock::now();
-        const int result = frame->PollCsCommands();
+        stretches.Reset();
+        Clock::duration longestSlice{};
+        int result = 0;
+        int slices = 0;
+        for (;;) {
+            const auto sliceStart = Clock::now();
+            result = frame->PollCsCommands();
+            longestSlice = std::max(longestSlice, Clock::now() - sliceStart);
+            ++slices;
+            if (result <= 0)
+                break;
+            RunEventLoop(kSliceGapMs);
+        }
         const auto end = Clock::now();
+        // The turns of the event loop between the slices count among the drain's stretches.
+        const double betweenMs = stretches.LongestMs();
         stretches.Reset();
         RunEventLoop(kAfterMs);
         cpuMs.push_back(ThreadCpuMs() - cpu0 - quiet);
         loopLongestMs.push_back(stretches.LongestMs());
-        stretches.Note(end - start);
-        longestMs.push_back(stretches.LongestMs());
+        stretches.Note(longestSlice);
+        longestMs.push_back(std::max(stretches.LongestMs(), betweenMs));
         const bool servedInDrain = responder.served;
         draining.store(false);
         asker.join();
@@ -273,17 +291,20 @@ int Run(int rounds)
             answerMs.push_back(
                 std::chrono::duration<double, std::milli>(responder.servedAt - posted).count());
         std::fprintf(stderr,
-                     "round %d: %.2f ms, %zu commands; with what it left to the event loop "
-                     "%.2f ms of the UI thread's CPU, longest stretch %.2f ms (of the event "
-                     "loop after it %.2f ms)\n",
-                     round + 1, drainMs.back(), queued, cpuMs.back(), longestMs.back(),
-                     loopLongestMs.back());
+                     "round %d: %.2f ms, %zu commands in %d slices (longest %.2f ms, event "
+                     "loop between them %.2f ms); with what it left to the event loop %.2f ms "
+                     "of the UI thread's CPU, longest stretch %.2f ms (of the event loop after "
+                     "it %.2f ms)\n",
+                     round + 1, drainMs.back(), queued, slices,
+                     std::chrono::duration<double, std::milli>(longestSlice).count(), betweenMs,
+                     cpuMs.back(), longestMs.back(), loopLongestMs.back());
 
         // The crowd leaves.
         for (int i = 0; i < kCrowd; ++i)
             LoopbackService::Instance().Leave(kConf, CrowdId(i));
         LoopbackService::Instance().WaitIdle(0);
-        frame->PollCsCommands();
+        while (frame->PollCsCommands() > 0)
+            RunEventLoop(kSliceGapMs);
         // What the leaving leaves to the event loop is done before the next quiet second.
         RunEventLoop(kAfterMs);
     }

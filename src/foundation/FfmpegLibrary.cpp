@@ -1,5 +1,6 @@
-#include "FfmpegLibrary.h"
+#include "foundation/FfmpegLibrary.h"
 
+#include "foundation/FfmpegLog.h"
 #include "foundation/Log.h"
 
 #include <QLibrary>
@@ -39,12 +40,14 @@ const FfmpegLibrary *Load()
 #undef QV_FFMPEG_SWSCALE_ONE
 #undef QV_FFMPEG_SWRESAMPLE_ONE
     if (!ok) {
-        QV_LOG_WARN("media: FFmpeg's libraries cannot be loaded: %s %s %s %s %s",
+        QV_LOG_WARN("FFmpeg's libraries cannot be loaded: %s %s %s %s %s",
                     qUtf8Printable(avutil.errorString()), qUtf8Printable(avcodec.errorString()),
                     qUtf8Printable(avformat.errorString()), qUtf8Printable(swscale.errorString()),
                     qUtf8Printable(swresample.errorString()));
         return nullptr;
     }
+    // FFmpeg's messages go to our log from the first one on.
+    QvLog::RouteFfmpegLog();
     return &functions;
 }
 
