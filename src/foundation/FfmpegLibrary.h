@@ -20,8 +20,7 @@ extern "C" {
     F(av_buffer_alloc) F(av_buffer_is_writable) F(av_buffer_ref) F(av_buffer_unref)             \
     F(av_channel_layout_copy) F(av_channel_layout_default) F(av_dict_free) F(av_dict_set)       \
     F(av_frame_alloc) F(av_frame_free) F(av_frame_get_buffer) F(av_frame_make_writable)         \
-    F(av_frame_ref) F(av_frame_unref) F(av_opt_set)     \
-    F(av_strerror)
+    F(av_frame_ref) F(av_frame_unref) F(av_opt_set) F(av_strerror)
 #define QV_FFMPEG_AVCODEC(F)                                                                      \
     F(av_packet_alloc) F(av_packet_free) F(av_packet_rescale_ts) F(av_packet_unref)             \
     F(avcodec_alloc_context3) F(avcodec_find_decoder) F(avcodec_find_encoder)                   \
