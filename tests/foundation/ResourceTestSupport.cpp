@@ -8,7 +8,6 @@
 #include <QLibraryInfo>
 #include <QProcess>
 
-#include <log4cpp/PatternLayout.hh>
 
 QString MakeBundle(const QString &dir, const QString &name, const QMap<QString, QByteArray> &files)
 {
@@ -46,43 +45,4 @@ QByteArray PngBytes(int w, int h, QRgb colour)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-LogCapture::LogCapture()
-    : m_appender(new log4cpp::StringQueueAppender("capture"))
-{
-    auto *layout = new log4cpp::PatternLayout();
-    layout->setConversionPattern("%p %m");
-    m_appender->setLayout(layout);
-    log4cpp::Category &category = log4cpp::Category::getInstance("QVClient");
-    m_savedPriority = category.getPriority();
-    category.setPriority(log4cpp::Priority::DEBUG);
-    category.addAppender(m_appender);
-}
-
-LogCapture::~LogCapture()
-{
-    log4cpp::Category &category = log4cpp::Category::getInstance("QVClient");
-    category.removeAppender(m_appender); // deletes it
-    category.setPriority(m_savedPriority);
-}
-
-QStringList LogCapture::Lines() const
-{
-    QStringList lines;
-    auto queue = m_appender->getQueue(); // a copy
-    while (!queue.empty()) {
-        lines << QString::fromStdString(queue.front());
-        queue.pop();
-    }
-    return lines;
-}
-
-bool LogCapture::Contains(const QString &text) const
-{
-    for (const QString &line : Lines()) {
-        if (line.contains(text))
-            return true;
-    }
-    return false;
 }
