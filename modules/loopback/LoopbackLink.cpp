@@ -1,6 +1,7 @@
 #include "LoopbackLink.h"
 
 #include "foundation/Log.h"
+#include "platform/ThreadPriority.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -203,6 +204,9 @@ bool LoopbackLink::Call(uint16_t type, const QByteArray &fields, int32_t &result
 
 void LoopbackLink::ReadLoop()
 {
+    // The others' voices arrive here: a reader held up on a busy machine is a gap on the
+    // speaker. What it reads it only hands on (pictures are decoded elsewhere).
+    ThreadPriority::RaiseForSound();
     FrameReader reader;
     auto lastHeard = std::chrono::steady_clock::now();
     auto lastPing = lastHeard;

@@ -3,6 +3,7 @@
 #include "AudioInput.h"
 
 #include "foundation/Log.h"
+#include "platform/ThreadPriority.h"
 
 #include <QAudioDevice>
 #include <QCoreApplication>
@@ -36,7 +37,13 @@ bool AudioDeviceThread::Start(const std::function<bool()> &open)
     m_thread->start();
     bool opened = false;
     QMetaObject::invokeMethod(
-        m_context.get(), [&] { opened = open(); }, Qt::BlockingQueuedConnection);
+        m_context.get(),
+        [&] {
+            // The device's blocks are taken and handed on here: a late turn is a gap.
+            ThreadPriority::RaiseForSound();
+            opened = open();
+        },
+        Qt::BlockingQueuedConnection);
     if (!opened) {
         m_thread->quit();
         m_thread->wait();

@@ -1,5 +1,7 @@
 #include "PcmPacer.h"
 
+#include "platform/ThreadPriority.h"
+
 namespace {
 
 // True on the pacer's thread, so that a source may remove itself from its own block.
@@ -58,6 +60,8 @@ void PcmPacer::Remove(Source &source)
 void PcmPacer::Run()
 {
     t_pacing = true;
+    // The microphone's blocks are made here: a late round is a gap in what the others hear.
+    ThreadPriority::RaiseForSound();
     std::unique_lock lock(m_mutex);
     while (!m_stop) {
         if (m_sources.empty()) {

@@ -2,6 +2,7 @@
 
 #include "foundation/Log.h"
 #include "interfaces/RecordHandler.h"
+#include "platform/ThreadPriority.h"
 
 #include <algorithm>
 #include <chrono>
@@ -151,6 +152,8 @@ void RoomSound::SetSpeaker(Speaker speaker)
 
 void RoomSound::Run()
 {
+    // A late block is a gap on the speaker.
+    ThreadPriority::RaiseForSound();
     using Clock = std::chrono::steady_clock;
     constexpr auto kBlock = std::chrono::milliseconds(kBlockSamples * 1000 / kSampleRate);
     // A thread held up (a loaded machine) catches up on what it owes, up to a second at once.

@@ -73,14 +73,37 @@ TEST_F(RenderStreamTest, ManyStreamsEachAtTheirOwnRate)
             return true;
         },
         20000));
-    std::vector<int> frames;
-    for (std::size_t i = 0; i < rates.size(); ++i)
-        frames.push_back(m_host.Frames(WindowNo(int(i))));
+    // The most pictures of a 5 fps stream and the fewest of a 60 fps one.
+    const auto slowestAndFastest = [&](const std::vector<int> &frames) {
+        int slowest = 0;
+        int fastest = 0;
+        for (std::size_t i = 0; i < rates.size(); ++i) {
+            if (rates[i] == 5)
+                slowest = std::max(slowest, frames[i]);
+            if (rates[i] == 60)
+                fastest = fastest ? std::min(fastest, frames[i]) : frames[i];
+        }
+        return std::make_pair(slowest, fastest);
+    };
+    const auto count = [&] {
+        std::vector<int> frames;
+        for (std::size_t i = 0; i < rates.size(); ++i)
+            frames.push_back(m_host.Frames(WindowNo(int(i))));
+        return frames;
+    };
+    // The fast streams draw ahead. A machine so busy that the loop wakes only every fifth of a
+    // second gives every stream one picture a wake, so that can take a while; a loop that held
+    // the fast ones to the pace of the slow ones never gets there.
+    EXPECT_TRUE(TestSupport::WaitFor(
+        [&] {
+            const auto [slowest, fastest] = slowestAndFastest(count());
+            return fastest > slowest;
+        },
+        20000));
+    const std::vector<int> frames = count();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     m_streams.clear();
 
-    int slowest = 0;
-    int fastest = 0;
     for (std::size_t i = 0; i < rates.size(); ++i) {
         const FakeMediaWindowHost::Window window = m_host.Of(WindowNo(int(i)));
         EXPECT_EQ(window.notices, std::vector<WPARAM>{WPARAM(3000 + 8 * i)}) << i;
@@ -88,11 +111,8 @@ TEST_F(RenderStreamTest, ManyStreamsEachAtTheirOwnRate)
         // A late stream keeps its pace from where it is instead of racing: at most one picture
         // more than the rate gives over the time (and the first at once).
         EXPECT_LE(frames[i], int(rates[i] * seconds) + 3) << "rate " << rates[i];
-        if (rates[i] == 5)
-            slowest = std::max(slowest, frames[i]);
-        if (rates[i] == 60)
-            fastest = fastest ? std::min(fastest, frames[i]) : frames[i];
     }
+    const auto [slowest, fastest] = slowestAndFastest(frames);
     EXPECT_GT(fastest, slowest);
 }
 

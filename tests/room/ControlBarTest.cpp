@@ -429,6 +429,11 @@ TEST(LayoutChooser, AChoiceIsOneCommandAndHidesBothPanels)
     chooser.SetCommandSink([&](int id) { told.push_back(id); });
     chooser.Create();
     chooser.setGeometry(100, 100, Scaled(109), Scaled(165));
+    // The offscreen platform activates every window it shows, the split panel too, which a
+    // window manager leaves inactive: the chooser would hide a tenth of a second after each
+    // show of the split panel, whenever the test happens to let its timer run.
+    chooser.SetHideGate(0);
+    chooser.SplitPanel()->SetHideGate(0);
     chooser.SetMode(0, 3);
     chooser.ShowWindow(SW_SHOW);
     EXPECT_EQ(chooser.Button(CDlgConfLayout::IdSplit)->GetCheck(), 1);
