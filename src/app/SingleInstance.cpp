@@ -94,7 +94,7 @@ void CSingleInstance::OnNewConnection()
 void BringCurrentWindowForward()
 {
     // The full-screen bar's title is in the user's language.
-    const QString fullScreenBar = GetLangString(11420);
+    const QString fullScreenBar = GetLangString(11427);
     static const QString kShareToolBar = QStringLiteral("共享工具条");
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows) {

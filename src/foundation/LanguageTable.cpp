@@ -1,5 +1,6 @@
 #include "foundation/LanguageTable.h"
 
+#include "foundation/Log.h"
 #include "foundation/ResourceBundle.h"
 
 #include <QList>
@@ -69,8 +70,13 @@ bool CLanguageTable::Load(const QString &bundlePath)
     if (!found)
         return false;
     QHash<unsigned, QString> entries;
-    if (!Parse(text, entries))
+    QString error;
+    if (!Parse(text, entries, &error)) {
+        // Every text of the program would read "Not found": say where the table breaks.
+        QV_LOG_WARN("the language table in %s is refused, %s", qUtf8Printable(bundlePath),
+                    qUtf8Printable(error));
         return false;
+    }
     m_entries = std::move(entries);
     m_loaded = true;
     return true;

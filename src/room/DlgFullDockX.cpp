@@ -28,7 +28,7 @@ namespace {
 
 namespace Text {
 constexpr unsigned UserPage = 9736;
-constexpr unsigned BarTitle = 11420;
+constexpr unsigned BarTitle = 11427;
 constexpr unsigned OtherPage = 9739;
 constexpr unsigned LeaveFullScreen = 9742;
 constexpr unsigned StopSharing = 9745;

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr unsigned kTextRecordingSaved = 9499; // "the recording is saved to %s"
-constexpr unsigned kTextOpenFolder = 11423;     // "click to open its folder"
+constexpr unsigned kTextOpenFolder = 11430;     // "click to open its folder"
 
 // The channels that carry the recorded audio: channel 0, the further own cameras up to the
 // smaller of the camera count and the conference's channel count (never beyond channel 6),

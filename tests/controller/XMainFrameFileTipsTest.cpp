@@ -90,7 +90,7 @@ TEST_F(FileTipsTest, TheEndOfARecordingTellsWhereTheFileGoes)
         << qPrintable(TipText()) << " " << qPrintable(boxes.join('|'));
     CMsgTipsDlg *tip = m_room->GetTipsOwner().GetTip();
     ASSERT_NE(tip, nullptr);
-    EXPECT_TRUE(tip->toolTip().contains(GetLangString(11423))) << qPrintable(tip->toolTip());
+    EXPECT_TRUE(tip->toolTip().contains(GetLangString(11430))) << qPrintable(tip->toolTip());
     EXPECT_EQ(tip->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseClick(tip, Qt::LeftButton, {}, tip->rect().center());
     EXPECT_EQ(opened, QStringList{QFileInfo(file).absolutePath()});
