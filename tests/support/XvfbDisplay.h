@@ -166,7 +166,8 @@ public:
     }
 
     // The colour depth of the topmost shown window that covers exactly `rect` of the screen
-    // (32 for a window with an alpha channel, 24 for an opaque one); 0 when none does.
+    // (32 for a window with an alpha channel, 24 for an opaque one; the client's, not its
+    // frame's); 0 when none does.
     int WindowDepthAt(const QRect &rect) { return DepthAt(Root(), rect); }
 
     void Sync()
@@ -183,10 +184,11 @@ private:
         if (!tree)
             return 0;
         const xcb_window_t *children = xcb_query_tree_children(tree);
-        std::vector<xcb_window_t> stack(children, children + xcb_query_tree_children_length(tree));
+        const std::vector<xcb_window_t> windows(children,
+                                                children + xcb_query_tree_children_length(tree));
         std::free(tree);
         // Children come bottom first: look at the topmost first.
-        for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
             xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
                 m_connection, xcb_get_window_attributes(m_connection, *it), nullptr);
             const bool shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
@@ -204,10 +206,12 @@ private:
             if (origin) {
                 const QRect covered(origin->dst_x, origin->dst_y, geometry->width,
                                     geometry->height);
-                if (covered == rect)
-                    depth = geometry->depth;
-                else if (covered.contains(rect))
+                // The innermost window of that size: a window manager's frame may match
+                // its client's.
+                if (covered.contains(rect))
                     depth = DepthAt(*it, rect);
+                if (depth == 0 && covered == rect)
+                    depth = geometry->depth;
             }
             std::free(origin);
             std::free(geometry);
