@@ -11,7 +11,7 @@ PACKAGES=(
     libyuv-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libxcb1-dev libxcb-shm0-dev libxcb-xtest0-dev libxcb-damage0-dev
-    xvfb xauth openbox imagemagick fonts-wqy-microhei
+    xvfb xauth openbox xcompmgr imagemagick fonts-wqy-microhei
     adwaita-icon-theme sound-theme-freedesktop qt6-translations-l10n
     libopus-dev pulseaudio pulseaudio-utils
     ffmpeg ccache

@@ -26,6 +26,7 @@ UserClient &MeetingTest::StartClient(const QString &name)
 {
     m_clients.push_back(std::make_unique<UserClient>(name));
     UserClient &client = *m_clients.back();
+    client.Desktop().SetCompositor(m_compositing);
     EXPECT_TRUE(client.Start(m_folder.filePath(name), m_server.Port()))
         << name.toStdString() << " did not start";
     return client;

@@ -43,6 +43,8 @@ protected:
     UserClient &EnterConference(const QString &account, const QString &password,
                                 uint32_t conference = kConference);
 
+    // The desktops of the clients started from now on run a compositing manager.
+    bool m_compositing = false;
     QTemporaryDir m_folder;
     LoopbackServerProcess m_server;
     std::vector<std::unique_ptr<UserClient>> m_clients;

@@ -4,7 +4,19 @@
 
 namespace {
 
+// No compositing manager on the clients' desktops.
 using OpaquePopupTest = MeetingTest;
+
+// The clients' desktops run a compositing manager from the start.
+class TranslucentPopupTest : public MeetingTest
+{
+protected:
+    void SetUp() override
+    {
+        m_compositing = true;
+        MeetingTest::SetUp();
+    }
+};
 
 // The share of a picture's pixels that are near black.
 double DarkShare(const QImage &picture)
@@ -17,18 +29,12 @@ double DarkShare(const QImage &picture)
     return picture.isNull() ? 1.0 : double(dark) / (picture.width() * picture.height());
 }
 
-} // namespace
-
-// On a desktop without a compositing manager, the video window's right-click menu and the
-// room's pop-up panels show their light faces and their items, never a black box.
-TEST_F(OpaquePopupTest, MenusAndPanelsAreDrawnWithoutACompositor)
+// Opens the video window's right-click menu and the room's pop-up panels by clicks and checks
+// each shows its light face and its items, never a black box, in a window of `depth` bits
+// (32: with an alpha channel, blended with what lies beneath it; 24: opaque; 0: not checked).
+void CheckPopups(UserClient &user, int depth)
 {
-    UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
-    if (user.OnX()) {
-        ASSERT_FALSE(user.Desktop().Compositing()) << "the test needs a desktop without one";
-    }
     ASSERT_TRUE(user.WaitVisible(QStringLiteral("VideoWindow")));
-
     const struct
     {
         const char *open;
@@ -51,6 +57,16 @@ TEST_F(OpaquePopupTest, MenusAndPanelsAreDrawnWithoutACompositor)
             EXPECT_TRUE(user.WaitVisible(
                 popup + QStringLiteral("/\"%1\"").arg(QLatin1String(c.item))));
         }
+        if (depth != 0) {
+            int shown = 0;
+            EXPECT_TRUE(user.WaitUntil(
+                [&] {
+                    shown = user.Desktop().WindowDepth(user.Look(popup).at);
+                    return shown == depth;
+                },
+                "pop-up window of the expected depth"))
+                << "its window has " << shown << " bits, not " << depth;
+        }
         QImage picture;
         EXPECT_TRUE(user.WaitUntil(
             [&] {
@@ -64,4 +80,34 @@ TEST_F(OpaquePopupTest, MenusAndPanelsAreDrawnWithoutACompositor)
         ASSERT_TRUE(user.Click(QString::fromLatin1(c.close)));
         EXPECT_TRUE(user.WaitHidden(popup));
     }
+}
+
+} // namespace
+
+// On a desktop without a compositing manager, the video window's right-click menu and the
+// room's pop-up panels are opaque windows that show their light faces and their items.
+TEST_F(OpaquePopupTest, MenusAndPanelsAreDrawnWithoutACompositor)
+{
+    UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
+    if (user.OnX()) {
+        ASSERT_FALSE(user.Desktop().Compositing()) << "the test needs a desktop without one";
+    }
+    CheckPopups(user, user.OnX() ? 24 : 0);
+}
+
+// Where a compositing manager runs, they are translucent (blended with what lies beneath
+// them) and as readable; when it stops while the client runs, they still show their faces
+// and items the next time they open. (Each pop-up keeps the window it was made with: whether
+// a compositing manager runs is asked when the pop-up is made, so their depth is not checked
+// after the stop.)
+TEST_F(TranslucentPopupTest, MenusAndPanelsAreTranslucentWithACompositor)
+{
+    UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
+    if (!user.Desktop().CompositorProblem().isEmpty())
+        GTEST_SKIP() << "no compositing manager: "
+                     << user.Desktop().CompositorProblem().toStdString();
+    ASSERT_TRUE(user.Desktop().Compositing());
+    CheckPopups(user, 32);
+    ASSERT_TRUE(user.Desktop().StopCompositor()) << "the compositing manager did not stop";
+    CheckPopups(user, 0);
 }

@@ -7,6 +7,7 @@
 
 UserDesktop::~UserDesktop()
 {
+    StopCompositor();
     if (m_windowManager.state() != QProcess::NotRunning) {
         m_windowManager.terminate();
         if (!m_windowManager.waitForFinished(5000))
@@ -18,8 +19,11 @@ QString UserDesktop::Start(int width, int height)
 {
     // Offscreen where no X server can run, or where the one who runs the tests asks for it.
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
-        || qEnvironmentVariableIsSet("QV_ACCEPTANCE_OFFSCREEN"))
+        || qEnvironmentVariableIsSet("QV_ACCEPTANCE_OFFSCREEN")) {
+        if (m_compositorWanted)
+            m_compositorProblem = QStringLiteral("no X display: the client runs offscreen");
         return {};
+    }
     m_display = std::make_unique<XvfbDisplay>();
     const QString error = m_display->Start(width, height);
     if (!error.isEmpty())
@@ -39,10 +43,51 @@ QString UserDesktop::Start(int width, int height)
     // It manages the screen once it owns the window-manager selection.
     if (!TestSupport::WaitFor([&] { return m_display->SelectionOwned("WM_S0"); }, 20000))
         return QStringLiteral("openbox did not take the screen");
+    if (m_compositorWanted)
+        m_compositorProblem = StartCompositor();
     return {};
 }
 
 bool UserDesktop::Compositing() const
 {
     return m_display && m_display->SelectionOwned("_NET_WM_CM_S0");
+}
+
+QString UserDesktop::StartCompositor()
+{
+    if (!m_display)
+        return QStringLiteral("no X display: the client runs offscreen");
+    if (m_compositor.state() == QProcess::Running)
+        return {};
+    const QString xcompmgr = QStandardPaths::findExecutable(QStringLiteral("xcompmgr"));
+    if (xcompmgr.isEmpty())
+        return QStringLiteral("xcompmgr is not installed (scripts/install-deps.sh installs it)");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display->Name()));
+    m_compositor.setProcessEnvironment(env);
+    // It reports each window that went before it drew it: noise, not faults.
+    m_compositor.setStandardOutputFile(QProcess::nullDevice());
+    m_compositor.setStandardErrorFile(QProcess::nullDevice());
+    m_compositor.start(xcompmgr, {});
+    if (!m_compositor.waitForStarted(10000))
+        return QStringLiteral("xcompmgr did not start");
+    if (!TestSupport::WaitFor(
+            [&] { return Compositing() || m_compositor.state() == QProcess::NotRunning; },
+            20000)
+        || !Compositing())
+        return QStringLiteral("xcompmgr did not take the screen's compositing selection");
+    return {};
+}
+
+bool UserDesktop::StopCompositor()
+{
+    if (m_compositor.state() == QProcess::NotRunning)
+        return !Compositing();
+    m_compositor.terminate();
+    if (!m_compositor.waitForFinished(5000)) {
+        m_compositor.kill();
+        m_compositor.waitForFinished(5000);
+    }
+    // The server drops the selection when the owner's connection closes.
+    return TestSupport::WaitFor([&] { return !Compositing(); }, 20000);
 }

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QPoint>
+#include <QRect>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -164,6 +165,11 @@ public:
         return owned;
     }
 
+    // The colour depth of the topmost shown window that covers exactly `rect` of the screen
+    // (32 for a window with an alpha channel, 24 for an opaque one; the client's, not its
+    // frame's); 0 when none does.
+    int WindowDepthAt(const QRect &rect) { return DepthAt(Root(), rect); }
+
     void Sync()
     {
         std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection),
@@ -171,6 +177,50 @@ public:
     }
 
 private:
+    int DepthAt(xcb_window_t parent, const QRect &rect)
+    {
+        xcb_query_tree_reply_t *tree =
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, parent), nullptr);
+        if (!tree)
+            return 0;
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        const std::vector<xcb_window_t> windows(children,
+                                                children + xcb_query_tree_children_length(tree));
+        std::free(tree);
+        // Children come bottom first: look at the topmost first.
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+            xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+                m_connection, xcb_get_window_attributes(m_connection, *it), nullptr);
+            const bool shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(attributes);
+            xcb_get_geometry_reply_t *geometry =
+                shown ? xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, *it),
+                                               nullptr)
+                      : nullptr;
+            xcb_translate_coordinates_reply_t *origin =
+                geometry ? xcb_translate_coordinates_reply(
+                               m_connection,
+                               xcb_translate_coordinates(m_connection, *it, Root(), 0, 0), nullptr)
+                         : nullptr;
+            int depth = 0;
+            if (origin) {
+                const QRect covered(origin->dst_x, origin->dst_y, geometry->width,
+                                    geometry->height);
+                // The innermost window of that size: a window manager's frame may match
+                // its client's.
+                if (covered.contains(rect))
+                    depth = DepthAt(*it, rect);
+                if (depth == 0 && covered == rect)
+                    depth = geometry->depth;
+            }
+            std::free(origin);
+            std::free(geometry);
+            if (depth > 0)
+                return depth;
+        }
+        return 0;
+    }
+
     xcb_atom_t Atom(const char *name)
     {
         xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
