@@ -250,15 +250,18 @@ TEST_P(ControlBarWidget, LayoutAndViewLockByRole)
     ASSERT_TRUE(lock->isEnabled());
     CTransparentStatic *hint = m_bar->Label(CDlgControlBar::IdHintLabel);
     ASSERT_TRUE(hint->isVisible());
+    const QString openIcon = lock->ThemeIconName();
     lock->click();
     EXPECT_TRUE(m_bar->IsViewLocked());
     EXPECT_EQ(lock->GetCheck(), 1);
     EXPECT_EQ(lock->GetWindowText(), GetLangString(9709));
+    EXPECT_NE(lock->ThemeIconName(), openIcon) << "a locked view shows the closed lock";
     EXPECT_FALSE(hint->isVisible()) << "the hint gives way to the view lock";
     lock->click();
     EXPECT_FALSE(m_bar->IsViewLocked());
     EXPECT_EQ(lock->GetCheck(), 0);
     EXPECT_EQ(lock->GetWindowText(), GetLangString(9706));
+    EXPECT_EQ(lock->ThemeIconName(), openIcon);
     EXPECT_TRUE(hint->isVisible());
 
     // Locked, he loses the kind: the button stays checked with the on-state text, greyed.
