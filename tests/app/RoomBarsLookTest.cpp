@@ -2,6 +2,7 @@
 // 1.0 and 2.0, on the loopback service: every bar button shows its icon and a state change
 // swaps it; at 800, 955 and 1280 pixels of room width (times the scale) no two controls
 // overlap and every control lies inside the window; the participants' videos keep 16:9.
+#include "support/LookSettings.h"
 #include "support/LoopbackRoomFixture.h"
 #include "support/PictureCheck.h"
 
@@ -17,6 +18,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 namespace {
@@ -32,23 +34,13 @@ class RoomBarsLook : public XMainFrameRoomTest, public ::testing::WithParamInter
 protected:
     void SetUp() override
     {
-        m_savedScale = g_fExchangePW;
-        CConfigManger &config = CConfigManger::Instance();
-        config.LoadLanguage();
-        config.SetLanguage(GetParam().language);
-        g_fExchangePW = GetParam().scale;
-        InitDefaultFonts(kDefaultFontFace.toString());
-        config.LoadSkinColors();
+        m_look.emplace(GetParam().language, GetParam().scale);
         XMainFrameRoomTest::SetUp();
     }
     void TearDown() override
     {
         XMainFrameRoomTest::TearDown();
-        CConfigManger &config = CConfigManger::Instance();
-        config.SetLanguage(0);
-        g_fExchangePW = m_savedScale;
-        InitDefaultFonts(kDefaultFontFace.toString());
-        config.LoadSkinColors();
+        m_look.reset();
     }
 
     QString Name(const QString &what) const
@@ -105,7 +97,7 @@ protected:
         return m_room->grab(Picture::RectIn(button, m_room)).toImage().copy(button->IconRect());
     }
 
-    double m_savedScale = 1.0;
+    std::optional<LookSettings> m_look;
 };
 
 QString Label(const QAbstractButton *button)

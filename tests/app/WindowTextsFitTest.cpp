@@ -1,6 +1,7 @@
 // Every window and dialog of the program in English and in traditional Chinese, at display
 // scale 1.0 and 2.0: no label, button, tab or edit cue has its text cut. The room comes from
 // the real controller on the loopback service; the room in English is also photographed.
+#include "support/LookSettings.h"
 #include "support/LoopbackRoomFixture.h"
 #include "support/TextFit.h"
 
@@ -39,6 +40,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -60,27 +62,17 @@ protected:
 
     void SetUp() override
     {
-        m_savedScale = g_fExchangePW;
-        CConfigManger &config = CConfigManger::Instance();
-        config.LoadLanguage();
-        config.SetLanguage(m_case.language);
-        g_fExchangePW = m_case.scale;
-        InitDefaultFonts(kDefaultFontFace.toString());
-        config.LoadSkinColors();
+        m_look.emplace(m_case.language, m_case.scale);
         XMainFrameRoomTest::SetUp();
     }
     void TearDown() override
     {
         XMainFrameRoomTest::TearDown();
-        CConfigManger &config = CConfigManger::Instance();
-        config.SetLanguage(0);
-        g_fExchangePW = m_savedScale;
-        InitDefaultFonts(kDefaultFontFace.toString());
-        config.LoadSkinColors();
+        m_look.reset();
     }
 
     FitCase m_case;
-    double m_savedScale = 1.0;
+    std::optional<LookSettings> m_look;
 };
 
 class WindowTextsFit : public LanguageRoom, public ::testing::WithParamInterface<FitCase>
