@@ -50,6 +50,15 @@ protected:
     // show nothing).
     static bool Placed(const UserClient::State &s) { return s.shown && !s.at.isEmpty(); }
 
+    // A shared document at its first page, placed in both rooms.
+    bool DocumentOpensInBothRooms()
+    {
+        return m_user->WaitText(kPage, QStringLiteral("1"))
+               && m_chair->WaitText(kPage, QStringLiteral("1"))
+               && m_user->WaitState(kDocView, Placed, "the presenter's document")
+               && m_chair->WaitState(kDocView, Placed, "the chair's document");
+    }
+
     // The document area shows nothing: one colour all over.
     static bool Empty(const QImage &picture)
     {
@@ -79,6 +88,8 @@ protected:
     }
 
     inline static const QString kTree = QStringLiteral("RoomWindow/ParticipantTree");
+    inline static const QString kPage = QStringLiteral("RoomWindow/CDlgDoc/#1312");
+    inline static const QString kDocView = QStringLiteral("RoomWindow/CDlgDoc/DocView");
     UserClient *m_user = nullptr;
     UserClient *m_chair = nullptr;
 };
@@ -184,12 +195,9 @@ TEST_F(PresenterShareTest, ThePresenterSharesADocumentFromTheFileStoreTheChairFo
     ASSERT_TRUE(m_user->WaitEnabled(QStringLiteral("CDlgFileList/\"Open\"")));
     ASSERT_TRUE(m_user->Click(QStringLiteral("CDlgFileList/\"Open\"")));
 
-    const QString page = QStringLiteral("RoomWindow/CDlgDoc/#1312");
-    const QString view = QStringLiteral("RoomWindow/CDlgDoc/DocView");
-    ASSERT_TRUE(m_user->WaitText(page, QStringLiteral("1")));
-    ASSERT_TRUE(m_chair->WaitText(page, QStringLiteral("1")));
-    ASSERT_TRUE(m_user->WaitState(view, Placed, "the presenter's document"));
-    ASSERT_TRUE(m_chair->WaitState(view, Placed, "the chair's document"));
+    const QString page = kPage;
+    const QString view = kDocView;
+    ASSERT_TRUE(DocumentOpensInBothRooms());
     // Both rooms draw the same page alike.
     QImage firstPage;
     ASSERT_TRUE(m_chair->WaitUntil(
@@ -231,7 +239,7 @@ TEST_F(PresenterShareTest, ThePresentersWhiteboardShowsAtTheChairUntilHeClosesIt
     ASSERT_TRUE(MakeUserPresenter());
     ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("StatusBarMenu/\"Whiteboard\"")));
     ASSERT_TRUE(m_user->Click(QStringLiteral("StatusBarMenu/\"Whiteboard\"")));
-    const QString view = QStringLiteral("RoomWindow/CDlgDoc/DocView");
+    const QString view = kDocView;
     const QString tab = TabOf(QStringLiteral("Whiteboard"));
     for (UserClient *client : {m_user, m_chair}) {
         SCOPED_TRACE(qPrintable(client->Name()));
@@ -271,12 +279,7 @@ TEST_F(PresenterShareTest, ThePresenterSharesALocalDocumentThroughTheFileStore)
     ASSERT_TRUE(m_user->TypeInto(QStringLiteral("QFileDialog/fileNameEdit"), pdf));
     ASSERT_TRUE(m_user->Key(QStringLiteral("Return")));
 
-    const QString page = QStringLiteral("RoomWindow/CDlgDoc/#1312");
-    const QString view = QStringLiteral("RoomWindow/CDlgDoc/DocView");
-    ASSERT_TRUE(m_user->WaitText(page, QStringLiteral("1")));
-    ASSERT_TRUE(m_chair->WaitText(page, QStringLiteral("1")));
-    ASSERT_TRUE(m_user->WaitState(view, Placed, "the presenter's document"));
-    ASSERT_TRUE(m_chair->WaitState(view, Placed, "the chair's document"));
+    ASSERT_TRUE(DocumentOpensInBothRooms());
     // The conference's file store lists the shared document.
     ASSERT_TRUE(OpenPresenterMenu(*m_user));
     ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("\"Share Document\"")));
