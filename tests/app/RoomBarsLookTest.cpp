@@ -185,15 +185,13 @@ TEST_P(RoomBarsLook, VideosKeepTheirShape)
                 showing.clear();
                 for (QWidget *w : QApplication::allWidgets()) {
                     auto *video = dynamic_cast<CDlgVideo *>(w);
-                    if (video && video->isVisible() && video->HasFrame()
+                    // Only windows with room to draw in: the layout may keep a window it has
+                    // no slot for visible at no size, and it draws nothing there.
+                    if (video && video->isVisible() && video->IsUsable() && video->HasFrame()
                         && m_room->isAncestorOf(video))
                         showing.push_back(video);
                 }
-                // A window just shown is laid out with its first resize.
-                return !showing.empty()
-                       && std::all_of(showing.begin(), showing.end(), [](CDlgVideo *video) {
-                              return !video->GetPictureRect().isEmpty();
-                          });
+                return !showing.empty();
             },
             30000));
         Picture::Shot(*m_room, Name(QStringLiteral("video-%1").arg(width)));
