@@ -91,6 +91,23 @@ protected:
         return found;
     }
 
+    // The room's video windows as a failure names them: shown, size, with a picture.
+    QString VideoWindows() const
+    {
+        QStringList seen;
+        for (QWidget *w : QApplication::allWidgets()) {
+            auto *video = dynamic_cast<CDlgVideo *>(w);
+            if (video && m_room->isAncestorOf(video))
+                seen << QStringLiteral("%1 %2x%3%4%5")
+                            .arg(video->isVisible() ? "shown" : "hidden")
+                            .arg(video->width())
+                            .arg(video->height())
+                            .arg(video->IsUsable() ? "" : " unusable")
+                            .arg(video->HasFrame() ? " picture" : "");
+        }
+        return seen.join(QStringLiteral("; "));
+    }
+
     QImage IconPicture(CQvPngButton *button)
     {
         QCoreApplication::processEvents();
@@ -193,7 +210,8 @@ TEST_P(RoomBarsLook, VideosKeepTheirShape)
                 }
                 return !showing.empty();
             },
-            30000));
+            30000))
+            << qPrintable(VideoWindows());
         Picture::Shot(*m_room, Name(QStringLiteral("video-%1").arg(width)));
         for (CDlgVideo *video : showing) {
             const QRect drawn = video->GetPictureRect();
