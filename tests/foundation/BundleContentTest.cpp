@@ -190,3 +190,18 @@ TEST(BundleContent, ShippedBundlesServeTheConfiguration)
     EXPECT_EQ(config.LoadBitmap(88).size(), QSize(26, 26));
     g_fExchangePW = saved;
 }
+
+// Pictures that tell users apart must not look alike: the participant lists' status icon of a
+// chair kind and of the others.
+TEST(BundleContent, ImagesThatTellStatesApartDiffer)
+{
+    CResourceBundle skins;
+    ASSERT_TRUE(skins.Open(Paths::ExecutableDir() + "Skins.rcc"));
+    const std::pair<unsigned, unsigned> pairs[] = {{856, 858}};
+    for (const auto &[first, second] : pairs) {
+        const QImage a = QImage::fromData(skins.Read(SkinBundleLayout::PngPath(first)));
+        const QImage b = QImage::fromData(skins.Read(SkinBundleLayout::PngPath(second)));
+        ASSERT_FALSE(a.isNull()) << first;
+        EXPECT_NE(a, b) << first << " and " << second << " are drawn alike";
+    }
+}
