@@ -6,7 +6,10 @@
 #include "ui/ToolkitMessages.h"
 #include "ui/ToolkitTheme.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 CPopButtonPanel::CPopButtonPanel(UINT templateId, const std::vector<int> &ids, QWidget *parent)
     : CQVDialogEx(templateId, parent)
@@ -44,6 +47,16 @@ void CPopButtonPanel::ShowAt(const QPoint &globalTopLeft)
 {
     if (!IsCreated())
         Create();
+    // As wide as the longest caption of the language shown needs ("Automatic, 22 windows" was
+    // cut at both ends), never narrower than it was made.
+    const QFontMetrics metrics(ToolkitTheme::DefaultFont());
+    int wanted = width();
+    for (const CButtonCheck *button : m_buttons)
+        wanted = std::max(wanted, metrics.horizontalAdvance(button->text()) + Scaled(24));
+    if (wanted != width()) {
+        resize(wanted, height());
+        LayoutChildControls();
+    }
     move(globalTopLeft);
     ShowWindow(SW_SHOW);
     raise();

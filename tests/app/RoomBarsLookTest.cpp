@@ -149,13 +149,14 @@ TEST_P(RoomBarsLook, EachBarButtonShowsItsIconAndAStateChangeSwapsIt)
         button->click();
         QCoreApplication::processEvents();
         const QString changed = button->ThemeIconName();
+        const QImage changedPicture = IconPicture(button);
         EXPECT_NE(changed, name) << qPrintable(Label(button));
-        EXPECT_NE(IconPicture(button), before) << qPrintable(Label(button));
-        // Back again (the speaker's icon then shows its volume, which the engine may have set
-        // meanwhile).
+        EXPECT_NE(changedPicture, before) << qPrintable(Label(button));
+        // Back again. The speaker's icon then shows its volume, which the engine may have set
+        // meanwhile: at volume 0 it has the muted icon's shape, without the muted icon's red.
         button->click();
         QCoreApplication::processEvents();
-        EXPECT_NE(button->ThemeIconName(), changed) << "back: " << qPrintable(Label(button));
+        EXPECT_NE(IconPicture(button), changedPicture) << "back: " << qPrintable(Label(button));
     }
 }
 
