@@ -383,6 +383,11 @@ TEST_P(FullScreenBar, BadgesCountUnreadChatAndParticipants)
     }));
     list.SetUserCount(3);
     EXPECT_TRUE(TestSupport::WaitFor([&] { return badge(users, 3) == three; }));
+    chat->click();
+    list.NotifyChat();
+    EXPECT_TRUE(waitForBadge(chat, 1));
+    Picture::Save(m_bar->Surface().Layer(),
+                  QStringLiteral("full-screen-bar-badges-%1.png").arg(GetParam()));
     m_host.userList = nullptr;
 }
 
