@@ -59,6 +59,8 @@ CDlgUserList::CDlgUserList(QWidget *parent) : CRoomPanel(kTemplateId, 0, Kind::D
 {
     m_pUsersTab = new CQVTabButtonGDI(this, IdUsersTab);
     m_pChatTab = new CQVTabButtonGDI(this, IdChatTab);
+    m_pUsersTab->setObjectName(QStringLiteral("UsersTab"));
+    m_pChatTab->setObjectName(QStringLiteral("ChatTab"));
     for (CQVTabButtonGDI *tab : {m_pUsersTab, m_pChatTab})
         tab->SetTextAndHoverColor(0x4A4A4A, 0xED8533);
     QObject::connect(m_pUsersTab, &QAbstractButton::clicked, this, [this] { ShowPage(UsersPage); });
