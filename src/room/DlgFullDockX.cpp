@@ -662,8 +662,8 @@ void CDlgFullDockX::DrawChildControls(BOOL redrawAll)
                                                                     : black;
         const Icon icon = IconOf(b);
         const QRect iconRect = IconRect(b);
-        const QPixmap pixmap = ThemeIcons::InstalledPixmap(
-            icon.name, iconRect.width(), icon.colour.isValid() && b->isEnabled() ? icon.colour : ink);
+        const QColor iconInk = icon.colour.isValid() && b->isEnabled() ? icon.colour : ink;
+        const QPixmap pixmap = ThemeIcons::InstalledPixmap(icon.name, iconRect.width(), iconInk);
         if (!pixmap.isNull())
             painter.drawPixmap(iconRect.topLeft(), pixmap);
         const int badge = BadgeCount(b);
