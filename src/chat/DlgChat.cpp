@@ -70,6 +70,8 @@ CDlgChat::CDlgChat(QWidget *parent, CChatTimeLine::Clock clock)
     QObject::connect(m_pSend, &QAbstractButton::clicked, this, [this] { SendChatMsg(); });
     m_pInput = new QTextEdit(this);
     m_pInput->setAcceptRichText(false);
+    m_pInput->setObjectName(QStringLiteral("ChatInput"));
+    m_pSend->setObjectName(QStringLiteral("ChatSend"));
     m_pInput->setFrameShape(QFrame::NoFrame);
     m_pInput->setStyleSheet(QStringLiteral("QTextEdit { background: #F3F3F3; }"));
     // Before the panels' own key filters, as the innermost window sees its keys first.

@@ -10,6 +10,7 @@
 #include "room/DlgUserList.h"
 #include "room/IFullDockHost.h"
 #include "ui/ButtonCheck.h"
+#include "ui/CountBadge.h"
 #include "ui/ThemeIcons.h"
 #include "ui/ToolkitTheme.h"
 
@@ -514,6 +515,8 @@ void CDlgFullDockX::OnTimer(UINT_PTR id)
         CQVDialogEx::OnTimer(id);
         return;
     }
+    if (isVisible() && ShouldShow())
+        RefreshBadges();
     if (!isVisible() || ShouldShow())
         return;
     ShowWindow(SW_HIDE);
@@ -550,6 +553,35 @@ void CDlgFullDockX::LayoutChildControls()
     for (CButtonCheck *b : {m_pExit, m_pBoardButton, m_pStopView, m_pDevice, m_pUserPage,
                             m_pOtherPage, m_pMoreButton})
         b->SetDirty(true);
+}
+
+int CDlgFullDockX::BadgeCount(const CButtonCheck *button) const
+{
+    const CDlgUserList *list = m_pHost ? m_pHost->DockUserList() : nullptr;
+    if (!list)
+        return 0;
+    if (button == m_pOtherPage)
+        return list->GetChatUnread();
+    if (button == m_pUserPage)
+        return list->ShownCount();
+    return 0;
+}
+
+void CDlgFullDockX::RefreshBadges()
+{
+    const int unread = BadgeCount(m_pOtherPage);
+    const int users = BadgeCount(m_pUserPage);
+    if (unread == m_nShownUnread && users == m_nShownUsers)
+        return;
+    Repaint();
+}
+
+QRect CDlgFullDockX::IconRect(const CButtonCheck *button) const
+{
+    const QRect r = button->geometry();
+    const int side = Scaled(24);
+    return QRect(r.center().x() - side / 2, r.top() + (r.height() - Scaled(15) - side) / 2, side,
+                 side);
 }
 
 void CDlgFullDockX::Repaint()
@@ -629,12 +661,17 @@ void CDlgFullDockX::DrawChildControls(BOOL redrawAll)
                            : (b->GetCheck() || b->GetState() == 1) ? blue
                                                                     : black;
         const Icon icon = IconOf(b);
-        const int side = Scaled(24);
-        const QPixmap pixmap = ThemeIcons::InstalledPixmap(
-            icon.name, side, icon.colour.isValid() && b->isEnabled() ? icon.colour : ink);
+        const QRect iconRect = IconRect(b);
+        const QColor iconInk = icon.colour.isValid() && b->isEnabled() ? icon.colour : ink;
+        const QPixmap pixmap = ThemeIcons::InstalledPixmap(icon.name, iconRect.width(), iconInk);
         if (!pixmap.isNull())
-            painter.drawPixmap(r.center().x() - side / 2,
-                               r.top() + (r.height() - Scaled(15) - side) / 2, pixmap);
+            painter.drawPixmap(iconRect.topLeft(), pixmap);
+        const int badge = BadgeCount(b);
+        CountBadge::Draw(painter, iconRect, badge, g_fExchangePW);
+        if (b == m_pOtherPage)
+            m_nShownUnread = badge;
+        else if (b == m_pUserPage)
+            m_nShownUsers = badge;
         painter.setPen(ink);
         // The caption's room: the button and half the gap to either neighbour.
         const QRect caption(r.left() - Scaled(2), r.bottom() - Scaled(15), r.width() + Scaled(4),

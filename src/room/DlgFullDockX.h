@@ -71,6 +71,11 @@ public:
         QColor colour;
     };
     Icon IconOf(const CButtonCheck *button) const;
+    // The number on a button's icon: the unread chat lines on the chat page's button, the
+    // participants on the participants button (from the room's participant list); 0 none.
+    int BadgeCount(const CButtonCheck *button) const;
+    // Where a button's icon is drawn on the bar.
+    QRect IconRect(const CButtonCheck *button) const;
     CDlgPopMore *MorePanel() const { return m_pMore.get(); }
     CDlgPopShare *SharePanel() const { return m_pShare.get(); }
     IScreenBoard *Board() const { return m_pBoard; }
@@ -96,6 +101,8 @@ private:
     void OnMorePanel();
     void CreateBoard();
     bool ShouldShow() const;
+    // Repaints when a badge's number changed since it was drawn.
+    void RefreshBadges();
     QRect ScreenRect() const;
 
     IFullDockHost *m_pHost;
@@ -113,4 +120,6 @@ private:
     int m_nDeviceMode = 0;
     std::uint32_t m_nBoardTarget = 0;
     bool m_bDocked = false;
+    int m_nShownUnread = 0;
+    int m_nShownUsers = 0;
 };

@@ -59,6 +59,8 @@ CDlgUserList::CDlgUserList(QWidget *parent) : CRoomPanel(kTemplateId, 0, Kind::D
 {
     m_pUsersTab = new CQVTabButtonGDI(this, IdUsersTab);
     m_pChatTab = new CQVTabButtonGDI(this, IdChatTab);
+    m_pUsersTab->setObjectName(QStringLiteral("UsersTab"));
+    m_pChatTab->setObjectName(QStringLiteral("ChatTab"));
     for (CQVTabButtonGDI *tab : {m_pUsersTab, m_pChatTab})
         tab->SetTextAndHoverColor(0x4A4A4A, 0xED8533);
     QObject::connect(m_pUsersTab, &QAbstractButton::clicked, this, [this] { ShowPage(UsersPage); });
@@ -498,11 +500,22 @@ void CDlgUserList::ShowPage(int page)
 
 void CDlgUserList::NotifyChat()
 {
-    if (m_nPage == ChatPage || m_pChatTab->IsSelected())
+    const bool chatShown = m_nPage == ChatPage || m_pChatTab->IsSelected();
+    if (chatShown && isVisible())
         return;
+    // A floating list closed on its chat page still counts the line for the bars' badge.
     ++m_nChatUnread;
+    if (chatShown)
+        return;
     m_pChatTab->SetNotice(1);
     m_pChatTab->update();
+}
+
+void CDlgUserList::showEvent(QShowEvent *event)
+{
+    CRoomPanel::showEvent(event);
+    if (m_nPage == ChatPage)
+        m_nChatUnread = 0;
 }
 
 void CDlgUserList::NotifyUsers()
@@ -621,8 +634,7 @@ void CDlgUserList::OnTimer(UINT_PTR id)
 
 QString CDlgUserList::TitleText() const
 {
-    const int count = m_nCount >= 0 ? m_nCount : int(m_users.size());
-    return QStringLiteral("%1(%2)").arg(GetLangString(kTextTitle)).arg(count);
+    return QStringLiteral("%1(%2)").arg(GetLangString(kTextTitle)).arg(ShownCount());
 }
 
 void CDlgUserList::UpdateCount()

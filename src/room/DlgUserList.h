@@ -64,6 +64,8 @@ public:
     uint32_t GetUserData(uint16_t userId) const;
     void SetUserCount(int count);
     int GetTitleCount() const { return m_nCount; }
+    // The participant count as the title shows it (the conference's, else the listed users).
+    int ShownCount() const { return m_nCount >= 0 ? m_nCount : int(m_users.size()); }
     // Speak state (0 none, 1 asks, 2 speaks) and presenter state (0, 1 queue, 2 presenter).
     void OnUserStateChanged(uint16_t userId, uint8_t state);
     uint8_t GetUserState(uint16_t userId) const;
@@ -110,9 +112,11 @@ public:
     // ---- Pages, search and speakers pane
     void ShowPage(int page);
     int GetPage() const { return m_nPage; }
-    // A chat line arrived: the chat tab shows news unless the chat page is shown.
+    // A chat line arrived: the chat tab shows news unless the chat page is shown; the line
+    // counts as unread unless the chat page is shown on the screen.
     void NotifyChat();
     void NotifyUsers();
+    // The chat lines that arrived since the chat page last showed (the bars' chat badge).
     int GetChatUnread() const { return m_nChatUnread; }
     void SetChatUnread(int count) { m_nChatUnread = count; }
     void SetSearchText(const QString &text);
@@ -143,6 +147,7 @@ protected:
     void PaintBackground(QPainter &painter) override;
     void mousePressEvent(QMouseEvent *event) override;
     void OnTimer(UINT_PTR id) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void Layout();

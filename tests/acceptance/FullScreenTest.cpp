@@ -1,5 +1,8 @@
 #include "MeetingTest.h"
 
+#include <QColor>
+#include <QImage>
+
 #include <functional>
 
 namespace {
@@ -51,6 +54,20 @@ protected:
                && user.WaitHidden(QStringLiteral("FullScreenBar"))
                && user.Click(QStringLiteral("SlideTab/ShowBar"))
                && user.WaitVisible(QStringLiteral("FullScreenBar"));
+    }
+
+    // Pixels of the red badge on a button's icon that the screen shows.
+    static int BadgePixels(UserClient &user, const QString &selector)
+    {
+        const QImage shot = user.Picture(selector);
+        int red = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+            }
+        }
+        return red;
     }
 };
 
@@ -171,4 +188,55 @@ TEST_F(FullScreenTest, TheBarsMoreOpensAfterTheChairIsClaimedAndGivenUp)
     EXPECT_TRUE(ShownOnTop(user, panel));
     ASSERT_TRUE(user.Hover(panel + QStringLiteral("/\"Meeting management\"")));
     EXPECT_TRUE(user.WaitVisible(claim));
+}
+
+// The chair writes a line while the user runs full screen with the chat closed: the bar's chat
+// button shows a badge, and opening the chat from it clears the badge. The participants button's
+// badge changes as the chair joins.
+TEST_F(FullScreenTest, TheBarsChatButtonCountsUnreadLinesAndTheParticipantsButtonTheCount)
+{
+    UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
+    ASSERT_TRUE(user.Click(QStringLiteral("ControlBar/FullScreen")));
+    ASSERT_TRUE(WaitFullScreen(user, true));
+    const QString bar = QStringLiteral("FullScreenBar");
+    const QString chatButton = QStringLiteral("FullScreenBar/BarOtherPage");
+    const QString usersButton = QStringLiteral("FullScreenBar/BarUserPage");
+    const auto barOut = [&] { return user.Look(bar).shown || BarOut(user); };
+    // Opens the chat from the bar: its badge goes (the pointer rests on the button, so the
+    // bar stays out); then closes it again.
+    const auto readChat = [&] {
+        return barOut() && user.Click(chatButton)
+               && user.WaitVisible(QStringLiteral("ChatInput"))
+               && user.WaitUntil(
+                   [&] {
+                       return !user.Picture(chatButton).isNull()
+                              && BadgePixels(user, chatButton) == 0;
+                   },
+                   "the chat badge cleared", 10)
+               && user.Click(chatButton) && user.WaitHidden(QStringLiteral("ChatInput"));
+    };
+    // The room's own notes in the chat may have come in already.
+    ASSERT_TRUE(readChat());
+    ASSERT_TRUE(barOut());
+    ASSERT_TRUE(user.WaitUntil([&] { return BadgePixels(user, usersButton) > 20; },
+                               "the participants badge", 10));
+    const QImage alone = user.Picture(usersButton);
+
+    UserClient &chair = EnterConference(QStringLiteral("chair"), QStringLiteral("chair123"));
+    ASSERT_TRUE(barOut());
+    EXPECT_TRUE(user.WaitUntil(
+        [&] {
+            return BadgePixels(user, usersButton) > 20 && user.Picture(usersButton) != alone;
+        },
+        "the participants badge to follow the join", 10));
+    ASSERT_TRUE(readChat());
+
+    ASSERT_TRUE(chair.Click(QStringLiteral("ChatTab")));
+    ASSERT_TRUE(chair.WaitVisible(QStringLiteral("ChatInput")));
+    ASSERT_TRUE(chair.TypeInto(QStringLiteral("ChatInput"), QStringLiteral("Good morning")));
+    ASSERT_TRUE(chair.Click(QStringLiteral("ChatSend")));
+    ASSERT_TRUE(barOut());
+    ASSERT_TRUE(user.WaitUntil([&] { return BadgePixels(user, chatButton) > 20; },
+                               "the unread chat badge", 10));
+    ASSERT_TRUE(readChat());
 }

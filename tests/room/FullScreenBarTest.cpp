@@ -14,6 +14,7 @@
 #include "support/FakeFullDockHost.h"
 #include "support/PictureCheck.h"
 #include "ui/ButtonCheck.h"
+#include "ui/CountBadge.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -318,6 +319,75 @@ TEST_P(FullScreenBar, UserPageFloatsAndTogglesTheList)
     EXPECT_TRUE(list.isVisible());
     EXPECT_EQ(chat->GetState(), 1u);
     EXPECT_EQ(users->GetState(), 0u);
+    m_host.userList = nullptr;
+}
+
+// The chat button's badge counts the lines that arrive while the chat is not on the screen,
+// also while the floating list is closed on its chat page, and opening the chat clears it;
+// the participants button's badge follows the count as people join and leave.
+TEST_P(FullScreenBar, BadgesCountUnreadChatAndParticipants)
+{
+    CDlgUserList list(nullptr);
+    m_host.userList = &list;
+    m_host.fullScreen = true;
+    m_bar->DockAtTop();
+    CButtonCheck *users = m_bar->Button(CDlgFullDockX::IdUserPage);
+    CButtonCheck *chat = m_bar->Button(CDlgFullDockX::IdOtherPage);
+    // The badge's disc, read from the bar's picture; null while no disc is drawn there.
+    const auto badge = [this](CButtonCheck *button, int count) {
+        const QRect r = CountBadge::Rect(m_bar->IconRect(button), count, GetParam());
+        const QImage picture = Picture::Normalised(m_bar->Surface().Layer());
+        const QColor centre = picture.pixelColor(r.left() + Scaled(2), r.center().y());
+        return centre.red() > 180 && centre.green() < 80 ? picture.copy(r) : QImage();
+    };
+    const auto waitForBadge = [&](CButtonCheck *button, int count) {
+        return TestSupport::WaitFor([&] { return !badge(button, count).isNull(); });
+    };
+    const auto waitForNoBadge = [&](CButtonCheck *button) {
+        return TestSupport::WaitFor([&] { return badge(button, 1).isNull(); });
+    };
+
+    EXPECT_TRUE(waitForNoBadge(chat));
+    list.NotifyChat();
+    EXPECT_EQ(m_bar->BadgeCount(chat), 1);
+    EXPECT_TRUE(waitForBadge(chat, 1));
+    const QImage one = badge(chat, 1);
+    list.NotifyChat();
+    EXPECT_TRUE(TestSupport::WaitFor([&] {
+        const QImage two = badge(chat, 2);
+        return !two.isNull() && two != one;
+    }));
+    chat->click();
+    ASSERT_TRUE(list.isVisible());
+    EXPECT_EQ(m_bar->BadgeCount(chat), 0);
+    EXPECT_TRUE(waitForNoBadge(chat));
+    // A line while the chat shows is read; closed on its chat page, the list counts again.
+    list.NotifyChat();
+    EXPECT_EQ(m_bar->BadgeCount(chat), 0);
+    chat->click();
+    ASSERT_FALSE(list.isVisible());
+    list.NotifyChat();
+    EXPECT_TRUE(waitForBadge(chat, 1));
+    chat->click();
+    EXPECT_TRUE(waitForNoBadge(chat));
+
+    // The room writes the conference's count into the list on each join and leave.
+    list.SetUserCount(3);
+    EXPECT_TRUE(waitForBadge(users, 3));
+    const QImage three = badge(users, 3);
+    list.SetUserCount(4);
+    EXPECT_EQ(m_bar->BadgeCount(users), 4);
+    EXPECT_TRUE(TestSupport::WaitFor([&] {
+        const QImage four = badge(users, 4);
+        return !four.isNull() && four != three;
+    }));
+    list.SetUserCount(3);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return badge(users, 3) == three; }));
+    chat->click();
+    list.NotifyChat();
+    EXPECT_TRUE(waitForBadge(chat, 1));
+    Picture::Save(m_bar->Surface().Layer(),
+                  QStringLiteral("full-screen-bar-badges-%1.png").arg(GetParam()));
     m_host.userList = nullptr;
 }
 
