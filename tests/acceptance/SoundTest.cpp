@@ -119,10 +119,18 @@ TEST_F(SoundTest, TheVoiceIsHeardItsMeterMovesAndTheMuteSilencesIt)
                            played));
     EXPECT_GE(SlidingMatch(Chirp(1), played, from, 6 * kRate).correlation, 0.9);
 
-    // The user opens the audio test and runs its microphone test.
+    // The user opens the audio test and runs its microphone test: its button turns into "Stop
+    // test" and the meter, dark before, lights up with the voice. Everything after rests on the
+    // running test, so it is seen running here: a test that never ran leaves the meter dark
+    // later too, which would read as a meter dead after the mute.
     ASSERT_TRUE(user.Click(kAvTestButton));
     ASSERT_TRUE(user.WaitVisible(kMicMeter));
+    const QImage dark = user.Picture(kMicMeter);
+    ASSERT_FALSE(dark.isNull());
     ASSERT_TRUE(user.Click(kMicTestButton));
+    ASSERT_TRUE(user.WaitText(kMicTestButton, QStringLiteral("Stop test")));
+    EXPECT_TRUE(user.WaitUntil([&] { return user.Picture(kMicMeter) != dark; },
+                               "the running test's meter to light up", 10));
 
     // Muted at the status bar: its button's icon turns into the red crossed-out microphone,
     // the chair hears silence and the meter shows nothing, whatever the microphone hears.
