@@ -733,7 +733,7 @@ public:
     bool ServerConversion() const override;
     uint8_t UploadMode() const override;
     bool ConvertOnServer(const QString &path) override;
-    void ChooseAndUpload() override;
+    void OpenLocalDocument() override;
     bool IsRoomMinimized() const override;
     void EndLocalUpload() override;
 

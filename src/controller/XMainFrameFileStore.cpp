@@ -4,7 +4,6 @@
 
 #include "docshare/DlgFileList.h"
 #include "docshare/DlgFileLocalUpInfo.h"
-#include "docshare/LocalDocConversion.h"
 #include "docshare/XDocManager.h"
 #include "foundation/ConfigManger.h"
 #include "room/XMainFrameMessages.h"
@@ -151,16 +150,10 @@ void XMainFrame::EndLocalUpload()
     m_nUploadMode = 0;
 }
 
-void XMainFrame::ChooseAndUpload()
+void XMainFrame::OpenLocalDocument()
 {
-    CDlgFileList *files = m_room ? m_room->GetFileList() : nullptr;
-    if (!files)
-        return;
-    const QString path =
-        m_room->RunFileDialog(GetLangString(3307), LocalDocConversion::FileDialogFilter());
-    if (path.isEmpty())
-        return;
-    files->PrepareUpload(path, ServerConversion(), false);
+    if (m_room)
+        m_room->OpenLocalDocument();
 }
 
 bool XMainFrame::IsRoomMinimized() const

@@ -68,8 +68,8 @@ CDlgFileList::CDlgFileList(QWidget *parent)
         hide();
     });
     QObject::connect(m_pUpload, &QAbstractButton::clicked, this, [this] {
-        if (m_pHost)
-            m_pHost->ChooseAndUpload();
+        if (m_pHost && m_pTree)
+            m_pHost->OpenLocalDocument();
     });
     QObject::connect(m_pNewFolder, &QAbstractButton::clicked, this, [this] {
         if (m_pHost && m_pHost->IsConfOpen()) {

@@ -43,8 +43,9 @@ public:
     virtual std::uint8_t UploadMode() const = 0;
     // Hands a document to the store's conversion; false when it did not start.
     virtual bool ConvertOnServer(const QString &path) = 0;
-    // Lets the user choose a local document and uploads it into the store.
-    virtual void ChooseAndUpload() = 0;
+    // Lets the user choose a local document and shares it (the room's "share a local file": it
+    // goes up into the store and opens for everybody).
+    virtual void OpenLocalDocument() = 0;
     virtual bool IsRoomMinimized() const = 0;
     // The local upload for sharing ended (done, failed or cancelled): upload mode 0.
     virtual void EndLocalUpload() = 0;

@@ -172,10 +172,11 @@ TEST_F(PresenterShareTest, ThePresentersMediaFilePlaysAtTheChairAndStops)
     }
 }
 
-// The presenter opens the file store from the presenter menu, uploads the test document into
-// it through the file dialog and opens it for everybody; he turns to page 3 with the page
-// strip's next button and the chair's room shows page 3 too. Closing the document's tab in the
-// room's strip, confirmed, takes the document away from both rooms.
+// The presenter opens the file store from the presenter menu and uploads the test document
+// through the file dialog: it opens for everybody at once and the store lists it. He turns to
+// page 3 with the page strip's next button and the chair's room shows page 3 too. Closing the
+// document's tab in the room's strip, confirmed, takes the document away from both rooms; opened
+// again from the store, it is back in both rooms.
 TEST_F(PresenterShareTest, ThePresenterSharesADocumentFromTheFileStoreTheChairFollowsHisPageUntilHeClosesIt)
 {
     const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
@@ -190,14 +191,13 @@ TEST_F(PresenterShareTest, ThePresenterSharesADocumentFromTheFileStoreTheChairFo
     ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("QFileDialog/fileNameEdit")));
     ASSERT_TRUE(m_user->TypeInto(QStringLiteral("QFileDialog/fileNameEdit"), pdf));
     ASSERT_TRUE(m_user->Key(QStringLiteral("Return")));
+    ASSERT_TRUE(DocumentOpensInBothRooms());
     ASSERT_TRUE(m_user->WaitItem(files, QStringLiteral("DocPages.pdf"), 40));
-    ASSERT_TRUE(m_user->Click(files + QStringLiteral("/\"DocPages.pdf\"")));
-    ASSERT_TRUE(m_user->WaitEnabled(QStringLiteral("CDlgFileList/\"Open\"")));
-    ASSERT_TRUE(m_user->Click(QStringLiteral("CDlgFileList/\"Open\"")));
+    ASSERT_TRUE(m_user->Click(QStringLiteral("CDlgFileList/#1036")));
+    ASSERT_TRUE(m_user->WaitHidden(QStringLiteral("CDlgFileList")));
 
     const QString page = kPage;
     const QString view = kDocView;
-    ASSERT_TRUE(DocumentOpensInBothRooms());
     // Both rooms draw the same page alike.
     QImage firstPage;
     ASSERT_TRUE(m_chair->WaitUntil(
@@ -229,6 +229,16 @@ TEST_F(PresenterShareTest, ThePresenterSharesADocumentFromTheFileStoreTheChairFo
         EXPECT_TRUE(client->WaitUntil([&] { return Empty(client->Picture(view)); },
                                       "the document gone from the room"));
     }
+
+    ASSERT_TRUE(OpenPresenterMenu(*m_user));
+    ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("\"Share Document\"")));
+    ASSERT_TRUE(m_user->Click(QStringLiteral("\"Share Document\"")));
+    ASSERT_TRUE(m_user->WaitVisible(files));
+    ASSERT_TRUE(m_user->WaitItem(files, QStringLiteral("DocPages.pdf")));
+    ASSERT_TRUE(m_user->Click(files + QStringLiteral("/\"DocPages.pdf\"")));
+    ASSERT_TRUE(m_user->WaitEnabled(QStringLiteral("CDlgFileList/\"Open\"")));
+    ASSERT_TRUE(m_user->Click(QStringLiteral("CDlgFileList/\"Open\"")));
+    EXPECT_TRUE(DocumentOpensInBothRooms());
 }
 
 // The presenter opens a whiteboard from the presenter menu: both rooms show the board, whose

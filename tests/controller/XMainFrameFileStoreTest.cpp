@@ -183,6 +183,9 @@ TEST_F(FileStoreRoomTest, DocumentEntriesReachTheFileListOnlyAsStoreIds)
     EXPECT_FALSE(m_files->HasEntry("../../etc/passwd"));
 }
 
+// The file list's upload button shares a local document as the room's "share a local file"
+// does: chosen in the file dialog, it goes up into the store (the folder chosen in the list)
+// and opens for everybody as the room's shared document.
 TEST_F(FileStoreRoomTest, AnUploadFromTheFileListLandsInTheStoreAndOpensAsADocument)
 {
     CFileListTree *tree = m_files->Tree();
@@ -190,9 +193,17 @@ TEST_F(FileStoreRoomTest, AnUploadFromTheFileListLandsInTheStoreAndOpensAsADocum
     // The room's first timer logs in to the document server, which keeps the store.
     ASSERT_EQ(m_frame->LoginDocServer(), 0);
     const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
-    m_room->SetFileDialog([&](const QString &, const QString &) { return pdf; });
+    QStringList dialogs;
+    m_room->SetFileDialog([&](const QString &title, const QString &) {
+        dialogs << title;
+        return pdf;
+    });
     m_files->ShowCentered();
+    CDlgDocPageTab *tabs = m_frame->GetDocPageTab();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(tabs->UsedViews().empty());
     m_files->Button(CDlgFileList::IdUpload)->click();
+    EXPECT_EQ(dialogs, QStringList{GetLangString(3307)});
     const auto stored = [&]() -> QTreeWidgetItem * {
         for (int i = 0; i < tree->RootItem()->childCount(); ++i) {
             QTreeWidgetItem *item = tree->RootItem()->child(i);
@@ -205,8 +216,38 @@ TEST_F(FileStoreRoomTest, AnUploadFromTheFileListLandsInTheStoreAndOpensAsADocum
         << m_boxes.join('|').toStdString();
     EXPECT_EQ(CFileListTree::Data(stored())->owner, m_frame->GetSelfMediaBase());
     EXPECT_TRUE(TestSupport::WaitFor([&] { return !m_files->IsProgressShown(); }, 30000));
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return tabs->UsedViews().size() == 1; }, 30000))
+        << "the uploaded document is shared";
+    EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join('|').toStdString();
+}
 
-    // Opened from the store, it becomes the room's shared document with its tab.
+// A file of the store, opened from the list, becomes the room's shared document with its tab.
+TEST_F(FileStoreRoomTest, AFileOpenedFromTheStoreBecomesTheSharedDocument)
+{
+    CFileListTree *tree = m_files->Tree();
+    ASSERT_EQ(m_frame->LoginDocServer(), 0);
+    QFile pdf(QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    // Another participant puts it into the store.
+    const QByteArray bytes = pdf.readAll();
+    const QString root = QString::fromUtf16(FileStore::kRootId, FileStore::kIdUnits);
+    LoopbackFileStore &store = Service().Files();
+    QString id;
+    ASSERT_EQ(store.BeginUpload(kOpenConf, 1000, root, QStringLiteral("DocPages.pdf"),
+                                uint32_t(bytes.size()), false, &id),
+              0);
+    ASSERT_EQ(store.AppendUpload(kOpenConf, 1000, id, 0, bytes), 0);
+    ASSERT_EQ(store.EndUpload(kOpenConf, 1000, id), 0);
+    m_files->ShowCentered();
+    const auto stored = [&]() -> QTreeWidgetItem * {
+        for (int i = 0; i < tree->RootItem()->childCount(); ++i) {
+            QTreeWidgetItem *item = tree->RootItem()->child(i);
+            if (CFileListTree::Data(item)->name == "DocPages.pdf")
+                return item;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return stored() != nullptr; }, 30000));
     tree->OpenFileItem(*CFileListTree::Data(stored()));
     EXPECT_FALSE(m_files->isVisible());
     EXPECT_TRUE(TestSupport::WaitFor([&] {

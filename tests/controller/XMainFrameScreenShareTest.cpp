@@ -1,4 +1,5 @@
 #include "support/LoopbackRoomFixture.h"
+#include "common/TestSupport.h"
 #include "support/FakeShareWindowSource.h"
 #include "support/PictureCheck.h"
 
@@ -19,13 +20,18 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using XMainFrameScreenShareTest = XMainFrameRoomTest;
+
+// A participant of the shipped scenario who shares his screen.
+constexpr uint16_t kSharer = 1000;
 
 } // namespace
 
@@ -185,4 +191,42 @@ TEST_F(XMainFrameScreenShareTest, AnOpenViewerFollowsTheFitModeAndFullScreen)
     m_room->OnFullScreen();
     EXPECT_FALSE(view->IsFull());
     EXPECT_FALSE(m_screen.calls.filter(QStringLiteral("Paint 0 0 0")).isEmpty());
+    EXPECT_TRUE(view->HintLabel()->isHidden()) << "no remote screen on view, no hint";
+}
+
+// A participant's screen on view: leaving full screen shows the hint over the viewer (the
+// scroll bars go), and going into full screen again takes the hint away.
+TEST_F(XMainFrameScreenShareTest, LeavingFullScreenOverARemoteScreenShowsTheHint)
+{
+    CDlgScreenPlay *view = m_frame->GetVideo()->Layout().GetScreenPlay();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->TreeHasUser(kSharer); }, 10000));
+    QByteArray started(7, '\0');
+    started[0] = 1;
+    started[1] = char(kSharer & 0xFF);
+    started[2] = char(kSharer >> 8);
+    started[3] = 0x2A;
+    Service().SendSubCommand(kOpenConf, kSharer, 0, SUBCOMMAND_SCREEN, started);
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return m_frame->GetStateByte() == 2 && view->isVisible(); }, 10000))
+        << "state " << int(m_frame->GetStateByte()) << " shown " << view->isVisible();
+    EXPECT_TRUE(m_screen.calls.contains(QStringLiteral("StartView %1 42").arg(kSharer)))
+        << m_screen.calls.join('|').toStdString();
+    view->OnInitScrollbars(1920, 1080);
+
+    m_room->OnFullScreen();
+    ASSERT_TRUE(view->IsFull());
+    EXPECT_TRUE(view->HintLabel()->isHidden());
+    m_room->OnFullScreen();
+    ASSERT_FALSE(view->IsFull());
+    EXPECT_TRUE(view->HintLabel()->isVisible());
+    EXPECT_EQ(view->HintLabel()->text(), GetLangString(2314));
+    EXPECT_FALSE(view->HintLabel()->geometry().isEmpty());
+    EXPECT_TRUE(view->HorizontalBar()->isHidden());
+    EXPECT_TRUE(view->VerticalBar()->isHidden());
+
+    m_room->OnFullScreen();
+    EXPECT_TRUE(view->IsFull());
+    EXPECT_TRUE(view->HintLabel()->isHidden());
+    m_room->OnFullScreen();
 }

@@ -344,7 +344,7 @@ TEST_F(DlgFileListTest, ALocalUploadEndsWithItsConversionOrItsFailure)
 TEST_F(DlgFileListTest, ButtonsAskTheRoom)
 {
     files.Button(CDlgFileList::IdUpload)->click();
-    EXPECT_EQ(host.calls, QStringList{"Choose"});
+    EXPECT_EQ(host.calls, QStringList{"OpenLocal"});
     // New folder only for a chair.
     files.UpdateUploadButton();
     EXPECT_TRUE(files.Button(CDlgFileList::IdNewFolder)->isHidden());

@@ -12,7 +12,7 @@
 // The room controller as the file store's windows see it: the answers are fields, every
 // message box and every step is recorded as a line ("Message <caption>|<text>", "Ask ...",
 // "Opening", "Activate <view>", "View+ <view> <name>", "StopDoc", "StopStore",
-// "CloseShared", "Convert <path>", "Choose", "EndLocal").
+// "CloseShared", "Convert <path>", "OpenLocal", "EndLocal").
 class FakeFileStoreHost final : public IFileStoreHost
 {
 public:
@@ -70,7 +70,7 @@ public:
         calls << QStringLiteral("Convert ") + path;
         return convertResult;
     }
-    void ChooseAndUpload() override { calls << QStringLiteral("Choose"); }
+    void OpenLocalDocument() override { calls << QStringLiteral("OpenLocal"); }
     bool IsRoomMinimized() const override { return minimized; }
     void EndLocalUpload() override
     {
