@@ -1329,13 +1329,18 @@ int LoopbackService::CsApplyFloor(CsSession &session, bool apply)
     return 0;
 }
 
+int LoopbackService::ChairRequestRefusal(const CsSession &session)
+{
+    if (session.dropped)
+        return ConnectionFailed;
+    return session.role != 2 ? WrongChairPassword : 0;
+}
+
 int LoopbackService::CsAwardSpeak(const CsSession &session, uint16_t userId, uint8_t status)
 {
     std::lock_guard lock(m_mutex);
-    if (session.dropped)
-        return ConnectionFailed;
-    if (session.role != 2)
-        return WrongChairPassword;
+    if (const int refusal = ChairRequestRefusal(session))
+        return refusal;
     ConfState *conf = FindConf(session.confId);
     if (!conf)
         return ConfNotFound;
@@ -1357,10 +1362,8 @@ int LoopbackService::CsMakePresenter(const CsSession &session, uint16_t userId, 
     uint32_t confId = 0;
     {
         std::lock_guard lock(m_mutex);
-        if (session.dropped)
-            return ConnectionFailed;
-        if (session.role != 2)
-            return WrongChairPassword;
+        if (const int refusal = ChairRequestRefusal(session))
+            return refusal;
         if (!FindConf(session.confId))
             return ConfNotFound;
         m_journal << QStringLiteral("MakePresenter user=%1 on=%2").arg(userId).arg(on);
@@ -1405,10 +1408,8 @@ int LoopbackService::CsRemoveUser(const CsSession &session, uint16_t userId)
     uint32_t confId = 0;
     {
         std::lock_guard lock(m_mutex);
-        if (session.dropped)
-            return ConnectionFailed;
-        if (session.role != 2)
-            return WrongChairPassword;
+        if (const int refusal = ChairRequestRefusal(session))
+            return refusal;
         if (userId == session.userId)
             return -1;
         confId = session.confId;

@@ -323,6 +323,8 @@ private:
     void MarkSetUp();
     ConfState *FindConf(uint32_t confId);
     const ConfState *FindConf(uint32_t confId) const;
+    // Why a chair-only request of this session is refused (0: it is not); under the lock.
+    static int ChairRequestRefusal(const Loopback::CsSession &session);
     std::vector<std::shared_ptr<Loopback::CsSession>> SessionsOf(uint32_t confId) const;
     // How many sessions SessionsOf would give, without making the list.
     int LiveSessionCount(uint32_t confId) const;
