@@ -3,6 +3,8 @@
 #include "LoopbackServer.h"
 #include "ServerOptions.h"
 
+#include "platform/ThreadPriority.h"
+
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
@@ -56,6 +58,11 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "loopbackserver: ending\n");
         QCoreApplication::quit();
     });
+
+    // Every frame is relayed on this thread: held up behind a busy machine's other work, it
+    // hands the voices on in bursts, which the listeners' short jitter buffers can only drop.
+    // The threads it starts (document conversions) run as ordinary threads.
+    ThreadPriority::RaiseForSound();
 
     int code = 0;
     {
