@@ -37,13 +37,16 @@ AudioReceiver::~AudioReceiver()
     // Waits for a frame that is being handed over; none comes after.
     LoopbackService::Instance().Media().Remove(m_token);
     std::uint64_t concealed = 0;
+    std::uint64_t late = 0;
     {
         std::lock_guard lock(m_mutex);
         concealed = m_voice ? m_voice->Concealed() : 0;
+        late = m_voice ? m_voice->Late() : 0;
     }
     LoopbackService::Instance().Record(
-        QStringLiteral("audio Received media=%1 frames=%2 concealed=%3")
+        QStringLiteral("audio Received media=%1 frames=%2 concealed=%3 late=%4")
             .arg(m_mediaId)
             .arg(m_frames.load())
-            .arg(concealed));
+            .arg(concealed)
+            .arg(late));
 }

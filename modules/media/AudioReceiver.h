@@ -13,7 +13,8 @@ class VoiceStream;
 // lost frames concealed), or PCM (a simulated participant's voice, a broadcast file's sound).
 // What it receives goes to the room's sound, which mixes every source and plays the mix on the
 // speaker and hands it to a local recording. The service's journal notes the first frame and,
-// when the receiver ends, how many frames arrived and how many were made up.
+// when the receiver ends, how many frames arrived, how many were made up and how many came too
+// late to be played.
 class AudioReceiver
 {
 public:

@@ -60,6 +60,8 @@ void RoomSound::PutVoice(std::uint16_t mediaId, const std::int16_t *samples, int
     queue.most = kVoiceMostSamples;
     queue.start = kVoiceStartSamples;
     queue.samples.insert(queue.samples.end(), samples, samples + count);
+    if (queue.samples.size() > queue.most)
+        m_losses[mediaId].dropped += queue.samples.size() - queue.most;
     while (queue.samples.size() > queue.most)
         queue.samples.pop_front();
 }
@@ -81,7 +83,8 @@ void RoomSound::EndTestSound()
     m_testSound.clear();
 }
 
-void RoomSound::MixBlock(Queues &queues, std::int16_t *out)
+void RoomSound::MixBlock(Queues &queues, std::map<std::uint16_t, Losses> &losses,
+                         std::int16_t *out)
 {
     std::int32_t mix[kBlockSamples] = {};
     for (auto it = queues.begin(); it != queues.end();) {
@@ -95,7 +98,13 @@ void RoomSound::MixBlock(Queues &queues, std::int16_t *out)
         for (std::size_t i = 0; i < n; ++i)
             mix[i] += queue.samples[i];
         queue.samples.erase(queue.samples.begin(), queue.samples.begin() + std::ptrdiff_t(n));
-        it = queue.samples.empty() ? queues.erase(it) : std::next(it);
+        if (queue.samples.empty()) {
+            if (queue.most == std::size_t(kVoiceMostSamples))
+                ++losses[it->first].dry;
+            it = queues.erase(it);
+        } else {
+            ++it;
+        }
     }
     for (int i = 0; i < kBlockSamples; ++i)
         out[i] = std::int16_t(std::clamp(mix[i], -32768, 32767));
@@ -107,6 +116,7 @@ void RoomSound::UpdateThread(std::thread &ended)
     if (wanted && !m_thread.joinable()) {
         m_stop = false;
         m_queues.clear();
+        m_losses.clear();
         m_testSound.clear();
         m_thread = std::thread([this] { Run(); });
     } else if (!wanted && m_thread.joinable()) {
@@ -150,6 +160,23 @@ void RoomSound::SetSpeaker(Speaker speaker)
     }
 }
 
+void RoomSound::ReportLosses(std::chrono::milliseconds mostBehind)
+{
+    std::map<std::uint16_t, Losses> losses;
+    {
+        std::lock_guard lock(m_mutex);
+        losses.swap(m_losses);
+    }
+    for (const auto &[mediaId, lost] : losses) {
+        QV_LOG_INFO("audio: the voice of %d ran dry %d time(s) and lost %d ms in bursts in %d s",
+                    int(mediaId), lost.dry, int(lost.dropped * 1000 / kSampleRate),
+                    kReportSeconds);
+    }
+    // A block or more: the speaker's own buffer has to bridge that.
+    if (mostBehind > std::chrono::milliseconds(kBlockSamples * 1000 / kSampleRate))
+        QV_LOG_INFO("audio: the mix fell %d ms behind its clock", int(mostBehind.count()));
+}
+
 void RoomSound::Run()
 {
     // A late block is a gap on the speaker.
@@ -159,11 +186,20 @@ void RoomSound::Run()
     // A thread held up (a loaded machine) catches up on what it owes, up to a second at once.
     constexpr int kMostAtOnce = 50;
     auto next = Clock::now();
+    auto report = next + std::chrono::seconds(kReportSeconds);
+    auto mostBehind = std::chrono::milliseconds(0);
     for (;;) {
         {
             std::unique_lock lock(m_mutex);
             if (m_wake.wait_until(lock, next, [this] { return m_stop; }))
                 return;
+        }
+        mostBehind = std::max(mostBehind, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              Clock::now() - next));
+        if (Clock::now() >= report) {
+            report = Clock::now() + std::chrono::seconds(kReportSeconds);
+            ReportLosses(mostBehind);
+            mostBehind = std::chrono::milliseconds(0);
         }
         for (int n = 0; n < kMostAtOnce && Clock::now() >= next; ++n) {
             next += kBlock;
@@ -176,7 +212,7 @@ void RoomSound::Run()
                 std::lock_guard lock(m_mutex);
                 if (m_stop)
                     return;
-                MixBlock(m_queues, block);
+                MixBlock(m_queues, m_losses, block);
                 // The speaker hears the test sound over the room's.
                 const std::size_t test = std::min(m_testSound.size(), std::size_t(kBlockSamples));
                 for (std::size_t i = 0; i < std::size_t(kBlockSamples); ++i) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -22,6 +23,10 @@ class IRecordHandler;
 // Another client's voice waits until 40 ms of it are here (after a pause too) and keeps at most
 // 60 ms: arrival that varies by that much plays on without a gap. The speaker test's sound is
 // heard on the speaker only: it is no sound of the room, so a recording does not get it.
+// What the listener lost is logged every kReportSeconds in which something was lost: per voice,
+// how often it ran dry while playing (the rest of the block silent, then a wait for 40 ms of it
+// again; a sender who stops runs dry too) and how much of it came in a burst beyond the 60 ms
+// and was dropped; and how far the mix itself fell behind its clock.
 class RoomSound
 {
 public:
@@ -36,6 +41,7 @@ public:
     // The speaker test's sound waiting to be played, at most: enough for a feeder on a busy
     // window's thread.
     static constexpr int kTestSoundSamples = kSampleRate / 2;
+    static constexpr int kReportSeconds = 10;
     using Speaker = std::function<void(const std::int16_t *samples, int count)>;
 
     explicit RoomSound(std::function<bool()> muted);
@@ -77,11 +83,20 @@ private:
         bool waiting = true;
     };
     using Queues = std::map<std::uint16_t, Queue>;
+    // What a voice lost since the last report.
+    struct Losses
+    {
+        int dry = 0;                // times it ran dry while playing
+        std::size_t dropped = 0;    // samples beyond kVoiceMostSamples
+    };
 
     // One block of the mix: takes up to kBlockSamples from every source that is not waiting
-    // (a source with fewer adds silence for the rest; an emptied source waits again) and clips
-    // the sum.
-    static void MixBlock(Queues &queues, std::int16_t *out);
+    // (a source with fewer adds silence for the rest; an emptied source waits again; a voice
+    // that does so is counted in `losses`) and clips the sum.
+    static void MixBlock(Queues &queues, std::map<std::uint16_t, Losses> &losses,
+                         std::int16_t *out);
+    // Logs and forgets the losses, and the mix's lateness, when there were any.
+    void ReportLosses(std::chrono::milliseconds mostBehind);
     // With m_deliverMutex and m_mutex held: starts the mixing thread when it has someone to
     // hand blocks to, or takes it out of `ended` to be joined when it has none.
     void UpdateThread(std::thread &ended);
@@ -94,6 +109,7 @@ private:
     std::map<const void *, IRecordHandler *> m_recorders;
     Speaker m_speaker;
     Queues m_queues;
+    std::map<std::uint16_t, Losses> m_losses;
     std::deque<std::int16_t> m_testSound;
     bool m_warnedRate = false;
     bool m_stop = false;

@@ -17,8 +17,10 @@ bool VoiceStream::Put(const QByteArray &data)
         const auto ahead = std::int16_t(std::uint16_t(sequence - m_next));
         if (ahead < -kMostLate)
             m_decoder.Reset();
-        else if (ahead < 0)
+        else if (ahead < 0) {
+            ++m_late;
             return false;
+        }
         if (ahead > 0 && ahead <= kMostConcealed) {
             for (int i = 0; i < ahead; ++i) {
                 if (m_decoder.Conceal(samples)) {

@@ -26,6 +26,8 @@ public:
     // One frame's data as it came (u16 sequence number, the packet); false when dropped.
     bool Put(const QByteArray &data);
     std::uint64_t Concealed() const { return m_concealed; }
+    // Frames dropped because they came late or twice.
+    std::uint64_t Late() const { return m_late; }
 
 private:
     Sink m_sink;
@@ -33,4 +35,5 @@ private:
     bool m_started = false;
     std::uint16_t m_next = 0;
     std::uint64_t m_concealed = 0;
+    std::uint64_t m_late = 0;
 };

@@ -7,6 +7,7 @@
 
 #include "foundation/Log.h"
 
+#include <algorithm>
 #include <chrono>
 
 WavAudioInput::WavAudioInput(const QString &path)
@@ -57,6 +58,11 @@ void WavAudioInput::Block(PcmPacer::Clock::time_point now)
     }
     constexpr auto kBlock = milliseconds(kBlockSamples * 1000 / kSampleRate);
     const std::int64_t due = (now - m_start) / kBlock + 1;
+    if (due - m_blocks > kLateBlocks)
+        QV_LOG_INFO("audio: the test input's round came %lld ms late; %lld ms of it lost",
+                    static_cast<long long>((due - m_blocks - 1) * kBlock.count()),
+                    static_cast<long long>(std::max<std::int64_t>(0, due - m_blocks - kMostBehind)
+                                           * kBlock.count()));
     if (due - m_blocks > kMostBehind) {
         // Lost: the samples of the blocks that fell out of the buffer.
         m_at = std::size_t((std::int64_t(m_at) + (due - kMostBehind - m_blocks) * kBlockSamples)

@@ -13,11 +13,12 @@
 // card's buffer, it hands over every block that is due since the first one: a round that comes
 // late (a loaded machine) gets the blocks it missed at once, up to kMostBehind; what is older is
 // lost, as a full buffer loses it. The service's journal notes the clock (steady, in ms) at the
-// file's first sample.
+// file's first sample; a round more than kLateBlocks late is logged.
 class WavAudioInput final : public AudioInput, private PcmPacer::Source
 {
 public:
     static constexpr int kMostBehind = 25;      // blocks: half a second
+    static constexpr int kLateBlocks = 5;
 
     explicit WavAudioInput(const QString &path);
     ~WavAudioInput() override;
