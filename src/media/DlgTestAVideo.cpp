@@ -589,12 +589,18 @@ void CDlgTestAVideo::StopSpeakerTest()
 void CDlgTestAVideo::StartMicTest()
 {
     IAudioEngine *engine = Engine();
-    if (!engine)
+    if (!engine) {
+        QV_LOG_WARN("audio test: no audio engine (%s); the microphone test does not start",
+                    Media() ? "no channel" : "no media");
         return;
+    }
     const int choice = m_mic->currentIndex();
+    QV_LOG_INFO("audio test: the microphone test starts on capture device %d (%d in use)",
+                choice, m_nCapture);
     if (choice >= 0 && choice != m_nCapture) {
         engine->StopCapture();
-        engine->StartCapture(uint8_t(choice));
+        if (!engine->StartCapture(uint8_t(choice)))
+            QV_LOG_WARN("audio test: capture device %d does not start", choice);
         m_nCapture = choice;
     }
     int32_t value = 0;
@@ -615,6 +621,7 @@ void CDlgTestAVideo::StartMicTest()
 
 void CDlgTestAVideo::StopMicTest()
 {
+    QV_LOG_INFO("audio test: the microphone test stops%s", m_bClosing ? " (the dialog closes)" : "");
     int32_t value = 0;
     if (m_bOption8Saved && ReadOption(IAudioEngine::OptionMicTestSwitch, &value)
         && value != m_nSavedOption8)
