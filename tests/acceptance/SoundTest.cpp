@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 
 #include <cmath>
@@ -69,6 +70,21 @@ protected:
         return client;
     }
 
+    // The sound's lines of a client's log: what the audio test did, what a voice lost.
+    QString AudioLog(UserClient &client)
+    {
+        QFile log(m_folder.filePath(client.Name()
+                                    + QStringLiteral("/data/MorvantiData/loglog/QVClient.log")));
+        QString lines = client.Name() + QStringLiteral("'s log:\n");
+        if (log.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : log.readAll().split('\n')) {
+                if (line.contains("audio"))
+                    lines += QString::fromUtf8(line) + u'\n';
+            }
+        }
+        return lines;
+    }
+
     // Waits until what the chair's speaker played satisfies `done`.
     bool WaitPlayed(UserClient &listener, const std::function<bool(const std::vector<std::int16_t> &)> &done,
                     std::vector<std::int16_t> &played)
@@ -117,7 +133,9 @@ TEST_F(SoundTest, TheVoiceIsHeardItsMeterMovesAndTheMuteSilencesIt)
     std::size_t from = 0;
     ASSERT_TRUE(WaitPlayed(chair, [&](const std::vector<std::int16_t> &p) { return SoundFor(p, 6, from); },
                            played));
-    EXPECT_GE(SlidingMatch(Chirp(1), played, from, 6 * kRate).correlation, 0.9);
+    const Sliding heard = SlidingMatch(Chirp(1), played, from, 6 * kRate);
+    EXPECT_GE(heard.correlation, 0.9) << heard.matched * 100 << "% of the stretches match\n"
+                                      << qPrintable(AudioLog(user) + AudioLog(chair));
 
     // The user opens the audio test and runs its microphone test: its button turns into "Stop
     // test" and the meter, dark before, lights up with the voice. Everything after rests on the
@@ -128,7 +146,8 @@ TEST_F(SoundTest, TheVoiceIsHeardItsMeterMovesAndTheMuteSilencesIt)
     const QImage dark = user.Picture(kMicMeter);
     ASSERT_FALSE(dark.isNull());
     ASSERT_TRUE(user.Click(kMicTestButton));
-    ASSERT_TRUE(user.WaitText(kMicTestButton, QStringLiteral("Stop test")));
+    ASSERT_TRUE(user.WaitText(kMicTestButton, QStringLiteral("Stop test")))
+        << qPrintable(AudioLog(user));
     EXPECT_TRUE(user.WaitUntil([&] { return user.Picture(kMicMeter) != dark; },
                                "the running test's meter to light up", 10));
 

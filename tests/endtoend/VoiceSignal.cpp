@@ -126,6 +126,53 @@ Match BestMatch(const std::vector<std::int16_t> &input, const std::vector<std::i
     return best;
 }
 
+namespace {
+
+// The correlation of output[at, at + count) with the looped input at `shift`, its parts kept.
+struct Parts
+{
+    double xy = 0;
+    double xx = 0;
+    double yy = 0;
+    double Correlation() const { return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0; }
+};
+
+Parts PartsAt(const std::vector<std::int16_t> &input, const std::vector<std::int16_t> &output,
+              std::size_t at, std::size_t count, int shift)
+{
+    Parts parts;
+    for (std::size_t k = at; k < at + count; ++k) {
+        const double x = input[(k + std::size_t(shift)) % kPeriod];
+        const double y = output[k];
+        parts.xy += x * y;
+        parts.xx += x * x;
+        parts.yy += y * y;
+    }
+    return parts;
+}
+
+// The shift within `reach` samples of `around` where the stretch matches best.
+int BestShiftNear(const std::vector<std::int16_t> &input,
+                  const std::vector<std::int16_t> &output, std::size_t at, std::size_t count,
+                  int around, int reach, Parts &best)
+{
+    int bestShift = around;
+    best = {};
+    double bestCorrelation = -2;
+    for (int d = -reach; d <= reach; ++d) {
+        const int s = ((around + d) % kPeriod + kPeriod) % kPeriod;
+        const Parts parts = PartsAt(input, output, at, count, s);
+        if (parts.Correlation() > bestCorrelation) {
+            bestCorrelation = parts.Correlation();
+            bestShift = s;
+            best = parts;
+        }
+    }
+    return bestShift;
+}
+
+} // namespace
+
 Sliding SlidingMatch(const std::vector<std::int16_t> &input,
                      const std::vector<std::int16_t> &output, std::size_t from,
                      std::size_t count)
@@ -134,48 +181,36 @@ Sliding SlidingMatch(const std::vector<std::int16_t> &input,
     int matched = 0;
     constexpr std::size_t kSegment = kRate / 10;
     constexpr int kSlip = kRate / 25;
-    int shift = BestMatch(input, output, from, kSegment * 10).shift;
-    double xy = 0;
-    double xx = 0;
-    double yy = 0;
+    constexpr int kReach = kRate * 160 / 1000;
+    const int first = BestMatch(input, output, from, kSegment * 10).shift;
+    int shift = first;
+    Parts total;
     for (std::size_t at = from; at + kSegment <= from + count; at += kSegment) {
-        double bestXy = 0;
-        double bestXx = 0;
-        double bestYy = 0;
-        double best = -2;
-        int bestShift = shift;
-        for (int d = -kSlip; d <= kSlip; ++d) {
-            const int s = ((shift + d) % kPeriod + kPeriod) % kPeriod;
-            double sxy = 0;
-            double sxx = 0;
-            double syy = 0;
-            for (std::size_t k = at; k < at + kSegment; ++k) {
-                const double x = input[(k + std::size_t(s)) % kPeriod];
-                const double y = output[k];
-                sxy += x * y;
-                sxx += x * x;
-                syy += y * y;
-            }
-            const double c = sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : 0;
-            if (c > best) {
-                best = c;
-                bestShift = s;
-                bestXy = sxy;
-                bestXx = sxx;
-                bestYy = syy;
+        Parts best;
+        int bestShift = BestShiftNear(input, output, at, kSegment, shift, kSlip, best);
+        // Sound that is not where the stretch before left it: the stream started again behind a
+        // gap (a wait of the jitter buffer, then the frames it dropped), which may move it
+        // further than a slip; it is looked for as far as the first match's delay allows.
+        const bool sounding = Peak(output, at, at + kSegment) >= 500;
+        if (sounding && best.Correlation() < 0.9) {
+            Parts wide;
+            const int wideShift = BestShiftNear(input, output, at, kSegment, first, kReach, wide);
+            if (wide.Correlation() > best.Correlation()) {
+                best = wide;
+                bestShift = wideShift;
             }
         }
-        // A silent stretch matches anywhere: it keeps the shift it had.
-        if (bestXx > 0 && bestYy > 0)
+        // A stretch without sound on either side matches anywhere: it keeps the shift it had.
+        if (sounding && best.xx > 0)
             shift = bestShift;
         ++stretches;
-        matched += best >= 0.9 || (bestXx == 0 && bestYy < 1e6) ? 1 : 0;
-        xy += bestXy;
-        xx += bestXx;
-        yy += bestYy;
+        matched += best.Correlation() >= 0.9 || (best.xx == 0 && best.yy < 1e6) ? 1 : 0;
+        total.xy += best.xy;
+        total.xx += best.xx;
+        total.yy += best.yy;
     }
     Sliding result;
-    result.correlation = xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
+    result.correlation = total.Correlation();
     result.matched = stretches ? double(matched) / stretches : 0;
     return result;
 }
