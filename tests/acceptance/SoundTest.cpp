@@ -149,7 +149,8 @@ TEST_F(SoundTest, TheVoiceIsHeardItsMeterMovesAndTheMuteSilencesIt)
     ASSERT_TRUE(user.WaitText(kMicTestButton, QStringLiteral("Stop test")))
         << qPrintable(AudioLog(user));
     EXPECT_TRUE(user.WaitUntil([&] { return user.Picture(kMicMeter) != dark; },
-                               "the running test's meter to light up", 10));
+                               "the running test's meter to light up", 10))
+        << qPrintable(AudioLog(user));
 
     // Muted at the status bar: its button's icon turns into the red crossed-out microphone,
     // the chair hears silence and the meter shows nothing, whatever the microphone hears.
@@ -171,7 +172,8 @@ TEST_F(SoundTest, TheVoiceIsHeardItsMeterMovesAndTheMuteSilencesIt)
                                "the microphone's icon without red", 10));
     for (bool lit : {true, false, true}) {
         EXPECT_TRUE(user.WaitUntil([&] { return (user.Picture(kMicMeter) != empty) == lit; },
-                                   lit ? "the meter to light up" : "the meter to go dark", 10));
+                                   lit ? "the meter to light up" : "the meter to go dark", 10))
+            << qPrintable(AudioLog(user));
     }
     EXPECT_TRUE(WaitPlayed(chair, [](const std::vector<std::int16_t> &p) {
         return p.size() > std::size_t(kPeriod) && Peak(p, p.size() - kPeriod, p.size()) > 2000;

@@ -182,7 +182,8 @@ Sliding SlidingMatch(const std::vector<std::int16_t> &input,
     constexpr std::size_t kSegment = kRate / 10;
     constexpr int kSlip = kRate / 25;
     constexpr int kReach = kRate * 160 / 1000;
-    const int first = BestMatch(input, output, from, kSegment * 10).shift;
+    // Where the whole of it lines up: a gap in its first second may mislead a shorter look.
+    const int first = BestMatch(input, output, from, count).shift;
     int shift = first;
     Parts total;
     for (std::size_t at = from; at + kSegment <= from + count; at += kSegment) {

@@ -43,8 +43,8 @@ struct Sliding
 
 // As BestMatch, but each 100 ms of the output may slip against the input by up to 40 ms from
 // where the 100 ms before it matched (a device's underrun or a jitter buffer's wait inserts a
-// block); sound that matches badly there is looked for within 160 ms of where the first second
-// matched (the stream started again behind a longer gap).
+// block); sound that matches badly there is looked for within 160 ms of where the whole matches
+// best (the stream started again behind a longer gap).
 Sliding SlidingMatch(const std::vector<std::int16_t> &input,
                      const std::vector<std::int16_t> &output, std::size_t from,
                      std::size_t count);
