@@ -205,6 +205,40 @@ TEST_F(DocumentsRoomTest, TheDocumentIsCheckedBeforeTheStoreGetsIt)
     EXPECT_EQ(m_boxes, QStringList{GetLangString(3361)});
 }
 
+// With its second flag alone the document operation copies the clicked file of the store to
+// the path it is given.
+TEST_F(DocumentsRoomTest, TheSecondFlagAloneCopiesTheClickedFileOfTheStore)
+{
+    QFile pdf(QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    // Another participant puts it into the store.
+    const QString root = QString::fromUtf16(FileStore::kRootId, FileStore::kIdUnits);
+    LoopbackFileStore &store = Service().Files();
+    QString id;
+    ASSERT_EQ(store.BeginUpload(kOpenConf, 1000, root, QStringLiteral("DocPages.pdf"),
+                                uint32_t(bytes.size()), false, &id),
+              0);
+    ASSERT_EQ(store.AppendUpload(kOpenConf, 1000, id, 0, bytes), 0);
+    ASSERT_EQ(store.EndUpload(kOpenConf, 1000, id), 0);
+    CDlgFileList *files = m_room->GetFileList();
+    ASSERT_NE(files, nullptr);
+    CFileListTree *tree = files->Tree();
+    files->ShowCentered();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return tree->FindItem(id) != nullptr; }, 30000));
+    tree->OnClick(QPoint(Scaled(100), tree->visualItemRect(tree->FindItem(id)).center().y()));
+
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copy.pdf"));
+    ASSERT_TRUE(m_frame->ConvertDocument(copy, 0, 1, false));
+    EXPECT_TRUE(files->IsTransferRunning());
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !files->IsTransferRunning(); }, 30000));
+    QFile copied(copy);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), bytes);
+    EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join('|').toStdString();
+}
+
 namespace {
 
 // A guest of a conference that takes guests anonymously: the conference server gives him an
