@@ -1,5 +1,7 @@
 #include "MeetingTest.h"
 
+#include "LoopbackControl.h"
+
 #include "LoopbackService.h"
 
 #include <QCoreApplication>
@@ -12,12 +14,13 @@
 
 namespace {
 
-// Documents that cannot be shared, as the presenter meets them: the room says why, and the
-// next document goes up as if nothing had happened. The server's conference with a password
+// Documents shared in the room, as the presenter meets them when things go wrong: a document
+// that cannot be shared is refused with the reason and the next one goes up as if nothing had
+// happened; a lost connection takes the shared documents away. The server's conference with a password
 // takes guests (who join by its number and password with a nickname) anonymously. The chair
 // enters by the conference's number with its chair password and makes the other participant
 // presenter from the participant panel.
-class DocumentRefusalsTest : public MeetingTest
+class DocumentSharingTest : public MeetingTest
 {
 protected:
     void SetUp() override
@@ -108,7 +111,7 @@ protected:
 // The presenter shares a file that no document library opens: the room tells him so. He
 // shares the test document right after: it opens in both rooms, and he is not asked whether to
 // cancel an upload (the refused one is over).
-TEST_F(DocumentRefusalsTest, AfterAFileTheLibraryCannotOpenTheNextDocumentGoesUpUnasked)
+TEST_F(DocumentSharingTest, AfterAFileTheLibraryCannotOpenTheNextDocumentGoesUpUnasked)
 {
     UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
     UserClient &chair = StartChair(kConference);
@@ -132,7 +135,7 @@ TEST_F(DocumentRefusalsTest, AfterAFileTheLibraryCannotOpenTheNextDocumentGoesUp
 // anonymously.
 // Made presenter, he shares a presentation this computer cannot convert: the store's
 // conversion is not for anonymous guests, and the room tells him so at once.
-TEST_F(DocumentRefusalsTest, AnAnonymousGuestIsRefusedTheStoresConversion)
+TEST_F(DocumentSharingTest, AnAnonymousGuestIsRefusedTheStoresConversion)
 {
     if (!QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()
         || !QStandardPaths::findExecutable(QStringLiteral("libreoffice")).isEmpty())
@@ -158,4 +161,37 @@ TEST_F(DocumentRefusalsTest, AnAnonymousGuestIsRefusedTheStoresConversion)
                                                   "server conversion is not available, or the "
                                                   "file is larger than 30 MB.")));
     EXPECT_FALSE(guest.Look(QStringLiteral("CDlgFileLocalUpInfo")).shown) << "nothing goes up";
+}
+
+// The presenter's document is open in both rooms when the server drops every connection: each
+// room shows its reconnect window and takes the document's tab away (what it showed is gone
+// with the connection). The connection comes back: the reconnect window goes.
+TEST_F(DocumentSharingTest, ALostConnectionTakesTheSharedDocumentsTabAway)
+{
+    UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
+    UserClient &chair = StartChair(kConference);
+    ASSERT_TRUE(MakePresenter(chair, user, QStringLiteral("user")));
+    const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
+    ASSERT_TRUE(ShareLocalFile(user, pdf));
+    const QString tab = QStringLiteral("ControlBar/CDlgDocPageTab/\"DocPages.pdf\"");
+    for (UserClient *client : {&user, &chair}) {
+        SCOPED_TRACE(qPrintable(client->Name()));
+        ASSERT_TRUE(client->WaitText(kPage, QStringLiteral("1")));
+        ASSERT_TRUE(client->WaitVisible(tab));
+    }
+
+    const std::unique_ptr<LoopbackControl> control = m_server.Control();
+    ASSERT_TRUE(control);
+    ASSERT_EQ(control->DropConnection(), 0);
+    for (UserClient *client : {&user, &chair}) {
+        SCOPED_TRACE(qPrintable(client->Name()));
+        EXPECT_TRUE(client->WaitVisible(QStringLiteral("CDlgReconnect")));
+        EXPECT_TRUE(client->WaitHidden(tab)) << "the document's tab went with the connection";
+    }
+    ASSERT_EQ(control->RestoreConnection(), 0);
+    for (UserClient *client : {&user, &chair}) {
+        SCOPED_TRACE(qPrintable(client->Name()));
+        EXPECT_TRUE(client->WaitHidden(QStringLiteral("CDlgReconnect"), 60));
+        EXPECT_TRUE(client->WaitVisible(kTree));
+    }
 }
