@@ -252,6 +252,7 @@ int FileStoreStandIn::Move(const char16_t *id, const char16_t *parentId,
     return StoreMove(Id(id), Id(parentId), Id(newParentId));
 }
 
+// A transfer that was told to stop is waited for; the next one starts after its end.
 void FileStoreStandIn::RunTransfer(std::function<void()> work)
 {
     if (m_transfer.joinable())
@@ -277,20 +278,25 @@ int FileStoreStandIn::Upload(const char16_t *folderId, const char16_t *localPath
         return Refuse(FileStore::RefusedLocalFile, info.filePath());
     if (info.size() > qint64(LoopbackFileStore::kMaxFileBytes))
         return Refuse(FileStore::RefusedTooLarge, info.fileName());
-    if (m_busy)
+    if (m_busy && !m_stop)
         return -1;
     const bool convert = mode == FileStore::UploadConvert;
     Service().Record(QStringLiteral("FileStore upload %1 mode=%2").arg(info.fileName()).arg(mode));
     RunTransfer([this, folder, info, convert, share = flag != 0] {
+        // Every upload that started ends with one notice: done, cancelled or failed (after
+        // the store's reason for a refusal).
         QFile file(info.absoluteFilePath());
         if (!file.open(QIODevice::ReadOnly)) {
             Refuse(FileStore::RefusedLocalFile, info.filePath());
+            Report(FileStore::NoticeUploadFailed, 0, info.fileName());
             return;
         }
         const uint32_t size = uint32_t(file.size());
         QString id;
-        if (StoreBegin(folder, info.fileName(), size, convert, id) != 0)
+        if (StoreBegin(folder, info.fileName(), size, convert, id) != 0) {
+            Report(FileStore::NoticeUploadFailed, 0, info.fileName());
             return;
+        }
         Report(FileStore::NoticeProgress, 0, QStringLiteral("0%"));
         for (uint32_t offset = 0; offset < size;) {
             if (m_stop) {
@@ -308,8 +314,10 @@ int FileStoreStandIn::Upload(const char16_t *folderId, const char16_t *localPath
             Report(FileStore::NoticeProgressText, offset * 100ull / std::max(1u, size),
                    QStringLiteral("%1%").arg(offset * 100ull / std::max(1u, size)));
         }
-        if (StoreEnd(id, false) != 0)
+        if (StoreEnd(id, false) != 0) {
+            Report(FileStore::NoticeUploadFailed, 0, info.fileName());
             return;
+        }
         // A document shared as it is opens now; a converted one when the user says so.
         if (share && !convert)
             OpenFetched(id, info.fileName(), info.absoluteFilePath());
@@ -327,7 +335,7 @@ int FileStoreStandIn::Download(const char16_t *id, const char16_t *localPath, st
         return Refuse(FileStore::RefusedNotFound, QStringLiteral("bad id"));
     if (path.isEmpty())
         return Refuse(FileStore::RefusedLocalFile, path);
-    if (m_busy)
+    if (m_busy && !m_stop)
         return -1;
     RunTransfer([this, file, path] {
         Report(FileStore::NoticeProgress, 0, QStringLiteral("0%"));

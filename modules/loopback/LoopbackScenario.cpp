@@ -21,7 +21,7 @@
 //                     "maxUserCount" } ],
 //     "conferences": [ { "id", "name", "joinable", "password", "chairPassword",
 //                        "noChairPassword", "relayed", "maxSpeakers", "maxUserCount",
-//                        "recordable",
+//                        "recordable", "anonymousGuests",
 //                        "participants": [ { "id", "name", "channels", "kind",
 //                                            "streamValue", "present", "frameRate",
 //                                            "department" } ],
@@ -152,6 +152,7 @@ bool LoopbackService::LoadScenarioJson(const QByteArray &json, QString *error)
         c.chairPassword = o.value(QLatin1String("chairPassword")).toString().toUtf8();
         c.noChairPassword = o.value(QLatin1String("noChairPassword")).toBool(false);
         c.relayed = o.value(QLatin1String("relayed")).toBool(false);
+        c.anonymousGuests = o.value(QLatin1String("anonymousGuests")).toBool(false);
         c.maxSpeakers = uint16_t(o.value(QLatin1String("maxSpeakers")).toInt(c.maxSpeakers));
         c.recordable = o.value(QLatin1String("recordable")).toBool(true);
         c.maxUserCount = uint32_t(o.value(QLatin1String("maxUserCount")).toInt(50));

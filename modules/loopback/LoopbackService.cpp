@@ -262,7 +262,7 @@ void LoopbackService::Leave(uint32_t confId, uint16_t userId, int delayMs)
         conf->presentCount = -1;
         CS_USER_QUIT_ITEM item{};
         item.userId = userId;
-        item.secondId = 100000u + userId;
+        item.secondId = SecondIdOf(userId, false);
         PushToConf(confId, CsCommandEntry{CsCommand::UserQuit, 0,
                                           CsPayload::MakeList(std::vector{item})});
     });
@@ -767,6 +767,7 @@ Participant LoopbackService::SessionParticipant(const CsSession &session)
     participant.userId = session.userId;
     participant.name = session.name;
     participant.floorState = session.floorState;
+    participant.anonymous = session.anonymous;
     // A client logged in as the chair, or who claimed it, is an administrator (kind 0) for the
     // others.
     participant.kind = session.role == 2 ? kChairState : kParticipantState;
@@ -777,7 +778,7 @@ ST_USER_ITEM_DEPT LoopbackService::MakeUserRecord(const Participant &participant
 {
     ST_USER_ITEM_DEPT user{};
     user.userId = participant.userId;
-    user.secondId = 100000u + participant.userId;
+    user.secondId = SecondIdOf(participant.userId, participant.anonymous);
     // The whole field is used: a name of 32 characters or more leaves it unterminated, as a
     // careless server would send it.
     const qsizetype n = std::min<qsizetype>(participant.name.size(), 32);
@@ -980,6 +981,8 @@ int LoopbackService::CsLogin(uint32_t confId, const QString &userName,
         if (account != m_accounts.end() && !DigestMatches(passwordDigest, account->password))
             return WrongPassword;
     }
+    const bool guest = std::none_of(m_accounts.begin(), m_accounts.end(),
+                                    [&](const Account &a) { return a.name == userName; });
 
     const bool first = LiveSessionCount(confId) == 0;
     auto created = std::make_shared<CsSession>();
@@ -987,6 +990,7 @@ int LoopbackService::CsLogin(uint32_t confId, const QString &userName,
     created->userId = NextUserId(confId);
     created->name = userName;
     created->role = role;
+    created->anonymous = guest && role != 2 && conf->def.anonymousGuests;
     m_sessions.push_back(created);
     session = created;
     m_journal << QStringLiteral("CsLogin conf=%1 user=%2 id=%3 role=%4")
@@ -1045,7 +1049,7 @@ void LoopbackService::CsLogout(const std::shared_ptr<CsSession> &session)
     }
     CS_USER_QUIT_ITEM item{};
     item.userId = session->userId;
-    item.secondId = 100000u + session->userId;
+    item.secondId = SecondIdOf(session->userId, session->anonymous);
     const uint32_t confId = session->confId;
     Post(0, [this, confId, item] {
         std::lock_guard inner(m_mutex);
@@ -1796,6 +1800,9 @@ std::vector<ST_ROLLCALL_ITEM> LoopbackService::RollCall(uint32_t confId)
     for (const ST_USER_ITEM_DEPT &user : present)
         conf->members[uint16_t(user.userId)] = user;
     for (const auto &[userId, user] : conf->members) {
+        // Anonymous participants are no members: the client adds those in the room itself.
+        if (user.secondId >= kFirstAnonymousGuestId)
+            continue;
         ST_ROLLCALL_ITEM item{};
         item.memberId = user.secondId;
         std::memcpy(item.name, user.name, sizeof(item.name));

@@ -58,6 +58,15 @@ struct Department
     bool top = false;               // a top entry (kind 9)
 };
 
+// The second ids the conference server gives: 100000 + user id for an account, from
+// kFirstAnonymousGuestId + user id for an anonymous participant (anonymous for the roll call
+// and in the range the document server knows anonymous log-ins by).
+constexpr uint32_t kFirstAnonymousGuestId = 0xF0001000u;
+constexpr uint32_t SecondIdOf(uint16_t userId, bool anonymous)
+{
+    return anonymous ? kFirstAnonymousGuestId + userId : 100000u + userId;
+}
+
 struct Participant
 {
     uint16_t userId = 0;            // a multiple of 8; media ids are userId + channel
@@ -69,6 +78,9 @@ struct Participant
     uint8_t floorState = 0;         // 0 none, 1 applying, 2 speaking
     uint32_t department = 0;        // the department id the participant belongs to (0: none)
     bool present = true;            // in the conference before anyone logs in
+    // Logged in without an account to a conference that takes such guests anonymously: the
+    // server knows him by a second id from kFirstAnonymousGuestId up.
+    bool anonymous = false;
     // Media source ids of the participant (userId + channel of each offered channel); the
     // media stand-in shows a moving test picture for each.
     std::vector<uint16_t> MediaSourceIds() const;
@@ -130,6 +142,9 @@ struct Conference
     uint8_t rotationWindows = 0;        // conference record byte 27, bits 1..5
     // The data server offers the scenario's relay servers for it instead of the main server.
     bool relayed = false;
+    // A log-in with a name that is no account (joining by number with a nickname) enters as
+    // an anonymous participant.
+    bool anonymousGuests = false;
     std::vector<Participant> participants;
     std::vector<Department> departments;
     // Run when the first client logs in: `script` once, then `loop` every `loopMs` (0: never)

@@ -12,6 +12,7 @@
 #include "docshare/XDocManager.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
+#include "interfaces/CsAnonymousId.h"
 #include "interfaces/RecordText.h"
 #include "login/IStartupWindow.h"
 #include "media/MediaCommandHandler.h"
@@ -192,6 +193,13 @@ uint16_t XMainFrame::GetSelfUserId() const
 
 uint32_t XMainFrame::GetSelfMediaBase() const
 {
+    if (!m_pConfManager)
+        return 0;
+    // The document server knows an anonymous participant by the second id the conference
+    // server gave him, everybody else by his user id.
+    const std::shared_ptr<ST_USER_ITEM_DEPT> self = m_pConfManager->GetUserMap();
+    if (self && self->secondId >= kFirstAnonymousId)
+        return self->secondId;
     return GetSelfUserId();
 }
 

@@ -47,7 +47,7 @@ bool XMainFrame::ConvertDocument(const QString &path, uint32_t firstFlag, uint32
             // No document service (not logged in yet, or gone): nothing can be shared.
             if (!retried)
                 QV_LOG_INFO("不支持服务器转化");
-            return refuse(328);
+            return refuse(3361);
         }
         // The document library counts the open documents in its state; what stands in the
         // way of a new document is a transfer of the file store that still runs.
@@ -174,7 +174,8 @@ void XMainFrame::OnDocEvent(uint16_t code, int32_t value, uint32_t value2)
         QV_LOG_INFO("document view %u opened: %s", viewId, qUtf8Printable(caption));
         if (m_pDocTabs && !m_pDocTabs->AddItem(caption, viewId)) {
             // Every tab is in use: a view without a tab could not be reached again.
-            if ((viewId >> 16) == GetSelfUserId())
+            // The library numbers a user's views above the low half of his media base.
+            if ((viewId >> 16) == (GetSelfMediaBase() & 0xFFFF))
                 CloseDocView(viewId);
             ShowDocOpenFailure(DocOpenNoView);
         }

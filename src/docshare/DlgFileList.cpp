@@ -94,7 +94,17 @@ CDlgFileList::CDlgFileList(QWidget *parent)
         return 1;
     });
     OnMessage(WM_FILELIST_NOTIFY, [this](const Message &m) -> LRESULT {
-        if (const FileListNotify *n = m.Data<FileListNotify>())
+        const FileListNotify *n = m.Data<FileListNotify>();
+        if (!n)
+            return 0;
+        // The end of a transfer takes effect when it comes, ahead of the progress that queued
+        // up: a document shared right after must not find the ended upload still running, nor
+        // lose its own upload row when the end's turn in the queue would have come. A refusal
+        // of the store, which goes before the progress anyway, comes at once too, so that the
+        // reason is read before the failure it caused.
+        if (EndsTransfer(*n) || n->kind == 7)
+            HandleNotify(*n);
+        else
             PushNotify(std::make_shared<FileListNotify>(*n), m.wParam == 1);
         return 0;
     });
@@ -210,20 +220,33 @@ void CDlgFileList::SetActive(bool active, bool refresh)
 
 bool CDlgFileList::StartDownload(const QString &path, bool)
 {
-    return m_pTree->StartDownload(path);
+    if (!m_pTree->StartDownload(path))
+        return false;
+    m_bTransferRunning = true;
+    return true;
 }
 
 bool CDlgFileList::PrepareUpload(const QString &path, bool serverConversion, bool flag)
 {
     m_strUploadName = QFileInfo(path).fileName();
-    if (serverConversion)
-        m_strConvertPath = path;
-    return m_pTree->PrepareUpload(path, serverConversion, flag);
+    // Only a document handed to the store's conversion is retried through it: a failed plain
+    // upload must not retry an earlier document.
+    m_strConvertPath = serverConversion ? path : QString();
+    if (!m_pTree->PrepareUpload(path, serverConversion, flag))
+        return false;
+    m_bTransferRunning = true;
+    return true;
+}
+
+bool CDlgFileList::EndsTransfer(const FileListNotify &notify)
+{
+    // Done, cancelled (status 1 only asks first) or failed.
+    return notify.kind == 2 || (notify.kind == 3 && notify.status != 1) || notify.kind == 4;
 }
 
 bool CDlgFileList::IsTransferRunning() const
 {
-    return m_bProgressShown || m_pTree->UploadPlaceholder() != nullptr;
+    return m_bTransferRunning || m_bConverting;
 }
 
 void CDlgFileList::StopTransfer()
@@ -406,6 +429,12 @@ void CDlgFileList::ShowProgress(const QString &text)
 void CDlgFileList::HideDialog()
 {
     m_queue.Clear();
+    // A transfer given up before its end came (the user stopped it): that end still comes
+    // and is not this window's any more.
+    if (m_bTransferRunning)
+        ++m_nStaleEnds;
+    m_bTransferRunning = false;
+    m_bConverting = false;
     HideProgress();
 }
 
@@ -474,6 +503,19 @@ void CDlgFileList::AskToShare()
 void CDlgFileList::HandleNotify(const FileListNotify &n)
 {
     const bool localUpload = m_pHost && m_pHost->UploadMode() == 1;
+    if (EndsTransfer(n)) {
+        if (m_nStaleEnds > 0) {
+            // The end of a transfer the user stopped: what it would hide or retry belongs to
+            // the transfer that runs now.
+            --m_nStaleEnds;
+            QV_LOG_INFO("end of a stopped transfer (kind %u) ignored", unsigned(n.kind));
+            return;
+        }
+        m_bTransferRunning = false;
+        // Late progress of the transfer goes; the store's conversion of the file, which may
+        // already be queued behind, stays.
+        m_queue.ClearProgress();
+    }
     switch (n.kind) {
     case 0:
         ShowProgress(n.text);
@@ -483,9 +525,6 @@ void CDlgFileList::HandleNotify(const FileListNotify &n)
         break;
     case 2:
         QV_LOG_INFO("文档上传结束");
-        // Late progress of the upload goes; the store's conversion of the file, which may
-        // already be queued behind, stays.
-        m_queue.ClearProgress();
         HideProgress();
         break;
     case 3:
@@ -497,6 +536,8 @@ void CDlgFileList::HandleNotify(const FileListNotify &n)
             m_pProgress->SetWindowText(ProgressLine(n.text));
             if (localUpload && m_pLocalUpInfo)
                 m_pLocalUpInfo->ShowProgress(true);
+            // The file is not coming: no row stands for it any more.
+            m_pTree->RemoveUploadPlaceholder();
         }
         break;
     case 4:
@@ -560,6 +601,7 @@ void CDlgFileList::OnServerConvertDone(std::uint32_t status, const QString &text
     const bool localUpload = m_pHost && m_pHost->UploadMode() == 1;
     const bool requested = m_bServerConvertRequested;
     // Every status but progress ends the conversion, and with it a retried upload.
+    m_bConverting = status <= 3;
     if (status > 3)
         m_bServerConvertRequested = false;
     switch (status) {

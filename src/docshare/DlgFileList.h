@@ -90,6 +90,8 @@ public:
     void UpdateTexts() override;
     // Any thread.
     void PushNotify(FileListNotifyPtr notify, bool toFront);
+    // Whether a notice ends the running upload or download (it is applied when it arrives).
+    static bool EndsTransfer(const FileListNotify &notify);
 
     // ---- What the tree asks
     void SetStatusText(const QString &picturePath);
@@ -157,6 +159,12 @@ private:
 
     CFileListNotifyQueue m_queue;
     bool m_bProgressShown = false;
+    // An upload or download of this window runs in the store (until its end notice comes),
+    // or the store converts an uploaded document.
+    bool m_bTransferRunning = false;
+    bool m_bConverting = false;
+    // Ends still to come of transfers the user stopped.
+    int m_nStaleEnds = 0;
     QString m_strUploadName;
     int m_nPage = 0;
     int m_nPageCount = 0;

@@ -45,7 +45,7 @@ Result Build(const ST_ROLLCALL_ITEM *members, int count,
         result.records.assign(members, members + count);
     std::vector<uint32_t> anonymous;
     for (const ST_USER_ITEM_DEPT &user : users) {
-        if (user.secondId <= 0x80000000u)
+        if (user.secondId < kFirstAnonymousId)
             continue;
         ST_ROLLCALL_ITEM item{};
         item.memberId = user.secondId;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interfaces/CsAnonymousId.h"
 #include "interfaces/CsRecords.h"
 
 #include <QByteArray>
@@ -12,8 +13,6 @@
 // added, sorted by member id and marked present or absent by the room's participants; the
 // filter and the export file's bytes.
 namespace RollCallList {
-
-constexpr uint32_t kFirstAnonymousId = 0x80000001;
 
 struct Result
 {

@@ -9,11 +9,18 @@
 #include "docshare/DlgToolBox.h"
 #include "docshare/XDocManager.h"
 #include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
 #include "room/DlgControlBar.h"
 #include "video/XLayoutManager.h"
 
+#include "docshare/FileListTree.h"
+#include "room/QVClientDlg.h"
+
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -195,7 +202,124 @@ TEST_F(DocumentsRoomTest, TheDocumentIsCheckedBeforeTheStoreGetsIt)
     m_frame->LogoutServers();
     ASSERT_LT(m_frame->GetDocManager()->GetState(), 0);
     EXPECT_FALSE(m_frame->ConvertDocument(pdf, 0, 0, true));
-    EXPECT_EQ(m_boxes, QStringList{GetLangString(328)});
+    EXPECT_EQ(m_boxes, QStringList{GetLangString(3361)});
+}
+
+// With its second flag alone the document operation copies the clicked file of the store to
+// the path it is given.
+TEST_F(DocumentsRoomTest, TheSecondFlagAloneCopiesTheClickedFileOfTheStore)
+{
+    QFile pdf(QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    // Another participant puts it into the store.
+    const QString root = QString::fromUtf16(FileStore::kRootId, FileStore::kIdUnits);
+    LoopbackFileStore &store = Service().Files();
+    QString id;
+    ASSERT_EQ(store.BeginUpload(kOpenConf, 1000, root, QStringLiteral("DocPages.pdf"),
+                                uint32_t(bytes.size()), false, &id),
+              0);
+    ASSERT_EQ(store.AppendUpload(kOpenConf, 1000, id, 0, bytes), 0);
+    ASSERT_EQ(store.EndUpload(kOpenConf, 1000, id), 0);
+    CDlgFileList *files = m_room->GetFileList();
+    ASSERT_NE(files, nullptr);
+    CFileListTree *tree = files->Tree();
+    files->ShowCentered();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return tree->FindItem(id) != nullptr; }, 30000));
+    tree->OnClick(QPoint(Scaled(100), tree->visualItemRect(tree->FindItem(id)).center().y()));
+
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copy.pdf"));
+    ASSERT_TRUE(m_frame->ConvertDocument(copy, 0, 1, false));
+    EXPECT_TRUE(files->IsTransferRunning());
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !files->IsTransferRunning(); }, 30000));
+    QFile copied(copy);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), bytes);
+    EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join('|').toStdString();
+}
+
+namespace {
+
+// A guest of a conference that takes guests anonymously: the conference server gives him an
+// anonymous id, by which the document server knows him.
+class AnonymousGuestTest : public XMainFrameLoopbackTest
+{
+protected:
+    void SetUp() override
+    {
+        XMainFrameLoopbackTest::SetUp();
+        QFile shipped(LoopbackService::DefaultScenarioPath());
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        QJsonObject scenario = QJsonDocument::fromJson(shipped.readAll()).object();
+        QJsonArray conferences = scenario.value(QStringLiteral("conferences")).toArray();
+        for (QJsonValueRef conference : conferences) {
+            QJsonObject c = conference.toObject();
+            if (c.value(QStringLiteral("id")).toInt() == int(kOpenConf))
+                c.insert(QStringLiteral("anonymousGuests"), true);
+            conference = c;
+        }
+        scenario.insert(QStringLiteral("conferences"), conferences);
+        ASSERT_TRUE(Service().LoadScenarioJson(QJsonDocument(scenario).toJson()));
+    }
+
+    // Logs in under the name, opens the room and waits for the document server's log-in.
+    void Enter(const QString &name, const QString &password)
+    {
+        ASSERT_EQ(LogIn(name, password, 0), 0);
+        ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
+        m_room = m_frame->GetRoomWindow();
+        ASSERT_NE(m_room, nullptr);
+        m_room->SetMessageBox([this](const QString &, const QString &text, unsigned, unsigned,
+                                     QWidget *, bool) {
+            m_boxes << text;
+            return IDOK;
+        });
+        ASSERT_TRUE(TestSupport::WaitFor(
+            [&] { return m_frame->GetDocManager() && m_frame->GetDocManager()->GetState() >= 0; },
+            10000));
+    }
+
+    CQVClientDlg *m_room = nullptr;
+    QStringList m_boxes;
+};
+
+} // namespace
+
+// The anonymous guest gets no conversion by the store: a local document the computer cannot
+// convert is refused at once, before anything goes up. An account of the same conference
+// still has its documents converted.
+TEST_F(AnonymousGuestTest, IsRefusedTheStoresConversion)
+{
+    ASSERT_NO_FATAL_FAILURE(Enter(QStringLiteral("Guest"), QString()));
+    EXPECT_GE(m_frame->GetSelfMediaBase(), 0xF0001000u);
+    EXPECT_FALSE(m_frame->ServerConversion());
+
+    QTemporaryDir dir;
+    const QString slides = dir.filePath(QStringLiteral("slides.pptx"));
+    QFile file(slides);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("slides");
+    file.close();
+    m_room->SetFileDialog([&](const QString &, const QString &) { return slides; });
+    m_room->OnCommand(CQVClientDlg::IdShareLocalFile);
+    CDlgFileList *files = m_room->GetFileList();
+    ASSERT_NE(files, nullptr);
+    if (m_frame->QueryLocalConverters().presentation) {
+        // This computer converts presentations itself: the document goes up as it is.
+        EXPECT_TRUE(m_boxes.isEmpty());
+    } else {
+        EXPECT_EQ(m_boxes, QStringList{GetLangString(3361)});
+        EXPECT_FALSE(files->IsTransferRunning());
+        EXPECT_EQ(files->Tree()->UploadPlaceholder(), nullptr);
+    }
+}
+
+TEST_F(AnonymousGuestTest, AnAccountKeepsTheStoresConversion)
+{
+    ASSERT_NO_FATAL_FAILURE(Enter(QStringLiteral("user"), QStringLiteral("user123")));
+    EXPECT_EQ(m_frame->GetSelfMediaBase(), m_frame->GetSelfUserId());
+    EXPECT_TRUE(m_frame->ServerConversion());
 }
 
 TEST_F(DocumentsRoomTest, TheWhiteboardOpensAsViewOneInTheDocumentWindow)

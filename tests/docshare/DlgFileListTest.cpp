@@ -118,6 +118,71 @@ TEST_F(DlgFileListTest, NoticesComeOnePerTickWithKindSevenFirst)
     EXPECT_TRUE(files.ProgressText().endsWith("1 / 2"));
 }
 
+// The store's notices come as the controller posts them; the queue does not tick meanwhile, so
+// each end is seen before the progress queued ahead of it has had its turn.
+TEST_F(DlgFileListTest, ATransferEndsWhenItsEndComesNotAtItsTurnInTheQueue)
+{
+    files.KillTimer(CDlgFileList::TimerQueue);
+    const auto post = [&](std::uint32_t kind, std::uint32_t status = 0,
+                          const QString &text = QStringLiteral("deck.pdf")) {
+        FileListNotify n;
+        n.kind = kind;
+        n.status = status;
+        n.text = text;
+        ::PostMessage(files.GetSafeHwnd(), CDlgFileList::WM_FILELIST_NOTIFY, kind == 7 ? 1 : 0,
+                      0, MakeMessageData(std::move(n)));
+    };
+    const struct { std::uint32_t kind, status; bool ends; } cases[] = {
+        {2, 0, true},  // done
+        {3, 0, true},  // cancelled by the store
+        {4, 0, true},  // failed (a refusal of the store comes before it)
+        {3, 1, false}, // only asks whether to cancel
+    };
+    for (const auto &c : cases) {
+        files.HideDialog();
+        // The question's OK stops the upload: that upload's own end comes later.
+        host.answer = IDCANCEL;
+        host.calls.clear();
+        ASSERT_TRUE(files.PrepareUpload("/tmp/deck.pdf", false, true));
+        post(0);
+        post(1);
+        if (c.kind == 4)
+            post(7, 0, QStringLiteral("refused"));
+        post(c.kind, c.status);
+        Settle();
+        EXPECT_EQ(files.IsTransferRunning(), !c.ends) << c.kind << "/" << c.status;
+        EXPECT_EQ(files.Tree()->UploadPlaceholder() == nullptr, c.ends) << c.kind;
+        if (c.ends)
+            EXPECT_EQ(files.QueuedNotices(), 0u) << "late progress goes";
+        if (c.kind == 4)
+            EXPECT_EQ(host.Messages(), (QStringList{QStringLiteral("refused"),
+                                                    GetLangString(3310) + " \r\ndeck.pdf "}))
+                << "the reason, then the failure";
+    }
+
+    // The user replaces an upload: the stopped upload's end, still to come, leaves the
+    // next upload and its row alone.
+    post(2); // the upload of the last case runs on to its end
+    Settle();
+    ASSERT_FALSE(files.IsTransferRunning());
+    host.answer = IDOK;
+    ASSERT_TRUE(files.PrepareUpload("/tmp/first.pdf", false, true));
+    files.StopTransfer();
+    ASSERT_TRUE(files.PrepareUpload("/tmp/second.pdf", false, true));
+    post(0);
+    post(3, 0);
+    Settle();
+    EXPECT_TRUE(files.IsTransferRunning());
+    EXPECT_NE(files.Tree()->UploadPlaceholder(), nullptr);
+    files.OnTimer(CDlgFileList::TimerQueue);
+    EXPECT_TRUE(files.IsProgressShown()) << "the second upload's progress is kept";
+    post(2);
+    Settle();
+    EXPECT_FALSE(files.IsTransferRunning());
+    EXPECT_EQ(files.Tree()->UploadPlaceholder(), nullptr);
+    EXPECT_FALSE(files.IsProgressShown());
+}
+
 TEST_F(DlgFileListTest, TenNoticesTakeTenTicks)
 {
     for (int i = 0; i < 10; ++i)

@@ -134,6 +134,25 @@ TEST_F(FileStoreStandInTest, UploadsConvertsListsOpensAndDeletesThroughTheInterf
         ASSERT_EQ(store->Delete(record.id), 0);
         EXPECT_TRUE(handle.Has(QStringLiteral("Removed %1").arg(file)));
 
+        // An upload that the store refuses once it started ends as failed, after the reason.
+        ASSERT_EQ(store->Upload(record.id, U16(pdf).c_str(), FileStore::UploadPlain, 0, 0), 0);
+        ASSERT_TRUE(TestSupport::WaitFor(
+            [&] { return !handler.Statuses(FileStore::NoticeUploadFailed).isEmpty(); }, 20000))
+            << handler.Messages().join(u'\n').toStdString();
+        const QStringList messages = handler.Messages();
+        const QString refusal = QStringLiteral("%1 %2 ")
+                                    .arg(FileStore::NoticeMessage)
+                                    .arg(FileStore::RefusedNotAFolder);
+        const auto lastAt = [&](const QString &start) {
+            for (qsizetype i = messages.size() - 1; i >= 0; --i)
+                if (messages[i].startsWith(start))
+                    return i;
+            return qsizetype(-1);
+        };
+        EXPECT_GE(lastAt(refusal), 0) << messages.join(u'\n').toStdString();
+        EXPECT_LT(lastAt(refusal),
+                  lastAt(QStringLiteral("%1 ").arg(FileStore::NoticeUploadFailed)));
+
         store->SetFileListHandle(nullptr);
         EXPECT_EQ(doc->Logout(), 0);
     }

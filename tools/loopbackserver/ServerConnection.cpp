@@ -159,7 +159,7 @@ bool ServerConnection::SendFileEvent(const QByteArray &payload, uint32_t user)
 {
     if (m_closing || m_role != RoleClient || !m_docLoggedIn || !m_session)
         return false;
-    if (user != 0 && user != m_session->userId)
+    if (user != 0 && user != m_session->DocumentUserId())
         return false;
     Write(LoopbackWire::FsEvent, payload);
     return true;

@@ -21,7 +21,7 @@ bool ServerConnection::HandleFileStore(const Frame &frame)
     };
     int result = FileStore::RefusedNoStore;
     const uint32_t confId = m_session ? m_session->confId : 0;
-    const uint32_t user = m_session ? m_session->userId : 0;
+    const uint32_t user = m_session ? m_session->DocumentUserId() : 0;
     switch (frame.type) {
     case FsNewFolder: {
         const QString parentId = r.Text();
