@@ -273,6 +273,7 @@ double MeasurePlayer(const QString &kind, const std::vector<QRect> &places, int 
 // picture a window paints as it paints it.
 class PaintCounter final : public QObject
 {
+
 public:
     void Watch(CDlgVideo *window)
     {
@@ -286,7 +287,11 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             auto *window = static_cast<CDlgVideo *>(watched);
-            const std::optional<uint32_t> number = LoopbackFrameCounter::Read(window->CurrentFrame());
+            // Read from the image painted (at the picture rectangle's size): a copy at the
+            // picture's own size would cost this process a conversion per painted picture
+            // that the players do not make.
+            const std::optional<uint32_t> number = LoopbackFrameCounter::Read(
+                window->CurrentFrame(window->GetPictureRect().size()));
             if (number && number != m_last[window]) {
                 m_last[window] = number;
                 ++m_painted[window];
@@ -340,8 +345,9 @@ OurRound MeasureOurs(XMediaManager &media, const std::vector<uint16_t> &ids,
         manager.SetVideoTitle(id, QStringLiteral("Sender %1").arg(i + 1),
                               reinterpret_cast<uintptr_t>(player));
         // What the room's controller does for the window (SetVideoRect): its pictures are
-        // made at the size they are drawn.
-        const QRect out = window->GetOutputRect();
+        // made at the size they are drawn, the picture rectangle (the picture's shape kept
+        // inside the output rectangle).
+        const QRect out = window->GetPictureRect();
         if (player)
             player->SetDisplayRect(out.left(), out.top(), out.left() + out.width(),
                                    out.top() + out.height());
