@@ -2,6 +2,7 @@
 
 #include "foundation/FfmpegLibrary.h"
 
+#include <algorithm>
 #include <climits>
 
 #include <libyuv/convert_argb.h>
@@ -29,12 +30,23 @@ int ToRgb32(const AVFrame &frame, const uint8_t *y, int yStride, const uint8_t *
 // by 1/2, 1/4, 3/4 or 3/8); at any other ratio scaling the converted RGB picture costs less than
 // scaling the planes (measured from 640x360: to a 4x4 grid's 478x268 window
 // 186 µs against 245, to 958x538 424 against 737, to 1918x1078 1.0 ms against 1.9).
-bool PictureScaler::ScalesPlanesFast(const QSize &from, const QSize &to)
+// A window seldom has a fast ratio's size exactly: a 4x4 grid's picture on a 1920x1080 screen is
+// 476x268, the picture's 3/4 is 480x270. Scaled to the fast size and cut to the middle, the
+// picture loses a pixel or two at its edges (at most 1/64 of each side) and costs a quarter:
+// 47 µs against 175 for 640x360 to 476x268.
+QSize PictureScaler::FastSizeCovering(const QSize &from, const QSize &to)
 {
-    const auto ratio = [&](int num, int den) {
-        return to.width() * den == from.width() * num && to.height() * den == from.height() * num;
-    };
-    return ratio(1, 2) || ratio(1, 4) || ratio(3, 4) || ratio(3, 8);
+    static constexpr int kRatios[][2] = {{1, 2}, {1, 4}, {3, 4}, {3, 8}};
+    for (const auto &[num, den] : kRatios) {
+        if ((from.width() * num) % den != 0 || (from.height() * num) % den != 0)
+            continue;
+        const QSize scaled(from.width() * num / den, from.height() * num / den);
+        const int spareW = scaled.width() - to.width();
+        const int spareH = scaled.height() - to.height();
+        if (spareW >= 0 && spareH >= 0 && spareW * 64 <= to.width() && spareH * 64 <= to.height())
+            return scaled;
+    }
+    return QSize();
 }
 
 bool PictureScaler::Convert(const AVFrame &frame, uchar *bits, qsizetype bytesPerLine,
@@ -52,30 +64,77 @@ bool PictureScaler::Convert(const AVFrame &frame, uchar *bits, qsizetype bytesPe
     }
     // Through a picture kept from one conversion to the next.
     std::lock_guard lock(m_mutex);
-    if (!ScalesPlanesFast(from, size)) {
-        const int stride = from.width() * 4;
-        m_between.resize(std::size_t(stride) * std::size_t(from.height()));
-        return ToRgb32(frame, frame.data[0], frame.linesize[0], frame.data[1], frame.linesize[1],
-                       frame.data[2], frame.linesize[2], m_between.data(), stride, from)
-                   == 0
-               && libyuv::ARGBScale(m_between.data(), stride, from.width(), from.height(), bits,
+    if (!FastSizeCovering(from, size).isValid()) {
+        // A picture that shrinks loses its rows first, in the planes (a third of the bytes,
+        // rows blended whole): fewer rows to convert and to scale across (to a 4x4 grid's
+        // 476x268 window 154 µs against 180).
+        const QSize rows(from.width(), std::min(from.height(), size.height()));
+        const int stride = rows.width() * 4;
+        const std::size_t rgbBytes = std::size_t(stride) * std::size_t(rows.height());
+        const int cw = (rows.width() + 1) / 2;
+        const int ch = (rows.height() + 1) / 2;
+        const std::size_t planeBytes =
+            rows == from ? 0
+                         : std::size_t(rows.width()) * std::size_t(rows.height())
+                               + 2 * std::size_t(cw) * std::size_t(ch);
+        uint8_t *between = Between(rgbBytes + planeBytes);
+        const uint8_t *y = frame.data[0];
+        const uint8_t *u = frame.data[1];
+        const uint8_t *v = frame.data[2];
+        int yStride = frame.linesize[0];
+        int uStride = frame.linesize[1];
+        int vStride = frame.linesize[2];
+        if (planeBytes != 0) {
+            uint8_t *py = between + rgbBytes;
+            uint8_t *pu = py + std::size_t(rows.width()) * std::size_t(rows.height());
+            uint8_t *pv = pu + std::size_t(cw) * std::size_t(ch);
+            if (libyuv::I420Scale(y, yStride, u, uStride, v, vStride, from.width(),
+                                  from.height(), py, rows.width(), pu, cw, pv, cw, rows.width(),
+                                  rows.height(), libyuv::kFilterBilinear)
+                != 0)
+                return false;
+            y = py;
+            u = pu;
+            v = pv;
+            yStride = rows.width();
+            uStride = vStride = cw;
+        }
+        return ToRgb32(frame, y, yStride, u, uStride, v, vStride, between, stride, rows) == 0
+               && libyuv::ARGBScale(between, stride, rows.width(), rows.height(), bits,
                                     int(bytesPerLine), size.width(), size.height(),
                                     libyuv::kFilterBilinear)
                       == 0;
     }
-    const int w = size.width();
-    const int h = size.height();
+    const QSize scaled = FastSizeCovering(from, size);
+    const int w = scaled.width();
+    const int h = scaled.height();
     const int cw = (w + 1) / 2;
     const int ch = (h + 1) / 2;
-    m_between.resize(std::size_t(w) * std::size_t(h) + 2 * std::size_t(cw) * std::size_t(ch));
-    uint8_t *y = m_between.data();
+    uint8_t *y = Between(std::size_t(w) * std::size_t(h) + 2 * std::size_t(cw) * std::size_t(ch));
     uint8_t *u = y + std::size_t(w) * std::size_t(h);
     uint8_t *v = u + std::size_t(cw) * std::size_t(ch);
+    // The middle of the scaled picture, from an even column and row so that the chroma
+    // samples stay with their pixels.
+    const int left = ((w - size.width()) / 2) & ~1;
+    const int top = ((h - size.height()) / 2) & ~1;
+    const std::size_t lumaAt = std::size_t(top) * std::size_t(w) + std::size_t(left);
+    const std::size_t chromaAt = std::size_t(top / 2) * std::size_t(cw) + std::size_t(left / 2);
     return libyuv::I420Scale(frame.data[0], frame.linesize[0], frame.data[1], frame.linesize[1],
                              frame.data[2], frame.linesize[2], from.width(), from.height(), y, w,
                              u, cw, v, cw, w, h, libyuv::kFilterBilinear)
                == 0
-           && ToRgb32(frame, y, w, u, cw, v, cw, bits, int(bytesPerLine), size) == 0;
+           && ToRgb32(frame, y + lumaAt, w, u + chromaAt, cw, v + chromaAt, cw, bits,
+                      int(bytesPerLine), size)
+                  == 0;
+}
+
+uint8_t *PictureScaler::Between(std::size_t bytes)
+{
+    // Only grows: the same decoder's pictures are converted at several sizes (the window's, a
+    // snapshot's), and a buffer that shrank and grew again would be cleared each time.
+    if (m_between.size() < bytes)
+        m_between.resize(bytes);
+    return m_between.data();
 }
 
 DecodedPicture::DecodedPicture(const AVFrame &frame, std::shared_ptr<PictureScaler> scaler)

@@ -26,10 +26,15 @@ public:
     // False for a size it cannot write or a picture in another format.
     bool Convert(const AVFrame &frame, uchar *bits, qsizetype bytesPerLine, const QSize &size);
 
-    // Whether libyuv scales planes fast from one size to the other.
-    static bool ScalesPlanesFast(const QSize &from, const QSize &to);
+    // The size at a ratio that libyuv scales planes fast to, equal to `to` or a little larger
+    // (the picture is cut to `to` in its middle); invalid when there is none.
+    static QSize FastSizeCovering(const QSize &from, const QSize &to);
 
 private:
+    // The picture between the two steps of a scaled conversion, at least `bytes` long; under
+    // m_mutex.
+    uint8_t *Between(std::size_t bytes);
+
     std::mutex m_mutex;
     std::vector<uint8_t> m_between;
 };

@@ -636,16 +636,21 @@ void CDlgVideo::RequestRepaint()
         this, [this] { update(); }, Qt::QueuedConnection);
 }
 
-QImage CDlgVideo::CurrentFrame() const
+QImage CDlgVideo::CurrentFrame(QSize size) const
 {
     std::shared_ptr<const IVideoPicture> picture;
+    QImage frame;
     {
         XAutoMutex lock(&m_csWindow);
-        if (!m_picture)
-            return m_frame;
         picture = m_picture;
+        frame = m_frame;
     }
-    return VideoPictureImage(*picture);
+    // A decoded picture usually comes with the image it was converted into for this window.
+    if (picture && (!size.isValid() || frame.size() != size))
+        return VideoPictureImage(*picture, size);
+    if (!size.isValid() || frame.isNull() || frame.size() == size)
+        return frame;
+    return frame.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 bool CDlgVideo::HasFrame() const

@@ -125,7 +125,9 @@ public:
     // Saves the current picture as a snapshot; false (and a message) when it fails.
     bool TakeSnapshot(QString *savedPath = nullptr);
 
-    QImage CurrentFrame() const;
+    // The picture shown, at `size` when one is given (the image painted when it has that
+    // size, else a decoded picture converted at it), else at its own size.
+    QImage CurrentFrame(QSize size = QSize()) const;
     bool HasFrame() const;
     int FrameCount() const { return m_nFrames; }
 

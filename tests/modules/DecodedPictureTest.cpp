@@ -81,9 +81,10 @@ TEST(DecodedPicture, ShowsTheSentColoursAtAnySize)
     const std::shared_ptr<const DecodedPicture> picture = Send(encoder, decoder, false, 3);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Size(), kSent);
-    // Its own size, ratios libyuv scales in YUV (1/2, 3/4) and others (scaled in RGB), odd ones.
+    // Its own size, ratios libyuv scales in YUV (1/2, 3/4), sizes a little below them (scaled
+    // in YUV and cut to the middle: a 4x4 grid's window), others (scaled in RGB), odd ones.
     for (const QSize size : {kSent, QSize(320, 180), QSize(480, 270), QSize(1280, 720),
-                             QSize(333, 187), QSize(477, 269), QSize(64, 36)}) {
+                             QSize(333, 187), QSize(476, 268), QSize(477, 269), QSize(64, 36)}) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         ExpectQuarters(VideoPictureImage(*picture, size), false);
     }

@@ -196,6 +196,7 @@ bool ReferencePlayer::Run(const std::vector<QByteArray> &packets, int frameRate,
         for (const std::unique_ptr<Stream> &stream : m_streams) {
             if (!Show(*stream, packet))
                 return false;
+            m_shown.fetch_add(1);
         }
         // The server has taken every picture before the next turn writes them again.
         std::free(xcb_get_input_focus_reply(m_display->connection,

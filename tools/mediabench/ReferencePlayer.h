@@ -4,6 +4,7 @@
 #include <QRect>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     // Shows the looped stream `packets` (one H.264 picture each, the first a key picture) in
     // every place at `frameRate` until `stop`; false when a picture could not be decoded.
     bool Run(const std::vector<QByteArray> &packets, int frameRate, const std::atomic<bool> &stop);
+    // The pictures shown so far, all places together (safe from any thread).
+    std::int64_t Shown() const { return m_shown.load(); }
 
 private:
     struct Display;
@@ -41,4 +44,5 @@ private:
     std::vector<QRect> m_places;
     std::unique_ptr<Display> m_display;
     std::vector<std::unique_ptr<Stream>> m_streams;
+    std::atomic<std::int64_t> m_shown{0};
 };

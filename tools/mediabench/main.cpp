@@ -11,7 +11,9 @@
 //   - the pictures each window painted per second (distinct pictures, read from the number
 //     that the sender stamps into each one); the round's figure is its slowest window;
 //   - CPU time per stream-second: this process (or the player) and the X server together, since
-//     putting the pictures on the screen is the server's work on both sides.
+//     putting the pictures on the screen is the server's work on both sides, over the pictures
+//     shown (painted by the windows, put by the player) times 30: a side that falls behind on a
+//     loaded machine is not credited with the pictures it did not show.
 //
 //   mediabench [--seconds N] [--rounds N]      (N seconds per round, 1..60, default 5;
 //                                                rounds 1..20, default 3; 127.0.0.1 only)
@@ -192,8 +194,8 @@ std::vector<QRect> ParsePlaces(const QString &text)
 }
 
 // A reference player: says "ready" once its window and decoders are open, answers each line
-// on standard input with its CPU seconds so far ("cpu <seconds>") and ends when the input
-// closes.
+// on standard input with its CPU seconds and the pictures it showed so far
+// ("cpu <seconds> <pictures>") and ends when the input closes.
 int RunPlayer(ReferencePlayer::Kind kind, const std::vector<QRect> &places)
 {
     const std::vector<QByteArray> packets = EncodeStream();
@@ -201,10 +203,11 @@ int RunPlayer(ReferencePlayer::Kind kind, const std::vector<QRect> &places)
     if (packets.empty() || places.empty() || !player.Open())
         return 1;
     std::atomic<bool> stop{false};
-    std::thread reader([&stop] {
+    std::thread reader([&stop, &player] {
         std::string ignored;
         while (std::getline(std::cin, ignored)) {
-            std::printf("cpu %.6f\n", ProcessCpuSeconds());
+            std::printf("cpu %.6f %lld\n", ProcessCpuSeconds(),
+                        static_cast<long long>(player.Shown()));
             std::fflush(stdout);
         }
         stop.store(true);
@@ -219,9 +222,10 @@ int RunPlayer(ReferencePlayer::Kind kind, const std::vector<QRect> &places)
 }
 
 // Runs a reference player at the places and measures it for `seconds` after a warm-up: its CPU
-// and the X server's per stream-second in ms, or -1.
+// and the X server's per stream-second of pictures shown in ms, or -1; `fps` the pictures it
+// showed a second in each place.
 double MeasurePlayer(const QString &kind, const std::vector<QRect> &places, int seconds,
-                     qint64 xServer, double &xMs)
+                     qint64 xServer, double &xMs, double &fps)
 {
     QProcess player;
     player.setProgram(QCoreApplication::applicationFilePath());
@@ -240,16 +244,22 @@ double MeasurePlayer(const QString &kind, const std::vector<QRect> &places, int 
             line += player.readLine();
         return line.trimmed();
     };
-    // The player's and the X server's CPU seconds together, and the server's.
-    const auto cpu = [&]() -> std::optional<std::pair<double, double>> {
+    struct Cpu
+    {
+        double total = 0;       // the player's and the X server's CPU seconds together
+        double x = 0;           // the server's
+        qint64 shown = 0;       // the pictures the player showed
+    };
+    const auto cpu = [&]() -> std::optional<Cpu> {
         player.write("cpu\n");
-        const QByteArray line = readLine();
-        bool ok = false;
-        const double own = line.startsWith("cpu ") ? line.mid(4).toDouble(&ok) : 0;
+        const QList<QByteArray> words = readLine().split(' ');
+        bool ok = words.size() == 3 && words[0] == "cpu";
+        const double own = ok ? words[1].toDouble(&ok) : 0;
+        const qint64 shown = ok ? words[2].toLongLong(&ok) : 0;
         const double x = Bench::ProcessCpu(xServer);
         if (!ok || x < 0)
             return std::nullopt;
-        return std::pair(own + x, x);
+        return Cpu{own + x, x, shown};
     };
     if (readLine() != "ready")
         return -1;
@@ -260,11 +270,12 @@ double MeasurePlayer(const QString &kind, const std::vector<QRect> &places, int 
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     const auto after = cpu();
     const double elapsed = double(wall.nsecsElapsed()) / 1e9;
-    if (!before || !after || player.state() != QProcess::Running)
+    if (!before || !after || player.state() != QProcess::Running || after->shown <= before->shown)
         return -1;
-    const double perStreamSecond = 1000 / (double(places.size()) * elapsed);
-    xMs = (after->second - before->second) * perStreamSecond;
-    return (after->first - before->first) * perStreamSecond;
+    const double streamSeconds = double(after->shown - before->shown) / kFrameRate;
+    fps = streamSeconds * kFrameRate / (double(places.size()) * elapsed);
+    xMs = (after->x - before->x) * 1000 / streamSeconds;
+    return (after->total - before->total) * 1000 / streamSeconds;
 }
 
 // ---- The receiving client (this process) ---------------------------------------------------
@@ -273,6 +284,7 @@ double MeasurePlayer(const QString &kind, const std::vector<QRect> &places, int 
 // picture a window paints as it paints it.
 class PaintCounter final : public QObject
 {
+
 public:
     void Watch(CDlgVideo *window)
     {
@@ -286,7 +298,11 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             auto *window = static_cast<CDlgVideo *>(watched);
-            const std::optional<uint32_t> number = LoopbackFrameCounter::Read(window->CurrentFrame());
+            // Read from the image painted (at the picture rectangle's size): a copy at the
+            // picture's own size would cost this process a conversion per painted picture
+            // that the players do not make.
+            const std::optional<uint32_t> number = LoopbackFrameCounter::Read(
+                window->CurrentFrame(window->GetPictureRect().size()));
             if (number && number != m_last[window]) {
                 m_last[window] = number;
                 ++m_painted[window];
@@ -340,8 +356,9 @@ OurRound MeasureOurs(XMediaManager &media, const std::vector<uint16_t> &ids,
         manager.SetVideoTitle(id, QStringLiteral("Sender %1").arg(i + 1),
                               reinterpret_cast<uintptr_t>(player));
         // What the room's controller does for the window (SetVideoRect): its pictures are
-        // made at the size they are drawn.
-        const QRect out = window->GetOutputRect();
+        // made at the size they are drawn, the picture rectangle (the picture's shape kept
+        // inside the output rectangle).
+        const QRect out = window->GetPictureRect();
         if (player)
             player->SetDisplayRect(out.left(), out.top(), out.left() + out.width(),
                                    out.top() + out.height());
@@ -368,11 +385,15 @@ OurRound MeasureOurs(XMediaManager &media, const std::vector<uint16_t> &ids,
     const double x = Bench::ProcessCpu(xServer) - x0;
     const double elapsed = double(wall.nsecsElapsed()) / 1e9;
     result.fps = 1e9;
-    for (std::size_t i = 0; i < windows.size(); ++i)
+    std::int64_t painted = 0;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        painted += counter.Painted(windows[i]) - before[i];
         result.fps = std::min(result.fps, double(counter.Painted(windows[i]) - before[i]) / elapsed);
-    if (x0 >= 0 && x >= 0) {
-        result.ms = (cpu + x) * 1000 / (double(layout.streams) * elapsed);
-        result.xMs = x * 1000 / (double(layout.streams) * elapsed);
+    }
+    const double streamSeconds = double(painted) / kFrameRate;
+    if (x0 >= 0 && x >= 0 && painted > 0) {
+        result.ms = (cpu + x) * 1000 / streamSeconds;
+        result.xMs = x * 1000 / streamSeconds;
     }
     return result;
 }
@@ -457,10 +478,12 @@ int RunReceiver(int seconds, int rounds)
             const OurRound ours = MeasureOurs(media, ids, layout, seconds, xServer);
             double plainX = 0;
             double leanX = 0;
-            const double plain =
-                MeasurePlayer(QStringLiteral("plain"), ours.places, seconds, xServer, plainX);
-            const double lean =
-                MeasurePlayer(QStringLiteral("lean"), ours.places, seconds, xServer, leanX);
+            double plainFps = 0;
+            double leanFps = 0;
+            const double plain = MeasurePlayer(QStringLiteral("plain"), ours.places, seconds,
+                                               xServer, plainX, plainFps);
+            const double lean = MeasurePlayer(QStringLiteral("lean"), ours.places, seconds,
+                                              xServer, leanX, leanFps);
             if (ours.ms < 0 || plain < 0 || lean < 0) {
                 std::fprintf(stderr, "mediabench: a measurement failed (%s)\n", layout.name);
                 return 1;
@@ -472,11 +495,11 @@ int RunReceiver(int seconds, int rounds)
             f.lean.push_back(lean);
             std::fprintf(stderr,
                          "round %d, %s (%dx%d): slowest window %.2f fps, CPU per stream-second "
-                         "%.2f ms (X server %.2f), plain player %.2f ms (X server %.2f), lean "
-                         "player %.2f ms (X server %.2f)\n",
+                         "%.2f ms (X server %.2f), plain player %.2f ms (X server %.2f, %.2f "
+                         "fps), lean player %.2f ms (X server %.2f, %.2f fps)\n",
                          round + 1, layout.name, ours.places.front().width(),
                          ours.places.front().height(), ours.fps, ours.ms, ours.xMs, plain, plainX,
-                         lean, leanX);
+                         plainFps, lean, leanX, leanFps);
         }
     }
     media.Exit();
