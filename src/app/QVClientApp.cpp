@@ -14,6 +14,7 @@
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
 #include "foundation/LogConfig.h"
+#include "login/DlgLogin.h"
 #include "media/MediaManagerOnFirstUse.h"
 #include "media/XMediaManager.h"
 #include "ui/DlgPopMsg.h"
@@ -74,6 +75,10 @@ bool ZAROdererUve::InitInstance(const QStringList &arguments)
     InitDefaultFonts(QStringLiteral("微软雅黑"));
     QApplication::setFont(g_fontDefault);
     config.LoadSkinConfig();
+    // Without a command line the log-in window comes first: its pictures are decoded while
+    // the room controller and the start-up window are made.
+    if (arguments.size() < 2)
+        CDlgLogin::DecodeImagesAhead();
 
     g_pdlgMain = new XMainFrame();
     g_pHandleManager = new XHandleManager();

@@ -84,6 +84,8 @@ CConfigManger::CConfigManger()
 
 CConfigManger::~CConfigManger()
 {
+    if (m_aheadThread.joinable())
+        m_aheadThread.join();
     Stop();
 }
 

@@ -10,9 +10,13 @@
 #include <QImage>
 #include <QString>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 struct AppSettings;
 
@@ -91,6 +95,11 @@ public:
     const QImage *LoadPNG(unsigned id);
     // When the display scale exceeds 1.1 the high-resolution variant id + 1 is tried first.
     const QImage *LoadPNGForDpi(unsigned id);
+    // Decodes these images into the cache on a thread of its own, so that the first window
+    // finds them ready while the program still builds its other parts; LoadPNG of one of them
+    // meanwhile waits for it instead of decoding it a second time. Only one such thread runs:
+    // a call while one runs waits for it first.
+    void DecodeAhead(std::vector<unsigned> ids);
     // A bitmap or cursor of the skin; the caller owns the result; null / nullopt when missing.
     QImage LoadBitmap(unsigned id);
     std::optional<QCursor> LoadCursor(unsigned id);
@@ -108,6 +117,9 @@ private:
     // The skin bundle, loaded when needed; false when it cannot be.
     bool EnsureSkinLoaded(bool report);
     unsigned SkinResourceId(unsigned id) const;
+    void DecodeAheadOne(unsigned id);
+    // Returns once the images being decoded ahead are in the cache; with an id, once that one is.
+    void WaitForDecodeAhead(std::optional<unsigned> id);
 
     int m_nConfigType = 0;
     int m_nWindowsVersion = 0;
@@ -132,6 +144,11 @@ private:
     // Requested id -> decoded image; guarded by m_csCache.
     std::unordered_map<unsigned, std::unique_ptr<QImage>> m_imageCache;
     XCriticalSection m_csCache;
+    // The images that DecodeAhead's thread has still to put into the cache.
+    std::vector<unsigned> m_decodingAhead;
+    std::mutex m_aheadMutex;
+    std::condition_variable m_aheadDone;
+    std::thread m_aheadThread;
 };
 
 // Text id of the current language; "Not found" when there is none.

@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QPixmap>
 
+#include <algorithm>
 #include <array>
 
 SkinTheme g_SkinTheme;
@@ -90,6 +91,8 @@ void CConfigManger::SetLanguage(int index)
 
 void CConfigManger::LoadSkinConfig()
 {
+    // A picture of the skin being left must not come into the cache afterwards.
+    WaitForDecodeAhead(std::nullopt);
     m_nSkinIndex = Profile::GetPrivateProfileInt(QStringLiteral("Skins"), QStringLiteral("Skin"),
                                                  0, m_strClientIniPath);
     m_nSkinCount = Profile::GetPrivateProfileInt(QStringLiteral("SkinsConfig"),
@@ -152,6 +155,7 @@ unsigned CConfigManger::SkinResourceId(unsigned id) const
 
 const QImage *CConfigManger::LoadPNG(unsigned id)
 {
+    WaitForDecodeAhead(id);
     XAutoCritical lock(&m_csCache);
     const auto cached = m_imageCache.find(id);
     if (cached != m_imageCache.end())
@@ -177,6 +181,53 @@ const QImage *CConfigManger::LoadPNG(unsigned id)
     const QImage *result = owned.get();
     m_imageCache.emplace(id, std::move(owned));
     return result;
+}
+
+void CConfigManger::DecodeAhead(std::vector<unsigned> ids)
+{
+    WaitForDecodeAhead(std::nullopt);
+    if (m_aheadThread.joinable())
+        m_aheadThread.join();
+    {
+        std::lock_guard lock(m_aheadMutex);
+        m_decodingAhead = ids;
+    }
+    m_aheadThread = std::thread([this, ids = std::move(ids)] {
+        for (const unsigned id : ids) {
+            DecodeAheadOne(id);
+            std::lock_guard lock(m_aheadMutex);
+            std::erase(m_decodingAhead, id);
+            m_aheadDone.notify_all();
+        }
+    });
+}
+
+void CConfigManger::DecodeAheadOne(unsigned id)
+{
+    QByteArray bytes;
+    {
+        XAutoCritical lock(&m_csCache);
+        if (id == 0 || m_imageCache.count(id) || !EnsureSkinLoaded(false))
+            return;
+        bytes = m_skins.Read(SkinBundleLayout::PngPath(SkinResourceId(id)));
+    }
+    // Decoded without the lock, so that the windows being built meanwhile get their other
+    // images; a failure is left to LoadPNG, which reports it.
+    QImage image = DecodePng(bytes);
+    if (image.isNull())
+        return;
+    XAutoCritical lock(&m_csCache);
+    m_imageCache.try_emplace(id, std::make_unique<QImage>(std::move(image)));
+}
+
+void CConfigManger::WaitForDecodeAhead(std::optional<unsigned> id)
+{
+    std::unique_lock lock(m_aheadMutex);
+    m_aheadDone.wait(lock, [&] {
+        return id ? std::find(m_decodingAhead.begin(), m_decodingAhead.end(), *id) ==
+                        m_decodingAhead.end()
+                  : m_decodingAhead.empty();
+    });
 }
 
 const QImage *CConfigManger::LoadPNGForDpi(unsigned id)
@@ -223,6 +274,7 @@ std::optional<QCursor> CConfigManger::LoadCursor(unsigned id)
 
 void CConfigManger::ClearImageCache()
 {
+    WaitForDecodeAhead(std::nullopt);
     XAutoCritical lock(&m_csCache);
     m_imageCache.clear();
 }

@@ -25,10 +25,13 @@
 #include <QPainter>
 #include <QSystemTrayIcon>
 
+#include <vector>
+
 namespace {
 
 constexpr TrayMenu::Texts kTrayTexts{kTextTrayOpen, kTextExitCaption};
 
+constexpr unsigned kBackgroundImage = 576;
 constexpr int kWidth = 680;
 constexpr int kHeight = 500;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -101,6 +104,13 @@ void CDlgLogin::SetUserData(IJoinConfEntry *handler)
         m_pForm->SetHandler(handler);
 }
 
+void CDlgLogin::DecodeImagesAhead()
+{
+    std::vector<unsigned> ids = CDlgLoginInput::ImagesShownFirst();
+    ids.insert(ids.begin(), kBackgroundImage);
+    CConfigManger::Instance().DecodeAhead(std::move(ids));
+}
+
 void CDlgLogin::OnInitDialog()
 {
     setWindowTitle(GetLangString(kTextAppTitle));
@@ -117,8 +127,8 @@ void CDlgLogin::OnInitDialog()
     m_pForm->SetNetSet(m_netSet.get());
     m_pForm->SetHandler(m_pHandler);
 
-    m_pBackground = COwnLogo::Choose(COwnLogo::Current(), QStringLiteral("bg.png"), 576,
-                                     m_ownBackground);
+    m_pBackground = COwnLogo::Choose(COwnLogo::Current(), QStringLiteral("bg.png"),
+                                     kBackgroundImage, m_ownBackground);
     setFixedSize(Scaled(kWidth), Scaled(kHeight));
     CenterWindow(*this);
 

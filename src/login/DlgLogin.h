@@ -43,6 +43,10 @@ public:
     explicit CDlgLogin(QWidget *parent = nullptr);
     ~CDlgLogin() override;
 
+    // Has the skin pictures of the window's first paint decoded on a thread while the program
+    // still starts (the background alone takes a few milliseconds).
+    static void DecodeImagesAhead();
+
     void SetUserData(IJoinConfEntry *handler);
     // Called by the form whenever it lays itself out.
     void SetMode(int mode);

@@ -26,6 +26,16 @@
 
 namespace {
 
+constexpr unsigned kAccountPanelImage = 594;
+constexpr unsigned kJoinPanelImage = 914;
+// The logo by language: simplified Chinese, English, traditional Chinese.
+constexpr unsigned kLogoImages[] = {600, 1006, 1008};
+
+int LanguageIndex()
+{
+    return std::clamp(CConfigManger::Instance().GetUiValue(), 0, 2);
+}
+
 constexpr int kWidth = 302;
 constexpr int kHeight = 290;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -50,6 +60,11 @@ int ShowPopMsg(const QString &text, unsigned kind, QWidget *parent)
 }
 
 } // namespace
+
+std::vector<unsigned> CDlgLoginInput::ImagesShownFirst()
+{
+    return {kAccountPanelImage, kLogoImages[LanguageIndex()]};
+}
 
 CDlgLoginInput::CDlgLoginInput(CDlgLogin *owner, ISecretStore *store)
     : CWndT<QWidget>(owner)
@@ -128,10 +143,9 @@ void CDlgLoginInput::UpdateTexts()
     m_pNickName->SetCueText(GetLangString(kTextCueNickName));
     m_pConfNumber->SetCueText(GetLangString(kTextCueConfNumber));
     m_pConfPassword->SetCueText(GetLangString(kTextCuePassword));
-    const int language = std::clamp(CConfigManger::Instance().GetUiValue(), 0, 2);
-    const unsigned logoIds[] = {600, 1006, 1008};
+    const int language = LanguageIndex();
     const QImage *logo = COwnLogo::Choose(COwnLogo::Current(), COwnLogo::LoginLogoName(language),
-                                          logoIds[language], m_ownLogo);
+                                          kLogoImages[language], m_ownLogo);
     m_pLogo->SetImage(logo);
     const int logoWidth = logo ? std::min(109, logo->width()) : 109;
     const int logoHeight = logo ? std::min(28, logo->height()) : 28;
@@ -235,7 +249,8 @@ void CDlgLoginInput::Layout()
 void CDlgLoginInput::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QImage *image = CConfigManger::Instance().LoadPNG(m_nMode == ModeAccount ? 594 : 914);
+    const unsigned panel = m_nMode == ModeAccount ? kAccountPanelImage : kJoinPanelImage;
+    const QImage *image = CConfigManger::Instance().LoadPNG(panel);
     if (image) {
         const QRect source = QRect(10, 10, kWidth, kHeight).intersected(image->rect());
         painter.drawImage(rect(), *image, source.isEmpty() ? image->rect() : source);

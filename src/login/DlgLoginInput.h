@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CDlgLogin;
 class CDlgNetSet;
@@ -52,6 +53,10 @@ public:
 
     // Shows a message box (text, kind, parent); returns the box's result.
     using MessageBox = std::function<int(const QString &text, unsigned kind, QWidget *parent)>;
+
+    // The skin pictures that the form shows when it first appears: the panel of the account
+    // mode and the logo of the current language.
+    static std::vector<unsigned> ImagesShownFirst();
 
     CDlgLoginInput(CDlgLogin *owner, ISecretStore *store);
     ~CDlgLoginInput() override;

@@ -3,6 +3,7 @@
 #include "platform/ProfileDocument.h"
 
 #include <QFile>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSaveFile>
@@ -12,6 +13,9 @@
 #include <functional>
 #include <optional>
 
+#include <sys/stat.h>
+#include <time.h>
+
 namespace {
 
 // Serialises every read-modify-write of a profile file in the process. Reads need no lock:
@@ -20,10 +24,8 @@ QMutex s_writeMutex;
 
 enum class LoadResult { Loaded, Missing, Failed };
 
-LoadResult load(const QString &fileName, ProfileDocument &doc)
+LoadResult readFile(const QString &fileName, ProfileDocument &doc)
 {
-    if (fileName.isEmpty())
-        return LoadResult::Failed;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return file.exists() ? LoadResult::Failed : LoadResult::Missing;
@@ -32,6 +34,110 @@ LoadResult load(const QString &fileName, ProfileDocument &doc)
         return LoadResult::Failed;
     doc = ProfileDocument::fromBytes(bytes);
     return LoadResult::Loaded;
+}
+
+// What tells one version of a file from another without reading it.
+struct FileStamp
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp &other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> stampOf(const QString &fileName)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(fileName).constData(), &info) != 0)
+        return std::nullopt;
+    return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+// A file changed less than this long before it was read may change again within the same tick
+// of the file system's clock, keeping its stamp: such a file is read again next time.
+constexpr qint64 kUnsettledNs = 1'000'000'000;
+
+bool settled(const FileStamp &stamp)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const auto ns = [](const timespec &t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    return ns(now) - std::max(ns(stamp.modified), ns(stamp.changed)) >= kUnsettledNs;
+}
+
+// The parsed files of the process, each with the stamp of the version it was parsed from: the
+// program reads its few files many times (the start alone reads Client.ini about forty times),
+// and a file whose stamp is unchanged is not read and parsed again. A write through this
+// module forgets its file; a change made by anyone else changes the stamp.
+class ParsedFiles
+{
+public:
+    std::optional<ProfileDocument> find(const QString &fileName, const FileStamp &stamp)
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto entry = m_files.constFind(fileName);
+        if (entry == m_files.cend() || !(entry->stamp == stamp))
+            return std::nullopt;
+        return entry->doc;
+    }
+
+    void keep(const QString &fileName, const FileStamp &stamp, const ProfileDocument &doc)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_files.insert(fileName, Entry{stamp, doc});
+    }
+
+    void forget(const QString &fileName)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_files.remove(fileName);
+    }
+
+private:
+    struct Entry
+    {
+        FileStamp stamp;
+        ProfileDocument doc;
+    };
+
+    QMutex m_mutex;
+    QHash<QString, Entry> m_files;
+};
+
+ParsedFiles &parsedFiles()
+{
+    static ParsedFiles files;
+    return files;
+}
+
+LoadResult load(const QString &fileName, ProfileDocument &doc)
+{
+    if (fileName.isEmpty())
+        return LoadResult::Failed;
+    const std::optional<FileStamp> stamp = stampOf(fileName);
+    if (!stamp) {
+        parsedFiles().forget(fileName);
+        return readFile(fileName, doc);
+    }
+    if (std::optional<ProfileDocument> parsed = parsedFiles().find(fileName, *stamp)) {
+        doc = std::move(*parsed);
+        return LoadResult::Loaded;
+    }
+    const LoadResult result = readFile(fileName, doc);
+    if (result == LoadResult::Loaded && settled(*stamp))
+        parsedFiles().keep(fileName, *stamp, doc);
+    else
+        parsedFiles().forget(fileName);
+    return result;
 }
 
 bool save(const QString &fileName, const ProfileDocument &doc)
@@ -44,7 +150,9 @@ bool save(const QString &fileName, const ProfileDocument &doc)
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    const bool committed = file.commit();
+    parsedFiles().forget(fileName);
+    return committed;
 }
 
 bool hasLineBreak(const QString &text)

@@ -4,23 +4,24 @@
 #include <QPainter>
 #include <QWidget>
 
-#include <functional>
-
 namespace {
 
-// A window shape (1 = shown) from a per-pixel test.
-QBitmap MaskFrom(const QImage &image, const std::function<bool(QRgb)> &visible, bool *allVisible)
+// A window shape (1 = shown) from a per-pixel test of the picture in `argb` (ARGB32, or
+// premultiplied where the test looks at the alpha only). The bits are set straight in the
+// lines of the mask: a room's pop-ups make shapes of their full size while the room opens.
+template <typename Visible>
+QBitmap MaskFrom(const QImage &argb, Visible visible, bool *allVisible)
 {
     bool all = true;
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     QImage mono(argb.size(), QImage::Format_MonoLSB);
     mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     mono.fill(0);
     for (int y = 0; y < argb.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        uchar *bits = mono.scanLine(y);
         for (int x = 0; x < argb.width(); ++x) {
             if (visible(line[x]))
-                mono.setPixel(x, y, 1);
+                bits[x >> 3] |= uchar(1u << (x & 7));
             else
                 all = false;
         }
@@ -85,12 +86,17 @@ void CLayeredSurface::Paint(QPainter &painter, const QColor &under) const
 
 QBitmap CLayeredSurface::OpaqueMask(const QImage &image, bool *allVisible)
 {
-    return MaskFrom(image, [](QRgb p) { return qAlpha(p) != 0; }, allVisible);
+    // Premultiplying keeps the alpha: such a picture is tested as it is.
+    const QImage argb = image.format() == QImage::Format_ARGB32_Premultiplied
+                            ? image
+                            : image.convertToFormat(QImage::Format_ARGB32);
+    return MaskFrom(argb, [](QRgb p) { return qAlpha(p) != 0; }, allVisible);
 }
 
 QBitmap CLayeredSurface::KeyColorMask(const QImage &image, QRgb key, bool *allVisible)
 {
     const QRgb rgbKey = key & 0xFFFFFF;
     return MaskFrom(
-        image, [rgbKey](QRgb p) { return (p & 0xFFFFFF) != rgbKey; }, allVisible);
+        image.convertToFormat(QImage::Format_ARGB32),
+        [rgbKey](QRgb p) { return (p & 0xFFFFFF) != rgbKey; }, allVisible);
 }

@@ -1,5 +1,6 @@
 #include "ui/ThemeIcons.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QPainter>
@@ -23,10 +24,17 @@ QString ThemeIcons::FilePath(const QString &name) const
 {
     if (m_strThemeDir.isEmpty() || name.isEmpty())
         return QString();
-    // Symbolic icons live in scalable/<context>/<name>-symbolic.svg.
+    // Symbolic icons live in scalable/<context>/<name>-symbolic.svg: each context folder is
+    // asked for the file first (walking the theme's several hundred files took about half a
+    // millisecond an icon, which the room's first paint waited for many times over).
     const QString file = name + QStringLiteral("-symbolic.svg");
-    QDirIterator it(m_strThemeDir + QStringLiteral("/scalable"), {file}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    const QDir scalable(m_strThemeDir + QStringLiteral("/scalable"));
+    for (const QString &context : scalable.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString path = scalable.filePath(context + u'/' + file);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    QDirIterator it(scalable.path(), {file}, QDir::Files, QDirIterator::Subdirectories);
     return it.hasNext() ? it.next() : QString();
 }
 

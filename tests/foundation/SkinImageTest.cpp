@@ -136,6 +136,42 @@ TEST_F(SkinImageTest, CacheIsSharedBetweenThreads)
         EXPECT_EQ(image, seen[0]);
 }
 
+// Pictures decoded ahead on a thread are the ones LoadPNG gives: of the current skin, one
+// object per id; a missing or unreadable one is still reported when it is asked for.
+TEST_F(SkinImageTest, ImagesDecodedAheadAreTheCachedOnes)
+{
+    useSkin(3);
+    m_config->DecodeAhead({100, 200});
+    const QImage *shifted = m_config->LoadPNG(100);
+    ASSERT_NE(shifted, nullptr);
+    EXPECT_EQ(shifted->width(), 12);
+    EXPECT_EQ(m_config->LoadPNG(100), shifted);
+
+    useSkin(0);
+    m_config->ClearImageCache();
+    m_config->DecodeAhead({100, 104, 400});
+    std::vector<const QImage *> seen(4, nullptr);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&, i] { seen[i] = m_config->LoadPNG(100); });
+    for (auto &t : threads)
+        t.join();
+    ASSERT_NE(seen[0], nullptr);
+    EXPECT_EQ(seen[0]->width(), 10);
+    for (const QImage *image : seen)
+        EXPECT_EQ(image, seen[0]);
+
+    LogCapture log;
+    EXPECT_EQ(m_config->LoadPNG(104), nullptr);
+    EXPECT_EQ(m_config->LoadPNG(400), nullptr);
+    EXPECT_TRUE(log.Contains(QStringLiteral("无法找到资源 nid=104")));
+    EXPECT_TRUE(log.Contains(QStringLiteral("CConfigManger::LoadPNG nid=400 加载失败")));
+
+    // Still at work when the configuration goes: it waits for it.
+    m_config->ClearImageCache();
+    m_config->DecodeAhead({100, 102, 300, 301});
+}
+
 TEST_F(SkinImageTest, MissingImageIsLogged)
 {
     m_config->LoadSkinConfig();

@@ -3,12 +3,15 @@
 #include "common/TestSupport.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <ostream>
@@ -506,6 +509,52 @@ TEST_F(ProfileTest, WriteKeepsFilePermissions)
     ASSERT_TRUE(Profile::WritePrivateProfileString(QStringLiteral("s"), QStringLiteral("k"),
                                                    QStringLiteral("2"), path()));
     EXPECT_EQ(QFile::permissions(path()), permissions);
+}
+
+// A file read once is not read again while it stays as it was; every change to it is seen,
+// also one made in place by another writer that keeps its size.
+TEST_F(ProfileTest, ReadsSeeEveryChangeOfAFileReadBefore)
+{
+    const auto value = [this] {
+        return Profile::GetPrivateProfileString(QStringLiteral("s"), QStringLiteral("k"),
+                                                QStringLiteral("none"), path());
+    };
+    // Until a file has been left alone for a while, it is read again every time.
+    const auto settled = [this] {
+        const QFileInfo info(path());
+        const QDateTime last = std::max(info.lastModified(), info.metadataChangeTime());
+        return last.msecsTo(QDateTime::currentDateTime()) > 1500;
+    };
+
+    ASSERT_TRUE(WriteFile(path(), "[s]\nk=1\n"));
+    EXPECT_EQ(value(), QStringLiteral("1"));
+    ASSERT_TRUE(TestSupport::WaitFor(settled));
+    EXPECT_EQ(value(), QStringLiteral("1"));
+    EXPECT_EQ(value(), QStringLiteral("1"));
+
+    // Rewritten in place with the same size.
+    ASSERT_TRUE(WriteFile(path(), "[s]\nk=2\n"));
+    EXPECT_EQ(value(), QStringLiteral("2"));
+    ASSERT_TRUE(TestSupport::WaitFor(settled));
+    EXPECT_EQ(value(), QStringLiteral("2"));
+
+    // Replaced by another file.
+    ASSERT_TRUE(WriteFile(path(QStringLiteral("other.ini")), "[s]\nk=3\n"));
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(QFile::rename(path(QStringLiteral("other.ini")), path()));
+    EXPECT_EQ(value(), QStringLiteral("3"));
+    ASSERT_TRUE(TestSupport::WaitFor(settled));
+    EXPECT_EQ(value(), QStringLiteral("3"));
+
+    // Written through the profile functions, then removed.
+    ASSERT_TRUE(Profile::WritePrivateProfileString(QStringLiteral("s"), QStringLiteral("k"),
+                                                   QStringLiteral("4"), path()));
+    EXPECT_EQ(value(), QStringLiteral("4"));
+    ASSERT_TRUE(TestSupport::WaitFor(settled));
+    EXPECT_EQ(value(), QStringLiteral("4"));
+    ASSERT_TRUE(QFile::remove(path()));
+    EXPECT_EQ(value(), QStringLiteral("none"));
+    EXPECT_TRUE(Profile::GetPrivateProfileSectionNames(path()).isEmpty());
 }
 
 TEST_F(ProfileTest, ConcurrentWritesLoseNothing)

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegion>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,43 @@ TEST(LayeredDialogTest, TransparentPixelsOfTheSkinAreCutOutOfTheWindow)
     EXPECT_EQ(dialog.Surface().Layer().pixelColor(15, 15), QColor(200, 30, 30));
     EXPECT_EQ(dialog.childDirty, 0);
     Picture::Shot(dialog, QStringLiteral("layered-dialog.png"));
+}
+
+// The shapes keep exactly the pixels that show, at every place of a line (a width that is no
+// multiple of 8), from a premultiplied picture as from a plain one.
+TEST(LayeredDialogTest, ShapesKeepExactlyThePixelsThatShow)
+{
+    const QRgb key = qRgb(255, 0, 255);
+    QImage picture(13, 3, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const int kind = (x + y) % 3;
+            picture.setPixel(x, y, kind == 0 ? qRgba(0, 0, 0, 0)
+                                   : kind == 1 ? key
+                                               : qRgba(40, 80, 120, 128));
+        }
+    }
+    for (const QImage::Format format :
+         {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+        const QImage image = picture.convertToFormat(format);
+        bool allOpaque = true;
+        bool allOffKey = true;
+        const QRegion opaque(CLayeredSurface::OpaqueMask(image, &allOpaque));
+        const QRegion keyed(CLayeredSurface::KeyColorMask(image, key, &allOffKey));
+        EXPECT_FALSE(allOpaque);
+        EXPECT_FALSE(allOffKey);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const int kind = (x + y) % 3;
+                SCOPED_TRACE(testing::Message() << "format " << format << " at " << x << "," << y);
+                EXPECT_EQ(opaque.contains(QPoint(x, y)), kind != 0);
+                EXPECT_EQ(keyed.contains(QPoint(x, y)), kind != 1);
+            }
+        }
+    }
+    bool all = false;
+    CLayeredSurface::OpaqueMask(UiTest::SolidImage(Qt::red, QSize(9, 2)), &all);
+    EXPECT_TRUE(all);
 }
 
 TEST(LayeredDialogTest, PaintChildToLayerErasesWithTheBackgroundSample)
