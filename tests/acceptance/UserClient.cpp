@@ -47,6 +47,13 @@ QByteArray UserClient::Ask(const QString &command, int timeoutMs)
 
 void UserClient::Report(const QString &what)
 {
+    if (!m_process.Running()) {
+        // Why it ended is the last it wrote on its error output (a crash's report too).
+        ADD_FAILURE() << m_name.toStdString() << ": " << what.toStdString()
+                      << "\n  the client ended; its error output ends with:\n"
+                      << m_process.ErrorOutput().right(4000).constData();
+        return;
+    }
     ADD_FAILURE() << m_name.toStdString() << ": " << what.toStdString()
                   << "\n  windows shown: " << Windows().join(QStringLiteral("\n    ")).toStdString();
 }
@@ -62,7 +69,25 @@ bool UserClient::Step(const QString &command, const char *expected)
 
 bool UserClient::Hover(const QString &selector, int ms, double fx, double fy)
 {
-    return Step(QStringLiteral("move ") + selector + Point(fx, fy)) && Pause(ms);
+    // A window the program has just shown, moved or resized is where the user sees it once
+    // the window manager has put it there: until then the pointer would go where it is not.
+    const QString command = QStringLiteral("move ") + selector + Point(fx, fy);
+    QByteArray answer;
+    if (!WaitUntil(
+            [&] {
+                answer = Ask(command);
+                return !answer.startsWith("moving");
+            },
+            "window in its place")) {
+        ADD_FAILURE() << m_name.toStdString() << ": " << selector.toStdString() << " "
+                      << answer.constData();
+        return false;
+    }
+    if (answer != "done") {
+        Report(QStringLiteral("'%1' answered '%2'").arg(command, QString::fromUtf8(answer)));
+        return false;
+    }
+    return Pause(ms);
 }
 
 bool UserClient::Click(const QString &selector, double fx, double fy)

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <vector>
@@ -70,9 +71,14 @@ QString Geometry(const QRect &r)
     return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// Where the widget (or its row) is on the screen: its place in its window, from where the
+// window is. Qt's own mapping to the screen can lag behind a window the program has shown
+// again at another place.
 QRect GlobalRect(const WidgetFinder::Target &target)
 {
-    return QRect(target.widget->mapToGlobal(target.rect.topLeft()), target.rect.size());
+    const QWidget *window = target.widget->window();
+    return QRect(window->geometry().topLeft() + target.widget->mapTo(window, target.rect.topLeft()),
+                 target.rect.size());
 }
 
 bool Shown(const WidgetFinder::Target &target)
@@ -247,6 +253,15 @@ std::optional<QByteArray> UserDriver::Execute(const QString &command, const QStr
             return QByteArray("none");
         if (!Shown(*target))
             return QByteArray("hidden");
+        // The program has moved or resized the window and the window manager has not yet
+        // done it on the display: a click now would land where the window is not.
+        const QWidget *window = target->widget->window();
+        const QRect put = window->geometry();
+        const QRect onScreen = m_input->WindowOnScreen(window->windowHandle()->winId(), put);
+        if (onScreen != put)
+            return QStringLiteral("moving %1 (put at %2)")
+                .arg(Geometry(onScreen), Geometry(put))
+                .toUtf8();
         const QRect rect = GlobalRect(*target);
         m_input->MoveTo(QPoint(rect.x() + int(rect.width() * fraction.x()),
                                rect.y() + int(rect.height() * fraction.y())));

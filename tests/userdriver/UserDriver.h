@@ -26,7 +26,10 @@ class IUserInput;
 //   pointer                  where the pointer is, "<x>,<y>"
 //   screen                   the screen, "<x>,<y>,<w>,<h>"
 //   move <selector> [fx fy]  moves the pointer over it (at the fractions of its width and
-//                            height; the centre by default); "done", "none" or "hidden"
+//                            height; the centre by default); "done", "none", "hidden", or
+//                            "moving <x>,<y>,<w>,<h> (put at <x>,<y>,<w>,<h>)" while the
+//                            display has its window elsewhere or at another size than the
+//                            program put it (ask again)
 //   pause <ms>               answers after that time (at most 10 s), the program running
 //   press|release|dclick [left|right|middle]
 //                            a mouse button where the pointer is; "done"
