@@ -69,25 +69,19 @@ bool UserClient::Step(const QString &command, const char *expected)
 
 bool UserClient::Hover(const QString &selector, int ms, double fx, double fy)
 {
-    // A window the program has just shown, moved or resized is where the user sees it once
-    // the window manager has put it there: until then the pointer would go where it is not.
+    // The pointer goes where the display shows the widget; when the widget has moved by the
+    // end of the rest (a window the window manager placed or moved late, a bar laid out
+    // anew), the hand follows it, as a user's would.
     const QString command = QStringLiteral("move ") + selector + Point(fx, fy);
-    QByteArray answer;
-    if (!WaitUntil(
-            [&] {
-                answer = Ask(command);
-                return !answer.startsWith("moving");
-            },
-            "window in its place")) {
-        ADD_FAILURE() << m_name.toStdString() << ": " << selector.toStdString() << " "
-                      << answer.constData();
-        return false;
-    }
-    if (answer != "done") {
-        Report(QStringLiteral("'%1' answered '%2'").arg(command, QString::fromUtf8(answer)));
-        return false;
-    }
-    return Pause(ms);
+    bool failed = false;
+    const bool rested = WaitUntil(
+        [&] {
+            const QRect aimed = Look(selector).at;
+            failed = !Step(command) || !Pause(ms);
+            return failed || Look(selector).at == aimed;
+        },
+        "widget resting in its place");
+    return rested && !failed;
 }
 
 bool UserClient::Click(const QString &selector, double fx, double fy)

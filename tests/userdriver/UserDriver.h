@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -9,6 +10,10 @@
 
 class CommandChannel;
 class IUserInput;
+
+namespace WidgetFinder {
+struct Target;
+}
 
 // Runs what a test asks of this client through standard input, one line each, and answers
 // each with one line on standard output, "@<command> <answer>". It does only what a user
@@ -19,17 +24,14 @@ class IUserInput;
 //   tree <selector>          the shown widgets inside it, tab-separated (see WidgetFinder)
 //   items <selector>         the entries or rows it shows, tab-separated
 //   state <selector>         "shown=<0|1> enabled=<0|1> checked=<0|1> at=<x>,<y>,<w>,<h>
-//                            full=<0|1> text=<text>" (at: on the screen; full: its window
+//                            full=<0|1> text=<text>" (at: where the display shows it; full: its window
 //                            is in the full-screen state), or "none"
 //   focus                    the focused widget, "<object name>|<class>|<text>", or "none"
 //   focused <selector>       1 when it has the keyboard focus, else 0; "none"
 //   pointer                  where the pointer is, "<x>,<y>"
 //   screen                   the screen, "<x>,<y>,<w>,<h>"
 //   move <selector> [fx fy]  moves the pointer over it (at the fractions of its width and
-//                            height; the centre by default); "done", "none", "hidden", or
-//                            "moving <x>,<y>,<w>,<h> (put at <x>,<y>,<w>,<h>)" while the
-//                            display has its window elsewhere or at another size than the
-//                            program put it (ask again)
+//                            height; the centre by default); "done", "none" or "hidden"
 //   pause <ms>               answers after that time (at most 10 s), the program running
 //   press|release|dclick [left|right|middle]
 //                            a mouse button where the pointer is; "done"
@@ -46,6 +48,9 @@ public:
     ~UserDriver() override;
 
 private:
+    // Where the display shows the widget (or its row): its place in its window, from where
+    // the display has that window.
+    QRect GlobalRect(const WidgetFinder::Target &target);
     // Runs one command line and answers it; false when the answer comes later.
     bool Run(const QString &line);
     // The answer, or nothing when it comes later (a pause).
