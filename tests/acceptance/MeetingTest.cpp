@@ -1,5 +1,9 @@
 #include "MeetingTest.h"
 
+#include <QFile>
+
+#include <cstdio>
+
 namespace {
 
 // How long the loopback server waits for a silent client before it counts him gone.
@@ -16,10 +20,21 @@ void MeetingTest::SetUp()
 void MeetingTest::TearDown()
 {
     for (const std::unique_ptr<UserClient> &client : m_clients) {
+        // What each client wrote on its error output goes beside its log.
+        if (HasFailure()) {
+            QFile file(m_folder.filePath(client->Name() + QStringLiteral("/stderr.txt")));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(client->Process().ErrorOutput());
+        }
         client->Process().KillChecked();
     }
     m_clients.clear();
     EXPECT_TRUE(m_server.Stop());
+    // The clients' logs (loglog/ under each one's data folder) say what went wrong.
+    if (HasFailure()) {
+        m_folder.setAutoRemove(false);
+        std::fprintf(stderr, "the clients' folders are kept in %s\n", qPrintable(m_folder.path()));
+    }
 }
 
 UserClient &MeetingTest::StartClient(const QString &name)

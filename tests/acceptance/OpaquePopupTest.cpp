@@ -67,16 +67,17 @@ void CheckPopups(UserClient &user, int depth)
                 "pop-up window of the expected depth"))
                 << "its window has " << shown << " bits, not " << depth;
         }
+        // Light, with its text on it: some dark pixels, not a blank plate (a window just
+        // mapped shows its plate a moment before its items are drawn).
         QImage picture;
         EXPECT_TRUE(user.WaitUntil(
             [&] {
                 picture = user.Picture(popup);
-                return !picture.isNull() && DarkShare(picture) < 0.15;
+                const double dark = DarkShare(picture);
+                return !picture.isNull() && dark < 0.15 && dark > 0.0;
             },
-            "pop-up drawn light"))
+            "pop-up drawn light with its items"))
             << "dark share " << DarkShare(picture);
-        // Text on it: some dark pixels, not a blank plate.
-        EXPECT_GT(DarkShare(picture), 0.0);
         ASSERT_TRUE(user.Click(QString::fromLatin1(c.close)));
         EXPECT_TRUE(user.WaitHidden(popup));
     }

@@ -47,6 +47,13 @@ QByteArray UserClient::Ask(const QString &command, int timeoutMs)
 
 void UserClient::Report(const QString &what)
 {
+    if (!m_process.Running()) {
+        // Why it ended is the last it wrote on its error output (a crash's report too).
+        ADD_FAILURE() << m_name.toStdString() << ": " << what.toStdString()
+                      << "\n  the client ended; its error output ends with:\n"
+                      << m_process.ErrorOutput().right(4000).constData();
+        return;
+    }
     ADD_FAILURE() << m_name.toStdString() << ": " << what.toStdString()
                   << "\n  windows shown: " << Windows().join(QStringLiteral("\n    ")).toStdString();
 }
@@ -62,7 +69,19 @@ bool UserClient::Step(const QString &command, const char *expected)
 
 bool UserClient::Hover(const QString &selector, int ms, double fx, double fy)
 {
-    return Step(QStringLiteral("move ") + selector + Point(fx, fy)) && Pause(ms);
+    // The pointer goes where the display shows the widget; when the widget has moved by the
+    // end of the rest (a window the window manager placed or moved late, a bar laid out
+    // anew), the hand follows it, as a user's would.
+    const QString command = QStringLiteral("move ") + selector + Point(fx, fy);
+    bool failed = false;
+    const bool rested = WaitUntil(
+        [&] {
+            const QRect aimed = Look(selector).at;
+            failed = !Step(command) || !Pause(ms);
+            return failed || Look(selector).at == aimed;
+        },
+        "widget resting in its place");
+    return rested && !failed;
 }
 
 bool UserClient::Click(const QString &selector, double fx, double fy)

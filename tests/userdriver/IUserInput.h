@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <Qt>
+#include <qwindowdefs.h>
 
 // What a user's hands and eyes do at the screen: move the pointer, press and release mouse
 // buttons and keys, and look at a part of the screen. Positions are global (screen) pixels.
@@ -26,6 +27,10 @@ public:
     virtual QImage Look(const QRect &global) = 0;
     // Where the pointer is.
     virtual QPoint Pointer() = 0;
+    // Where the display has the top-level window now (its own area, without a frame the
+    // window manager puts round it); `believed` where the program put it, which is all there
+    // is to know without a window system.
+    virtual QRect WindowOnScreen(WId window, const QRect &believed) = 0;
     // Delivers what was given so far.
     virtual void Flush() = 0;
 };

@@ -21,6 +21,7 @@ public:
     bool Key(unsigned keySymbol, bool press) override;
     QImage Look(const QRect &global) override;
     QPoint Pointer() override { return m_pointer; }
+    QRect WindowOnScreen(WId, const QRect &believed) override { return believed; }
     void Flush() override {}
 
 private:

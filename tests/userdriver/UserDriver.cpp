@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <vector>
@@ -70,11 +71,6 @@ QString Geometry(const QRect &r)
     return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-QRect GlobalRect(const WidgetFinder::Target &target)
-{
-    return QRect(target.widget->mapToGlobal(target.rect.topLeft()), target.rect.size());
-}
-
 bool Shown(const WidgetFinder::Target &target)
 {
     return target.widget && WidgetFinder::Shown(target.widget) && !target.rect.isEmpty();
@@ -102,6 +98,19 @@ UserDriver::UserDriver(QObject *parent)
 }
 
 UserDriver::~UserDriver() = default;
+
+QRect UserDriver::GlobalRect(const WidgetFinder::Target &target)
+{
+    // Where the display has the window: Qt's own idea of it can be off for a while (a window
+    // the window manager placed late) or for good (a message box shown centred, which Qt
+    // keeps at the corner it was made at).
+    const QWidget *window = target.widget->window();
+    const QWindow *handle = window->windowHandle();
+    const QRect at = handle ? m_input->WindowOnScreen(handle->winId(), window->geometry())
+                            : window->geometry();
+    return QRect(at.topLeft() + target.widget->mapTo(window, target.rect.topLeft()),
+                 target.rect.size());
+}
 
 bool UserDriver::Run(const QString &line)
 {
@@ -247,6 +256,8 @@ std::optional<QByteArray> UserDriver::Execute(const QString &command, const QStr
             return QByteArray("none");
         if (!Shown(*target))
             return QByteArray("hidden");
+        // The program has moved or resized the window and the window manager has not yet
+        // done it on the display: a click now would land where the window is not.
         const QRect rect = GlobalRect(*target);
         m_input->MoveTo(QPoint(rect.x() + int(rect.width() * fraction.x()),
                                rect.y() + int(rect.height() * fraction.y())));

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -9,6 +10,10 @@
 
 class CommandChannel;
 class IUserInput;
+
+namespace WidgetFinder {
+struct Target;
+}
 
 // Runs what a test asks of this client through standard input, one line each, and answers
 // each with one line on standard output, "@<command> <answer>". It does only what a user
@@ -19,7 +24,7 @@ class IUserInput;
 //   tree <selector>          the shown widgets inside it, tab-separated (see WidgetFinder)
 //   items <selector>         the entries or rows it shows, tab-separated
 //   state <selector>         "shown=<0|1> enabled=<0|1> checked=<0|1> at=<x>,<y>,<w>,<h>
-//                            full=<0|1> text=<text>" (at: on the screen; full: its window
+//                            full=<0|1> text=<text>" (at: where the display shows it; full: its window
 //                            is in the full-screen state), or "none"
 //   focus                    the focused widget, "<object name>|<class>|<text>", or "none"
 //   focused <selector>       1 when it has the keyboard focus, else 0; "none"
@@ -43,6 +48,9 @@ public:
     ~UserDriver() override;
 
 private:
+    // Where the display shows the widget (or its row): its place in its window, from where
+    // the display has that window.
+    QRect GlobalRect(const WidgetFinder::Target &target);
     // Runs one command line and answers it; false when the answer comes later.
     bool Run(const QString &line);
     // The answer, or nothing when it comes later (a pause).

@@ -153,6 +153,21 @@ QPoint XTestInput::Pointer()
     return point;
 }
 
+QRect XTestInput::WindowOnScreen(WId window, const QRect &)
+{
+    const auto id = xcb_window_t(window);
+    xcb_get_geometry_reply_t *size =
+        xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, id), nullptr);
+    xcb_translate_coordinates_reply_t *origin = xcb_translate_coordinates_reply(
+        m_connection, xcb_translate_coordinates(m_connection, id, m_root, 0, 0), nullptr);
+    const QRect rect = size && origin
+                           ? QRect(origin->dst_x, origin->dst_y, size->width, size->height)
+                           : QRect();
+    std::free(size);
+    std::free(origin);
+    return rect;
+}
+
 void XTestInput::Flush()
 {
     // A round trip: the server has taken everything sent before it.

@@ -28,6 +28,7 @@ public:
     bool Key(unsigned keySymbol, bool press) override;
     QImage Look(const QRect &global) override;
     QPoint Pointer() override;
+    QRect WindowOnScreen(WId window, const QRect &believed) override;
     void Flush() override;
 
 private:
