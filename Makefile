@@ -32,10 +32,11 @@ REPEAT ?= 10
 
 # ctest runs twice as many tests at once as there are cores unless JOBS is given; LOAD=<n> sets
 # the load generator's workers (half the cores). Both count the cores of the CPU affinity.
+# TIMEOUT=<s> ends a program that still runs after that long (1800).
 test-repeat: build-test
 	@scripts/install-deps.sh load
 	@TEST_DIR=$(TEST_DIR) REPEAT=$(REPEAT) $(if $(filter-out file default,$(origin JOBS)),JOBS=$(JOBS)) \
-		$(if $(LOAD),LOAD=$(LOAD)) scripts/test-repeat.sh
+		$(if $(LOAD),LOAD=$(LOAD)) $(if $(TIMEOUT),TIMEOUT=$(TIMEOUT)) scripts/test-repeat.sh
 
 SOAK_MINUTES ?= 30
 

@@ -6,6 +6,9 @@
 #   REPEAT  runs of the whole suite (10)
 #   JOBS    tests ctest runs at once (twice the cores this process may use)
 #   LOAD    stress-ng workers beside the tests (half of those cores; 0: none)
+#   TIMEOUT seconds after which ctest ends a test program that still runs (1800): it is there
+#           to end a hung program, never to time one, and a loaded pair of cores stretches the
+#           longest program several times over
 #
 # The cores are those of this process's CPU affinity, so `taskset -c 0,1 make test-repeat`
 # runs the tests and the load on two cores. Each run's output goes to $TEST_DIR/repeat/run-N.log.
@@ -15,12 +18,14 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 TEST_DIR=${TEST_DIR:-$ROOT/build/debug}
 case $TEST_DIR in /*) ;; *) TEST_DIR=$ROOT/$TEST_DIR ;; esac
 
-cores=$(nproc)
+# The cores of the affinity mask, whatever the OpenMP variables that nproc also reads say.
+cores=$(env -u OMP_NUM_THREADS -u OMP_THREAD_LIMIT nproc)
 REPEAT=${REPEAT:-10}
 JOBS=${JOBS:-$((2 * cores))}
 LOAD=${LOAD:-$(((cores + 1) / 2))}
+TIMEOUT=${TIMEOUT:-1800}
 
-for knob in REPEAT JOBS LOAD; do
+for knob in REPEAT JOBS LOAD TIMEOUT; do
     case ${!knob} in
     '' | *[!0-9]*)
         echo "test-repeat: $knob must be a whole number, not '${!knob}'" >&2
@@ -28,8 +33,8 @@ for knob in REPEAT JOBS LOAD; do
         ;;
     esac
 done
-if [ "$REPEAT" -lt 1 ] || [ "$JOBS" -lt 1 ]; then
-    echo "test-repeat: REPEAT and JOBS must be at least 1" >&2
+if [ "$REPEAT" -lt 1 ] || [ "$JOBS" -lt 1 ] || [ "$TIMEOUT" -lt 1 ]; then
+    echo "test-repeat: REPEAT, JOBS and TIMEOUT must be at least 1" >&2
     exit 2
 fi
 if [ ! -f "$TEST_DIR/CTestTestfile.cmake" ]; then
@@ -69,14 +74,15 @@ if [ "$LOAD" -gt 0 ]; then
     load_pid=$!
 fi
 
-echo "test-repeat: $REPEAT runs on $cores cores, ctest -j $JOBS, $LOAD stress-ng workers"
+echo "test-repeat: $REPEAT runs on $cores cores, ctest -j $JOBS, $LOAD stress-ng workers," \
+    "programs ended after $TIMEOUT s"
 echo "test-repeat: logs in $LOG_DIR"
 
 failed=0
 for run in $(seq 1 "$REPEAT"); do
     log=$LOG_DIR/run-$run.log
     started=$(date +%s)
-    (cd "$TEST_DIR" && QT_QPA_PLATFORM=offscreen exec setsid ctest -j "$JOBS" --timeout 300 \
+    (cd "$TEST_DIR" && QT_QPA_PLATFORM=offscreen exec setsid ctest -j "$JOBS" --timeout "$TIMEOUT" \
         --output-on-failure) </dev/null >"$log" 2>&1 &
     run_pid=$!
     wait "$run_pid"

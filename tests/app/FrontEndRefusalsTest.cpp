@@ -96,7 +96,8 @@ protected:
     }
     void TearDown() override { LoopbackService::Instance().Reset(); }
 
-    // Runs the start-up window through the steps; each has 15 s.
+    // Runs the start-up window through the steps; each has a minute (a log-in's round trips
+    // through the loopback service take seconds on a loaded machine).
     void Run(StartupOnLoopback &run, std::vector<Step> steps)
     {
         if (!run.Handler()->GetDsManager())
@@ -112,7 +113,7 @@ protected:
                 ++at;
                 stepClock.restart();
             }
-            if (at == steps.size() || stepClock.elapsed() > 15000) {
+            if (at == steps.size() || stepClock.elapsed() > 60000) {
                 if (at < steps.size()) {
                     stuck = steps[at].what;
                     for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -123,6 +124,13 @@ protected:
                     if (QWidget *modal = QApplication::activeModalWidget())
                         stuck += QStringLiteral(" modal: %1")
                                      .arg(QString::fromLatin1(typeid(*modal).name()));
+                    CDlgLogin *login = run.Handler()->LoginDialog();
+                    if (const CDlgLoginInput *form = login ? login->Form() : nullptr) {
+                        for (const CQvPngButton *button : {form->LoginButton(), form->JoinButton()})
+                            stuck += QStringLiteral(" [%1 '%2'%3]").arg(
+                                button->objectName(), button->GetWindowText(),
+                                button->isEnabled() ? QString() : QStringLiteral(" disabled"));
+                    }
                 }
                 driver.stop();
                 EndBoxes();

@@ -259,7 +259,10 @@ TEST_F(JoinConfHanderTest, SeveralRelayServersAreMeasuredAndTheFastestEntered)
     LoopbackService &service = LoopbackService::Instance();
     ASSERT_TRUE(service.LoadScenario(LoopbackService::DefaultScenarioPath()));
     ASSERT_TRUE(service.SetRelayed(10001, true));
-    ASSERT_TRUE(service.SetRelay(QStringLiteral("127.0.0.1"), 150, true));
+    // The slowed relay's delay stands far above what a loaded machine adds to a probe of the
+    // others, and below the probe's time-out.
+    constexpr int kSlowMs = 1000;
+    ASSERT_TRUE(service.SetRelay(QStringLiteral("127.0.0.1"), kSlowMs, true));
     ASSERT_TRUE(service.SetRelay(QStringLiteral("127.0.0.3"), 0, false));
     XMainFrame frame;
     g_pdlgMain = &frame;
@@ -306,9 +309,10 @@ TEST_F(JoinConfHanderTest, SeveralRelayServersAreMeasuredAndTheFastestEntered)
     ASSERT_EQ(rows.size(), 3) << rows.join(u'\n').toStdString();
     const QStringList north = rows[0].split(u'|');
     EXPECT_EQ(north[0], QStringLiteral("Relay North"));
-    EXPECT_GE(north[1].section(u' ', 0, 0).toInt(), 150) << north[1].toStdString();
+    const int northMs = north[1].section(u' ', 0, 0).toInt();
+    EXPECT_GE(northMs, kSlowMs) << north[1].toStdString();
     EXPECT_EQ(north[2], QStringLiteral("0%"));
-    EXPECT_LT(rows[1].split(u'|')[1].section(u' ', 0, 0).toInt(), 150);
+    EXPECT_LT(rows[1].split(u'|')[1].section(u' ', 0, 0).toInt(), northMs);
     EXPECT_EQ(rows[2].split(u'|')[1], GetLangString(10518));
     EXPECT_EQ(rows[2].split(u'|')[2], QStringLiteral("100%"));
     EXPECT_EQ(selected, 1);

@@ -151,16 +151,12 @@ TEST_F(ChairDialogsTest, AnotherChairsModeChangeIsWhatTheDialogShows)
     Enter("chair", "chair123", 2);
     ASSERT_EQ(g_ConfParams.docToolsFlag, 0);
     Service().PushCommand(kOpenConf, CsCommandEntry{CsCommand::DocToolsFlag, 1, {}});
-    CDlgConfSet *dialog = nullptr;
-    ASSERT_TRUE(TestSupport::WaitFor(
-        [&] {
-            dialog = OpenSettings();
-            const bool shown = dialog && dialog->ModeBox()->currentIndex() == 1;
-            if (dialog && !shown)
-                dialog->hide();
-            return shown;
-        },
-        10000));
+    // The room takes the other chair's mode when the command arrives; the dialog opened then
+    // shows it.
+    ASSERT_TRUE(TestSupport::WaitFor([] { return g_ConfParams.docToolsFlag == 1; }, 30000));
+    CDlgConfSet *dialog = OpenSettings();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->ModeBox()->currentIndex(), 1);
     TakeWrites();
     dialog->ModeBox()->setCurrentIndex(0);
     dialog->OnApply();

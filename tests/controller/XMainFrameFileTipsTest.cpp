@@ -70,9 +70,9 @@ TEST_F(FileTipsTest, TheEndOfARecordingTellsWhereTheFileGoes)
         boxes << text;
         return IDOK;
     });
-    // The scenario's opening joins have reached the room: no tip of theirs replaces the
-    // recording's.
-    ASSERT_TRUE(Service().WaitIdle(3000, 15000));
+    // The scenario's opening joins and their tips are over: no welcome replaces the recording's
+    // tip.
+    ASSERT_TRUE(WaitOpeningOver());
     // The menu's "record" starts it; the status bar's record panel stops it once it holds
     // pictures (a loaded machine grabs the first ones late).
     m_room->GetStatusBar()->StartLocalRecord();

@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RoomPanelsTest, TheControlBarCountsParticipantsInAndOut)
 {
     // The scenario's opening joins have reached the room, and the bar has counted them.
-    ASSERT_TRUE(Service().WaitIdle(3000, 15000));
+    ASSERT_TRUE(WaitOpeningJoined());
     ASSERT_TRUE(TestSupport::WaitFor([&] { return m_bar->GetParticipantCount() >= 2; }, 10000))
         << m_bar->GetParticipantCount();
     ASSERT_TRUE(TestSupport::WaitSteady([&] { return m_bar->GetParticipantCount(); }, 500));

@@ -35,7 +35,6 @@ namespace {
 
 constexpr uint16_t kAlice = 1000;
 constexpr uint16_t kBob = 1008;
-constexpr uint16_t kCarol = 1016;
 constexpr uint16_t kNewcomer = 4000;
 
 // The visible question box of that kind, or null.
@@ -69,13 +68,10 @@ protected:
 // room with its tip is saved as a picture, and the tip's blue text shows in it.
 TEST_F(RoomWiringTest, JoiningParticipantShowsATipAndANote)
 {
-    // The scenario's opening joins and greeting have reached the room first, so no tip of
-    // theirs replaces the newcomer's.
-    ASSERT_TRUE(Service().WaitIdle(3000, 15000));
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->TreeHasUser(kCarol); }, 10000));
-    // Their tip has gone, so the newcomer's is a new one, placed where the room is now: the
-    // room stands where the platform put it.
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_room->GetTipsOwner().GetTip(); }, 30000));
+    // The scenario's opening joins and greeting have reached the room first and their tip has
+    // gone, so the newcomer's is a new one that no tip of theirs replaces, placed where the room
+    // is now: the room stands where the platform put it.
+    ASSERT_TRUE(WaitOpeningOver());
     ASSERT_TRUE(TestSupport::WaitSettled(m_room));
     Loopback::Participant carol;
     carol.userId = kNewcomer;

@@ -58,6 +58,8 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setProgram(bin + QLatin1Char('/') + m_program);
         m_process.setArguments(commandLine.isEmpty() ? QStringList() : QStringList{commandLine});
+        m_out.clear();
+        m_unanswered = 0;
         m_process.start();
         return m_process.waitForStarted(10000);
     }
@@ -77,12 +79,15 @@ public:
 
     bool Running() const { return m_process.state() == QProcess::Running; }
 
-    // The answer to one command (what follows "@<command> "); empty when none came in time.
-    QByteArray Ask(const QByteArray &command, int timeoutMs = 5000)
+    // The answer to one command (what follows "@<command> "); empty when none came in time. The
+    // driver answers every command with one line, in order: an answer that comes after its
+    // command's time is passed over by the next command's wait, never taken for its answer.
+    QByteArray Ask(const QByteArray &command, int timeoutMs = kAnswerMs)
     {
         if (!Running())
             return {};
         m_process.write(command + '\n');
+        ++m_unanswered;
         const qsizetype space = command.indexOf(' ');
         const QByteArray word = "@" + (space < 0 ? command : command.left(space)) + " ";
         const auto deadline = Now() + std::chrono::milliseconds(timeoutMs);
@@ -91,10 +96,15 @@ public:
             while ((end = m_out.indexOf('\n')) >= 0) {
                 const QByteArray line = m_out.left(end);
                 m_out.remove(0, end + 1);
+                if (!line.startsWith('@'))
+                    continue;
+                if (--m_unanswered > 0)
+                    continue;
                 if (line.startsWith(word))
                     return line.mid(word.size());
                 if (line.startsWith("@error"))
                     ADD_FAILURE() << "the driver refused: " << line.constData();
+                return {};
             }
             if (!Running())
                 return {};
@@ -123,12 +133,12 @@ public:
         return met;
     }
 
-    // Asks "state" until the client is in its room and ready (30 s at most); the last answer,
+    // Asks "state" until the client is in its room and ready (kReadyMs at most); the last answer,
     // and the error output, go into a failed check's message.
     ::testing::AssertionResult WaitReady()
     {
         QByteArray state;
-        if (WaitFor("state", [](const QByteArray &s) { return s.contains("ready=1"); }, 30000,
+        if (WaitFor("state", [](const QByteArray &s) { return s.contains("ready=1"); }, kReadyMs,
                     &state))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << state.constData() << ErrorOutput().constData();
@@ -158,12 +168,19 @@ public:
         Kill();
     }
 
+    // How long one answer may take: a loaded machine delays a driver busy with its window.
+    static constexpr int kAnswerMs = 30000;
+    // How long a started client may take to log in and enter its room: the program's start, its
+    // log-ins to the servers and the room's media on a loaded machine.
+    static constexpr int kReadyMs = 90000;
+
 private:
     static std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
 
     QProcess m_process;
     QByteArray m_out;
     QByteArray m_err;
+    int m_unanswered = 0;       // commands written whose answer line has not been read
     QByteArray m_display;
     QByteArray m_platform = "offscreen";
     QString m_program = QStringLiteral("clientdriver");

@@ -27,8 +27,8 @@ QString JoinLine(const char *name, const char *password, int type)
 uint16_t WaitInRoom(ClientProcess &client)
 {
     QByteArray state;
-    client.WaitFor("state", [](const QByteArray &s) { return s.contains("ready=1"); }, 30000,
-                   &state);
+    client.WaitFor("state", [](const QByteArray &s) { return s.contains("ready=1"); },
+                   ClientProcess::kReadyMs, &state);
     const qsizetype at = state.indexOf("self=");
     return state.contains("ready=1") && at >= 0 ? uint16_t(state.mid(at + 5).toUInt()) : 0;
 }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -72,6 +73,12 @@ protected:
             client->KillChecked();
         }
         EXPECT_TRUE(m_server.Stop());
+        // A failed test leaves the clients' folders, their logs among them, for a person to read.
+        if (HasFailure()) {
+            m_folder.setAutoRemove(false);
+            std::printf("the clients' folders are kept in %s\n", qPrintable(m_folder.path()));
+            std::fflush(stdout);
+        }
     }
 
     bool StartA()
@@ -84,8 +91,8 @@ protected:
     static uint16_t WaitInRoom(ClientProcess &client)
     {
         QByteArray state;
-        client.WaitFor("state", [](const QByteArray &s) { return s.contains("ready=1"); }, 30000,
-                       &state);
+        client.WaitFor("state", [](const QByteArray &s) { return s.contains("ready=1"); },
+                       ClientProcess::kReadyMs, &state);
         if (!state.contains("ready=1"))
             ADD_FAILURE() << "not in the room; last state: " << state.constData();
         return state.contains("ready=1") ? SelfId(state) : 0;
@@ -657,7 +664,10 @@ TEST_F(TwoClientsTest, TheParticipantTheChairMakesPresenterSharesADocumentAndAMe
     ASSERT_TRUE(m_a.WaitFor("doc-view", [](const QByteArray &v) { return v != "none"; }, 15000));
     EXPECT_EQ(m_a.Ask("doc-page 3"), "done");
     const auto bitsOf = [](const QByteArray &s) { return s.left(s.indexOf(' ')); };
-    const QByteArray page3 = bitsOf(m_a.Ask("doc-view"));
+    QByteArray presenterView;
+    ASSERT_TRUE(m_a.WaitFor("doc-view", [](const QByteArray &v) { return !v.isEmpty(); }, 15000,
+                            &presenterView));
+    const QByteArray page3 = bitsOf(presenterView);
     QByteArray view;
     EXPECT_TRUE(m_b.WaitFor("doc-view", [&](const QByteArray &v) { return bitsOf(v) == page3; },
                             15000, &view))
@@ -670,7 +680,7 @@ TEST_F(TwoClientsTest, TheParticipantTheChairMakesPresenterSharesADocumentAndAMe
     ASSERT_EQ(m_a.Ask("play-file " + clip), "1");
     EXPECT_TRUE(m_b.WaitFor("media-frame", [](const QByteArray &f) { return f.toInt() > 0; },
                             15000));
-    ASSERT_EQ(m_a.Ask("media-stop", 15000), "done")
+    ASSERT_EQ(m_a.Ask("media-stop"), "done")
         << "A running: " << m_a.Running() << "\n" << m_a.ErrorOutput().right(3000).constData();
     EXPECT_TRUE(m_b.WaitFor("media-state " + broadcastId,
                             [](const QByteArray &s) { return s.startsWith("share=0 "); }, 15000));

@@ -103,25 +103,46 @@ public:
     std::atomic<bool> m_release{false};
 };
 
+// The pool has one thread, so a job posted last runs after everything posted before it: once it
+// has run, a run that Cancel left behind would have shown.
 TEST(DecodePool, CancelWaitsForTheRunningJobAndRunsItNoMore)
 {
-    DecodePool pool(2);
-    HeldJob job;
-    pool.Post(&job);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return job.m_runs.load() == 1; }));
-    pool.Post(&job);            // posted while it runs: would run again
+    DecodePool pool(1);
+    HeldJob running;
+    pool.Post(&running);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return running.m_runs.load() == 1; }));
+
+    // A job that waits behind the running one is dropped at once.
+    HeldJob waiting;
+    waiting.m_release = true;
+    pool.Post(&waiting);
+    pool.Cancel(&waiting);
+    EXPECT_EQ(pool.ThreadOf(&waiting), -1);
+
+    // The running job is posted again while it runs; Cancel drops that run and waits for the
+    // one in progress. Whether the canceller comes before the release or after it (then it
+    // waits for the second run), nothing of the job runs once Cancel has returned.
+    pool.Post(&running);
     std::atomic<bool> cancelled{false};
     std::thread canceller([&] {
-        pool.Cancel(&job);
+        pool.Cancel(&running);
         cancelled = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(cancelled.load());
-    job.m_release = true;
+    EXPECT_FALSE(TestSupport::WaitFor([&] { return cancelled.load(); }, 200));
+    running.m_release = true;
     canceller.join();
     EXPECT_TRUE(cancelled.load());
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(job.m_runs.load(), 1);
+    const int runsAtCancel = running.m_runs.load();
+    EXPECT_GE(runsAtCancel, 1);
+    EXPECT_LE(runsAtCancel, 2);
+
+    HeldJob last;
+    last.m_release = true;
+    pool.Post(&last);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return last.m_runs.load() == 1; }));
+    pool.Cancel(&last);
+    EXPECT_EQ(running.m_runs.load(), runsAtCancel);
+    EXPECT_EQ(waiting.m_runs.load(), 0);
 }
 
 class IdleJob final : public DecodePool::Job

@@ -33,9 +33,9 @@ protected:
 
 TEST_F(RoomRecordingPauseTest, PauseAndResumeLeaveTheWindowFreeAndTheCloseWaitsForTheLastSlice)
 {
-    // The scenario's opening joins have reached the room: no tip of theirs replaces the
-    // recording's.
-    ASSERT_TRUE(Service().WaitIdle(3000, 15000));
+    // The scenario's opening joins and their tips are over: no welcome replaces the recording's
+    // tip.
+    ASSERT_TRUE(WaitOpeningOver());
     QStringList boxes;
     m_room->SetMessageBox([&](const QString &, const QString &text, unsigned, unsigned, QWidget *,
                               bool) {

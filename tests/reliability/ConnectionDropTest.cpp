@@ -140,14 +140,14 @@ TEST_F(ConnectionDropTest, EveryDropReconnectsAndTheRoomIsAsBefore)
     for (int drop = 1; drop <= kDrops; ++drop) {
         SCOPED_TRACE(testing::Message() << "drop " << drop);
         ASSERT_EQ(m_control->DropConnection(), 0);
-        ASSERT_EQ(WaitAnswer("connection", "lost=1 enabled=0", 5000), "lost=1 enabled=0");
+        ASSERT_EQ(WaitAnswer("connection", "lost=1 enabled=0", 20000), "lost=1 enabled=0");
         if (drop == 1) {
             ASSERT_EQ(m_client.Ask("retry-ms " + QByteArray::number(kRetryMs)), "done");
         }
         ASSERT_EQ(m_control->RestoreConnection(), 0);
-        ASSERT_EQ(WaitAnswer("connection", "lost=0 enabled=1", 10000), "lost=0 enabled=1");
+        ASSERT_EQ(WaitAnswer("connection", "lost=0 enabled=1", 30000), "lost=0 enabled=1");
         ASSERT_EQ(m_control->SessionCount(kConf), 1);
-        ASSERT_EQ(WaitState(before, 10000), before);
+        ASSERT_EQ(WaitState(before, 30000), before);
         if (drop > kRecordedDrops)
             continue;
         // The recording goes on in a new slice.
@@ -156,7 +156,7 @@ TEST_F(ConnectionDropTest, EveryDropReconnectsAndTheRoomIsAsBefore)
                                          return r.startsWith("recording=1 ")
                                                 && !slices.count(SliceFile(r));
                                      },
-                                     10000, &record))
+                                     30000, &record))
             << record.constData();
         slices.insert(SliceFile(record));
         if (drop == kRecordedDrops) {
@@ -178,7 +178,7 @@ TEST_F(ConnectionDropTest, EveryDropReconnectsAndTheRoomIsAsBefore)
     QByteArray shown;
     EXPECT_TRUE(newcomer.WaitFor("doc-view",
                                  [&](const QByteArray &v) { return PageBits(v) == page; },
-                                 30000, &shown))
+                                 ClientProcess::kReadyMs, &shown))
         << shown.constData() << newcomer.ErrorOutput().constData();
     newcomer.Kill();
     EXPECT_FALSE(newcomer.ErrorOutput().contains("AddressSanitizer"));

@@ -15,11 +15,16 @@
 
 #include "support/FakeModules.h"
 
+#include "common/TestSupport.h"
+#include "ui/MsgTipsOwner.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -140,6 +145,28 @@ protected:
     }
 
     CRoomControlState &State() { return m_frame->Conference().State(); }
+
+    // Waits until the scenario's opening joins (its 500 ms steps, later on a loaded machine)
+    // have reached the room's participant tree.
+    bool WaitOpeningJoined()
+    {
+        static constexpr uint16_t kOpeningJoiners[] = {1000, 1008, 1016};
+        return Service().WaitIdle(3000, 15000)
+               && TestSupport::WaitFor(
+                   [this] {
+                       return std::all_of(std::begin(kOpeningJoiners), std::end(kOpeningJoiners),
+                                          [this](uint16_t id) { return m_list->TreeHasUser(id); });
+                   },
+                   20000);
+    }
+
+    // The same, and the welcome tips of those joins have slid away: a tip shown next is a new
+    // one, and no welcome replaces its text.
+    bool WaitOpeningOver()
+    {
+        return WaitOpeningJoined()
+               && TestSupport::WaitFor([this] { return !m_room->GetTipsOwner().GetTip(); }, 30000);
+    }
 
     CQVClientDlg *m_room = nullptr;
     CDlgUserList *m_list = nullptr;
