@@ -32,7 +32,8 @@ TEST_F(WindowsAndPromptsTest, ReturnInTheConferencePasswordPromptEnters)
 // it).
 TEST_F(WindowsAndPromptsTest, AServerThatDoesNotAnswerIsToldOnce)
 {
-    for (const QString server : {QStringLiteral("127.0.0.2"), QStringLiteral("no-such-host.invalid")}) {
+    for (const QString &server :
+         {QStringLiteral("127.0.0.2"), QStringLiteral("no-such-host.invalid")}) {
         SCOPED_TRACE(qPrintable(server));
         m_clients.push_back(std::make_unique<UserClient>(QStringLiteral("user")));
         UserClient &user = *m_clients.back();
