@@ -5,7 +5,6 @@
 #include "app/XHandleManager.h"
 #include "conference/CoreMessages.h"
 #include "controller/XMainFrame.h"
-#include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "login/DlgConfCallIn.h"
@@ -113,8 +112,7 @@ LRESULT CDlgStartup::OnInviteArrived(const Message &message)
 LRESULT CDlgStartup::OnConfListMsg(WPARAM wParam, LPARAM)
 {
     if (wParam == 3) {
-        m_handler->ConnectDs(m_handler->GetDsServer(), g_AppInfo.nDsSvrPort);
-        m_handler->RefreshConfList();
+        m_handler->OnWebConfListChanged();
     } else {
         m_handler->SignalConfListRefresh();
     }

@@ -428,14 +428,22 @@ BOOL CJoinConfHander::ShowConfListDlg()
 
     QV_LOG_INFO("CJoinConfHander::ShowConfListDlg confid=%d m_strSvrDs=%s szName=%s type=%d",
                 m_param.conferenceId, address.constData(), name.constData(), m_param.type);
-    if (!FetchConfList(uint32_t(m_param.conferenceId), address, name, password, m_param.type))
+    // A log-in that fails after the web log-in ends the list refresh that one started: it
+    // would fail the same way and tell the user a second time.
+    const auto failed = [this] {
+        if (m_loginWeb)
+            m_webLists.Stop();
+        m_loginWeb = 0;
         return FALSE;
+    };
+    if (!FetchConfList(uint32_t(m_param.conferenceId), address, name, password, m_param.type))
+        return failed();
     if (!m_bType2) {
         m_nLoginIM = ConnectIm();
         QV_LOG_INFO("IM connection %d", m_nLoginIM);
         if (m_nLoginIM == 1) {
             QV_LOG_WARN("连接IM失败 ret:%d", m_nLoginIM);
-            return FALSE;
+            return failed();
         }
     } else {
         m_nLoginIM = 0;
@@ -573,6 +581,16 @@ void CJoinConfHander::RefreshConfList()
         m_dlgConfList->SetConfData(m_list.Items(), m_list.Count(), m_param.UserName());
         m_dlgConfList->FillConfItems();
     }
+}
+
+void CJoinConfHander::OnWebConfListChanged()
+{
+    if (!m_webLists.IsRunning()) {
+        QV_LOG_INFO("a web list change after the list refresh stopped: nothing to fetch");
+        return;
+    }
+    ConnectDs(m_strSvrDs, g_AppInfo.nDsSvrPort);
+    RefreshConfList();
 }
 
 void CJoinConfHander::SignalConfListRefresh()

@@ -94,6 +94,9 @@ public:
     void ShowLoginError(int code, uint16_t detail, int type);
     // Wakes the web list refresh; without a web log-in the list is fetched at once.
     void SignalConfListRefresh();
+    // The web list refresh found the portal's list changed: the data server's list is fetched
+    // again, unless the refresh has been stopped since (a failed log-in), when nothing is.
+    void OnWebConfListChanged();
     void SignalAddrBookRefresh() { m_webLists.SignalAddrBook(); }
     // The web list threads, started after a web log-in and stopped when the portal closes.
     void StartRefreshThreads();

@@ -644,6 +644,7 @@ public:
     bool IsSyncedLayout() const override;
     int PageIdCount() const override;
     int PageCapacity() const override;
+    int LayoutInUse() const override;
     int ShownVideoCount() const override;
     void ReceiveVideosFrom(int position) override;
     // Hands the controller to the open room's page tabs / has them count their pages again.

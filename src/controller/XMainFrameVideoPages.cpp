@@ -44,6 +44,14 @@ int XMainFrame::PageCapacity() const
     return video ? video->Layout().GetNominalCapacity() : 0;
 }
 
+int XMainFrame::LayoutInUse() const
+{
+    XMainFrameVideo *video = GetVideo();
+    if (!video || video->Layout().GetPictureMode() != LayoutGeometry::PictureSplit)
+        return 0;
+    return video->Layout().GetSplitMode();
+}
+
 int XMainFrame::ShownVideoCount() const
 {
     XMainFrameVideo *video = GetVideo();

@@ -8,7 +8,6 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/OwnLogo.h"
-#include "foundation/TextConvert.h"
 #include "room/DlgConfLayout.h"
 #include "room/DlgVideoPageTab.h"
 #include "platform/CenterWindow.h"
@@ -140,6 +139,7 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
     m_pLayout->setObjectName(QStringLiteral("Layout"));
     m_pFull->setObjectName(QStringLiteral("FullScreen"));
     m_pOwnUser->setObjectName(QStringLiteral("OwnUser"));
+    m_pOwnUser->SetCutOnPurpose();
     m_pVideoTab = new CDlgVideoPageTab(this);
     m_pVideoTab->SetCommandSink([this](UINT id) { Send(id); });
     for (CQvPngButton *b : {m_pClose, m_pMaximize, m_pMinimize, m_pSettings, m_pHotLine})
@@ -227,11 +227,13 @@ void CDlgControlBar::Notice(unsigned textId, unsigned captionId)
 
 void CDlgControlBar::SetOwnUserName(const QString &name)
 {
-    const QString shown = TruncateWithEllipsis(name, 8);
-    m_pOwnUser->SetWindowText(shown);
-    // The bar's button is cut on purpose: the whole name is its tooltip.
-    m_pOwnUser->setToolTip(shown != name ? name : QString());
+    // The whole name as far as the button's widest allows; beyond, it ends in "…" and shows
+    // whole as the tip.
+    m_pOwnUser->SetWindowText(name);
     m_pOwnUser->FitWidthToText(Scaled(60));
+    if (m_pOwnUser->width() > Scaled(kOwnUserMaxWidth))
+        m_pOwnUser->resize(Scaled(kOwnUserMaxWidth), m_pOwnUser->height());
+    m_pOwnUser->setToolTip(m_pOwnUser->ShownText() != name ? name : QString());
     m_pOwnUser->setVisible(!name.isEmpty());
     LayoutLeft();
     LayoutVideoTab();

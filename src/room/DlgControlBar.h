@@ -38,6 +38,8 @@ public:
     static constexpr UINT kPopupDelayMs = 2000;
     // The title row, unscaled: presses below it do not drag.
     static constexpr int kDragRowHeight = 31;
+    // The own-user button grows with the name up to this width (times the scale).
+    static constexpr int kOwnUserMaxWidth = 180;
 
     enum ControlId {
         IdFullScreenButton = 1034,

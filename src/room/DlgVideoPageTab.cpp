@@ -151,8 +151,10 @@ void CDlgVideoPageTab::UpdatePager()
         SetAutoTurn(false);
         return;
     }
+    // The checked tab is the layout the room shows, whoever chose it (the chair's layout, a
+    // tab, the layout chooser).
+    CheckTab(m_pHost->LayoutInUse());
     if (isHidden()) {
-        CheckTab(4);
         show();
         raise();
     }

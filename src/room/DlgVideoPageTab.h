@@ -56,8 +56,8 @@ public:
     int PageCount() const { return m_pager.PageCount(); }
     QString PageText() const;
     QString TotalText() const;
-    // Hides the strip (and stops turning) without a synchronised layout; otherwise shows it
-    // and counts the pages of the ordered list.
+    // Hides the strip (and stops turning) without a synchronised layout; otherwise shows it,
+    // checks the tab of the layout the room shows and counts the pages of the ordered list.
     void UpdatePager();
     void SetAutoTurn(bool on);
     bool GetAutoTurn() const { return m_bAutoTurn; }

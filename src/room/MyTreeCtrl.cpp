@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QTouchEvent>
 
 #include <algorithm>
@@ -273,6 +274,22 @@ QRect CMyTreeCtrl::ButtonRect(uint8_t zone, const QRect &row) const
     return QRect(right - Scaled(from), row.top(), Scaled(22), row.height());
 }
 
+QRect CMyTreeCtrl::StateRect(const Node &node, const QRect &row) const
+{
+    const QRect narrowest = ButtonRect(ZoneBroadcast, row);
+    const SpeakerWord *word = node.isDepartment ? nullptr : WordFor(node.user);
+    if (!word || narrowest.isEmpty())
+        return narrowest;
+    // Both words of the row, so that the area keeps its width while the pointer is over it.
+    const QFontMetrics metrics(font());
+    const int needed = std::max(metrics.horizontalAdvance(GetLangString(word->normal)),
+                                metrics.horizontalAdvance(GetLangString(word->hovered)))
+                       + Scaled(8);
+    const int width = std::clamp(needed, narrowest.width(),
+                                 std::max(narrowest.width(), row.width() / 2));
+    return QRect(row.right() + 1 - width, row.top(), width, row.height());
+}
+
 Node *CMyTreeCtrl::NodeAt(const QPoint &pos, int *row) const
 {
     const int h = Scaled(kRowHeight);
@@ -295,6 +312,11 @@ uint8_t CMyTreeCtrl::ZoneAt(const QPoint &pos) const
     if (!Privileged())
         return ZoneRow;
     const QRect rect = RowRect(row);
+    if (m_model.GetMode() == CParticipantTree::SpeakersTree) {
+        const Node *node = NodeAt(pos);
+        return node && StateRect(*node, rect).contains(pos) ? uint8_t(ZoneBroadcast)
+                                                           : uint8_t(ZoneRow);
+    }
     for (uint8_t zone : {ZonePresenter, ZoneFloor, ZoneBroadcast}) {
         if (ButtonRect(zone, rect).contains(pos))
             return zone;
@@ -342,36 +364,116 @@ void CMyTreeCtrl::paintEvent(QPaintEvent *)
     }
 }
 
-void CMyTreeCtrl::PaintRowStart(QPainter &painter, const Node &node, const QRect &row,
-                                int *textLeft)
+QRect CMyTreeCtrl::RowIconRect(const Node &node, const QRect &row) const
+{
+    const int x = row.left() + Indent(node) + ScaledF(6.4);
+    const QSize size = node.isDepartment ? QSize(Scaled(14), Scaled(16)) : QSize(Scaled(17), Scaled(18));
+    return QRect(QPoint(x, row.top() + (row.height() - size.height()) / 2), size);
+}
+
+QString CMyTreeCtrl::UserName(const ParticipantItem &user) const
+{
+    if (user.userId == SelfId())
+        return QStringLiteral("%1 (%2)").arg(user.name, GetLangString(kTextMe));
+    return user.name;
+}
+
+std::vector<CMyTreeCtrl::RowText> CMyTreeCtrl::TextsOf(const Node &node, const QRect &row) const
+{
+    constexpr int kLine = Qt::AlignVCenter | Qt::TextSingleLine;
+    const int left = RowIconRect(node, row).right() + 1 + ScaledF(6.4);
+    const bool speakers = m_model.GetMode() == CParticipantTree::SpeakersTree;
+    if (node.isDepartment) {
+        const QRect text(left, row.top(), row.right() - ScaledF(6.4) - left, row.height());
+        return {{text, m_model.DepartmentText(&node), kLine | Qt::AlignLeft,
+                 speakers ? kHighlightColor : kDeptColor, false}};
+    }
+    const ParticipantItem &user = node.user;
+    if (!speakers) {
+        // A name too long for its row ends in "…"; the row's tooltip shows it whole.
+        const int right = ButtonRect(ZonePresenter, row).left() - Scaled(4);
+        const QRect text(left, row.top() + Scaled(5), std::max(0, right - left),
+                         row.height() - Scaled(15));
+        return {{text, UserName(user), kLine | Qt::AlignLeft, kNameColor, true}};
+    }
+    const QRect state = StateRect(node, row);
+    std::vector<RowText> texts{{QRect(left, row.top(), std::max(0, state.left() - left),
+                                      row.height()),
+                                UserName(user), kLine | Qt::AlignLeft, kNameColor, true}};
+    if (const SpeakerWord *word = WordFor(user)) {
+        const bool hovered = Privileged() && node.hoverZone != ZoneNone;
+        QColor color = word->strong ? kNameColor : kGreyColor;
+        if (hovered && node.hoverZone != ZoneRow)
+            color = kHighlightColor;
+        texts.push_back({state, GetLangString(hovered ? word->hovered : word->normal),
+                         kLine | Qt::AlignHCenter, color, false});
+    }
+    return texts;
+}
+
+void CMyTreeCtrl::PaintTexts(QPainter &painter, const Node &node, const QRect &row)
+{
+    for (const RowText &text : TextsOf(node, row)) {
+        painter.setPen(text.color);
+        painter.drawText(text.rect, text.flags,
+                         painter.fontMetrics().elidedText(text.whole, Qt::ElideRight,
+                                                          text.rect.width()));
+    }
+}
+
+std::vector<CMyTreeCtrl::DrawnText> CMyTreeCtrl::DrawnTexts() const
+{
+    std::vector<DrawnText> drawn;
+    const int h = Scaled(kRowHeight);
+    if (h <= 0 || !isVisible())
+        return drawn;
+    const QFontMetrics metrics(font());
+    const std::vector<Node *> nodes = m_model.VisibleNodes();
+    const int first = verticalScrollBar()->value() / h;
+    const int count = viewport()->height() / h + 1;
+    for (int i = first; i < int(nodes.size()) && i < first + count; ++i) {
+        for (const RowText &text : TextsOf(*nodes[size_t(i)], RowRect(i))) {
+            drawn.push_back({text.whole,
+                             metrics.elidedText(text.whole, Qt::ElideRight, text.rect.width()),
+                             text.mayCut});
+        }
+    }
+    return drawn;
+}
+
+QString CMyTreeCtrl::CutNameAt(const QPoint &pos) const
+{
+    int row = 0;
+    const Node *node = NodeAt(pos, &row);
+    if (!node)
+        return {};
+    const QFontMetrics metrics(font());
+    for (const RowText &text : TextsOf(*node, RowRect(row))) {
+        if (text.mayCut && metrics.horizontalAdvance(text.whole) > text.rect.width())
+            return text.whole;
+    }
+    return {};
+}
+
+void CMyTreeCtrl::PaintRowStart(QPainter &painter, const Node &node, const QRect &row)
 {
     painter.fillRect(row, node.hoverZone ? kRowHoverColor : kRowColor);
-    const int x = row.left() + Indent(node) + ScaledF(6.4);
     const unsigned icon = node.isDepartment ? (node.expanded ? kImgDeptExpanded : kImgDeptCollapsed)
                           : node.user.IsPresent() ? kImgStatusChair
                                                   : kImgStatusOther;
-    const QSize size = node.isDepartment ? QSize(Scaled(14), Scaled(16)) : QSize(Scaled(17), Scaled(18));
-    const QRect target(QPoint(x, row.top() + (row.height() - size.height()) / 2), size);
     if (const QImage *image = Image(icon))
-        painter.drawImage(target, *image);
-    *textLeft = target.right() + 1 + ScaledF(6.4);
+        painter.drawImage(RowIconRect(node, row), *image);
 }
 
 void CMyTreeCtrl::PaintDepartmentRow(QPainter &painter, const Node &node, const QRect &row)
 {
-    int left = 0;
-    PaintRowStart(painter, node, row, &left);
-    const QRect text(left, row.top(), row.right() - ScaledF(6.4) - left, row.height());
-    painter.setPen(m_model.GetMode() == CParticipantTree::SpeakersTree ? kHighlightColor : kDeptColor);
-    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(m_model.DepartmentText(&node), Qt::ElideRight,
-                                                      text.width()));
+    PaintRowStart(painter, node, row);
+    PaintTexts(painter, node, row);
 }
 
 void CMyTreeCtrl::PaintUserRow(QPainter &painter, const Node &node, const QRect &row)
 {
-    int left = 0;
-    PaintRowStart(painter, node, row, &left);
+    PaintRowStart(painter, node, row);
     const ParticipantItem &user = node.user;
     const uint8_t zone = node.hoverZone;
     const bool privileged = Privileged();
@@ -418,42 +520,13 @@ void CMyTreeCtrl::PaintUserRow(QPainter &painter, const Node &node, const QRect 
             image = on ? kImgCastManyOn : kImgCastManyOff;
         draw(ZoneBroadcast, image);
     }
-    QString name = user.name;
-    if (user.userId == SelfId())
-        name = QStringLiteral("%1 (%2)").arg(user.name, GetLangString(kTextMe));
-    const int right = ButtonRect(ZonePresenter, row).left() - Scaled(4);
-    const QRect text(left, row.top() + Scaled(5), std::max(0, right - left),
-                     row.height() - Scaled(15));
-    painter.setPen(kNameColor);
-    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(name, Qt::ElideRight, text.width()));
+    PaintTexts(painter, node, row);
 }
 
 void CMyTreeCtrl::PaintSpeakerRow(QPainter &painter, const Node &node, const QRect &row)
 {
-    int left = 0;
-    PaintRowStart(painter, node, row, &left);
-    const ParticipantItem &user = node.user;
-    const QRect state = ButtonRect(ZoneBroadcast, row);
-    QString name = user.name;
-    if (user.userId == SelfId())
-        name = QStringLiteral("%1 (%2)").arg(user.name, GetLangString(kTextMe));
-    const QRect text(left, row.top(), std::max(0, state.left() - left), row.height());
-    painter.setPen(kNameColor);
-    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(name, Qt::ElideRight, text.width()));
-    const SpeakerWord *word = WordFor(user);
-    if (!word)
-        return;
-    const bool hovered = Privileged() && node.hoverZone != ZoneNone;
-    QColor color = word->strong ? kNameColor : kGreyColor;
-    if (hovered && node.hoverZone != ZoneRow)
-        color = kHighlightColor;
-    painter.setPen(color);
-    painter.drawText(state, Qt::AlignCenter | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(
-                         GetLangString(hovered ? word->hovered : word->normal), Qt::ElideRight,
-                         state.width()));
+    PaintRowStart(painter, node, row);
+    PaintTexts(painter, node, row);
 }
 
 // ---- Pointer ----------------------------------------------------------------------------------
@@ -525,6 +598,16 @@ bool CMyTreeCtrl::viewportEvent(QEvent *event)
             TouchEnded(at.toPoint(), m_touchDown.isValid() ? m_touchDown.elapsed() : 0);
         }
         event->accept();
+        return true;
+    }
+    case QEvent::ToolTip: {
+        // A name cut short in its row shows whole as the tip.
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString name = CutNameAt(help->pos());
+        if (name.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), name, viewport());
         return true;
     }
     default:

@@ -4,10 +4,12 @@
 #include "platform/WndCore.h"
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QElapsedTimer>
 #include <QPointer>
 
 #include <memory>
+#include <vector>
 
 class CDlgPopSwitch;
 class IUserTreeHost;
@@ -79,8 +81,22 @@ public:
 
     // ---- Geometry (viewport coordinates)
     QRect RowRect(int row) const;
-    // The button rectangle of a zone (2..4) in a row rectangle; empty for other zones.
+    // The button rectangle of a zone (2..4) in a row rectangle; empty for other zones. In the
+    // speakers tree zone 2 is the state word's area at its narrowest.
     QRect ButtonRect(uint8_t zone, const QRect &row) const;
+    // The speakers tree's state word area of a row: as wide as the row's longer word (normal
+    // and hovered) needs, never narrower than ButtonRect's, and leaving the name half the row.
+    QRect StateRect(const CParticipantTree::Node &node, const QRect &row) const;
+
+    // A text of a visible row as it is drawn: whole, as shown (cut with "…" when it does not
+    // fit), and whether it may be cut (a name, whose whole text then is the row's tooltip).
+    struct DrawnText
+    {
+        QString whole;
+        QString shown;
+        bool mayCut = false;
+    };
+    std::vector<DrawnText> DrawnTexts() const;
     // The node and zone under a point; null outside every row.
     CParticipantTree::Node *NodeAt(const QPoint &pos, int *row = nullptr) const;
     uint8_t ZoneAt(const QPoint &pos) const;
@@ -117,12 +133,27 @@ protected:
     void OnTimer(UINT_PTR id) override;
 
 private:
+    // A text of a row: where it is drawn, how, and in which colour.
+    struct RowText
+    {
+        QRect rect;
+        QString whole;
+        int flags = 0;
+        QColor color;
+        bool mayCut = false;
+    };
+    std::vector<RowText> TextsOf(const CParticipantTree::Node &node, const QRect &row) const;
+    void PaintTexts(QPainter &painter, const CParticipantTree::Node &node, const QRect &row);
+    // Where the row's icon lies, and the left edge of its text.
+    QRect RowIconRect(const CParticipantTree::Node &node, const QRect &row) const;
+    QString UserName(const ParticipantItem &user) const;
+    // The whole name of the row under a viewport point when the row shows it cut; else empty.
+    QString CutNameAt(const QPoint &pos) const;
     void PaintUserRow(QPainter &painter, const CParticipantTree::Node &node, const QRect &row);
     void PaintSpeakerRow(QPainter &painter, const CParticipantTree::Node &node, const QRect &row);
     void PaintDepartmentRow(QPainter &painter, const CParticipantTree::Node &node,
                             const QRect &row);
-    void PaintRowStart(QPainter &painter, const CParticipantTree::Node &node, const QRect &row,
-                       int *textLeft);
+    void PaintRowStart(QPainter &painter, const CParticipantTree::Node &node, const QRect &row);
     const QImage *Image(unsigned id) const;
     int Indent(const CParticipantTree::Node &node) const;
     void SetHover(CParticipantTree::Node *node, uint8_t zone);

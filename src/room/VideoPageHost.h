@@ -2,8 +2,9 @@
 
 // What the video page tabs of the control bar ask of the room controller: whether the room
 // follows the chair's layout (the tabs show only then), how many media ids the ordered list
-// of the conference holds and how many windows the layout has (one page each), how many
-// windows show a video now, and the paging itself. All calls come on the UI thread.
+// of the conference holds and how many windows the layout has (one page each), which split
+// layout the room shows, how many windows show a video now, and the paging itself. All calls
+// come on the UI thread.
 class IVideoPageHost
 {
 public:
@@ -14,6 +15,9 @@ public:
     virtual int PageIdCount() const = 0;
     // The layout's nominal capacity: the ids of one page (0 while the layout has none).
     virtual int PageCapacity() const = 0;
+    // The split layout the room's video area shows now: 1 (one window), 3 (2 x 2), 4 (3 x 3),
+    // 5 (4 x 4) or another layout's number (picture in picture, automatic, a main display).
+    virtual int LayoutInUse() const = 0;
     // The video windows that show a video now.
     virtual int ShownVideoCount() const = 0;
     // Refreshes the participant list and (re)starts receiving one page of videos: the ids of

@@ -90,6 +90,10 @@ public:
     void SetShortCaption(const QString &caption);
     // What the button draws as its caption: the short caption, else the window text.
     QString CaptionText() const { return m_strCaption.isEmpty() ? text() : m_strCaption; }
+    // A caption that may be cut to the button's room on purpose (a name in a bar): when it is,
+    // the owner makes the whole caption the button's tip. Any other caption is to fit.
+    void SetCutOnPurpose() { m_bCutOnPurpose = true; }
+    bool IsCutOnPurpose() const { return m_bCutOnPurpose; }
 
     virtual void MoveWindow(const QRect &rect, bool repaint = true);
     virtual void MoveWindow(int x, int y, int width, int height, bool repaint = true);
@@ -168,4 +172,5 @@ private:
     QString m_strCaption;
     QColor m_clrIcon;
     int m_nIconSide = 20;
+    bool m_bCutOnPurpose = false;
 };

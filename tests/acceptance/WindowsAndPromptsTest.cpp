@@ -27,20 +27,27 @@ TEST_F(WindowsAndPromptsTest, ReturnInTheConferencePasswordPromptEnters)
     EXPECT_TRUE(user.WaitVisible(QStringLiteral("RoomWindow/ParticipantTree")));
 }
 
-// A link names a data server that does not answer: one message box says so, and its OK
-// leads to the log-in window (no second, identical box behind it).
+// A link names a data server that does not answer, or a host name that does not resolve: one
+// message box says so, and its OK leads to the log-in window (no second, identical box behind
+// it).
 TEST_F(WindowsAndPromptsTest, AServerThatDoesNotAnswerIsToldOnce)
 {
-    m_clients.push_back(std::make_unique<UserClient>(QStringLiteral("user")));
-    UserClient &user = *m_clients.back();
-    ASSERT_TRUE(user.Start(m_folder.filePath(QStringLiteral("user")), m_server.Port(),
-                           QStringLiteral("ip=127.0.0.2&name=user&pwd=user123&confid=%1&type=0")
-                               .arg(kConference)));
-    ASSERT_TRUE(user.WaitVisible(QStringLiteral("CDlgPopMsg")));
-    ASSERT_TRUE(user.Click(QStringLiteral("CDlgPopMsg/\"OK\"")));
-    EXPECT_TRUE(user.WaitVisible(QStringLiteral("LoginWindow/UserName")));
-    EXPECT_FALSE(user.Look(QStringLiteral("CDlgPopMsg")).shown)
-        << qPrintable(user.Windows().join(u'\n'));
+    for (const QString &server :
+         {QStringLiteral("127.0.0.2"), QStringLiteral("no-such-host.invalid")}) {
+        SCOPED_TRACE(qPrintable(server));
+        m_clients.push_back(std::make_unique<UserClient>(QStringLiteral("user")));
+        UserClient &user = *m_clients.back();
+        ASSERT_TRUE(user.Start(m_folder.filePath(QStringLiteral("user-%1").arg(m_clients.size())),
+                               m_server.Port(),
+                               QStringLiteral("ip=%1&name=user&pwd=user123&confid=%2&type=0")
+                                   .arg(server)
+                                   .arg(kConference)));
+        ASSERT_TRUE(user.WaitVisible(QStringLiteral("CDlgPopMsg")));
+        ASSERT_TRUE(user.Click(QStringLiteral("CDlgPopMsg/\"OK\"")));
+        EXPECT_TRUE(user.WaitVisible(QStringLiteral("LoginWindow/UserName")));
+        EXPECT_FALSE(user.Look(QStringLiteral("CDlgPopMsg")).shown)
+            << qPrintable(user.Windows().join(u'\n'));
+    }
 }
 
 // The room has one title band, its own: a drag on it moves the window and a drag at its

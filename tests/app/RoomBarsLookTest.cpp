@@ -1,7 +1,8 @@
 // The room's bars as the user sees them, in English and in traditional Chinese at display scale
 // 1.0 and 2.0, on the loopback service: every bar button shows its icon and a state change
 // swaps it; at 800, 955 and 1280 pixels of room width (times the scale) no two controls
-// overlap and every control lies inside the window; the participants' videos keep 16:9.
+// overlap and every control lies inside the window; the participants' videos keep 16:9; one
+// title band is drawn.
 #include "support/LookSettings.h"
 #include "support/LoopbackRoomFixture.h"
 #include "support/PictureCheck.h"
@@ -9,10 +10,12 @@
 #include "common/TestSupport.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/FoundationConstants.h"
+#include "login/DlgLogin.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgStatusBar.h"
 #include "ui/QvPngButton.h"
 #include "video/DlgVideo.h"
+#include "web/DlgWebMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -224,6 +227,47 @@ TEST_P(RoomBarsLook, VideosKeepTheirShape)
             EXPECT_TRUE(video->rect().contains(drawn));
         }
     }
+}
+
+// One title band: the room, the log-in window and the web portal draw their own band and ask
+// the window manager for none of its own; in the room's picture the band's dark colour runs
+// across the top once and nowhere below it.
+TEST_P(RoomBarsLook, OnlyOneTitleBandIsDrawn)
+{
+    CDlgLogin login;
+    login.InitDialog();
+    CDlgWebMain portal;
+    portal.InitDialog();
+    for (const QWidget *window : {static_cast<const QWidget *>(m_room),
+                                  static_cast<const QWidget *>(&login),
+                                  static_cast<const QWidget *>(&portal)})
+        EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint))
+            << window->metaObject()->className() << ": the window manager's band as well";
+
+    ShowAt(1280);
+    const QImage shot = Picture::Shot(*m_room, Name(QStringLiteral("band")));
+    const QColor band(0x33, 0x33, 0x33);
+    // The rows where the band's colour fills most of the width.
+    auto bandRow = [&](int y) {
+        int dark = 0;
+        for (int x = 0; x < shot.width(); x += 2)
+            dark += shot.pixelColor(x, y) == band;
+        return dark * 2 > shot.width() * 3 / 5;
+    };
+    int runs = 0;
+    int firstRunEnd = -1;
+    for (int y = 0; y < shot.height(); ++y) {
+        if (!bandRow(y))
+            continue;
+        if (y == 0 || !bandRow(y - 1)) {
+            ++runs;
+            EXPECT_LT(y, Scaled(2)) << "a band starting at " << y;
+        }
+        if (runs == 1)
+            firstRunEnd = y;
+    }
+    EXPECT_EQ(runs, 1);
+    EXPECT_NEAR(firstRunEnd + 1, Scaled(30), Scaled(2)) << "the band's height";
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndScales, RoomBarsLook,

@@ -208,7 +208,11 @@ TEST_P(WindowTextsFit, NoTextIsCut)
         Check("chair password", [&] { prompt.show(); });
     }
 
-    // The room and what it opens.
+    // The room and what it opens, with a participant given the floor: the speakers pane
+    // shows his row with its state word.
+    constexpr uint16_t kAlice = 1000;
+    Service().GrantFloor(kOpenConf, kAlice);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_list->GetUserState(kAlice) == 2; }, 10000));
     const QSize size(int(1280 * g_fExchangePW), int(760 * g_fExchangePW));
     m_room->resize(size);
     Check("room", [&] { m_room->show(); });

@@ -161,8 +161,17 @@ TEST_F(ControllerRoomTest, OwnNameOnTheControlBarOpensTheCardOverTheRoom)
     CQvPngButton *own = room->GetControlBar()->Button(CDlgControlBar::IdOwnUser);
     ASSERT_NE(own, nullptr);
     EXPECT_TRUE(own->isVisibleTo(room->GetControlBar()));
-    EXPECT_EQ(own->GetWindowText(), QStringLiteral("Alexandr..."));
-    EXPECT_EQ(own->toolTip(), QStringLiteral("Alexandra Longname")) << "the bar's cut name";
+    // The bar has room for the whole name; a name longer than the button's widest ends in
+    // "…" and shows whole as the tip.
+    EXPECT_EQ(own->ShownText(), QStringLiteral("Alexandra Longname"));
+    EXPECT_TRUE(own->toolTip().isEmpty());
+    const QString longest = QStringLiteral("Alexandra Longname of the Department of Examples");
+    room->GetControlBar()->SetOwnUserName(longest);
+    EXPECT_EQ(own->width(), Scaled(CDlgControlBar::kOwnUserMaxWidth));
+    EXPECT_TRUE(own->ShownText().endsWith(QChar(0x2026))) << qPrintable(own->ShownText());
+    EXPECT_EQ(own->toolTip(), longest) << "the bar's cut name";
+    room->GetControlBar()->SetOwnUserName(QStringLiteral("Alexandra Longname"));
+    EXPECT_TRUE(own->toolTip().isEmpty());
 
     own->click();
     ASSERT_TRUE(TestSupport::WaitFor([&] { return room->GetOwnUserCatcher() != nullptr; }));

@@ -74,12 +74,14 @@ protected:
     }
 
     // Alice, given the chair's rights by the service, sends her 3 x 3 layout of the first nine.
-    void ChairSendsNineWindows()
+    void ChairSendsNineWindows() { ChairSendsLayout(4, 9); }
+    // Alice sends a split layout (1, 3, 4, 5) with the first `windows` ids of the list.
+    void ChairSendsLayout(uint8_t winmode, size_t windows)
     {
         ST_SYNCWNDLAYOUT layout = XLayoutSync::EmptyRecord();
-        layout.winmode = 4;
+        layout.winmode = winmode;
         layout.mainDisplay = 2;
-        for (size_t i = 0; i < 9; ++i)
+        for (size_t i = 0; i < windows && i < m_ids.size(); ++i)
             layout.wVideoUserID[i] = m_ids[i];
         Service().ChangeRights(kOpenConf, kAlice, 0, 5);
         ST_SYNCWNDLAYOUT wire;
@@ -127,6 +129,24 @@ TEST_F(VideoPagesTest, APageTurnShowsTheNextParticipantsVideos)
     EXPECT_EQ(m_tab->PageText(), QStringLiteral("1"));
     EXPECT_TRUE(TestSupport::WaitFor([&] { return AllShown(0, 4, true) && AllShown(4, 6, false); },
                                      10000));
+}
+
+// The participant's tabs show the layout the chair's room shows, also when it is not the
+// 3 x 3 one the strip first appears with, and follow the chair's changes.
+TEST_F(VideoPagesTest, TheCheckedTabIsTheChairsLayout)
+{
+    const std::pair<uint8_t, size_t> layouts[] = {{3, 4}, {4, 9}, {1, 1}, {5, 10}, {3, 4}};
+    for (const auto &[winmode, windows] : layouts) {
+        ChairSendsLayout(winmode, windows);
+        EXPECT_TRUE(TestSupport::WaitFor(
+            [&] {
+                return m_tab->isVisible() && Layout().GetSplitMode() == winmode
+                       && m_tab->CheckedLayout() == winmode;
+            },
+            10000))
+            << int(winmode) << ": the room shows " << int(Layout().GetSplitMode())
+            << ", the tab " << m_tab->CheckedLayout();
+    }
 }
 
 // The auto-turn button asks for the page-turn settings; their OK (the room's command 32787)

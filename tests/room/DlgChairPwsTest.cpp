@@ -13,6 +13,7 @@
 #include "ui/TransparentStatic.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -94,6 +95,29 @@ INSTANTIATE_TEST_SUITE_P(
         name.replace(' ', '_').replace('-', '_');
         return name.toStdString();
     });
+
+// Return typed in the password field submits the prompt, as the OK button does (both the
+// join's prompt and the apply-for-chair prompt are this dialog).
+TEST(ChairPasswordPrompt, ReturnInTheFieldSubmits)
+{
+    CConfigManger::Instance();
+    QString password;
+    CDlgChairPws dialog(754, 82, &password, nullptr);
+    QTimer::singleShot(0, &dialog, [&] {
+        CEditXP *edit = dialog.PasswordEdit();
+        edit->setFocus();
+        edit->setText(QStringLiteral("chair123"));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier,
+                          QStringLiteral("\r"));
+        QApplication::sendEvent(edit, &press);
+        QApplication::sendEvent(edit, &release);
+    });
+    // A prompt that ignored the key would stay open: it is ended as cancelled after a while.
+    QTimer::singleShot(20000, &dialog, [&dialog] { dialog.EndDialog(IDCANCEL); });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(password, QStringLiteral("chair123"));
+}
 
 // The prompt in the skin's look: its size, the flat password field framed in the skin's
 // border colour, the OK and cancel plates and the close box.

@@ -12,6 +12,7 @@
 #include "room/DlgUserList.h"
 #include "room/SlideMotion.h"
 #include "support/FakeFullDockHost.h"
+#include "support/LookSettings.h"
 #include "support/PictureCheck.h"
 #include "ui/ButtonCheck.h"
 #include "ui/CountBadge.h"
@@ -168,34 +169,70 @@ TEST_P(FullScreenBar, ButtonsAtTheirScaledPlacesAndDockedAtTheTop)
     EXPECT_TRUE(m_host.calls.contains(QStringLiteral("hide-tab")));
 }
 
-// Each picture button shows its theme icon above its caption, and the device button's icon
-// follows its mode: the speaker, muted, the hand to raise, waiting, on the air.
-TEST_P(FullScreenBar, ButtonsShowIconsAndTheDeviceModeSwapsItsIcon)
+// Each picture button of a docked bar shows its theme icon above its caption, and the device
+// button's icon follows its mode: the speaker, muted, the hand to raise, waiting, on the air.
+void CheckIconsAndDeviceModes(FakeFullDockHost &host, CDlgFullDockX &bar, const QString &name)
 {
-    m_host.fullScreen = true;
-    m_bar->DockAtTop();
-    m_bar->RefreshButtons();
-    const auto iconArea = [this](CDlgFullDockX::ControlId id) {
-        const QRect r = m_bar->Button(id)->geometry();
+    host.fullScreen = true;
+    bar.DockAtTop();
+    bar.RefreshButtons();
+    const auto iconArea = [&bar](CDlgFullDockX::ControlId id) {
+        const QRect r = bar.Button(id)->geometry();
         return QRect(r.center().x() - Scaled(12),
                      r.top() + (r.height() - Scaled(15) - Scaled(24)) / 2, Scaled(24), Scaled(24));
     };
-    const QImage picture = Picture::Save(
-        m_bar->Surface().Layer(), QStringLiteral("full-screen-bar-icons-%1.png").arg(GetParam()));
+    const QImage picture = Picture::Save(bar.Surface().Layer(), name);
     for (CDlgFullDockX::ControlId id : {CDlgFullDockX::IdBoard, CDlgFullDockX::IdDevice,
                                         CDlgFullDockX::IdUserPage, CDlgFullDockX::IdOtherPage})
         EXPECT_TRUE(Picture::ShowsDetail(picture, iconArea(id), 3)) << id;
-    EXPECT_TRUE(
-        Picture::ShowsDetail(picture, m_bar->Button(CDlgFullDockX::IdMore)->geometry(), 3));
+    EXPECT_TRUE(Picture::ShowsDetail(picture, bar.Button(CDlgFullDockX::IdMore)->geometry(), 3));
     QImage previous;
     for (int mode : {0, 1, 4, 5, 6}) {
-        m_bar->SetDeviceMode(mode);
-        const QImage icon = Picture::Normalised(m_bar->Surface().Layer())
+        bar.SetDeviceMode(mode);
+        const QImage icon = Picture::Normalised(bar.Surface().Layer())
                                 .copy(iconArea(CDlgFullDockX::IdDevice));
         EXPECT_NE(icon, previous) << mode;
         previous = icon;
     }
 }
+
+TEST_P(FullScreenBar, ButtonsShowIconsAndTheDeviceModeSwapsItsIcon)
+{
+    CheckIconsAndDeviceModes(m_host, *m_bar,
+                             QStringLiteral("full-screen-bar-icons-%1.png").arg(GetParam()));
+}
+
+// The same in English and in traditional Chinese, at both scales.
+struct BarLook
+{
+    int language; // 1 English, 2 traditional Chinese
+    double scale;
+};
+
+class FullScreenBarLook : public ::testing::TestWithParam<BarLook>
+{
+};
+
+TEST_P(FullScreenBarLook, ButtonsShowIconsAndTheDeviceModeSwapsItsIcon)
+{
+    const LookSettings look(GetParam().language, GetParam().scale);
+    FakeFullDockHost host;
+    CDlgFullDockX bar(&host);
+    bar.Create();
+    CheckIconsAndDeviceModes(host, bar,
+                             QStringLiteral("full-screen-bar-icons-%1-%2.png")
+                                 .arg(GetParam().language == 1 ? "en" : "tw")
+                                 .arg(GetParam().scale));
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndScales, FullScreenBarLook,
+                         ::testing::Values(BarLook{1, 1.0}, BarLook{1, 2.0}, BarLook{2, 1.0},
+                                           BarLook{2, 2.0}),
+                         [](const ::testing::TestParamInfo<BarLook> &info) {
+                             return std::string(info.param.language == 1 ? "English"
+                                                                         : "Traditional")
+                                    + (info.param.scale > 1.5 ? "Scale2" : "Scale1");
+                         });
 
 // What the exit button does in each state of the room.
 TEST_P(FullScreenBar, LeavingAsksTheRoomByState)

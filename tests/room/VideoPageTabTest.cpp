@@ -114,9 +114,10 @@ TEST_F(VideoPageTab, ShownOnlyWhileTheChairsLayoutIsFollowed)
     EXPECT_TRUE(m_tab->isHidden());
     m_host.synced = true;
     m_tab->CheckTab(1);
+    m_host.layout = 3;
     Pages(10, 4);
     EXPECT_FALSE(m_tab->isHidden());
-    EXPECT_EQ(m_tab->CheckedLayout(), 4) << "showing checks the 3 x 3 tab";
+    EXPECT_EQ(m_tab->CheckedLayout(), 3) << "showing checks the tab of the layout in use";
     EXPECT_EQ(m_tab->PageText(), QStringLiteral("1"));
     m_tab->SetAutoTurn(true);
     m_host.synced = false;
@@ -175,6 +176,17 @@ TEST_F(VideoPageTab, EachTabPostsItsLayoutAndIsChecked)
     }
     m_tab->CheckTab(2);
     EXPECT_EQ(m_tab->CheckedLayout(), 0) << "layout 2 has no tab";
+}
+
+// The checked tab is the layout the room shows, whoever changed it: the chair's layout, the
+// layout chooser, a layout without a tab (none checked).
+TEST_F(VideoPageTab, TheCheckedTabFollowsTheLayoutInUse)
+{
+    for (const int layout : {4, 3, 1, 5, 2, 8, 3}) {
+        m_host.layout = layout;
+        Pages(10, 4);
+        EXPECT_EQ(m_tab->CheckedLayout(), layout == 2 || layout == 8 ? 0 : layout) << layout;
+    }
 }
 
 // The auto-turn button asks for the page-turn settings; their OK switches the turning on, and

@@ -1,5 +1,9 @@
 #include "support/TextFit.h"
 
+#include "foundation/ConfigManger.h"
+#include "foundation/LanguageTable.h"
+#include "room/MyTreeCtrl.h"
+
 #include "ui/ButtonCheck.h"
 #include "ui/ControlNotify.h"
 #include "ui/DlgPopSwitch.h"
@@ -14,6 +18,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QRegularExpression>
+#include <QSet>
 #include <QWidget>
 
 #include <cxxabi.h>
@@ -38,6 +43,45 @@ QString Squeezed(QString text)
     return text.remove(space);
 }
 
+// The texts of the language table (every language) that end in an ellipsis of their own
+// ("Joining..."): shown whole, they are no cut.
+const QSet<QString> &EllipsisTexts()
+{
+    static const QSet<QString> texts = [] {
+        QSet<QString> found;
+        CLanguageTable table;
+        if (table.Load(CConfigManger::Instance().GetLanguageLibPath())) {
+            for (const QString &text : table.Entries()) {
+                const QString trimmed = text.trimmed();
+                if (trimmed.endsWith(QChar(0x2026)) || trimmed.endsWith(QLatin1String("...")))
+                    found.insert(trimmed);
+            }
+        }
+        return found;
+    }();
+    return texts;
+}
+
+// A text shown with an ellipsis at its end that the program put there (a text cut to a number
+// of characters before it was set): it looks whole to its control but is cut.
+bool EndsInCut(const QString &shown)
+{
+    const QString trimmed = shown.trimmed();
+    if (!trimmed.endsWith(QChar(0x2026)) && !trimmed.endsWith(QLatin1String("...")))
+        return false;
+    return !EllipsisTexts().contains(trimmed);
+}
+
+// Whether a control cut on purpose tells its whole text: its tooltip holds a longer text that
+// starts with what shows before the ellipsis.
+bool TipHoldsWhole(const QWidget *w, const QString &shown)
+{
+    QString start = shown.trimmed();
+    while (start.endsWith(QChar(0x2026)) || start.endsWith(QLatin1Char('.')))
+        start.chop(1);
+    return w->toolTip().size() > start.size() && w->toolTip().startsWith(start);
+}
+
 // The text of w when it is cut; a null string when it fits or w shows no text.
 QString CutText(const QWidget *w)
 {
@@ -47,9 +91,21 @@ QString CutText(const QWidget *w)
             return {};
         const bool cut = Squeezed(label->ShownLines().join(QString())) != Squeezed(text);
         // A label cut on purpose shows its whole text as its tooltip.
-        if (label->IsCutOnPurpose())
+        if (label->IsCutOnPurpose()) {
+            if (EndsInCut(text))
+                return TipHoldsWhole(label, text) ? QString() : text;
             return cut && label->toolTip() != text ? text : QString();
-        return cut ? text : QString();
+        }
+        return cut || EndsInCut(text) ? text : QString();
+    }
+    if (const auto *tree = dynamic_cast<const CMyTreeCtrl *>(w)) {
+        // The tree paints its rows' texts: a name may be cut (the row's tip shows it whole),
+        // a state word or a department's text is to fit.
+        for (const CMyTreeCtrl::DrawnText &text : tree->DrawnTexts()) {
+            if (!text.mayCut && (text.shown != text.whole || EndsInCut(text.shown)))
+                return text.whole;
+        }
+        return {};
     }
     if (const auto *panel = dynamic_cast<const CDlgPopSwitch *>(w)) {
         // The pop-up panel paints its items' texts into their rows.
@@ -67,12 +123,23 @@ QString CutText(const QWidget *w)
     if (const auto *button = dynamic_cast<const CQvPngButton *>(w)) {
         // A short caption stands for the text, which shows as the tip.
         const QString shown = button->ShownText();
-        return shown.isEmpty() || shown == button->CaptionText() ? QString()
-                                                                 : button->CaptionText();
+        if (shown.isEmpty())
+            return {};
+        const QString caption = button->CaptionText();
+        if (button->IsCutOnPurpose()) {
+            if (shown != caption || EndsInCut(caption))
+                return button->toolTip() == caption || TipHoldsWhole(button, caption)
+                           ? QString()
+                           : caption;
+            return {};
+        }
+        return shown == caption && !EndsInCut(caption) ? QString() : caption;
     }
     if (const auto *button = dynamic_cast<const CZNGdiBtn *>(w))
-        return button->text().isEmpty() || button->ShownText() == button->text() ? QString()
-                                                                                   : button->text();
+        return button->text().isEmpty()
+                       || (button->ShownText() == button->text() && !EndsInCut(button->text()))
+                   ? QString()
+                   : button->text();
     if (const auto *edit = dynamic_cast<const CEditXP *>(w)) {
         if (!edit->IsCueShown() || edit->GetCueText().isEmpty())
             return {};
@@ -83,7 +150,7 @@ QString CutText(const QWidget *w)
             return {};
         const bool fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
                                             : label->sizeHint().width() <= label->width();
-        return fits ? QString() : label->text();
+        return fits && !EndsInCut(label->text()) ? QString() : label->text();
     }
     if (const auto *button = qobject_cast<const QPushButton *>(w)) {
         if (button->text().isEmpty())
