@@ -3,13 +3,11 @@
 #include "LoopbackControl.h"
 
 #include "LoopbackService.h"
+#include "support/AnonymousGuestScenario.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStandardPaths>
 
 namespace {
@@ -26,21 +24,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
-        QFile shipped(LoopbackService::DefaultScenarioPath());
-        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-        QJsonObject scenario = QJsonDocument::fromJson(shipped.readAll()).object();
-        QJsonArray conferences = scenario.value(QStringLiteral("conferences")).toArray();
-        for (QJsonValueRef conference : conferences) {
-            QJsonObject c = conference.toObject();
-            if (c.value(QStringLiteral("id")).toInt() == int(kGuestConference))
-                c.insert(QStringLiteral("anonymousGuests"), true);
-            conference = c;
-        }
-        scenario.insert(QStringLiteral("conferences"), conferences);
+        const QByteArray scenario = AnonymousGuestScenario(kGuestConference);
+        ASSERT_FALSE(scenario.isEmpty());
         const QString path = m_folder.filePath(QStringLiteral("scenario.json"));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QJsonDocument(scenario).toJson());
+        file.write(scenario);
         file.close();
         ASSERT_TRUE(m_server.Start(10000, path)) << m_server.Log().constData();
     }

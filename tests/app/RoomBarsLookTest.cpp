@@ -190,8 +190,9 @@ TEST_P(RoomBarsLook, NarrowRoomsKeepEveryControlApartAndInside)
         CDlgStatusBar *status = m_room->GetStatusBar();
         for (UINT id : status->OverflowIds())
             EXPECT_FALSE(status->Button(CDlgStatusBar::ControlId(id))->isVisible()) << id;
-        if (width == 1280)
+        if (width == 1280) {
             EXPECT_TRUE(status->OverflowIds().empty());
+        }
     }
 }
 

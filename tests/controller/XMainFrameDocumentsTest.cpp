@@ -1,4 +1,5 @@
 #include "support/LoopbackRoomFixture.h"
+#include "support/AnonymousGuestScenario.h"
 #include "support/PictureCheck.h"
 
 #include "controller/XMainFrameVideo.h"
@@ -18,9 +19,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -213,14 +211,8 @@ TEST_F(DocumentsRoomTest, TheSecondFlagAloneCopiesTheClickedFileOfTheStore)
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();
     // Another participant puts it into the store.
-    const QString root = QString::fromUtf16(FileStore::kRootId, FileStore::kIdUnits);
-    LoopbackFileStore &store = Service().Files();
-    QString id;
-    ASSERT_EQ(store.BeginUpload(kOpenConf, 1000, root, QStringLiteral("DocPages.pdf"),
-                                uint32_t(bytes.size()), false, &id),
-              0);
-    ASSERT_EQ(store.AppendUpload(kOpenConf, 1000, id, 0, bytes), 0);
-    ASSERT_EQ(store.EndUpload(kOpenConf, 1000, id), 0);
+    const QString id = PutIntoStore(QStringLiteral("DocPages.pdf"), bytes);
+    ASSERT_FALSE(id.isEmpty());
     CDlgFileList *files = m_room->GetFileList();
     ASSERT_NE(files, nullptr);
     CFileListTree *tree = files->Tree();
@@ -249,18 +241,9 @@ protected:
     void SetUp() override
     {
         XMainFrameLoopbackTest::SetUp();
-        QFile shipped(LoopbackService::DefaultScenarioPath());
-        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
-        QJsonObject scenario = QJsonDocument::fromJson(shipped.readAll()).object();
-        QJsonArray conferences = scenario.value(QStringLiteral("conferences")).toArray();
-        for (QJsonValueRef conference : conferences) {
-            QJsonObject c = conference.toObject();
-            if (c.value(QStringLiteral("id")).toInt() == int(kOpenConf))
-                c.insert(QStringLiteral("anonymousGuests"), true);
-            conference = c;
-        }
-        scenario.insert(QStringLiteral("conferences"), conferences);
-        ASSERT_TRUE(Service().LoadScenarioJson(QJsonDocument(scenario).toJson()));
+        const QByteArray scenario = AnonymousGuestScenario(kOpenConf);
+        ASSERT_FALSE(scenario.isEmpty());
+        ASSERT_TRUE(Service().LoadScenarioJson(scenario));
     }
 
     // Logs in under the name, opens the room and waits for the document server's log-in.

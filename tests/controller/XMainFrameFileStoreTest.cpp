@@ -230,14 +230,8 @@ TEST_F(FileStoreRoomTest, AFileOpenedFromTheStoreBecomesTheSharedDocument)
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     // Another participant puts it into the store.
     const QByteArray bytes = pdf.readAll();
-    const QString root = QString::fromUtf16(FileStore::kRootId, FileStore::kIdUnits);
-    LoopbackFileStore &store = Service().Files();
-    QString id;
-    ASSERT_EQ(store.BeginUpload(kOpenConf, 1000, root, QStringLiteral("DocPages.pdf"),
-                                uint32_t(bytes.size()), false, &id),
-              0);
-    ASSERT_EQ(store.AppendUpload(kOpenConf, 1000, id, 0, bytes), 0);
-    ASSERT_EQ(store.EndUpload(kOpenConf, 1000, id), 0);
+    const QString id = PutIntoStore(QStringLiteral("DocPages.pdf"), bytes);
+    ASSERT_FALSE(id.isEmpty());
     m_files->ShowCentered();
     const auto stored = [&]() -> QTreeWidgetItem * {
         for (int i = 0; i < tree->RootItem()->childCount(); ++i) {

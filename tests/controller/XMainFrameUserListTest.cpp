@@ -356,8 +356,9 @@ TEST_F(UserListTest, ChairsRowClickPreviewsAParticipantsVideoBesideThePanel)
     video->Sync().UpdateVideoWnd(kBob);
     const int bobAt = video->Layout().IndexOfMediaId(0, kBob);
     ASSERT_GE(bobAt, 0);
-    if (bobAt > 0)
+    if (bobAt > 0) {
         EXPECT_FALSE(m_frame->IsMediaShown(kBob)) << "held by a window the layout does not show";
+    }
     m_room->OnCommand(CQVClientDlg::IdLayoutLast);
     ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->IsMediaShown(kBob); }, 10000));
     ASSERT_FALSE(m_frame->IsMediaShown(kAlice));

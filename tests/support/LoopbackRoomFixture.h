@@ -8,6 +8,7 @@
 #include "controller/XMainFrameScreenShare.h"
 #include "foundation/ConfigManger.h"
 #include "interfaces/ICsManager.h"
+#include "interfaces/IDocShareSub.h"
 #include "interfaces/ModuleLoader.h"
 #include "media/XMediaManager.h"
 #include "room/DlgUserList.h"
@@ -69,6 +70,20 @@ inline int LogInToOpenConf(XMainFrame &frame, const QString &name, const QString
     frame.SetServerParams(&servers);
     uint16_t detail = 0;
     return frame.LoginCS(kOpenConf, &detail, 0);
+}
+
+// Puts the bytes into the open conference's file store at its root as another participant
+// (user 1000) would; the stored file's id, empty when the store refused it.
+inline QString PutIntoStore(const QString &name, const QByteArray &bytes)
+{
+    const QString root = QString::fromUtf16(FileStore::kRootId, FileStore::kIdUnits);
+    LoopbackFileStore &store = Service().Files();
+    QString id;
+    if (store.BeginUpload(kOpenConf, 1000, root, name, uint32_t(bytes.size()), false, &id) != 0
+        || store.AppendUpload(kOpenConf, 1000, id, 0, bytes) != 0
+        || store.EndUpload(kOpenConf, 1000, id) != 0)
+        return {};
+    return id;
 }
 
 // A controller logged in to the loopback service's open conference, with the shipped scenario.
