@@ -76,6 +76,7 @@ void CDlgConfLayout::ShowSplitPanel()
     const QRect chooser = geometry();
     m_pSplit->setGeometry(chooser.right() + 1 + Scaled(2), chooser.top() + Scaled(8),
                           Scaled(109), Scaled(230));
+    m_pSplit->FitCaptions();
     m_pSplit->ShowWindow(SW_SHOWNOACTIVATE);
     // The current layout is marked only while the chooser is in the video layouts.
     const bool videoLayouts = m_nMode != 1 && m_nMode != 2;

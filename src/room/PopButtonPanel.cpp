@@ -47,8 +47,16 @@ void CPopButtonPanel::ShowAt(const QPoint &globalTopLeft)
 {
     if (!IsCreated())
         Create();
-    // As wide as the longest caption of the language shown needs ("Automatic, 22 windows" was
-    // cut at both ends), never narrower than it was made.
+    FitCaptions();
+    move(globalTopLeft);
+    ShowWindow(SW_SHOW);
+    raise();
+    Redraw();
+}
+
+void CPopButtonPanel::FitCaptions()
+{
+    // "Automatic, 22 windows" was cut at both ends in the panel's own width.
     const QFontMetrics metrics(ToolkitTheme::DefaultFont());
     int wanted = width();
     for (const CButtonCheck *button : m_buttons)
@@ -57,10 +65,6 @@ void CPopButtonPanel::ShowAt(const QPoint &globalTopLeft)
         resize(wanted, height());
         LayoutChildControls();
     }
-    move(globalTopLeft);
-    ShowWindow(SW_SHOW);
-    raise();
-    Redraw();
 }
 
 void CPopButtonPanel::Press(int id)

@@ -32,6 +32,8 @@ public:
     static int PanelHeight(int rows) { return (rows - 1) * kRowStep + kRowHeight + 2 * kTop; }
     // Shows the panel with its top-left corner at a point on the screen.
     void ShowAt(const QPoint &globalTopLeft);
+    // Widens the panel to the longest caption of the language shown; never narrows it.
+    void FitCaptions();
     // A press as a click does.
     void Press(int id);
 

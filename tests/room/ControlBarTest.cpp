@@ -8,10 +8,12 @@
 #include "room/DlgLayout.h"
 #include "room/DlgControlBar.h"
 #include "room/MeetingClock.h"
+#include "support/LookSettings.h"
 #include "support/PictureCheck.h"
 #include "ui/ButtonCheck.h"
 #include "ui/QvPngButton.h"
 #include "ui/StaticImage.h"
+#include "ui/ToolkitTheme.h"
 #include "ui/TransparentStatic.h"
 
 #include <QApplication>
@@ -427,6 +429,8 @@ TEST(LayoutChooser, EveryLayoutNumberHasItsRow)
 // reopened, the split panel checks the current layout again, and in the floating modes none.
 TEST(LayoutChooser, AChoiceIsOneCommandAndHidesBothPanels)
 {
+    // In English, whose longest row ("Automatic, 22 windows") must fit the split panel.
+    const LookSettings english(1, 1.0);
     CDlgConfLayout chooser(nullptr);
     std::vector<int> told;
     chooser.SetCommandSink([&](int id) { told.push_back(id); });
@@ -447,6 +451,9 @@ TEST(LayoutChooser, AChoiceIsOneCommandAndHidesBothPanels)
     EXPECT_EQ(split->Button(1319)->GetCheck(), 1) << "layout 3";
     EXPECT_EQ(CheckedCount(*split), 1);
     EXPECT_TRUE(told.empty()) << "opening the split panel is no choice";
+    const QFontMetrics metrics(ToolkitTheme::DefaultFont());
+    for (const CButtonCheck *row : split->Buttons())
+        EXPECT_LE(metrics.horizontalAdvance(row->text()), row->width()) << row->text().toStdString();
 
     split->Press(1320);
     ASSERT_EQ(told.size(), 1u);
