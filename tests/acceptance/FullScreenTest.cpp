@@ -172,8 +172,9 @@ TEST_F(FullScreenTest, TheBarsMoreOpensAfterTheChairIsClaimedAndGivenUp)
     ASSERT_TRUE(user.Key(QStringLiteral("Return")));
     ASSERT_TRUE(user.WaitHidden(QStringLiteral("ChairPassword")));
 
-    if (!user.Look(QStringLiteral("FullScreenBar")).shown)
+    if (!user.Look(QStringLiteral("FullScreenBar")).shown) {
         ASSERT_TRUE(BarOut(user));
+    }
     ASSERT_TRUE(openMeeting());
     ASSERT_TRUE(user.Click(giveUp));
     ASSERT_TRUE(user.WaitHidden(panel));

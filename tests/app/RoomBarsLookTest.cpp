@@ -149,17 +149,19 @@ TEST_P(RoomBarsLook, EachBarButtonShowsItsIconAndAStateChangeSwapsIt)
         ASSERT_TRUE(button->isVisible()) << qPrintable(Label(button));
         const QImage before = IconPicture(button);
         const QString name = button->ThemeIconName();
+        // The state comes back from the room's media side (the microphone's through the
+        // conference server), which a loaded machine delays.
         button->click();
-        QCoreApplication::processEvents();
-        const QString changed = button->ThemeIconName();
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return button->ThemeIconName() != name; }, 30000))
+            << qPrintable(Label(button));
         const QImage changedPicture = IconPicture(button);
-        EXPECT_NE(changed, name) << qPrintable(Label(button));
         EXPECT_NE(changedPicture, before) << qPrintable(Label(button));
         // Back again. The speaker's icon then shows its volume, which the engine may have set
         // meanwhile: at volume 0 it has the muted icon's shape, without the muted icon's red.
         button->click();
-        QCoreApplication::processEvents();
-        EXPECT_NE(IconPicture(button), changedPicture) << "back: " << qPrintable(Label(button));
+        EXPECT_TRUE(TestSupport::WaitFor([&] { return IconPicture(button) != changedPicture; },
+                                         30000))
+            << "back: " << qPrintable(Label(button));
     }
 }
 

@@ -78,6 +78,15 @@ public:
     void SetProgram(const QString &program) { m_program = program; }
 
     bool Running() const { return m_process.state() == QProcess::Running; }
+    // How the process ended, for a failed check's message (empty while it runs).
+    QByteArray Ending() const
+    {
+        if (Running())
+            return {};
+        if (m_process.exitStatus() == QProcess::CrashExit)
+            return "ended by a signal";
+        return "exited with code " + QByteArray::number(m_process.exitCode());
+    }
 
     // The answer to one command (what follows "@<command> "); empty when none came in time. The
     // driver answers every command with one line, in order: an answer that comes after its
@@ -141,7 +150,8 @@ public:
         if (WaitFor("state", [](const QByteArray &s) { return s.contains("ready=1"); }, kReadyMs,
                     &state))
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << state.constData() << ErrorOutput().constData();
+        return ::testing::AssertionFailure() << state.constData() << Ending().constData() << '\n'
+                                             << ErrorOutput().constData();
     }
 
     // SIGKILL: the process ends at once, as a crash would end it.

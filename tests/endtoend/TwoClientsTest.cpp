@@ -296,8 +296,9 @@ TEST_F(TwoClientsTest, TheChairsDialogsReachTheOtherClient)
 
     // Free talk (the interjection switch, control 1068) on, A opens the microphone; the
     // chair switches it off and A's microphone closes.
-    if (m_b.Ask("confbyte 272") != "1")
+    if (m_b.Ask("confbyte 272") != "1") {
         EXPECT_EQ(m_b.Ask("confset 1068"), "done");
+    }
     ASSERT_TRUE(m_a.WaitFor("confbyte 272", is("1"), 10000));
     EXPECT_EQ(m_a.Ask("mic-open"), "1");
     EXPECT_EQ(m_b.Ask("confset 1068"), "done");

@@ -118,7 +118,8 @@ TEST_F(ChurnTest, TheRoomKeepsAnsweringAndItsMemoryStaysFlat)
         nextTick += std::chrono::milliseconds(kTickMs);
         std::this_thread::sleep_until(nextTick);
     }
-    ASSERT_TRUE(m_client.Running()) << m_client.ErrorOutput().constData();
+    ASSERT_TRUE(m_client.Running()) << m_client.Ending().constData() << '\n'
+                                    << m_client.ErrorOutput().constData();
     longestWaitMs = std::max(longestWaitMs, m_client.Ask("latency").toInt());
     const long long last = Resident();
     highest = std::max(highest, last);
