@@ -1079,8 +1079,19 @@ TEST_F(LoopbackServerClientsTest, AReceivedStreamThatChangesSizeShowsNoStaleOrTo
 
     const std::vector<FrameSink::Shown> shown = sink.ShownOf(idA);
     ASSERT_FALSE(shown.empty());
-    for (const FrameSink::Shown &s : shown)
-        EXPECT_EQ(s.size, s.target.isEmpty() ? QSize(640, 360) : s.target.size());
+    // Until the window names its rectangle, a picture comes at its own size: the local test
+    // picture's, or the sender's first size for a received one (on a loaded machine a few may
+    // come before the rectangle is named). From then on every picture comes with the rectangle
+    // it was made for, at that rectangle's size: none is drawn at one size into another.
+    const auto named = std::find_if(shown.begin(), shown.end(),
+                                    [](const FrameSink::Shown &s) { return !s.target.isEmpty(); });
+    for (auto s = shown.begin(); s != named; ++s)
+        EXPECT_EQ(s->size, s->counter ? QSize(320, 180) : QSize(640, 360));
+    ASSERT_TRUE(named != shown.end());
+    for (auto s = named; s != shown.end(); ++s) {
+        ASSERT_FALSE(s->target.isEmpty()) << "picture " << (s - shown.begin());
+        EXPECT_EQ(s->size, s->target.size()) << "picture " << (s - shown.begin());
+    }
     // Until the first received picture the window shows the local test picture, which carries
     // no number; from then on every picture does.
     const auto first = std::find_if(shown.begin(), shown.end(),
