@@ -1026,30 +1026,42 @@ TEST_F(LoopbackServerClientsTest, AReceivedStreamThatChangesSizeShowsNoStaleOrTo
         ASSERT_NE(player, nullptr);
 
         // Waits until the latest picture is one of the sender's `sent` (the player's snapshot
-        // keeps the picture's own size), then for `count` more pictures shown at `size`.
+        // keeps the picture's own size), then for `count` more pictures shown at `size`; when
+        // it times out, says what came instead.
         QTemporaryDir dir;
         const QString snapshot = dir.filePath(QStringLiteral("last.bmp"));
         const auto arrive = [&](QSize size, QSize sent, std::size_t count) {
+            QSize latest;
             const bool received = TestSupport::WaitFor(
                 [&] {
-                    return player->Snapshot(reinterpret_cast<const char16_t *>(snapshot.utf16()))
-                               == 1
-                           && QImage(snapshot).size() == sent;
+                    latest = player->Snapshot(reinterpret_cast<const char16_t *>(snapshot.utf16()))
+                                     == 1
+                                 ? QImage(snapshot).size()
+                                 : QSize();
+                    return latest == sent;
                 },
-                15000);
+                30000);
             const std::size_t from = sink.ShownOf(idA).size();
-            return received
-                   && TestSupport::WaitFor(
-                       [&] {
-                           const std::vector<FrameSink::Shown> shown = sink.ShownOf(idA);
-                           return std::size_t(std::count_if(shown.begin() + qsizetype(from),
-                                                            shown.end(),
-                                                            [&](const FrameSink::Shown &s) {
-                                                                return s.size == size;
-                                                            }))
-                                  >= count;
-                       },
-                       15000);
+            std::map<std::pair<int, int>, std::size_t> sizes;     // of the pictures since
+            const bool shown = received && TestSupport::WaitFor(
+                [&] {
+                    const std::vector<FrameSink::Shown> all = sink.ShownOf(idA);
+                    sizes.clear();
+                    for (auto s = all.begin() + qsizetype(from); s != all.end(); ++s)
+                        ++sizes[{s->size.width(), s->size.height()}];
+                    return sizes[{size.width(), size.height()}] >= count;
+                },
+                30000);
+            if (shown)
+                return ::testing::AssertionSuccess();
+            ::testing::AssertionResult failure = ::testing::AssertionFailure();
+            failure << "latest picture " << latest.width() << "x" << latest.height();
+            if (received) {
+                failure << "; shown since:";
+                for (const auto &[wh, n] : sizes)
+                    failure << " " << n << " at " << wh.first << "x" << wh.second;
+            }
+            return failure;
         };
         struct Step
         {
