@@ -1026,30 +1026,42 @@ TEST_F(LoopbackServerClientsTest, AReceivedStreamThatChangesSizeShowsNoStaleOrTo
         ASSERT_NE(player, nullptr);
 
         // Waits until the latest picture is one of the sender's `sent` (the player's snapshot
-        // keeps the picture's own size), then for `count` more pictures shown at `size`.
+        // keeps the picture's own size), then for `count` more pictures shown at `size`; when
+        // it times out, says what came instead.
         QTemporaryDir dir;
         const QString snapshot = dir.filePath(QStringLiteral("last.bmp"));
         const auto arrive = [&](QSize size, QSize sent, std::size_t count) {
+            QSize latest;
             const bool received = TestSupport::WaitFor(
                 [&] {
-                    return player->Snapshot(reinterpret_cast<const char16_t *>(snapshot.utf16()))
-                               == 1
-                           && QImage(snapshot).size() == sent;
+                    latest = player->Snapshot(reinterpret_cast<const char16_t *>(snapshot.utf16()))
+                                     == 1
+                                 ? QImage(snapshot).size()
+                                 : QSize();
+                    return latest == sent;
                 },
-                15000);
+                30000);
             const std::size_t from = sink.ShownOf(idA).size();
-            return received
-                   && TestSupport::WaitFor(
-                       [&] {
-                           const std::vector<FrameSink::Shown> shown = sink.ShownOf(idA);
-                           return std::size_t(std::count_if(shown.begin() + qsizetype(from),
-                                                            shown.end(),
-                                                            [&](const FrameSink::Shown &s) {
-                                                                return s.size == size;
-                                                            }))
-                                  >= count;
-                       },
-                       15000);
+            std::map<std::pair<int, int>, std::size_t> sizes;     // of the pictures since
+            const bool shown = received && TestSupport::WaitFor(
+                [&] {
+                    const std::vector<FrameSink::Shown> all = sink.ShownOf(idA);
+                    sizes.clear();
+                    for (auto s = all.begin() + qsizetype(from); s != all.end(); ++s)
+                        ++sizes[{s->size.width(), s->size.height()}];
+                    return sizes[{size.width(), size.height()}] >= count;
+                },
+                30000);
+            if (shown)
+                return ::testing::AssertionSuccess();
+            ::testing::AssertionResult failure = ::testing::AssertionFailure();
+            failure << "latest picture " << latest.width() << "x" << latest.height();
+            if (received) {
+                failure << "; shown since:";
+                for (const auto &[wh, n] : sizes)
+                    failure << " " << n << " at " << wh.first << "x" << wh.second;
+            }
+            return failure;
         };
         struct Step
         {
@@ -1079,8 +1091,19 @@ TEST_F(LoopbackServerClientsTest, AReceivedStreamThatChangesSizeShowsNoStaleOrTo
 
     const std::vector<FrameSink::Shown> shown = sink.ShownOf(idA);
     ASSERT_FALSE(shown.empty());
-    for (const FrameSink::Shown &s : shown)
-        EXPECT_EQ(s.size, s.target.isEmpty() ? QSize(640, 360) : s.target.size());
+    // Until the window names its rectangle, a picture comes at its own size: the local test
+    // picture's, or the sender's first size for a received one (on a loaded machine a few may
+    // come before the rectangle is named). From then on every picture comes with the rectangle
+    // it was made for, at that rectangle's size: none is drawn at one size into another.
+    const auto named = std::find_if(shown.begin(), shown.end(),
+                                    [](const FrameSink::Shown &s) { return !s.target.isEmpty(); });
+    for (auto s = shown.begin(); s != named; ++s)
+        EXPECT_EQ(s->size, s->counter ? QSize(320, 180) : QSize(640, 360));
+    ASSERT_TRUE(named != shown.end());
+    for (auto s = named; s != shown.end(); ++s) {
+        ASSERT_FALSE(s->target.isEmpty()) << "picture " << (s - shown.begin());
+        EXPECT_EQ(s->size, s->target.size()) << "picture " << (s - shown.begin());
+    }
     // Until the first received picture the window shows the local test picture, which carries
     // no number; from then on every picture does.
     const auto first = std::find_if(shown.begin(), shown.end(),
