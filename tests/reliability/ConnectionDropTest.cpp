@@ -150,11 +150,14 @@ TEST_F(ConnectionDropTest, EveryDropReconnectsAndTheRoomIsAsBefore)
         ASSERT_EQ(WaitState(before, 30000), before);
         if (drop > kRecordedDrops)
             continue;
-        // The recording goes on in a new slice.
+        // The recording goes on in a new slice. Its name differs from the slice before the
+        // drop; a slice that a drop ended before its first picture left no file, and a later
+        // slice of the same second may take its name.
+        const QString last = SliceFile(record);
         ASSERT_TRUE(m_client.WaitFor("record",
                                      [&](const QByteArray &r) {
                                          return r.startsWith("recording=1 ")
-                                                && !slices.count(SliceFile(r));
+                                                && SliceFile(r) != last;
                                      },
                                      30000, &record))
             << record.constData();
