@@ -677,8 +677,10 @@ void CJoinConfHander::ShowLoginError(int code, uint16_t detail, int type)
         return;
     }
     m_bLoginErrorShowing = true;
+    QV_LOG_INFO("log-in failure told: %s", qUtf8Printable(text));
     ShowMessage(1, text);
     m_bLoginErrorShowing = false;
+    QV_LOG_INFO("log-in failure box closed");
 }
 
 uint8_t CJoinConfHander::JoinRole(int joinMode, bool noChairPassword)

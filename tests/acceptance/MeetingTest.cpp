@@ -1,5 +1,6 @@
 #include "MeetingTest.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cstdio>
@@ -22,7 +23,7 @@ void MeetingTest::TearDown()
     for (const std::unique_ptr<UserClient> &client : m_clients) {
         // What each client wrote on its error output goes beside its log.
         if (HasFailure()) {
-            QFile file(m_folder.filePath(client->Name() + QStringLiteral("/stderr.txt")));
+            QFile file(QDir(client->Folder()).filePath(QStringLiteral("stderr.txt")));
             if (file.open(QIODevice::WriteOnly))
                 file.write(client->Process().ErrorOutput());
         }

@@ -46,6 +46,8 @@ public:
     // log-in window.
     bool Start(const QString &folder, uint16_t serverPort, const QString &commandLine = {});
     const QString &Name() const { return m_name; }
+    // The folder given to Start, where the client's data, log and pictures are.
+    const QString &Folder() const { return m_folder; }
     UserDesktop &Desktop() { return m_desktop; }
     ClientProcess &Process() { return m_process; }
     bool OnX() const { return m_desktop.Platform() == "xcb"; }

@@ -45,8 +45,13 @@ TEST_F(WindowsAndPromptsTest, AServerThatDoesNotAnswerIsToldOnce)
         ASSERT_TRUE(user.WaitVisible(QStringLiteral("CDlgPopMsg")));
         ASSERT_TRUE(user.Click(QStringLiteral("CDlgPopMsg/\"OK\"")));
         EXPECT_TRUE(user.WaitVisible(QStringLiteral("LoginWindow/UserName")));
-        EXPECT_FALSE(user.Look(QStringLiteral("CDlgPopMsg")).shown)
-            << qPrintable(user.Windows().join(u'\n'));
+        if (user.Look(QStringLiteral("CDlgPopMsg")).shown) {
+            // The box that stayed is kept as look.png beside the client's log, which tells a
+            // second failure from a first box the click missed.
+            user.Picture(QStringLiteral("CDlgPopMsg"));
+            ADD_FAILURE() << "a message box is still shown; windows:\n"
+                          << qPrintable(user.Windows().join(u'\n'));
+        }
     }
 }
 

@@ -109,6 +109,30 @@ TEST_F(JoinConfHanderTest, OneBoxPerFailureWhileItShows)
     EXPECT_EQ(m_messages.size(), 2);
 }
 
+// A log-in that fails after the web log-in: the web list's change notices come while the box
+// shows (the list is fetched again, the user is not told twice) and after the user has closed
+// it, when the refresh has stopped and nothing is fetched or told any more.
+TEST_F(JoinConfHanderTest, WebListNoticesAfterAFailedLogInTellNothingMore)
+{
+    g_pdlgMain = nullptr;
+    m_ds.listResults = {-1, -1, -1, -1, -1, -1};
+    CommandLine("127.0.0.2", "user", "user123", 10001, 0);
+    int shown = 0;
+    m_handler->SetMessageSink([&](const QString &, const QString &text) {
+        m_messages << text;
+        if (shown++ == 0)
+            m_handler->OnWebConfListChanged(); // a notice the box's own event loop delivers
+    });
+    EXPECT_FALSE(m_handler->ShowConfListDlg());
+    EXPECT_EQ(m_ds.listCalls, 4) << "the notice during the box fetched the list";
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_handler->IsLoginWeb(), 0);
+
+    m_handler->OnWebConfListChanged(); // one posted before the box closed, delivered after
+    EXPECT_EQ(m_ds.listCalls, 4);
+    EXPECT_EQ(m_messages.size(), 1);
+}
+
 TEST_F(JoinConfHanderTest, PreDigestedPasswordGoesToTheDataServer)
 {
     CommandLine("127.0.0.1", "user", "", 0, 0, "0123abcd");
