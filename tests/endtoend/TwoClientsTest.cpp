@@ -662,15 +662,24 @@ TEST_F(TwoClientsTest, TheParticipantTheChairMakesPresenterSharesADocumentAndAMe
         return f.contains("/DocPages.pdf#") && !f.contains("uploading:"); }, 30000, &listing))
         << listing.constData();
     EXPECT_EQ(m_a.Ask("files-open DocPages.pdf", kFileStoreAskMs), "done");
-    ASSERT_TRUE(m_a.WaitFor("doc-view", [](const QByteArray &v) { return v != "none"; }, 15000));
-    EXPECT_EQ(m_a.Ask("doc-page 3"), "done");
     const auto bitsOf = [](const QByteArray &s) { return s.left(s.indexOf(' ')); };
-    QByteArray presenterView;
-    ASSERT_TRUE(m_a.WaitFor("doc-view", [](const QByteArray &v) { return !v.isEmpty(); }, 15000,
-                            &presenterView));
-    const QByteArray page3 = bitsOf(presenterView);
+    QByteArray firstView;
+    ASSERT_TRUE(m_a.WaitFor("doc-view",
+                            [&](const QByteArray &v) { return v != "none" && !bitsOf(v).isEmpty(); },
+                            15000, &firstView));
+    const QByteArray page1 = bitsOf(firstView);
+    EXPECT_EQ(m_a.Ask("doc-page 3"), "done");
+    // The presenter's view draws page 3 a while after the turn; the chair shows what the
+    // presenter shows, read in the same poll.
+    ASSERT_TRUE(m_a.WaitFor("doc-strip", [](const QByteArray &s) { return s.startsWith("page=3 "); },
+                            15000));
+    QByteArray page3;
     QByteArray view;
-    EXPECT_TRUE(m_b.WaitFor("doc-view", [&](const QByteArray &v) { return bitsOf(v) == page3; },
+    EXPECT_TRUE(m_b.WaitFor("doc-view",
+                            [&](const QByteArray &v) {
+                                page3 = bitsOf(m_a.Ask("doc-view"));
+                                return !page3.isEmpty() && page3 != page1 && bitsOf(v) == page3;
+                            },
                             15000, &view))
         << "chair: " << view.constData() << "\npresenter: " << page3.constData();
 
