@@ -24,21 +24,26 @@
 
 namespace {
 
+// Has the room's message boxes noted in `boxes` (answered OK) and waits for the room's start of
+// work to log in to the document server; false when it does not within 10 s.
+bool NoteBoxesAndWaitForDocServer(XMainFrame &frame, CQVClientDlg &room, QStringList &boxes)
+{
+    room.SetMessageBox([&boxes](const QString &, const QString &text, unsigned, unsigned,
+                                QWidget *, bool) {
+        boxes << text;
+        return IDOK;
+    });
+    return TestSupport::WaitFor(
+        [&] { return frame.GetDocManager() && frame.GetDocManager()->GetState() >= 0; }, 10000);
+}
+
 class DocumentsRoomTest : public XMainFrameRoomTest
 {
 protected:
     void SetUp() override
     {
         XMainFrameRoomTest::SetUp();
-        m_room->SetMessageBox([this](const QString &, const QString &text, unsigned, unsigned,
-                                     QWidget *, bool) {
-            m_boxes << text;
-            return IDOK;
-        });
-        // The room's start of work logs in to the document server.
-        ASSERT_TRUE(TestSupport::WaitFor(
-            [&] { return m_frame->GetDocManager() && m_frame->GetDocManager()->GetState() >= 0; },
-            10000));
+        ASSERT_TRUE(NoteBoxesAndWaitForDocServer(*m_frame, *m_room, m_boxes));
     }
 
     QWidget *DocView() const
@@ -253,14 +258,7 @@ protected:
         ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
         m_room = m_frame->GetRoomWindow();
         ASSERT_NE(m_room, nullptr);
-        m_room->SetMessageBox([this](const QString &, const QString &text, unsigned, unsigned,
-                                     QWidget *, bool) {
-            m_boxes << text;
-            return IDOK;
-        });
-        ASSERT_TRUE(TestSupport::WaitFor(
-            [&] { return m_frame->GetDocManager() && m_frame->GetDocManager()->GetState() >= 0; },
-            10000));
+        ASSERT_TRUE(NoteBoxesAndWaitForDocServer(*m_frame, *m_room, m_boxes));
     }
 
     CQVClientDlg *m_room = nullptr;
