@@ -20,6 +20,7 @@ using namespace LoopbackWire;
 namespace {
 
 constexpr int kMaxPingMs = 2000;
+constexpr int kHelloMs = 2000;        // a server that took the connection answers within this
 constexpr int kSilenceMs = 15000;      // a server silent this long (pings included) is gone
 // The server's Hello: header, type, magic, version, role, time-out.
 constexpr std::size_t kServerHelloSize = kHeaderSize + 2 + 4 + 2 + 1 + 4;
@@ -94,7 +95,11 @@ std::unique_ptr<LoopbackLink> LoopbackLink::Open(const QString &address, uint16_
     FrameReader reader;
     Frame frame;
     uint32_t serverTimeoutMs = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // A connection that is taken has a server behind it, which answers at once when the
+    // machine is idle and may take seconds when it is loaded; running the embedded service
+    // instead would leave this client alone in a world of its own.
+    const int helloMs = std::max(timeoutMs, kHelloMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(helloMs);
     bool answered = false;
     while (ok && !answered) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -114,6 +119,10 @@ std::unique_ptr<LoopbackLink> LoopbackLink::Open(const QString &address, uint16_
             answered = frame.type == Hello && DecodeServerHello(frame.payload, serverTimeoutMs);
     }
     if (!answered) {
+        if (ok)
+            QV_LOG_WARN("loopback: %s:%d took the connection but did not answer as a loopback "
+                        "server within %d ms; the service runs inside the client",
+                        address.toLatin1().constData(), int(port), helloMs);
         ::close(fd);
         return nullptr;
     }

@@ -35,8 +35,9 @@ public:
     };
 
     // Connects when `address` is a loopback address (127.x.x.x or localhost) and a loopback
-    // server answers there within `timeoutMs`; null otherwise (the caller runs the embedded
-    // service).
+    // server answers there: the connection is taken within `timeoutMs`, and the server's Hello
+    // comes within that or two seconds, whichever is longer. Null otherwise (the caller runs
+    // the embedded service).
     static std::unique_ptr<LoopbackLink> Open(const QString &address, uint16_t port,
                                               LoopbackWire::Role role, int timeoutMs = 500);
     ~LoopbackLink();
