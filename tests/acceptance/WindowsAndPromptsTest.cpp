@@ -3,6 +3,8 @@
 // band, is moved and resized through the window manager.
 #include "MeetingTest.h"
 
+#include <functional>
+
 namespace {
 
 using WindowsAndPromptsTest = MeetingTest;
@@ -12,19 +14,62 @@ constexpr uint32_t kPasswordConference = 10002;
 
 } // namespace
 
-// Joining the conference that has a password: the prompt takes it, and Return enters.
-TEST_F(WindowsAndPromptsTest, ReturnInTheConferencePasswordPromptEnters)
+// Each password field on the way into a room answers Return as its button does: the log-in
+// window's account password logs in, its conference password (joining by number) joins, and
+// the prompt for the password of a conference picked in the meetings list enters it. Nothing
+// but the typed password and Return leads on from the field.
+TEST_F(WindowsAndPromptsTest, ReturnInEachPasswordFieldGoesOn)
 {
-    UserClient &user = StartClient(QStringLiteral("user"));
-    ASSERT_TRUE(LogIn(user, QStringLiteral("user"), QStringLiteral("user123")));
-    const QString join = QStringLiteral("Join%1").arg(kPasswordConference);
-    ASSERT_TRUE(user.WaitVisible(join));
-    ASSERT_TRUE(user.Click(join));
-    ASSERT_TRUE(user.WaitVisible(QStringLiteral("ChairPassword")));
-    ASSERT_TRUE(user.TypeInto(QStringLiteral("ChairPassword/Password"), QStringLiteral("conf123")));
-    ASSERT_TRUE(user.Key(QStringLiteral("Return")));
-    EXPECT_TRUE(user.WaitHidden(QStringLiteral("ChairPassword")));
-    EXPECT_TRUE(user.WaitVisible(QStringLiteral("RoomWindow/ParticipantTree")));
+    const QString room = QStringLiteral("RoomWindow/ParticipantTree");
+    struct Prompt
+    {
+        const char *what;
+        std::function<bool(UserClient &)> upTo; // the steps up to the field
+        QString field;
+        QString password;
+        QString gone; // the window the field was in
+        QString shown; // what shows after Return
+    };
+    const Prompt prompts[] = {
+        {"log-in window, account",
+         [](UserClient &user) {
+             return user.WaitVisible(QStringLiteral("LoginWindow/UserName"))
+                    && user.TypeInto(QStringLiteral("LoginWindow/UserName"),
+                                     QStringLiteral("alice"));
+         },
+         QStringLiteral("LoginWindow/Password"), QStringLiteral("alice123"),
+         QStringLiteral("LoginWindow"), QStringLiteral("Join%1").arg(kConference)},
+        {"log-in window, joining by number",
+         [](UserClient &user) {
+             const QString mode = QStringLiteral("LoginWindow/\"Join by number\"");
+             return user.WaitVisible(mode) && user.Click(mode)
+                    && user.WaitVisible(QStringLiteral("LoginWindow/NickName"))
+                    && user.TypeInto(QStringLiteral("LoginWindow/NickName"),
+                                     QStringLiteral("Guest"))
+                    && user.TypeInto(QStringLiteral("LoginWindow/ConfNumber"),
+                                     QString::number(kPasswordConference));
+         },
+         QStringLiteral("LoginWindow/ConfPassword"), QStringLiteral("conf123"),
+         QStringLiteral("LoginWindow"), room},
+        {"meetings list, conference password",
+         [this](UserClient &user) {
+             const QString join = QStringLiteral("Join%1").arg(kPasswordConference);
+             return LogIn(user, QStringLiteral("user"), QStringLiteral("user123"))
+                    && user.WaitVisible(join) && user.Click(join)
+                    && user.WaitVisible(QStringLiteral("ChairPassword"));
+         },
+         QStringLiteral("ChairPassword/Password"), QStringLiteral("conf123"),
+         QStringLiteral("ChairPassword"), room},
+    };
+    for (const Prompt &prompt : prompts) {
+        SCOPED_TRACE(prompt.what);
+        UserClient &user = StartClient(QStringLiteral("client-%1").arg(m_clients.size()));
+        ASSERT_TRUE(prompt.upTo(user));
+        ASSERT_TRUE(user.TypeInto(prompt.field, prompt.password));
+        ASSERT_TRUE(user.Key(QStringLiteral("Return")));
+        EXPECT_TRUE(user.WaitHidden(prompt.gone));
+        EXPECT_TRUE(user.WaitVisible(prompt.shown));
+    }
 }
 
 // A link names a data server that does not answer, or a host name that does not resolve: one
