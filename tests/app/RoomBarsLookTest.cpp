@@ -14,6 +14,7 @@
 #include "room/DlgControlBar.h"
 #include "room/DlgStatusBar.h"
 #include "ui/QvPngButton.h"
+#include "ui/StaticImage.h"
 #include "video/DlgVideo.h"
 #include "web/DlgWebMain.h"
 
@@ -271,6 +272,27 @@ TEST_P(RoomBarsLook, OnlyOneTitleBandIsDrawn)
     }
     EXPECT_EQ(runs, 1);
     EXPECT_NEAR(firstRunEnd + 1, Scaled(30), Scaled(2)) << "the band's height";
+}
+
+// The small logo at the start of the room's and the portal's title band is a picture of its
+// place's shape, not a wider one squeezed into it.
+TEST_P(RoomBarsLook, TheBandsLogoKeepsItsShape)
+{
+    CDlgWebMain portal;
+    portal.InitDialog();
+    ShowAt(1280);
+    for (QWidget *window : {static_cast<QWidget *>(m_room), static_cast<QWidget *>(&portal)}) {
+        SCOPED_TRACE(qPrintable(window->objectName()));
+        const auto *logo = window->findChild<CStaticImage *>(QStringLiteral("Logo"));
+        ASSERT_NE(logo, nullptr);
+        const QImage *image = logo->GetImage();
+        ASSERT_TRUE(image && !image->isNull());
+        const double place = double(logo->width()) / logo->height();
+        const double picture = double(image->width()) / image->height();
+        EXPECT_NEAR(place / picture, 1.0, 0.05)
+            << "a " << image->width() << "x" << image->height() << " picture in "
+            << qPrintable(Picture::Describe(logo->geometry()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndScales, RoomBarsLook,
