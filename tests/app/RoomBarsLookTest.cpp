@@ -139,13 +139,13 @@ TEST_P(RoomBarsLook, EachBarButtonShowsItsIconAndAStateChangeSwapsIt)
         EXPECT_GE(icon.width(), Scaled(16)) << qPrintable(Label(button));
     }
 
-    // Clicks that change a state: the camera, the microphone, the speaker. (The view lock is an
-    // administrator's without the chair's role, which this room's user is not; the control
-    // bar's own test swaps its icon.)
+    // Clicks that change a state: the camera, the microphone, the speaker, the raised hand.
+    // (The view lock is an administrator's without the chair's role, which this room's user is
+    // not; the control bar's own test swaps its icon.)
     CDlgStatusBar *status = m_room->GetStatusBar();
     const std::vector<CQvPngButton *> toggles = {
         status->Button(CDlgStatusBar::IdCamera), status->Button(CDlgStatusBar::IdMic),
-        status->Button(CDlgStatusBar::IdSpeaker)};
+        status->Button(CDlgStatusBar::IdSpeaker), status->Button(CDlgStatusBar::IdSpeak)};
     for (CQvPngButton *button : toggles) {
         ASSERT_TRUE(button->isVisible()) << qPrintable(Label(button));
         const QImage before = IconPicture(button);
