@@ -10,6 +10,7 @@
 #include "common/TestSupport.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/FoundationConstants.h"
+#include "login/DlgConfList.h"
 #include "login/DlgLogin.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgStatusBar.h"
@@ -274,14 +275,24 @@ TEST_P(RoomBarsLook, OnlyOneTitleBandIsDrawn)
     EXPECT_NEAR(firstRunEnd + 1, Scaled(30), Scaled(2)) << "the band's height";
 }
 
-// The small logo at the start of the room's and the portal's title band is a picture of its
-// place's shape, not a wider one squeezed into it.
-TEST_P(RoomBarsLook, TheBandsLogoKeepsItsShape)
+// Each window's logo (the log-in form's, the small one at the start of the conference list's,
+// the portal's and the room's title band) is a picture of its place's shape, not a wider one
+// squeezed into it.
+TEST_P(RoomBarsLook, EachWindowsLogoKeepsItsShape)
 {
+    CDlgLogin login;
+    login.InitDialog();
+    CDlgConfList list;
+    ST_CONF_ITEM item{};
+    item.confId = kOpenConf;
+    item.joinable = 1;
+    list.SetConfData({item}, 1, QStringLiteral("user"));
+    list.InitDialog();
     CDlgWebMain portal;
     portal.InitDialog();
     ShowAt(1280);
-    for (QWidget *window : {static_cast<QWidget *>(m_room), static_cast<QWidget *>(&portal)}) {
+    for (QWidget *window : {static_cast<QWidget *>(&login), static_cast<QWidget *>(&list),
+                            static_cast<QWidget *>(&portal), static_cast<QWidget *>(m_room)}) {
         SCOPED_TRACE(qPrintable(window->objectName()));
         const auto *logo = window->findChild<CStaticImage *>(QStringLiteral("Logo"));
         ASSERT_NE(logo, nullptr);
