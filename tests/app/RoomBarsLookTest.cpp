@@ -202,7 +202,7 @@ TEST_P(RoomBarsLook, NarrowRoomsKeepEveryControlApartAndInside)
 
 TEST_P(RoomBarsLook, VideosKeepTheirShape)
 {
-    for (const int width : {955, 1280}) {
+    for (const int width : {800, 955, 1280}) {
         SCOPED_TRACE(width);
         ShowAt(width);
         std::vector<CDlgVideo *> showing;
