@@ -72,6 +72,38 @@ TEST_F(WindowsAndPromptsTest, ReturnInEachPasswordFieldGoesOn)
     }
 }
 
+// The password change of the room's system settings: Return in its last field sends the
+// change as OK does. Two new passwords that differ are refused with a message (which tells a
+// Return that sent the form from one that closed it); corrected, Return sends it and the
+// dialog closes.
+TEST_F(WindowsAndPromptsTest, ReturnInThePasswordChangeSendsIt)
+{
+    UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
+    const QString settings = QStringLiteral("\"System settings\"");
+    const QString dialog = QStringLiteral("ChangePassword");
+    ASSERT_TRUE(user.Click(QStringLiteral("ControlBar/Settings")));
+    ASSERT_TRUE(user.WaitVisible(settings));
+    ASSERT_TRUE(user.Click(settings + QStringLiteral("/\"Password\"")));
+    ASSERT_TRUE(user.WaitVisible(settings + QStringLiteral("/\"Change password\"")));
+    ASSERT_TRUE(user.Click(settings + QStringLiteral("/\"Change password\"")));
+    ASSERT_TRUE(user.WaitVisible(dialog));
+    ASSERT_TRUE(user.TypeInto(dialog + QStringLiteral("/OldPassword"), QStringLiteral("user123")));
+    ASSERT_TRUE(user.TypeInto(dialog + QStringLiteral("/NewPassword"), QStringLiteral("user456")));
+    ASSERT_TRUE(
+        user.TypeInto(dialog + QStringLiteral("/NewPasswordAgain"), QStringLiteral("user457")));
+    ASSERT_TRUE(user.Key(QStringLiteral("Return")));
+    const QString differ = QStringLiteral("CDlgPopMsg/\"The two new passwords differ.\"");
+    ASSERT_TRUE(user.WaitVisible(differ));
+    ASSERT_TRUE(user.Click(QStringLiteral("CDlgPopMsg/#1029")));
+    ASSERT_TRUE(user.WaitHidden(differ));
+    EXPECT_TRUE(user.Look(dialog).shown) << "the refused change stays open for correcting";
+
+    ASSERT_TRUE(
+        user.TypeInto(dialog + QStringLiteral("/NewPasswordAgain"), QStringLiteral("user456")));
+    ASSERT_TRUE(user.Key(QStringLiteral("Return")));
+    EXPECT_TRUE(user.WaitHidden(dialog));
+}
+
 // A link names a data server that does not answer, or a host name that does not resolve: one
 // message box says so, and its OK leads to the log-in window (no second, identical box behind
 // it).
