@@ -1,4 +1,4 @@
-// The front windows and the room as a desktop user meets them: a password prompt answers
+// The front windows and the room as a desktop user meets them: each password prompt answers
 // Return, a server that does not answer is told once, and the room, which draws its own title
 // band, is moved and resized through the window manager.
 #include "MeetingTest.h"
@@ -84,8 +84,14 @@ TEST_F(WindowsAndPromptsTest, ReturnInThePasswordChangeSendsIt)
     ASSERT_TRUE(user.Click(QStringLiteral("ControlBar/Settings")));
     ASSERT_TRUE(user.WaitVisible(settings));
     ASSERT_TRUE(user.Click(settings + QStringLiteral("/\"Password\"")));
-    ASSERT_TRUE(user.WaitVisible(settings + QStringLiteral("/\"Change password\"")));
-    ASSERT_TRUE(user.Click(settings + QStringLiteral("/\"Change password\"")));
+    // The page scrolls its password part into the window (the button counts as shown where
+    // the page hides it too).
+    const QString change = settings + QStringLiteral("/\"Change password\"");
+    const QRect window = user.Look(settings).at;
+    ASSERT_TRUE(user.WaitState(
+        change, [&](const UserClient::State &s) { return s.shown && window.contains(s.at); },
+        "the change button scrolled into the settings"));
+    ASSERT_TRUE(user.Click(change));
     ASSERT_TRUE(user.WaitVisible(dialog));
     ASSERT_TRUE(user.TypeInto(dialog + QStringLiteral("/OldPassword"), QStringLiteral("user123")));
     ASSERT_TRUE(user.TypeInto(dialog + QStringLiteral("/NewPassword"), QStringLiteral("user456")));
