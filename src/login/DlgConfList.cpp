@@ -86,6 +86,7 @@ CDlgConfList::CDlgConfList(QWidget *parent)
     m_pMinimize->setObjectName(QStringLiteral("ConfListMinimize"));
     m_pLogout->setObjectName(QStringLiteral("ConfListLogout"));
     m_pSearch->setObjectName(QStringLiteral("ConfListSearch"));
+    m_pLogo->setObjectName(QStringLiteral("Logo"));
     connect(m_pLogout, &QAbstractButton::clicked, this, [this] { OnBnClickedBtnExit(); });
     connect(m_pHide, &QAbstractButton::clicked, this, [this] { OnHideToTray(); });
     connect(m_pMinimize, &QAbstractButton::clicked, this, [this] { showMinimized(); });

@@ -97,6 +97,7 @@ CDlgLoginInput::CDlgLoginInput(CDlgLogin *owner, ISecretStore *store)
     m_pRemember->setObjectName(QStringLiteral("RememberPassword"));
     m_pLogin->setObjectName(QStringLiteral("Login"));
     m_pJoin->setObjectName(QStringLiteral("JoinByNumber"));
+    m_pLogo->setObjectName(QStringLiteral("Logo"));
     OnMessage(WM_LOGIN_RESULT, &CDlgLoginInput::OnLoginResult);
     setGeometry(ScaledRect(331, 97, kWidth, kHeight));
 

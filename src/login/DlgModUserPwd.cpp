@@ -28,6 +28,7 @@ void CDlgModUserPwd::OnInitDialog()
 {
     using namespace FrontDialogKit;
     setFixedSize(Scaled(304), Scaled(207));
+    setObjectName(QStringLiteral("ChangePassword"));
     setWindowTitle(GetLangString(SysSetTexts::PwdTitle));
     AddCaption(this, GetLangString(SysSetTexts::PwdTitle))
         ->setGeometry(Scaled(12), Scaled(7), Scaled(220), Scaled(17));

@@ -875,7 +875,8 @@ void CDlgStatusBar::PaintBackground(QPainter &painter)
     painter.setRenderHint(QPainter::Antialiasing);
     for (StatusBarAudio::Device device : {StatusBarAudio::Mic, StatusBarAudio::Speaker}) {
         const QWidget *button = device == StatusBarAudio::Mic ? m_pMic : m_pSpeaker;
-        if (!button)
+        // A button that went into the more menu takes its meter with it.
+        if (!button || !button->isVisibleTo(this))
             continue;
         const QRect b = button->geometry();
         const QRect meter(b.right() + Scaled(3), b.top() + Scaled(2), Scaled(5),

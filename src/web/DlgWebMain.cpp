@@ -106,6 +106,7 @@ void CDlgWebMain::OnInitDialog()
     m_logo->SetImage(
         COwnLogo::Choose(COwnLogo::Current(), QStringLiteral("logo2.png"), 262, m_ownLogo));
     m_logo->SetBackColor(RGB(51, 51, 51));
+    m_logo->setObjectName(QStringLiteral("Logo"));
     m_logo->setGeometry(Scaled(12), Scaled(7), Scaled(20), Scaled(18));
     m_title->SetAlignLeft();
     m_title->m_nVAlign = 1;

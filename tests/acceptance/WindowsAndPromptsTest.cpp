@@ -1,7 +1,9 @@
-// The front windows and the room as a desktop user meets them: a password prompt answers
+// The front windows and the room as a desktop user meets them: each password prompt answers
 // Return, a server that does not answer is told once, and the room, which draws its own title
 // band, is moved and resized through the window manager.
 #include "MeetingTest.h"
+
+#include <functional>
 
 namespace {
 
@@ -12,19 +14,100 @@ constexpr uint32_t kPasswordConference = 10002;
 
 } // namespace
 
-// Joining the conference that has a password: the prompt takes it, and Return enters.
-TEST_F(WindowsAndPromptsTest, ReturnInTheConferencePasswordPromptEnters)
+// Each password field on the way into a room answers Return as its button does: the log-in
+// window's account password logs in, its conference password (joining by number) joins, and
+// the prompt for the password of a conference picked in the meetings list enters it. Nothing
+// but the typed password and Return leads on from the field.
+TEST_F(WindowsAndPromptsTest, ReturnInEachPasswordFieldGoesOn)
 {
-    UserClient &user = StartClient(QStringLiteral("user"));
-    ASSERT_TRUE(LogIn(user, QStringLiteral("user"), QStringLiteral("user123")));
-    const QString join = QStringLiteral("Join%1").arg(kPasswordConference);
-    ASSERT_TRUE(user.WaitVisible(join));
-    ASSERT_TRUE(user.Click(join));
-    ASSERT_TRUE(user.WaitVisible(QStringLiteral("ChairPassword")));
-    ASSERT_TRUE(user.TypeInto(QStringLiteral("ChairPassword/Password"), QStringLiteral("conf123")));
+    const QString room = QStringLiteral("RoomWindow/ParticipantTree");
+    struct Prompt
+    {
+        const char *what;
+        std::function<bool(UserClient &)> upTo; // the steps up to the field
+        QString field;
+        QString password;
+        QString gone; // the window the field was in
+        QString shown; // what shows after Return
+    };
+    const Prompt prompts[] = {
+        {"log-in window, account",
+         [](UserClient &user) {
+             return user.WaitVisible(QStringLiteral("LoginWindow/UserName"))
+                    && user.TypeInto(QStringLiteral("LoginWindow/UserName"),
+                                     QStringLiteral("alice"));
+         },
+         QStringLiteral("LoginWindow/Password"), QStringLiteral("alice123"),
+         QStringLiteral("LoginWindow"), QStringLiteral("Join%1").arg(kConference)},
+        {"log-in window, joining by number",
+         [](UserClient &user) {
+             const QString mode = QStringLiteral("LoginWindow/\"Join by number\"");
+             return user.WaitVisible(mode) && user.Click(mode)
+                    && user.WaitVisible(QStringLiteral("LoginWindow/NickName"))
+                    && user.TypeInto(QStringLiteral("LoginWindow/NickName"),
+                                     QStringLiteral("Guest"))
+                    && user.TypeInto(QStringLiteral("LoginWindow/ConfNumber"),
+                                     QString::number(kPasswordConference));
+         },
+         QStringLiteral("LoginWindow/ConfPassword"), QStringLiteral("conf123"),
+         QStringLiteral("LoginWindow"), room},
+        {"meetings list, conference password",
+         [this](UserClient &user) {
+             const QString join = QStringLiteral("Join%1").arg(kPasswordConference);
+             return LogIn(user, QStringLiteral("user"), QStringLiteral("user123"))
+                    && user.WaitVisible(join) && user.Click(join)
+                    && user.WaitVisible(QStringLiteral("ChairPassword"));
+         },
+         QStringLiteral("ChairPassword/Password"), QStringLiteral("conf123"),
+         QStringLiteral("ChairPassword"), room},
+    };
+    for (const Prompt &prompt : prompts) {
+        SCOPED_TRACE(prompt.what);
+        UserClient &user = StartClient(QStringLiteral("client-%1").arg(m_clients.size()));
+        ASSERT_TRUE(prompt.upTo(user));
+        ASSERT_TRUE(user.TypeInto(prompt.field, prompt.password));
+        ASSERT_TRUE(user.Key(QStringLiteral("Return")));
+        EXPECT_TRUE(user.WaitHidden(prompt.gone));
+        EXPECT_TRUE(user.WaitVisible(prompt.shown));
+    }
+}
+
+// The password change of the room's system settings: Return in its last field sends the
+// change as OK does. Two new passwords that differ are refused with a message (which tells a
+// Return that sent the form from one that closed it); corrected, Return sends it and the
+// dialog closes.
+TEST_F(WindowsAndPromptsTest, ReturnInThePasswordChangeSendsIt)
+{
+    UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
+    const QString settings = QStringLiteral("\"System settings\"");
+    const QString dialog = QStringLiteral("ChangePassword");
+    ASSERT_TRUE(user.Click(QStringLiteral("ControlBar/Settings")));
+    ASSERT_TRUE(user.WaitVisible(settings));
+    ASSERT_TRUE(user.Click(settings + QStringLiteral("/\"Password\"")));
+    // The page scrolls its password part into the window (the button counts as shown where
+    // the page hides it too).
+    const QString change = settings + QStringLiteral("/\"Change password\"");
+    const QRect window = user.Look(settings).at;
+    ASSERT_TRUE(user.WaitState(
+        change, [&](const UserClient::State &s) { return s.shown && window.contains(s.at); },
+        "the change button scrolled into the settings"));
+    ASSERT_TRUE(user.Click(change));
+    ASSERT_TRUE(user.WaitVisible(dialog));
+    ASSERT_TRUE(user.TypeInto(dialog + QStringLiteral("/OldPassword"), QStringLiteral("user123")));
+    ASSERT_TRUE(user.TypeInto(dialog + QStringLiteral("/NewPassword"), QStringLiteral("user456")));
+    ASSERT_TRUE(
+        user.TypeInto(dialog + QStringLiteral("/NewPasswordAgain"), QStringLiteral("user457")));
     ASSERT_TRUE(user.Key(QStringLiteral("Return")));
-    EXPECT_TRUE(user.WaitHidden(QStringLiteral("ChairPassword")));
-    EXPECT_TRUE(user.WaitVisible(QStringLiteral("RoomWindow/ParticipantTree")));
+    const QString differ = QStringLiteral("CDlgPopMsg/\"The two new passwords differ.\"");
+    ASSERT_TRUE(user.WaitVisible(differ));
+    ASSERT_TRUE(user.Click(QStringLiteral("CDlgPopMsg/#1029")));
+    ASSERT_TRUE(user.WaitHidden(differ));
+    EXPECT_TRUE(user.Look(dialog).shown) << "the refused change stays open for correcting";
+
+    ASSERT_TRUE(
+        user.TypeInto(dialog + QStringLiteral("/NewPasswordAgain"), QStringLiteral("user456")));
+    ASSERT_TRUE(user.Key(QStringLiteral("Return")));
+    EXPECT_TRUE(user.WaitHidden(dialog));
 }
 
 // A link names a data server that does not answer, or a host name that does not resolve: one

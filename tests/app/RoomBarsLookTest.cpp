@@ -10,10 +10,12 @@
 #include "common/TestSupport.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/FoundationConstants.h"
+#include "login/DlgConfList.h"
 #include "login/DlgLogin.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgStatusBar.h"
 #include "ui/QvPngButton.h"
+#include "ui/StaticImage.h"
 #include "video/DlgVideo.h"
 #include "web/DlgWebMain.h"
 
@@ -138,13 +140,13 @@ TEST_P(RoomBarsLook, EachBarButtonShowsItsIconAndAStateChangeSwapsIt)
         EXPECT_GE(icon.width(), Scaled(16)) << qPrintable(Label(button));
     }
 
-    // Clicks that change a state: the camera, the microphone, the speaker. (The view lock is an
-    // administrator's without the chair's role, which this room's user is not; the control
-    // bar's own test swaps its icon.)
+    // Clicks that change a state: the camera, the microphone, the speaker, the raised hand.
+    // (The view lock is an administrator's without the chair's role, which this room's user is
+    // not; the control bar's own test swaps its icon.)
     CDlgStatusBar *status = m_room->GetStatusBar();
     const std::vector<CQvPngButton *> toggles = {
         status->Button(CDlgStatusBar::IdCamera), status->Button(CDlgStatusBar::IdMic),
-        status->Button(CDlgStatusBar::IdSpeaker)};
+        status->Button(CDlgStatusBar::IdSpeaker), status->Button(CDlgStatusBar::IdSpeak)};
     for (CQvPngButton *button : toggles) {
         ASSERT_TRUE(button->isVisible()) << qPrintable(Label(button));
         const QImage before = IconPicture(button);
@@ -200,7 +202,7 @@ TEST_P(RoomBarsLook, NarrowRoomsKeepEveryControlApartAndInside)
 
 TEST_P(RoomBarsLook, VideosKeepTheirShape)
 {
-    for (const int width : {955, 1280}) {
+    for (const int width : {800, 955, 1280}) {
         SCOPED_TRACE(width);
         ShowAt(width);
         std::vector<CDlgVideo *> showing;
@@ -271,6 +273,37 @@ TEST_P(RoomBarsLook, OnlyOneTitleBandIsDrawn)
     }
     EXPECT_EQ(runs, 1);
     EXPECT_NEAR(firstRunEnd + 1, Scaled(30), Scaled(2)) << "the band's height";
+}
+
+// Each window's logo (the log-in form's, the small one at the start of the conference list's,
+// the portal's and the room's title band) is a picture of its place's shape, not a wider one
+// squeezed into it.
+TEST_P(RoomBarsLook, EachWindowsLogoKeepsItsShape)
+{
+    CDlgLogin login;
+    login.InitDialog();
+    CDlgConfList list;
+    ST_CONF_ITEM item{};
+    item.confId = kOpenConf;
+    item.joinable = 1;
+    list.SetConfData({item}, 1, QStringLiteral("user"));
+    list.InitDialog();
+    CDlgWebMain portal;
+    portal.InitDialog();
+    ShowAt(1280);
+    for (QWidget *window : {static_cast<QWidget *>(&login), static_cast<QWidget *>(&list),
+                            static_cast<QWidget *>(&portal), static_cast<QWidget *>(m_room)}) {
+        SCOPED_TRACE(qPrintable(window->objectName()));
+        const auto *logo = window->findChild<CStaticImage *>(QStringLiteral("Logo"));
+        ASSERT_NE(logo, nullptr);
+        const QImage *image = logo->GetImage();
+        ASSERT_TRUE(image && !image->isNull());
+        const double place = double(logo->width()) / logo->height();
+        const double picture = double(image->width()) / image->height();
+        EXPECT_NEAR(place / picture, 1.0, 0.05)
+            << "a " << image->width() << "x" << image->height() << " picture in "
+            << qPrintable(Picture::Describe(logo->geometry()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndScales, RoomBarsLook,

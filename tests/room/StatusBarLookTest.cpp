@@ -111,6 +111,24 @@ TEST_P(StatusBarLook, NarrowBarsDropCaptionsThenMoveButtonsIntoTheMoreMenu)
         }
         for (CDlgStatusBar::ControlId id : keep)
             EXPECT_TRUE(Button(id)->isVisible()) << id;
+        // A level meter stands only beside a microphone or speaker button on the bar, not
+        // where one was before it went into the menu.
+        const QImage bar = shot.convertToFormat(QImage::Format_RGB32);
+        const QColor meter(0xDD, 0xDF, 0xE3);
+        // (The bar's border at both ends has the meter's colour.)
+        for (int x = 1; x + 1 < bar.width(); ++x) {
+            const bool painted = bar.pixelColor(x, bar.height() / 2) == meter;
+            if (!painted)
+                continue;
+            bool besideOne = false;
+            for (CDlgStatusBar::ControlId id : {CDlgStatusBar::IdMic, CDlgStatusBar::IdSpeaker}) {
+                const CQvPngButton *b = Button(id);
+                besideOne = besideOne
+                            || (b->isVisible() && x > b->geometry().right()
+                                && x <= b->geometry().right() + Scaled(10));
+            }
+            EXPECT_TRUE(besideOne) << "a meter at x " << x;
+        }
         // The menu lists the buttons that left, first, with their texts.
         const std::vector<CButtonCheck *> items = m_bar->PresenterMenu()->Items();
         const std::vector<UINT> &leaving = m_bar->OverflowIds();

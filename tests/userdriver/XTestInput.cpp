@@ -54,6 +54,12 @@ bool XTestInput::Open(const char *display)
     const xcb_keysym_t *symbols = xcb_get_keyboard_mapping_keysyms(map);
     m_symbols.assign(symbols, symbols + xcb_get_keyboard_mapping_keysyms_length(map));
     std::free(map);
+    // Nothing on a test's desktop holds a key on purpose: a key whose release a busy machine
+    // delays past the repeat delay must not repeat (a typed password would get a character
+    // twice).
+    const uint32_t repeatOff = XCB_AUTO_REPEAT_MODE_OFF;
+    xcb_change_keyboard_control(m_connection, XCB_KB_AUTO_REPEAT_MODE, &repeatOff);
+    Flush();
     return true;
 }
 

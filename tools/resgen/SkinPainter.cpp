@@ -134,14 +134,17 @@ void DrawClose(const Ctx &c)
 void DrawLogo(const Ctx &c)
 {
     const qreal side = c.r.height();
-    const QRectF mark(c.r.left() + 2, c.r.top() + 2, side - 4, side - 4);
+    const bool withText = c.r.width() > side * 1.5;
+    // The mark alone (a title band's small logo) stands in the middle of its picture.
+    const qreal left = withText ? c.r.left() + 2 : c.r.center().x() - (side - 4) / 2;
+    const QRectF mark(left, c.r.top() + 2, side - 4, side - 4);
     QLinearGradient g(mark.topLeft(), mark.bottomRight());
     g.setColorAt(0, kAccent.lighter(115));
     g.setColorAt(1, kAccentDark);
     FillRounded(c.p, mark, side * 0.22, g);
     const Ctx white{c.p, c.s, mark, Qt::white, c.icons, c.iconMissing};
     PaintThemeIcon(white, QStringLiteral("camera-web"), Qt::white);
-    if (c.r.width() > side * 1.5) {
+    if (withText) {
         QFont font(QStringLiteral("Sans"));
         font.setPixelSize(int(side * 0.42));
         font.setBold(true);
