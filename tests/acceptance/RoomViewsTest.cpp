@@ -231,7 +231,8 @@ TEST_F(RoomViewsTest, AFitChosenWhileViewingRedrawsTheOpenView)
 }
 
 // The chair views the user's shared screen in full screen and leaves it with Escape: the view
-// tells him "No program window to share" above its Refresh button.
+// tells him "No program window to share" above its Refresh button, which lays the room out
+// again.
 TEST_F(RoomViewsTest, LeavingFullScreenWhileViewingShowsTheHint)
 {
     ASSERT_NO_FATAL_FAILURE(EnterBoth());
@@ -254,6 +255,12 @@ TEST_F(RoomViewsTest, LeavingFullScreenWhileViewingShowsTheHint)
     EXPECT_EQ(m_chair->Look(refresh).text, QStringLiteral("Refresh"));
     EXPECT_TRUE(m_chair->WaitUntil([&] { return ShowsSomething(m_chair->Picture(refresh)); },
                                    "the Refresh button drawn"));
+    // Refresh lays the room out again, its bars and panels where they were: the next clicks
+    // find them.
     ASSERT_TRUE(m_chair->Click(refresh));
-    EXPECT_TRUE(m_chair->WaitState(kScreenView, Placed, "the shared screen still in view"));
+    ASSERT_TRUE(m_chair->Click(QStringLiteral("ControlBar/Settings")));
+    ASSERT_TRUE(m_chair->WaitVisible(QStringLiteral("\"System settings\"")));
+    ASSERT_TRUE(m_chair->Click(QStringLiteral("\"System settings\"/#1029")));
+    EXPECT_TRUE(m_chair->WaitState(kTree, Placed, "the participant panel in the room"));
+    EXPECT_TRUE(m_chair->WaitState(kScreenView, Placed, "the shared screen in view"));
 }
