@@ -190,7 +190,7 @@ void CDlgVideo::SetUserName(const QString &name)
     }
     m_pUserName->SetName(name);
     m_pUserName->Draw();
-    // Whom the window shows, for assistive technology (and the caption strip when shown).
+    // Whom the window shows, named for assistive technology.
     setAccessibleName(name);
 }
 
