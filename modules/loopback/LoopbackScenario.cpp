@@ -21,7 +21,7 @@
 //                     "maxUserCount" } ],
 //     "conferences": [ { "id", "name", "joinable", "password", "chairPassword",
 //                        "noChairPassword", "relayed", "maxSpeakers", "maxUserCount",
-//                        "recordable", "anonymousGuests",
+//                        "recordable", "anonymousGuests", "maxOpenDocs",
 //                        "participants": [ { "id", "name", "channels", "kind",
 //                                            "streamValue", "present", "frameRate",
 //                                            "department" } ],
@@ -155,6 +155,7 @@ bool LoopbackService::LoadScenarioJson(const QByteArray &json, QString *error)
         c.anonymousGuests = o.value(QLatin1String("anonymousGuests")).toBool(false);
         c.maxSpeakers = uint16_t(o.value(QLatin1String("maxSpeakers")).toInt(c.maxSpeakers));
         c.recordable = o.value(QLatin1String("recordable")).toBool(true);
+        c.maxOpenDocs = uint16_t(o.value(QLatin1String("maxOpenDocs")).toInt(c.maxOpenDocs));
         c.maxUserCount = uint32_t(o.value(QLatin1String("maxUserCount")).toInt(50));
         for (const QJsonValue &pv : o.value(QLatin1String("participants")).toArray()) {
             const QJsonObject po = pv.toObject();

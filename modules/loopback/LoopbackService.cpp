@@ -1096,6 +1096,7 @@ void LoopbackService::FillConfInfo(uint32_t confId, ST_CONF_INFO &info) const
     info.flags25 = 0x01;
     if (const ConfState *conf = FindConf(confId)) {
         info.maxSpeakers = conf->def.maxSpeakers;
+        info.maxOpenDocs = conf->def.maxOpenDocs;
         if (!conf->def.recordable)
             info.flags23 &= uint8_t(~0x02);
         info.maxBroadcastVideos = uint8_t(std::min<uint16_t>(conf->def.maxBroadcastVideos, 255));

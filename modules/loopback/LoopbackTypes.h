@@ -137,6 +137,7 @@ struct Conference
     uint16_t maxSpeakers = 4;
     uint16_t maxBroadcastVideos = 16;
     bool recordable = true;         // conference record byte 23 bit 1: it may be recorded
+    uint16_t maxOpenDocs = 10;      // documents open at once (the client adds 2 tabs)
     uint32_t maxUserCount = 50;
     uint8_t rotationIntervalUnits = 0;  // conference record byte 28: 5-second units (0: none)
     uint8_t rotationWindows = 0;        // conference record byte 27, bits 1..5

@@ -683,6 +683,8 @@ private:
     QPointer<CDlgDocPageTab> m_pDocTabs;
     std::mutex m_docCaptionMutex;
     std::map<uint32_t, QString> m_docCaptions;
+    // The last own document view that found every tab in use (it is told once).
+    uint32_t m_refusedDocView = 0;
     std::unique_ptr<XMainFrameScreenShare> m_pScreenShare;
     XMediaManager *m_pMedia = nullptr;
 

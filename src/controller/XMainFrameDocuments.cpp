@@ -173,11 +173,16 @@ void XMainFrame::OnDocEvent(uint16_t code, int32_t value, uint32_t value2)
             caption = CDlgDocPageTab::BoardCaption();
         QV_LOG_INFO("document view %u opened: %s", viewId, qUtf8Printable(caption));
         if (m_pDocTabs && !m_pDocTabs->AddItem(caption, viewId)) {
-            // Every tab is in use: a view without a tab could not be reached again.
+            // Every tab is in use: a view without a tab could not be reached again. The one
+            // who opened it closes it and is told, once (the file store and the library both
+            // report his view); the others have no tab free either and see it go.
             // The library numbers a user's views above the low half of his media base.
-            if ((viewId >> 16) == (GetSelfMediaBase() & 0xFFFF))
+            const bool own = (viewId >> 16) == (GetSelfMediaBase() & 0xFFFF);
+            if (own && m_refusedDocView != viewId) {
+                m_refusedDocView = viewId;
                 CloseDocView(viewId);
-            ShowDocOpenFailure(DocOpenNoView);
+                ShowDocOpenFailure(DocOpenNoView);
+            }
         }
         EnableDocToolBox();
         if (CDlgDoc *doc = GetDocWindow())

@@ -20,8 +20,10 @@ public:
     std::uint8_t ScreenState() const override { return m_frame.GetStateByte(); }
     void RelayoutRoom() override
     {
+        // The room laid out again as it stands, its bars and panels in place: laid out with
+        // the panels moved away, it showed the screen alone with no way back to the room.
         if (CQVClientDlg *room = m_frame.GetRoomWindow())
-            room->LayoutPanels(1);
+            room->LayoutPanels(0);
     }
     void DragRoom() override
     {

@@ -188,6 +188,7 @@ void CDlgSysSetChild::Build()
     }
 
     auto *fit = new CComboBoxXP(m_pContent, IdFitMode);
+    fit->setObjectName(QStringLiteral("FitMode"));
     fit->m_bListOnly = true;
     fit->setGeometry(Scaled(250), Scaled(351), Scaled(120), Scaled(20));
     m_controls[IdFitMode] = fit;

@@ -167,6 +167,7 @@ void CMyTreeCtrl::CreatePanels()
             return panel;
         };
         m_pContextPanel = make(panelParent, 3, kImgPanel);
+        m_pContextPanel->setObjectName(QStringLiteral("ParticipantMenu"));
         if (m_model.GetMode() != CParticipantTree::SpeakersTree)
             m_pBroadcastPanel = make(panelParent, 2, kImgPanel);
         m_pVideoPanel = make(panelParent, 1, kImgPanel);

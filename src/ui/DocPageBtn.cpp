@@ -18,6 +18,8 @@ namespace {
 constexpr int kLongNameCurrent = 122;
 constexpr int kLongNameOther = 144;
 constexpr int kCloseMarkWidth = 22;
+// The close mark's icon, centred on the close area.
+constexpr int kCloseIconSide = 16;
 } // namespace
 
 CDocPageBtn::CDocPageBtn(QWidget *parent, int id) : CQvPngButton(parent, id)
@@ -79,25 +81,39 @@ void CDocPageBtn::DrawItem(QPainter &painter)
     painter.fillRect(rect(), QColor(221, 221, 221));
     const Choice choice = CurrentChoice();
     const QImage *image = GetImage(choice.image);
-    if (image && !image->isNull())
+    if (image && image->isNull())
+        image = nullptr;
+    // A skin made for the tab covers it whole, its close mark included. A smaller image is an
+    // icon: stretched over the tab it would hide the caption and show its mark where no click
+    // closes, so the current tab shows it as its close mark, in the close area.
+    const bool plate = image && image->width() * 2 >= width();
+    if (plate)
         painter.drawImage(rect(), *image);
-    else if (ImagesRequested())
+    else if (!image && ImagesRequested())
         DrawFallback(painter, rect(), choice);
-    if (!image && GetCheck()) {
-        // Without skin the close mark of the current tab is drawn here.
-        const QRect area = CloseArea();
+    if (!plate && GetCheck())
+        DrawCloseMark(painter, image);
+    DrawButtonText(painter, ColorFromRef(GetTextColor(choice.colour)));
+}
+
+void CDocPageBtn::DrawCloseMark(QPainter &painter, const QImage *icon)
+{
+    const QRect area = CloseArea();
+    const QPoint c = area.center();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (icon) {
+        const int side = Scaled(kCloseIconSide);
+        painter.drawImage(QRect(c.x() - side / 2, c.y() - side / 2, side, side), *icon);
+    } else {
         const int side = std::min(area.width(), area.height()) - 2;
-        const QPoint c = area.center();
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(QColor(0x66, 0x66, 0x66), 1.5));
         painter.drawLine(QPointF(c.x() - side / 2.0, c.y() - side / 2.0),
                          QPointF(c.x() + side / 2.0, c.y() + side / 2.0));
         painter.drawLine(QPointF(c.x() + side / 2.0, c.y() - side / 2.0),
                          QPointF(c.x() - side / 2.0, c.y() + side / 2.0));
-        painter.restore();
     }
-    DrawButtonText(painter, ColorFromRef(GetTextColor(choice.colour)));
+    painter.restore();
 }
 
 void CDocPageBtn::DrawButtonText(QPainter &painter, const QColor &color)

@@ -35,6 +35,8 @@ protected:
 
 private:
     void Notify(WPARAM action);
+    // The current tab's close mark in its close area: the icon when there is one.
+    void DrawCloseMark(QPainter &painter, const QImage *icon);
 
     int m_nViewId = -1;
     int m_nNameWidth = 0;

@@ -29,7 +29,9 @@ CDlgScreenPlay::CDlgScreenPlay(QWidget *parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     m_hBar = new QScrollBar(Qt::Horizontal, this);
+    m_hBar->setObjectName(QStringLiteral("ScreenHScroll"));
     m_vBar = new QScrollBar(Qt::Vertical, this);
+    m_vBar->setObjectName(QStringLiteral("ScreenVScroll"));
     m_hBar->hide();
     m_vBar->hide();
     connect(m_hBar, &QScrollBar::valueChanged, this,
@@ -37,13 +39,17 @@ CDlgScreenPlay::CDlgScreenPlay(QWidget *parent)
     connect(m_vBar, &QScrollBar::valueChanged, this,
             [this](int value) { ScrollBy(0, value - m_scroll.y()); });
     m_hint = new QLabel(this);
+    m_hint->setObjectName(QStringLiteral("ScreenHint"));
     QPalette palette = m_hint->palette();
     palette.setColor(QPalette::WindowText, ColorFromRef(0x666666));
     m_hint->setPalette(palette);
     m_hint->setAlignment(Qt::AlignCenter);
     m_hint->hide();
     m_refresh = new CQvPngButton(this, kIdRefresh);
-    m_refresh->SetTextColors(0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF);
+    m_refresh->setObjectName(QStringLiteral("ScreenRefresh"));
+    // The dialogs' white-captioned plate: over the dark view a bare caption is all a user
+    // would find of the button.
+    m_refresh->SetDialogFace(CQvPngButton::FacePrimary);
     m_refresh->hide();
     connect(m_refresh, &QAbstractButton::clicked, this, [this] {
         if (m_host)
@@ -202,6 +208,10 @@ void CDlgScreenPlay::PlaceHint()
 void CDlgScreenPlay::resizeEvent(QResizeEvent *event)
 {
     CLayoutContentWnd::resizeEvent(event);
+    // One to one, the bars follow the window: a window made smaller than the screen it shows
+    // needs them to reach the rest, a larger one no more.
+    if (m_fitMode == 1 && !m_remote.isEmpty() && !m_hint->isVisibleTo(this))
+        OnInitScrollbars(m_remote.width(), m_remote.height());
     PlaceBars();
     PlaceHint();
 }

@@ -7,8 +7,8 @@
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
 
+#include <QAbstractButton>
 #include <QCursor>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -16,12 +16,48 @@ constexpr unsigned kSpeakOn = 200;
 constexpr unsigned kSpeakOff = 204;
 constexpr unsigned kVideoOff = 198;
 constexpr unsigned kVideoOn = 202;
+
+// One of the indicator's check buttons: the skin image of its state.
+class IndicatorButton : public QAbstractButton
+{
+public:
+    IndicatorButton(unsigned on, unsigned off, QWidget *parent)
+        : QAbstractButton(parent), m_on(on), m_off(off)
+    {
+        setCheckable(true);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    // The participant's record checks it, not the click.
+    void nextCheckState() override {}
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        if (const QImage *image = CConfigManger::Instance().LoadPNG(isChecked() ? m_on : m_off))
+            painter.drawImage(rect(), *image);
+    }
+
+private:
+    unsigned m_on;
+    unsigned m_off;
+};
 } // namespace
 
 CDlgSpeek::CDlgSpeek(ILayoutHost *host, QWidget *parent) : CWndT<QWidget>(parent), m_pHost(host)
 {
     setAttribute(Qt::WA_NoSystemBackground);
     resize(Scaled(76), Scaled(37));
+    const int size = Scaled(36);
+    m_pSpeakButton = new IndicatorButton(kSpeakOn, kSpeakOff, this);
+    m_pSpeakButton->setObjectName(QStringLiteral("SpeakButton"));
+    m_pSpeakButton->setGeometry(0, 0, size, size);
+    m_pVideoButton = new IndicatorButton(kVideoOn, kVideoOff, this);
+    m_pVideoButton->setObjectName(QStringLiteral("VideoButton"));
+    m_pVideoButton->setGeometry(Scaled(36 + 4), 0, size, size);
+    QObject::connect(m_pSpeakButton, &QAbstractButton::clicked, this, [this] { OnSpeakButton(); });
+    QObject::connect(m_pVideoButton, &QAbstractButton::clicked, this, [this] { OnVideoButton(); });
 }
 
 void CDlgSpeek::SetRect(int left, int top, int right, int bottom)
@@ -41,18 +77,22 @@ void CDlgSpeek::StopHoverTimer()
 
 void CDlgSpeek::SetSpeakState(bool on)
 {
-    if (m_bSpeak == on)
-        return;
-    m_bSpeak = on;
-    update();
+    m_pSpeakButton->setChecked(on);
 }
 
 void CDlgSpeek::SetHighlight(bool on)
 {
-    if (m_bVideo == on)
-        return;
-    m_bVideo = on;
-    update();
+    m_pVideoButton->setChecked(on);
+}
+
+bool CDlgSpeek::GetSpeakState() const
+{
+    return m_pSpeakButton->isChecked();
+}
+
+bool CDlgSpeek::GetHighlight() const
+{
+    return m_pVideoButton->isChecked();
 }
 
 void CDlgSpeek::RefreshState()
@@ -98,16 +138,6 @@ void CDlgSpeek::OnVideoButton()
         m_pHost->SwitchVideo(m_wMediaId, true);
 }
 
-int CDlgSpeek::ButtonAt(const QPoint &point) const
-{
-    const int size = Scaled(36);
-    if (QRect(0, 0, size, size).contains(point))
-        return kSpeakButton;
-    if (QRect(Scaled(40), 0, size, size).contains(point))
-        return kVideoButton;
-    return 0;
-}
-
 void CDlgSpeek::OnTimer(UINT_PTR id)
 {
     if (id != kHoverTimer)
@@ -118,26 +148,4 @@ void CDlgSpeek::OnTimer(UINT_PTR id)
         hide();
         StopHoverTimer();
     }
-}
-
-void CDlgSpeek::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    const int size = Scaled(36);
-    CConfigManger &config = CConfigManger::Instance();
-    if (const QImage *speak = config.LoadPNG(m_bSpeak ? kSpeakOn : kSpeakOff))
-        painter.drawImage(QRect(0, 0, size, size), *speak);
-    if (const QImage *video = config.LoadPNG(m_bVideo ? kVideoOn : kVideoOff))
-        painter.drawImage(QRect(Scaled(36 + 4), 0, size, size), *video);
-}
-
-void CDlgSpeek::mousePressEvent(QMouseEvent *event)
-{
-    const int button = ButtonAt(event->position().toPoint());
-    if (button == kSpeakButton)
-        OnSpeakButton();
-    else if (button == kVideoButton)
-        OnVideoButton();
-    else
-        QWidget::mousePressEvent(event);
 }

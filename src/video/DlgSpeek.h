@@ -6,10 +6,12 @@
 #include <QWidget>
 
 class ILayoutHost;
+class QAbstractButton;
 
-// The speaking indicator over a video window: whether the participant speaks (button 1056) and
-// whether his video channel is received (button 1240). A privileged user grants or takes back
-// the floor and switches the channel with one click.
+// The speaking indicator over a video window: whether the participant speaks (check button
+// 1056, "SpeakButton") and whether his video channel is received (check button 1240,
+// "VideoButton"). A privileged user grants or takes back the floor and switches the channel
+// with one click; the buttons are checked by the participant's record, never by the click.
 class CDlgSpeek : public CWndT<QWidget>
 {
 public:
@@ -28,25 +30,22 @@ public:
     void StopHoverTimer();
     void SetSpeakState(bool on);
     void SetHighlight(bool on);
-    bool GetSpeakState() const { return m_bSpeak; }
-    bool GetHighlight() const { return m_bVideo; }
+    bool GetSpeakState() const;
+    bool GetHighlight() const;
     // Reads the participant's record and shows his speaking and channel state.
     void RefreshState();
 
     // The two buttons.
     void OnSpeakButton();
     void OnVideoButton();
-    int ButtonAt(const QPoint &point) const;
 
 protected:
     void OnTimer(UINT_PTR id) override;
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     ILayoutHost *m_pHost;
     uint16_t m_wMediaId = 0;
     QRect m_ownerRect;
-    bool m_bSpeak = false;
-    bool m_bVideo = false;
+    QAbstractButton *m_pSpeakButton = nullptr;
+    QAbstractButton *m_pVideoButton = nullptr;
 };

@@ -190,6 +190,8 @@ void CDlgVideo::SetUserName(const QString &name)
     }
     m_pUserName->SetName(name);
     m_pUserName->Draw();
+    // Whom the window shows, named for assistive technology.
+    setAccessibleName(name);
 }
 
 QString CDlgVideo::GetUserName() const

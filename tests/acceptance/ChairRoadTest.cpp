@@ -57,18 +57,6 @@ int WindowsWithPicture(UserClient &client)
     return count;
 }
 
-// Claims the chair from the control bar's More panel with the password typed into the prompt
-// and Enter.
-bool ClaimChair(UserClient &client, const QString &password)
-{
-    const QString item = QStringLiteral("\"Become administrator\"");
-    return client.Click(kMore) && client.WaitVisible(item) && client.Click(item)
-           && client.WaitVisible(QStringLiteral("ChairPassword"))
-           && client.TypeInto(QStringLiteral("ChairPassword/Password"), password)
-           && client.Key(QStringLiteral("Return"))
-           && client.WaitHidden(QStringLiteral("ChairPassword"));
-}
-
 } // namespace
 
 // (1) The chair claims the chair with the conference's password (a wrong one is refused with

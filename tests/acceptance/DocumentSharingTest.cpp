@@ -8,7 +8,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
+
+#include <optional>
 
 namespace {
 
@@ -24,7 +29,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
-        const QByteArray scenario = AnonymousGuestScenario(kGuestConference);
+        const QByteArray scenario = Scenario();
         ASSERT_FALSE(scenario.isEmpty());
         const QString path = m_folder.filePath(QStringLiteral("scenario.json"));
         QFile file(path);
@@ -33,6 +38,8 @@ protected:
         file.close();
         ASSERT_TRUE(m_server.Start(10000, path)) << m_server.Log().constData();
     }
+
+    virtual QByteArray Scenario() const { return AnonymousGuestScenario(kGuestConference); }
 
     UserClient &StartChair(uint32_t conference)
     {
@@ -78,6 +85,29 @@ protected:
                && client.WaitHidden(message);
     }
 
+    // A copy of the test document under another name.
+    QString CopyDocument(const QString &name)
+    {
+        const QString path = m_folder.filePath(name);
+        const QString pdf = QCoreApplication::applicationDirPath() + QStringLiteral("/DocPages.pdf");
+        return QFile::copy(pdf, path) ? path : QString();
+    }
+
+    // A document's tab in the room's strip, found by its caption.
+    static QString TabOf(const QString &caption)
+    {
+        return QStringLiteral("ControlBar/CDlgDocPageTab/\"%1\"").arg(caption);
+    }
+
+    // The document tabs the strip shows.
+    static int ShownTabs(UserClient &client)
+    {
+        int tabs = 0;
+        for (const QString &line : client.Tree(QStringLiteral("ControlBar/CDlgDocPageTab")))
+            tabs += line.contains(QStringLiteral("|CDocPageBtn|")) ? 1 : 0;
+        return tabs;
+    }
+
     QString WriteFile(const QString &name)
     {
         const QString path = m_folder.filePath(name);
@@ -93,6 +123,51 @@ protected:
     inline static const QString kTree = QStringLiteral("RoomWindow/ParticipantTree");
     inline static const QString kMore = QStringLiteral("RoomWindow/CDlgStatusBar/\"More\"");
     inline static const QString kPage = QStringLiteral("RoomWindow/CDlgDoc/#1312");
+};
+
+// The conference lets two documents be open; the room has a tab for each of four.
+class DocumentTabsTest : public DocumentSharingTest
+{
+protected:
+    static constexpr int kMaxOpenDocs = 2;
+
+    QByteArray Scenario() const override
+    {
+        QJsonObject scenario =
+            QJsonDocument::fromJson(DocumentSharingTest::Scenario()).object();
+        QJsonArray conferences = scenario.value(QStringLiteral("conferences")).toArray();
+        for (QJsonValueRef entry : conferences) {
+            QJsonObject c = entry.toObject();
+            if (c.value(QStringLiteral("id")).toInt() == int(kConference))
+                c.insert(QStringLiteral("maxOpenDocs"), kMaxOpenDocs);
+            entry = c;
+        }
+        scenario.insert(QStringLiteral("conferences"), conferences);
+        return QJsonDocument(scenario).toJson();
+    }
+
+    // Where the tab's close mark shows, as fractions of the tab: the middle of its dark grey
+    // (the caption is coloured); none when the tab shows no such pixel.
+    static std::optional<QPointF> CloseMark(const QImage &tab)
+    {
+        if (tab.isNull())
+            return std::nullopt;
+        const QImage image = tab.convertToFormat(QImage::Format_RGB32);
+        QRect mark;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = QColor::fromRgb(image.pixel(x, y));
+                const int high = std::max({c.red(), c.green(), c.blue()});
+                const int low = std::min({c.red(), c.green(), c.blue()});
+                if (high < 140 && high - low < 40)
+                    mark |= QRect(x, y, 1, 1);
+            }
+        }
+        if (mark.isEmpty())
+            return std::nullopt;
+        const QPointF centre = QRectF(mark).center();
+        return QPointF(centre.x() / image.width(), centre.y() / image.height());
+    }
 };
 
 } // namespace
@@ -183,4 +258,68 @@ TEST_F(DocumentSharingTest, ALostConnectionTakesTheSharedDocumentsTabAway)
         EXPECT_TRUE(client->WaitHidden(QStringLiteral("CDlgReconnect"), 60));
         EXPECT_TRUE(client->WaitVisible(kTree));
     }
+}
+
+// The conference lets two documents be open, and the room opens two more: the presenter
+// shares four and each has its tab in both rooms. The fifth finds no tab: the presenter is told
+// once to close one first, the chair is told nothing, and neither room shows it. The presenter
+// closes the shown document by the close mark he sees on its tab; then the fifth goes up.
+TEST_F(DocumentTabsTest, TheRoomOpensTwoDocumentsMoreThanTheConferenceAllows)
+{
+    UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
+    UserClient &chair = StartChair(kConference);
+    ASSERT_TRUE(MakePresenter(chair, user, QStringLiteral("user")));
+    constexpr int kTabs = kMaxOpenDocs + 2;
+    for (int i = 1; i <= kTabs; ++i) {
+        const QString name = QStringLiteral("Doc%1.pdf").arg(i);
+        const QString path = CopyDocument(name);
+        ASSERT_FALSE(path.isEmpty());
+        ASSERT_TRUE(ShareLocalFile(user, path));
+        for (UserClient *client : {&user, &chair}) {
+            SCOPED_TRACE(qPrintable(client->Name()));
+            ASSERT_TRUE(client->WaitVisible(TabOf(name)));
+        }
+    }
+
+    const QString tooMany = QStringLiteral("Too many documents are open; close one first.");
+    const QString fifth = CopyDocument(QStringLiteral("Doc5.pdf"));
+    ASSERT_TRUE(ShareLocalFile(user, fifth));
+    ASSERT_TRUE(Acknowledge(user, tooMany)) << "told once: no second message stays";
+    for (UserClient *client : {&user, &chair}) {
+        SCOPED_TRACE(qPrintable(client->Name()));
+        EXPECT_EQ(ShownTabs(*client), kTabs);
+        EXPECT_FALSE(client->Look(TabOf(QStringLiteral("Doc5.pdf"))).shown);
+    }
+    EXPECT_FALSE(chair.Look(QStringLiteral("CDlgPopMsg")).shown) << "the chair opened nothing";
+
+    // The shown document's tab and its close mark.
+    QString shown;
+    ASSERT_TRUE(user.WaitUntil(
+        [&] {
+            for (int i = 1; i <= kTabs && shown.isEmpty(); ++i) {
+                const QString name = QStringLiteral("Doc%1.pdf").arg(i);
+                if (user.Look(TabOf(name)).checked)
+                    shown = name;
+            }
+            return !shown.isEmpty();
+        },
+        "a document's tab checked"));
+    const std::optional<QPointF> mark = CloseMark(user.Picture(TabOf(shown)));
+    ASSERT_TRUE(mark.has_value()) << "the shown document's tab has a close mark";
+    ASSERT_TRUE(user.Click(TabOf(shown), mark->x(), mark->y()));
+    ASSERT_TRUE(user.WaitVisible(QStringLiteral("CDlgPopMsg/\"Close the shared document?\"")))
+        << "the close mark closes";
+    ASSERT_TRUE(user.Click(QStringLiteral("CDlgPopMsg/\"OK\"")));
+    for (UserClient *client : {&user, &chair}) {
+        SCOPED_TRACE(qPrintable(client->Name()));
+        EXPECT_TRUE(client->WaitHidden(TabOf(shown)));
+    }
+
+    ASSERT_TRUE(ShareLocalFile(user, fifth));
+    for (UserClient *client : {&user, &chair}) {
+        SCOPED_TRACE(qPrintable(client->Name()));
+        EXPECT_TRUE(client->WaitVisible(TabOf(QStringLiteral("Doc5.pdf"))));
+        EXPECT_EQ(ShownTabs(*client), kTabs);
+    }
+    EXPECT_FALSE(chair.Look(QStringLiteral("CDlgPopMsg")).shown);
 }

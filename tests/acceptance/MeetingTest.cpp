@@ -75,3 +75,13 @@ UserClient &MeetingTest::EnterConference(const QString &account, const QString &
         << account.toStdString() << " did not enter " << conference;
     return client;
 }
+
+bool MeetingTest::ClaimChair(UserClient &client, const QString &password)
+{
+    const QString item = QStringLiteral("\"Become administrator\"");
+    return client.Click(QStringLiteral("ControlBar/More")) && client.WaitVisible(item)
+           && client.Click(item) && client.WaitVisible(QStringLiteral("ChairPassword"))
+           && client.TypeInto(QStringLiteral("ChairPassword/Password"), password)
+           && client.Key(QStringLiteral("Return"))
+           && client.WaitHidden(QStringLiteral("ChairPassword"));
+}

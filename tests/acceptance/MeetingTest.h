@@ -42,6 +42,9 @@ protected:
     // and the client returned as it is.
     UserClient &EnterConference(const QString &account, const QString &password,
                                 uint32_t conference = kConference);
+    // Claims the chair from the control bar's More panel with the password typed into the
+    // prompt and Enter.
+    static bool ClaimChair(UserClient &client, const QString &password);
 
     // The desktops of the clients started from now on run a compositing manager.
     bool m_compositing = false;

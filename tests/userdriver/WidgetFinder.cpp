@@ -285,7 +285,10 @@ QString Text(const QWidget *widget)
         return label->GetWindowText();
     if (widget->isWindow())
         return widget->windowTitle();
-    return widget->property("text").toString();
+    // A widget that draws its own content may name it for assistive technology (whom a video
+    // window shows).
+    const QString text = widget->property("text").toString();
+    return text.isEmpty() ? widget->accessibleName() : text;
 }
 
 std::optional<Target> Find(const QString &selector)
