@@ -511,6 +511,12 @@ void CDlgTestAVideo::OnCommand(int id)
     }
 }
 
+void CDlgTestAVideo::reject()
+{
+    // A test left running would go on unseen: the own microphone on the speaker, the test sound.
+    OnCommand(IdClose);
+}
+
 // ---- Audio ---------------------------------------------------------------------------------
 
 void CDlgTestAVideo::FillAudioLists()

@@ -240,7 +240,8 @@ TEST_F(SoundTest, TheMicrophoneTestShownAgainIsStillRunningAndItsButtonStopsAndS
 
 // The audio test's speaker test plays the test sound through the chosen speaker, at the
 // speaker's volume, whole and in order, and its meter moves with it; stopped, the speaker is
-// silent again and the meter dark.
+// silent again and the meter dark, and so it is when the test's window is closed while the
+// sound plays.
 TEST_F(SoundTest, TheSpeakerTestPlaysItsSoundOnTheSpeaker)
 {
     m_speaker = m_folder.filePath(QStringLiteral("user-speaker.wav"));
@@ -281,4 +282,28 @@ TEST_F(SoundTest, TheSpeakerTestPlaysItsSoundOnTheSpeaker)
                            played));
     EXPECT_TRUE(user.WaitUntil([&] { return user.Picture(kSpeakerMeter) == dark; },
                                "the speaker meter to go dark", 10));
+
+    // Started again and the test closed by the window manager's close key: the speaker falls
+    // silent as with the close button.
+    if (!user.OnX())
+        return;
+    ASSERT_TRUE(user.Click(kSpeakerTestButton));
+    ASSERT_TRUE(user.WaitText(kSpeakerTestButton, QStringLiteral("Stop test")));
+    EXPECT_TRUE(WaitPlayed(user, [](const std::vector<std::int16_t> &p) {
+        return p.size() > std::size_t(kRate) && Peak(p, p.size() - kRate, p.size()) > 500;
+    }, played)) << "the test sound did not play again";
+    ASSERT_TRUE(user.Key(QStringLiteral("Alt+F4")));
+    ASSERT_TRUE(user.WaitHidden(kAvTest));
+    // What the speaker had played when the window was seen closed; a block on its way may
+    // follow, the rest of the sound (seconds of it) may not.
+    const std::size_t closed = ReadSamples(m_speaker, 44).size();
+    ASSERT_TRUE(WaitPlayed(user, [](const std::vector<std::int16_t> &p) { return SilentFor(p, 1); },
+                           played))
+        << "the test sound plays on after its window closed";
+    std::size_t end = played.size();
+    while (end > 0 && std::abs(int(played[end - 1])) < 500)
+        --end;
+    EXPECT_LE(end, closed + std::size_t(kRate / 10))
+        << "the test sound played on for " << (end - closed) * 1000 / kRate
+        << " ms after its window closed";
 }

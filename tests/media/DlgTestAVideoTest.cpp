@@ -174,6 +174,22 @@ TEST_F(AvTestOnStandIn, ShownAgainItShowsTheRunningTestsAndTheirButtonsStopThem)
     }
 }
 
+// Closed by the window manager, the dialog ends its tests as its close button does: the own
+// microphone is no longer heard and the test sound stops.
+TEST_F(AvTestOnStandIn, ClosedByTheWindowManagerItEndsItsTests)
+{
+    SetOption(IAudioEngine::OptionLocalPlay, 0);
+    m_dialog->ShowCentered();
+    m_dialog->OnCommand(CDlgTestAVideo::IdSpeakerTest);
+    m_dialog->OnCommand(CDlgTestAVideo::IdMicTest);
+    ASSERT_EQ(Option(IAudioEngine::OptionLocalPlay), 1);
+    m_dialog->close();
+    EXPECT_FALSE(m_dialog->isVisible());
+    EXPECT_FALSE(m_dialog->IsSpeakerTestRunning());
+    EXPECT_FALSE(m_dialog->IsMicTestRunning());
+    EXPECT_EQ(Option(IAudioEngine::OptionLocalPlay), 0);
+}
+
 TEST_F(AvTestOnStandIn, AVolumeSetElsewhereShowsInTheSlider)
 {
     m_dialog->ShowCentered();
