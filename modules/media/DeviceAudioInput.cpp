@@ -37,10 +37,11 @@ bool DeviceAudioInput::Open()
     if (!format.isValid())
         return false;
     m_source = std::make_unique<QAudioSource>(m_device, format);
-    // The device hands over what it captured a block at a time (PulseAudio's fragment is the
-    // buffer's size): a block leaves about when it was spoken, and the others' jitter buffers,
-    // which hold 60 ms at most, never get a burst longer than that.
-    m_source->setBufferSize(kBlockSamples * 2);
+    // The device hands over what it captured half a block at a time (PulseAudio's fragment is
+    // the buffer's size, and Qt looks for it as often): a block leaves within 10 ms of being
+    // spoken, and the others' jitter buffers, which hold 60 ms at most, get no burst. Looked
+    // for once a block, a fragment just missed waited a whole block and two left at once.
+    m_source->setBufferSize(kBlockSamples / 2 * 2);
     m_io = m_source->start();
     if (!m_io) {
         QV_LOG_WARN("audio: capturing from %s did not start",

@@ -7,6 +7,16 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QObject>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// How soon a device that had no room is offered the rest again: a fraction of a block.
+constexpr int kFeedMs = 5;
+
+} // namespace
 
 DeviceAudioOutput::DeviceAudioOutput(const QAudioDevice &device)
     : m_device(device)
@@ -54,20 +64,50 @@ bool DeviceAudioOutput::Open()
         m_sink.reset();
         return false;
     }
+    m_waiting.clear();
+    m_feedTimer = std::make_unique<QTimer>();
+    m_feedTimer->setTimerType(Qt::PreciseTimer);
+    m_feedTimer->setInterval(kFeedMs);
+    QObject::connect(m_feedTimer.get(), &QTimer::timeout, m_thread.Context(), [this] { Feed(); });
     return true;
 }
 
 void DeviceAudioOutput::Play(const QByteArray &pcm)
 {
-    if (!m_io || m_sink->bytesFree() < pcm.size())
+    if (!m_io)
         return;
-    m_io->write(pcm);
+    m_waiting += pcm;
+    Feed();
+    if (m_waiting.size() > kMostWaitingBytes)
+        m_waiting.remove(0, m_waiting.size() - kMostWaitingBytes);
+}
+
+void DeviceAudioOutput::Feed()
+{
+    if (!m_io)
+        return;
+    // A device that ran dry (or has not begun) goes on from an empty buffer, where the next
+    // block a little late runs it dry again, and again: it gets a cushion of silence first.
+    if (!m_waiting.isEmpty() && m_sink->state() == QAudio::IdleState)
+        m_waiting.prepend(QByteArray(kCushionBytes, 0));
+    // Whole samples, as many as the device has room for.
+    const qsizetype room = qsizetype(m_sink->bytesFree()) & ~qsizetype(1);
+    const qsizetype size = std::min(room, m_waiting.size());
+    const qint64 written = size > 0 ? m_io->write(m_waiting.constData(), size) : 0;
+    if (written > 0)
+        m_waiting.remove(0, qsizetype(written));
+    if (m_waiting.isEmpty())
+        m_feedTimer->stop();
+    else if (!m_feedTimer->isActive())
+        m_feedTimer->start();
 }
 
 void DeviceAudioOutput::Close()
 {
+    m_feedTimer.reset();
     if (m_sink)
         m_sink->stop();
     m_sink.reset();
     m_io = nullptr;
+    m_waiting.clear();
 }

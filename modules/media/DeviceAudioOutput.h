@@ -4,18 +4,28 @@
 #include "AudioOutput.h"
 
 #include <QAudioDevice>
+#include <QByteArray>
 
 #include <memory>
 
 class QAudioSink;
 class QIODevice;
+class QTimer;
 
 // The speaker: a QAudioSink on the chosen playback device, 16-bit mono at 16 kHz, on a thread
-// of its own. A block the sink has no room for is dropped, so the sound stays current instead
-// of falling behind.
+// of its own. A device takes its sound in pieces of its own size and at its own moments, not in
+// the room's 20 ms blocks: what it has no room for yet waits here and goes as soon as there is
+// room, and a device that ran dry starts again with a cushion of silence. Of what waits, at most
+// kMostWaitingBytes are kept (the oldest go first), so that the sound stays current when the
+// device falls behind the room's mix.
 class DeviceAudioOutput final : public AudioOutput
 {
 public:
+    // A block of the room's mix.
+    static constexpr int kMostWaitingBytes = kSampleRate / 50 * 2;
+    // Two blocks: what the device holds at least after it ran dry, against the next late one.
+    static constexpr int kCushionBytes = kSampleRate / 25 * 2;
+
     explicit DeviceAudioOutput(const QAudioDevice &device);
     ~DeviceAudioOutput() override;
 
@@ -27,10 +37,14 @@ private:
     // On the playback thread.
     bool Open();
     void Play(const QByteArray &pcm);
+    // Hands the device what it has room for of what waits; looks again soon while some waits.
+    void Feed();
     void Close();
 
     QAudioDevice m_device;
     AudioDeviceThread m_thread;
     std::unique_ptr<QAudioSink> m_sink;     // made, used and ended on m_thread
+    std::unique_ptr<QTimer> m_feedTimer;    // on m_thread
     QIODevice *m_io = nullptr;
+    QByteArray m_waiting;
 };

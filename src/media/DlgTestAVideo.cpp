@@ -511,6 +511,12 @@ void CDlgTestAVideo::OnCommand(int id)
     }
 }
 
+void CDlgTestAVideo::reject()
+{
+    // A test left running would go on unseen: the own microphone on the speaker, the test sound.
+    OnCommand(IdClose);
+}
+
 // ---- Audio ---------------------------------------------------------------------------------
 
 void CDlgTestAVideo::FillAudioLists()
@@ -522,22 +528,25 @@ void CDlgTestAVideo::FillAudioLists()
     m_nAgc = Profile::GetPrivateProfileInt(kAudioConfig, QStringLiteral("AGC"), 0, ini);
     m_agc->setChecked(m_nAgc != 0);
 
+    // A test still running (the dialog is shown again while it is open) keeps its device and
+    // its button stops it.
     XMediaManager *media = Media();
-    const auto fill = [](CComboBoxXP *combo, CQvPngButton *button, int count, int &chosen,
-                         const std::function<QString(int)> &name) {
+    const auto fill = [](CComboBoxXP *combo, CQvPngButton *button, bool testing, int count,
+                         int &chosen, const std::function<QString(int)> &name) {
         combo->clear();
         for (int i = 0; i < count; ++i)
             combo->addItem(name(i));
         if (chosen < 0 || chosen >= count)
             chosen = 0;
         combo->setCurrentIndex(count > 0 ? chosen : -1);
-        combo->setEnabled(count > 0);
+        combo->setEnabled(count > 0 && !testing);
         button->EnableWindow(count > 0);
     };
-    fill(m_speaker, m_speakerTest, media ? media->Library().PlaybackDeviceCount() : 0, m_nPlayer,
+    fill(m_speaker, m_speakerTest, m_bSpeakerTest,
+         media ? media->Library().PlaybackDeviceCount() : 0, m_nPlayer,
          [media](int i) { return media->Library().PlaybackDeviceName(i); });
-    fill(m_mic, m_micTest, media ? media->Library().CaptureDeviceCount() : 0, m_nCapture,
-         [media](int i) { return media->Library().CaptureDeviceName(i); });
+    fill(m_mic, m_micTest, m_bMicTest, media ? media->Library().CaptureDeviceCount() : 0,
+         m_nCapture, [media](int i) { return media->Library().CaptureDeviceName(i); });
 
     if (Engine()) {
         int32_t value = 0;
@@ -552,8 +561,9 @@ void CDlgTestAVideo::FillAudioLists()
             slider->SetPos(volume);
             text->setText(Percent(volume));
         }
-        m_micTest->SetWindowText(GetLangString(kTextMicTest));
-        m_speakerTest->SetWindowText(GetLangString(kTextSpeakerTest));
+        m_micTest->SetWindowText(GetLangString(m_bMicTest ? kTextStopTest : kTextMicTest));
+        m_speakerTest->SetWindowText(
+            GetLangString(m_bSpeakerTest ? kTextStopTest : kTextSpeakerTest));
     }
 }
 

@@ -106,6 +106,8 @@ public:
     void SetSoundFile(const QString &path);
 
 protected:
+    // Closed by the window manager (its close key): as the close button.
+    void reject() override;
     void OnTimer(UINT_PTR id) override;
     void PaintBackground(QPainter &painter) override;
 

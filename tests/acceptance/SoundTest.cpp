@@ -15,10 +15,14 @@ namespace {
 
 using namespace VoiceSignal;
 
-// The status bar's microphone button (its mute) and its audio and video test button; the
-// microphone meter and the microphone test button of the test's audio page.
+// The status bar's microphone button (its mute) and its audio and video test button (the
+// test's own page tab has its control id too); the title, the microphone list, meter and test
+// button of the test's audio page.
 const QString kMicButton = QStringLiteral("#1049");
-const QString kAvTestButton = QStringLiteral("#1253");
+const QString kAvTestButton = QStringLiteral("StatusBar/#1253");
+const QString kAvTest = QStringLiteral("CDlgTestAVideo");
+const QString kAvTestTitle = QStringLiteral("CDlgTestAVideo/1000");
+const QString kMicList = QStringLiteral("CDlgTestAVideo/1183");
 const QString kMicMeter = QStringLiteral("CDlgTestAVideo/1189");
 const QString kMicTestButton = QStringLiteral("CDlgTestAVideo/1185");
 // The speaker test's button, its meter and the speaker volume it shows ("80%").
@@ -180,9 +184,64 @@ TEST_F(SoundTest, TheVoiceIsHeardItsMeterMovesAndTheMuteSilencesIt)
     }, played));
 }
 
+// The user opens the audio test from the system settings and runs its microphone test, moves
+// the test aside and presses the status bar's test button: the test comes back to the middle of
+// the screen still running, its button reading "Stop test" and the microphone list greyed. The
+// button stops it (the meter goes dark) and starts it again (the meter lights up).
+TEST_F(SoundTest, TheMicrophoneTestShownAgainIsStillRunningAndItsButtonStopsAndStartsIt)
+{
+    const QString chirp = m_folder.filePath(QStringLiteral("chirp.wav"));
+    ASSERT_TRUE(WriteWav(chirp, Chirp(1)));
+    UserClient &user = EnterWith(QStringLiteral("user"), QStringLiteral("user123"),
+                                 "QV_AUDIO_TEST_INPUT", chirp);
+    if (!user.OnX())
+        GTEST_SKIP() << "moving a window is the window manager's, on X";
+
+    ASSERT_TRUE(user.Click(QStringLiteral("ControlBar/Settings")));
+    ASSERT_TRUE(user.WaitVisible(QStringLiteral("\"System settings\"")));
+    ASSERT_TRUE(user.Click(QStringLiteral("\"System settings\"/\"A/V test\"")));
+    ASSERT_TRUE(user.WaitVisible(kMicMeter));
+    const QImage dark = user.Picture(kMicMeter);
+    ASSERT_FALSE(dark.isNull());
+    ASSERT_TRUE(user.Click(kMicTestButton));
+    ASSERT_TRUE(user.WaitText(kMicTestButton, QStringLiteral("Stop test")))
+        << qPrintable(AudioLog(user));
+    const auto lit = [&] { return user.Picture(kMicMeter) != dark; };
+    EXPECT_TRUE(user.WaitUntil(lit, "the running test's meter to light up", 10));
+
+    // Dragged by its title to the right and down, then shown again.
+    const QRect middle = user.Look(kAvTest).at;
+    ASSERT_TRUE(user.Hover(kAvTestTitle, UserClient::kHoverMs, 0.5, 0.5));
+    ASSERT_TRUE(user.Ask(QStringLiteral("press left")) == "done");
+    ASSERT_TRUE(user.Hover(kAvTestTitle, UserClient::kHoverMs, 0.6, 1.0));
+    ASSERT_TRUE(user.Hover(kAvTestTitle, UserClient::kHoverMs, 0.7, 2.0));
+    ASSERT_TRUE(user.Ask(QStringLiteral("release left")) == "done");
+    ASSERT_TRUE(user.WaitState(
+        kAvTest, [&](const UserClient::State &s) { return s.at.top() > middle.top(); },
+        "the test moved down"));
+    ASSERT_TRUE(user.Click(kAvTestButton));
+    ASSERT_TRUE(user.WaitState(
+        kAvTest, [&](const UserClient::State &s) { return s.at == middle; },
+        "the test back in the middle"));
+    EXPECT_EQ(user.Look(kMicTestButton).text.toStdString(), "Stop test")
+        << qPrintable(AudioLog(user));
+    EXPECT_FALSE(user.Look(kMicList).enabled);
+
+    ASSERT_TRUE(user.Click(kMicTestButton));
+    EXPECT_TRUE(user.WaitText(kMicTestButton, QStringLiteral("Test microphone")));
+    EXPECT_TRUE(user.WaitEnabled(kMicList));
+    EXPECT_TRUE(user.WaitUntil([&] { return user.Picture(kMicMeter) == dark; },
+                               "the stopped test's meter to go dark", 10));
+    ASSERT_TRUE(user.Click(kMicTestButton));
+    EXPECT_TRUE(user.WaitText(kMicTestButton, QStringLiteral("Stop test")))
+        << qPrintable(AudioLog(user));
+    EXPECT_TRUE(user.WaitUntil(lit, "the test's meter to light up again", 10));
+}
+
 // The audio test's speaker test plays the test sound through the chosen speaker, at the
 // speaker's volume, whole and in order, and its meter moves with it; stopped, the speaker is
-// silent again and the meter dark.
+// silent again and the meter dark, and so it is when the test's window is closed while the
+// sound plays.
 TEST_F(SoundTest, TheSpeakerTestPlaysItsSoundOnTheSpeaker)
 {
     m_speaker = m_folder.filePath(QStringLiteral("user-speaker.wav"));
@@ -223,4 +282,28 @@ TEST_F(SoundTest, TheSpeakerTestPlaysItsSoundOnTheSpeaker)
                            played));
     EXPECT_TRUE(user.WaitUntil([&] { return user.Picture(kSpeakerMeter) == dark; },
                                "the speaker meter to go dark", 10));
+
+    // Started again and the test closed by the window manager's close key: the speaker falls
+    // silent as with the close button.
+    if (!user.OnX())
+        return;
+    ASSERT_TRUE(user.Click(kSpeakerTestButton));
+    ASSERT_TRUE(user.WaitText(kSpeakerTestButton, QStringLiteral("Stop test")));
+    EXPECT_TRUE(WaitPlayed(user, [](const std::vector<std::int16_t> &p) {
+        return p.size() > std::size_t(kRate) && Peak(p, p.size() - kRate, p.size()) > 500;
+    }, played)) << "the test sound did not play again";
+    ASSERT_TRUE(user.Key(QStringLiteral("Alt+F4")));
+    ASSERT_TRUE(user.WaitHidden(kAvTest));
+    // What the speaker had played when the window was seen closed; a block on its way may
+    // follow, the rest of the sound (seconds of it) may not.
+    const std::size_t closed = ReadSamples(m_speaker, 44).size();
+    ASSERT_TRUE(WaitPlayed(user, [](const std::vector<std::int16_t> &p) { return SilentFor(p, 1); },
+                           played))
+        << "the test sound plays on after its window closed";
+    std::size_t end = played.size();
+    while (end > 0 && std::abs(int(played[end - 1])) < 500)
+        --end;
+    EXPECT_LE(end, closed + std::size_t(kRate / 10))
+        << "the test sound played on for " << (end - closed) * 1000 / kRate
+        << " ms after its window closed";
 }

@@ -56,8 +56,10 @@ public:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline
                && m_process.state() == QProcess::Running) {
-            if (Control({QStringLiteral("info")}))
+            if (Control({QStringLiteral("info")})) {
+                RunAhead();
                 return true;
+            }
             m_process.waitForFinished(100);
         }
         return false;
@@ -90,6 +92,20 @@ public:
     }
 
 private:
+    // The server is the sound card here, not what is tested. Its main thread passes the sound
+    // between the clients and the devices: held up by the machine's load, it hands a client a
+    // quarter of a second at once (of which a listener's 60 ms buffer keeps little) or lets a
+    // speaker run dry. So all its threads run ahead of ordinary ones where the system allows
+    // it, as the loopback server does (the server sets its own priorities while it starts, so
+    // this comes after).
+    void RunAhead()
+    {
+        QProcess::execute(QStringLiteral("chrt"),
+                          {QStringLiteral("--all-tasks"), QStringLiteral("--rr"),
+                           QStringLiteral("--pid"), QStringLiteral("5"),
+                           QString::number(m_process.processId())});
+    }
+
     QString m_folder;
     QProcess m_process;
 };

@@ -118,10 +118,11 @@ TEST_F(VoiceDeviceTest, WhatAsMicrophoneHearsBsSpeakerPlays)
                               m_b, played))
         << "B's speaker played " << played.size() << " samples; A: "
         << m_a.Ask("journal audio").constData() << "; B: " << m_b.Ask("journal audio").constData();
-    // The path carries the chirp as it was played in. How well it keeps time is not what this
-    // test measures: the devices' own threads (two clients', two servers') may be held up on a
-    // loaded machine, and a held-up stretch is cut or padded. So each 100 ms is compared where
-    // it lines up, and most of them must match.
+    // The path carries the chirp as it was played in, as the test input's path does: each 100 ms
+    // is compared where it lines up (a device that ran dry, or a burst beyond a jitter buffer,
+    // moves what follows), and together they match at 0.9 or more.
     const Sliding match = SlidingMatch(Chirp(1), played, from, 6 * kRate);
-    EXPECT_GE(match.matched, 0.5) << "correlation " << match.correlation;
+    EXPECT_GE(match.correlation, 0.9)
+        << match.matched * 100 << "% of the stretches match; A: "
+        << m_a.Ask("journal audio").constData() << "; B: " << m_b.Ask("journal audio").constData();
 }

@@ -12,10 +12,12 @@
 #include "support/FakeMediaLibrary.h"
 #include "ui/ComboBoxXP.h"
 #include "support/FakeMediaDialogHost.h"
+#include "support/LookSettings.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -298,6 +300,44 @@ TEST_F(DlgDeviceTest, CancelAndCloseHideWithoutApplying)
     }
     for (const auto &sent : m_host.sent)
         EXPECT_EQ(sent.code, SUBCOMMAND_GETDEVPARAM);
+}
+
+namespace {
+
+void ExpectNamesBeforeLists(CDlgDevice &dialog)
+{
+    const std::pair<int, int> rows[] = {
+        {CDlgDevice::IdCaptureLabel, CDlgDevice::IdCapture},
+        {CDlgDevice::IdFormatLabel, CDlgDevice::IdFormat},
+        {CDlgDevice::IdPlayerLabel, CDlgDevice::IdPlayer},
+        {CDlgDevice::IdCameraLabel, CDlgDevice::IdCamera},
+        {CDlgDevice::IdInputLabel, CDlgDevice::IdInput},
+        {CDlgDevice::IdLevelLabel, CDlgDevice::IdLevel},
+        {CDlgDevice::IdSizeLabel, CDlgDevice::IdSize},
+    };
+    for (const auto &[labelId, listId] : rows) {
+        const auto *label = static_cast<QLabel *>(dialog.GetDlgItem(labelId));
+        SCOPED_TRACE(label->text().toStdString());
+        const int textEnd = label->x() + label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_LE(textEnd, dialog.GetDlgItem(listId)->x());
+    }
+}
+
+} // namespace
+
+// Each row's name shows whole, colon included, left of its list (in English, the longest
+// names, at both display scales): none runs under the list.
+TEST_F(DlgDeviceTest, TheRowNamesEndBeforeTheirLists)
+{
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        const LookSettings look(1, scale);
+        CDlgDevice dialog(&m_host);
+        dialog.SetSelfUserId(kSelf);
+        dialog.ShowDlg(kSelf);
+        dialog.RefreshAll();
+        ExpectNamesBeforeLists(dialog);
+    }
 }
 
 TEST_F(DlgDeviceTest, OwnDevicesScreenshot)

@@ -144,6 +144,52 @@ TEST_F(AvTestOnStandIn, LeavingTheAudioPageStopsTheAudioTests)
               GetLangString(7709));
 }
 
+// Shown again while its tests run (the status bar's test button or the settings' one pressed
+// once more), the audio page still shows them running: each button reads "Stop test" and stops
+// its test, and the device lists stay fixed until then.
+TEST_F(AvTestOnStandIn, ShownAgainItShowsTheRunningTestsAndTheirButtonsStopThem)
+{
+    m_dialog->ShowCentered();
+    m_dialog->OnCommand(CDlgTestAVideo::IdSpeakerTest);
+    m_dialog->OnCommand(CDlgTestAVideo::IdMicTest);
+    m_dialog->ShowCentered();
+    const struct
+    {
+        int button;
+        int list;
+        bool (CDlgTestAVideo::*running)() const;
+    } tests[] = {
+        {CDlgTestAVideo::IdMicTest, CDlgTestAVideo::IdMic, &CDlgTestAVideo::IsMicTestRunning},
+        {CDlgTestAVideo::IdSpeakerTest, CDlgTestAVideo::IdSpeaker,
+         &CDlgTestAVideo::IsSpeakerTestRunning},
+    };
+    for (const auto &test : tests) {
+        SCOPED_TRACE(test.button);
+        ASSERT_TRUE((m_dialog.get()->*test.running)());
+        EXPECT_EQ(static_cast<QAbstractButton *>(m_dialog->GetDlgItem(test.button))->text(),
+                  GetLangString(7712));
+        EXPECT_FALSE(m_dialog->GetDlgItem(test.list)->isEnabled());
+        m_dialog->OnCommand(test.button);
+        EXPECT_FALSE((m_dialog.get()->*test.running)());
+    }
+}
+
+// Closed by the window manager, the dialog ends its tests as its close button does: the own
+// microphone is no longer heard and the test sound stops.
+TEST_F(AvTestOnStandIn, ClosedByTheWindowManagerItEndsItsTests)
+{
+    SetOption(IAudioEngine::OptionLocalPlay, 0);
+    m_dialog->ShowCentered();
+    m_dialog->OnCommand(CDlgTestAVideo::IdSpeakerTest);
+    m_dialog->OnCommand(CDlgTestAVideo::IdMicTest);
+    ASSERT_EQ(Option(IAudioEngine::OptionLocalPlay), 1);
+    m_dialog->close();
+    EXPECT_FALSE(m_dialog->isVisible());
+    EXPECT_FALSE(m_dialog->IsSpeakerTestRunning());
+    EXPECT_FALSE(m_dialog->IsMicTestRunning());
+    EXPECT_EQ(Option(IAudioEngine::OptionLocalPlay), 0);
+}
+
 TEST_F(AvTestOnStandIn, AVolumeSetElsewhereShowsInTheSlider)
 {
     m_dialog->ShowCentered();
