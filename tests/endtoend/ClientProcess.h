@@ -53,6 +53,12 @@ public:
             env.remove(QStringLiteral("DISPLAY"));
         else
             env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+        // No desktop bus unless the test gives one. Without an address the D-Bus library
+        // starts a bus with dbus-launch, forked from the client's D-Bus thread while its window
+        // waits for it; in the sanitizer build a child forked while another thread holds the
+        // sanitizer's allocator lock never gets to its exec, and the window waits for ever.
+        // It also keeps the client off the bus and secret store of whoever runs the tests.
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
         for (auto it = m_extraEnvironment.cbegin(); it != m_extraEnvironment.cend(); ++it)
             env.insert(it.key(), it.value());
         m_process.setProcessEnvironment(env);
