@@ -133,7 +133,7 @@ UserClient::State UserClient::Look(const QString &selector)
     const QString answer = QString::fromUtf8(Ask(QStringLiteral("state ") + selector));
     static const QRegularExpression pattern(QStringLiteral(
         "^shown=(\\d) enabled=(\\d) checked=(\\d) at=(-?\\d+),(-?\\d+),(\\d+),(\\d+) "
-        "full=(\\d) text=(.*)$"));
+        "full=(\\d) exposed=(\\d) text=(.*)$"));
     const QRegularExpressionMatch match = pattern.match(answer);
     if (!match.hasMatch())
         return state;
@@ -144,7 +144,8 @@ UserClient::State UserClient::Look(const QString &selector)
     state.at = QRect(match.captured(4).toInt(), match.captured(5).toInt(),
                      match.captured(6).toInt(), match.captured(7).toInt());
     state.fullScreen = match.captured(8) == QLatin1String("1");
-    state.text = match.captured(9).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    state.exposed = match.captured(9) == QLatin1String("1");
+    state.text = match.captured(10).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     return state;
 }
 
@@ -220,7 +221,9 @@ bool UserClient::WaitState(const QString &selector,
         what, seconds);
     if (!met)
         ADD_FAILURE() << m_name.toStdString() << ": " << selector.toStdString() << " last seen "
-                      << (last.found ? "" : "nowhere") << (last.shown ? "shown" : "hidden")
+                      << (last.found ? "" : "nowhere ") << (last.shown ? "shown" : "hidden")
+                      << (last.found && !last.exposed ? " (its window not exposed on the display)"
+                                                      : "")
                       << (last.enabled ? " enabled" : " disabled")
                       << (last.checked ? " checked" : "") << " text '"
                       << last.text.toStdString() << "'";

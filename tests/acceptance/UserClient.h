@@ -36,6 +36,7 @@ public:
         bool checked = false;
         QRect at;        // on the screen
         bool fullScreen = false; // its window is in the full-screen state
+        bool exposed = false;    // the display has shown its window (none is shown before)
         QString text;
     };
 

@@ -175,6 +175,14 @@ public:
         return m_err;
     }
 
+    // Writes the error output so far into the file (beside the client's log in a failed test's
+    // folder); false when it cannot be written.
+    bool SaveErrorOutput(const QString &file)
+    {
+        QFile out(file);
+        return out.open(QIODevice::WriteOnly) && out.write(ErrorOutput()) >= 0;
+    }
+
     // Ends the client (as Kill) after checking that no sanitizer reported on its error output.
     void KillChecked()
     {
