@@ -59,8 +59,12 @@ Qt::MouseButton Button(const QString &name)
     return Qt::LeftButton;
 }
 
+// An answer's text on one line; never null, since a null answer is a refusal (an empty list is
+// an answer of no rows).
 QString OneLine(QString text)
 {
+    if (text.isNull())
+        return QStringLiteral("");
     text.replace(u'\n', QStringLiteral("\\n"));
     text.remove(u'\r');
     return text;
