@@ -37,7 +37,16 @@ bool UserClient::Start(const QString &folder, uint16_t serverPort, const QString
     m_process.SetProgram(QStringLiteral("userdriver"));
     m_process.SetPlatform(m_desktop.Platform());
     m_process.SetDisplay(m_desktop.Display());
-    return m_process.Start(folder, serverPort, commandLine);
+    if (!m_process.Start(folder, serverPort, commandLine)) {
+        ADD_FAILURE() << m_name.toStdString() << ": the program did not start";
+        return false;
+    }
+    // The driver answers once the program runs its first window's loop.
+    if (!m_process.Ask("screen", kStartSeconds * 1000).isEmpty())
+        return true;
+    Report(QStringLiteral("no answer within %1 s of the start (its log says how far it got)")
+               .arg(kStartSeconds));
+    return false;
 }
 
 QByteArray UserClient::Ask(const QString &command, int timeoutMs)
@@ -50,7 +59,8 @@ void UserClient::Report(const QString &what)
     if (!m_process.Running()) {
         // Why it ended is the last it wrote on its error output (a crash's report too).
         ADD_FAILURE() << m_name.toStdString() << ": " << what.toStdString()
-                      << "\n  the client ended; its error output ends with:\n"
+                      << "\n  the client ended (" << m_process.Ending().constData()
+                      << "); its error output ends with:\n"
                       << m_process.ErrorOutput().right(4000).constData();
         return;
     }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 
 // One client process (the client driver beside the test, or another driver program), offscreen
@@ -89,8 +90,12 @@ public:
     {
         if (Running())
             return {};
+        // For a process ended by a signal, the exit code holds the signal's number: a SIGKILL
+        // comes from outside (the memory's guard, a kill), a SIGTERM from a program that ends
+        // the client's copies, a SIGPIPE from a write to a closed pipe or socket.
         if (m_process.exitStatus() == QProcess::CrashExit)
-            return "ended by a signal";
+            return "ended by signal " + QByteArray::number(m_process.exitCode()) + " ("
+                   + ::strsignal(m_process.exitCode()) + ")";
         return "exited with code " + QByteArray::number(m_process.exitCode());
     }
 
