@@ -113,6 +113,7 @@ void CDlgLogin::DecodeImagesAhead()
 
 void CDlgLogin::OnInitDialog()
 {
+    QV_LOG_INFO("making the log-in window");
     setWindowTitle(GetLangString(kTextAppTitle));
     if (!m_netSet) {
         // A window of the log-in window's own: it stays in front of it and takes the clicks
@@ -144,6 +145,7 @@ void CDlgLogin::OnInitDialog()
     m_pHotLine->setVisible(!g_AppInfo.strHotLine.isEmpty());
     LayoutControls();
     m_pForm->ShowAccountMode();
+    QV_LOG_INFO("the log-in window is made");
 }
 
 void CDlgLogin::UpdateTexts()
@@ -189,6 +191,12 @@ void CDlgLogin::SetMode(int mode)
 
 void CDlgLogin::PaintBackground(QPainter &painter)
 {
+    // Drawn means that the display has shown the window: a window shown but never drawn waits
+    // for the window manager or the X server.
+    if (!m_bDrawnLogged) {
+        m_bDrawnLogged = true;
+        QV_LOG_INFO("the log-in window is drawn");
+    }
     if (m_pBackground)
         painter.drawImage(rect(), *m_pBackground);
     else
@@ -197,6 +205,8 @@ void CDlgLogin::PaintBackground(QPainter &painter)
 
 void CDlgLogin::showEvent(QShowEvent *event)
 {
+    QV_LOG_INFO("the log-in window shows");
+    m_bDrawnLogged = false;
     CDlgCommon::showEvent(event);
     // Every showing starts from the saved settings, as a new form would.
     if (m_pForm)

@@ -113,4 +113,6 @@ private:
     QImage m_ownBackground;
     const QImage *m_pBackground = nullptr;
     bool m_bExiting = false;
+    // Whether the log has said that this showing of the window was drawn.
+    bool m_bDrawnLogged = false;
 };

@@ -6,6 +6,8 @@
 #include "login/SecretStore.h"
 #include "platform/Profile.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 // The key of the old scramble: 31 characters and the terminating zero.
@@ -84,9 +86,11 @@ void CLoginSettings::ReadSecrets(bool reserve, SecretsDone done)
         QString confPassword;
         int missing = 2;
         SecretsDone done;
+        QElapsedTimer asked;
     };
     auto pending = std::make_shared<Pending>();
     pending->done = std::move(done);
+    pending->asked.start();
     // A store is asked even when nothing is to be remembered: its answer tells whether one
     // is there at all.
     if (!m_pStore) {
@@ -97,10 +101,14 @@ void CLoginSettings::ReadSecrets(bool reserve, SecretsDone done)
         return [pending, reserve, field](std::optional<QString> secret) {
             if (reserve && secret)
                 (*pending).*field = secret->left(kMaxReadLength);
-            if (--pending->missing == 0)
-                pending->done(pending->password, pending->confPassword);
+            if (--pending->missing != 0)
+                return;
+            QV_LOG_INFO("the secret store answered after %lld ms",
+                        static_cast<long long>(pending->asked.elapsed()));
+            pending->done(pending->password, pending->confPassword);
         };
     };
+    QV_LOG_INFO("asking the secret store for the saved passwords");
     m_pStore->Read(QLatin1String(kPasswordSecret), arrive(&Pending::password));
     m_pStore->Read(QLatin1String(kConfPasswordSecret), arrive(&Pending::confPassword));
 }

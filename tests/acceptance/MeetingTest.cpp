@@ -1,7 +1,6 @@
 #include "MeetingTest.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <cstdio>
 
@@ -22,11 +21,9 @@ void MeetingTest::TearDown()
 {
     for (const std::unique_ptr<UserClient> &client : m_clients) {
         // What each client wrote on its error output goes beside its log.
-        if (HasFailure()) {
-            QFile file(QDir(client->Folder()).filePath(QStringLiteral("stderr.txt")));
-            if (file.open(QIODevice::WriteOnly))
-                file.write(client->Process().ErrorOutput());
-        }
+        if (HasFailure())
+            client->Process().SaveErrorOutput(
+                QDir(client->Folder()).filePath(QStringLiteral("stderr.txt")));
         client->Process().KillChecked();
     }
     m_clients.clear();

@@ -37,7 +37,16 @@ bool UserClient::Start(const QString &folder, uint16_t serverPort, const QString
     m_process.SetProgram(QStringLiteral("userdriver"));
     m_process.SetPlatform(m_desktop.Platform());
     m_process.SetDisplay(m_desktop.Display());
-    return m_process.Start(folder, serverPort, commandLine);
+    if (!m_process.Start(folder, serverPort, commandLine)) {
+        ADD_FAILURE() << m_name.toStdString() << ": the program did not start";
+        return false;
+    }
+    // The driver answers once the program runs its first window's loop.
+    if (!m_process.Ask("screen", kStartSeconds * 1000).isEmpty())
+        return true;
+    Report(QStringLiteral("no answer within %1 s of the start (its log says how far it got)")
+               .arg(kStartSeconds));
+    return false;
 }
 
 QByteArray UserClient::Ask(const QString &command, int timeoutMs)
@@ -50,7 +59,8 @@ void UserClient::Report(const QString &what)
     if (!m_process.Running()) {
         // Why it ended is the last it wrote on its error output (a crash's report too).
         ADD_FAILURE() << m_name.toStdString() << ": " << what.toStdString()
-                      << "\n  the client ended; its error output ends with:\n"
+                      << "\n  the client ended (" << m_process.Ending().constData()
+                      << "); its error output ends with:\n"
                       << m_process.ErrorOutput().right(4000).constData();
         return;
     }
@@ -133,7 +143,7 @@ UserClient::State UserClient::Look(const QString &selector)
     const QString answer = QString::fromUtf8(Ask(QStringLiteral("state ") + selector));
     static const QRegularExpression pattern(QStringLiteral(
         "^shown=(\\d) enabled=(\\d) checked=(\\d) at=(-?\\d+),(-?\\d+),(\\d+),(\\d+) "
-        "full=(\\d) text=(.*)$"));
+        "full=(\\d) exposed=(\\d) text=(.*)$"));
     const QRegularExpressionMatch match = pattern.match(answer);
     if (!match.hasMatch())
         return state;
@@ -144,7 +154,8 @@ UserClient::State UserClient::Look(const QString &selector)
     state.at = QRect(match.captured(4).toInt(), match.captured(5).toInt(),
                      match.captured(6).toInt(), match.captured(7).toInt());
     state.fullScreen = match.captured(8) == QLatin1String("1");
-    state.text = match.captured(9).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+    state.exposed = match.captured(9) == QLatin1String("1");
+    state.text = match.captured(10).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     return state;
 }
 
@@ -220,7 +231,9 @@ bool UserClient::WaitState(const QString &selector,
         what, seconds);
     if (!met)
         ADD_FAILURE() << m_name.toStdString() << ": " << selector.toStdString() << " last seen "
-                      << (last.found ? "" : "nowhere") << (last.shown ? "shown" : "hidden")
+                      << (last.found ? "" : "nowhere ") << (last.shown ? "shown" : "hidden")
+                      << (last.found && !last.exposed ? " (its window not exposed on the display)"
+                                                      : "")
                       << (last.enabled ? " enabled" : " disabled")
                       << (last.checked ? " checked" : "") << " text '"
                       << last.text.toStdString() << "'";

@@ -27,6 +27,9 @@ public:
     static constexpr int kHoverMs = 300;
     // How long a wait lasts unless the step says otherwise.
     static constexpr int kWaitSeconds = 20;
+    // How long the program may take from its start to its first window's loop (its libraries
+    // loaded, its first window made) on a loaded machine.
+    static constexpr int kStartSeconds = 90;
 
     struct State
     {
@@ -36,6 +39,7 @@ public:
         bool checked = false;
         QRect at;        // on the screen
         bool fullScreen = false; // its window is in the full-screen state
+        bool exposed = false;    // the display has shown its window (none is shown before)
         QString text;
     };
 
@@ -43,7 +47,8 @@ public:
 
     // Starts the client's desktop and the program on it with its own data and runtime folders
     // under `folder`, talking to the loopback server's port; an empty command line shows the
-    // log-in window.
+    // log-in window. Returns once the program runs its first window (kStartSeconds at most), so
+    // that the steps' waits do not count the program's start.
     bool Start(const QString &folder, uint16_t serverPort, const QString &commandLine = {});
     const QString &Name() const { return m_name; }
     // The folder given to Start, where the client's data, log and pictures are.

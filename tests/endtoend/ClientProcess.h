@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 
 // One client process (the client driver beside the test, or another driver program), offscreen
@@ -53,6 +54,12 @@ public:
             env.remove(QStringLiteral("DISPLAY"));
         else
             env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+        // No desktop bus unless the test gives one. Without an address the D-Bus library
+        // starts a bus with dbus-launch, forked from the client's D-Bus thread while its window
+        // waits for it; in the sanitizer build a child forked while another thread holds the
+        // sanitizer's allocator lock never gets to its exec, and the window waits for ever.
+        // It also keeps the client off the bus and secret store of whoever runs the tests.
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
         for (auto it = m_extraEnvironment.cbegin(); it != m_extraEnvironment.cend(); ++it)
             env.insert(it.key(), it.value());
         m_process.setProcessEnvironment(env);
@@ -83,8 +90,12 @@ public:
     {
         if (Running())
             return {};
+        // For a process ended by a signal, the exit code holds the signal's number: a SIGKILL
+        // comes from outside (the memory's guard, a kill), a SIGTERM from a program that ends
+        // the client's copies, a SIGPIPE from a write to a closed pipe or socket.
         if (m_process.exitStatus() == QProcess::CrashExit)
-            return "ended by a signal";
+            return "ended by signal " + QByteArray::number(m_process.exitCode()) + " ("
+                   + ::strsignal(m_process.exitCode()) + ")";
         return "exited with code " + QByteArray::number(m_process.exitCode());
     }
 
@@ -167,6 +178,14 @@ public:
     {
         m_err += m_process.readAllStandardError();
         return m_err;
+    }
+
+    // Writes the error output so far into the file (beside the client's log in a failed test's
+    // folder); false when it cannot be written.
+    bool SaveErrorOutput(const QString &file)
+    {
+        QFile out(file);
+        return out.open(QIODevice::WriteOnly) && out.write(ErrorOutput()) >= 0;
     }
 
     // Ends the client (as Kill) after checking that no sanitizer reported on its error output.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <thread>
 
@@ -63,9 +64,18 @@ protected:
 
     void TearDown() override
     {
+        // A failed test keeps the client's folder: its log (data/MorvantiData/loglog/) and,
+        // beside it, what it wrote on its error output say what it did last.
+        if (HasFailure())
+            m_client.SaveErrorOutput(m_folder.filePath(QStringLiteral("client/stderr.txt")));
         m_client.KillChecked();
         m_control.reset();
         EXPECT_TRUE(m_server.Stop());
+        if (HasFailure()) {
+            m_folder.setAutoRemove(false);
+            std::fprintf(stderr, "the client's folder is kept in %s\n",
+                         qPrintable(m_folder.filePath(QStringLiteral("client"))));
+        }
     }
 
     // Asks every `pauseMs` until the answer is `wanted`; the last answer otherwise.

@@ -59,8 +59,12 @@ Qt::MouseButton Button(const QString &name)
     return Qt::LeftButton;
 }
 
+// An answer's text on one line; never null, since a null answer is a refusal (an empty list is
+// an answer of no rows).
 QString OneLine(QString text)
 {
+    if (text.isNull())
+        return QStringLiteral("");
     text.replace(u'\n', QStringLiteral("\\n"));
     text.remove(u'\r');
     return text;
@@ -226,12 +230,15 @@ std::optional<QByteArray> UserDriver::Execute(const QString &command, const QStr
     if (command == QLatin1String("state")) {
         if (!target || !target->widget)
             return QByteArray("none");
-        return OneLine(QStringLiteral("shown=%1 enabled=%2 checked=%3 at=%4 full=%5 text=%6")
+        const QWindow *window = target->widget->window()->windowHandle();
+        return OneLine(QStringLiteral("shown=%1 enabled=%2 checked=%3 at=%4 full=%5 exposed=%6 "
+                                      "text=%7")
                            .arg(int(Shown(*target)))
                            .arg(int(target->enabled && target->widget->isEnabled()))
                            .arg(int(target->checked))
                            .arg(Geometry(GlobalRect(*target)))
                            .arg(int(target->widget->window()->isFullScreen()))
+                           .arg(int(window && window->isExposed()))
                            .arg(target->text))
             .toUtf8();
     }

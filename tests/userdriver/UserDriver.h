@@ -24,8 +24,9 @@ struct Target;
 //   tree <selector>          the shown widgets inside it, tab-separated (see WidgetFinder)
 //   items <selector>         the entries or rows it shows, tab-separated
 //   state <selector>         "shown=<0|1> enabled=<0|1> checked=<0|1> at=<x>,<y>,<w>,<h>
-//                            full=<0|1> text=<text>" (at: where the display shows it; full: its window
-//                            is in the full-screen state), or "none"
+//                            full=<0|1> exposed=<0|1> text=<text>" (at: where the display shows it;
+//                            full: its window is in the full-screen state; exposed: the display has
+//                            shown its window, which a widget needs to count as shown), or "none"
 //   focus                    the focused widget, "<object name>|<class>|<text>", or "none"
 //   focused <selector>       1 when it has the keyboard focus, else 0; "none"
 //   pointer                  where the pointer is, "<x>,<y>"
