@@ -328,9 +328,15 @@ QRect CDlgVideo::ComputeCameraPanelRect(const QSize &client, bool mainFlag, int 
 
 void CDlgVideo::UpdateOutputRect()
 {
+    const QRect oldOutput = m_outputRect;
+    const QRect oldPicture = m_pictureRect;
     m_outputRect = ComputeOutputRect(size(), m_bMain, m_nKind, m_bCameraPanel, m_nDisplayMode);
     m_pictureRect = m_nDisplayMode == ModeFill ? FitPicture(m_outputRect, m_pictureShape)
                                                : m_outputRect;
+    // A new picture repaints only its own rectangle: margins and bars that moved are drawn
+    // again here.
+    if (m_outputRect != oldOutput || m_pictureRect != oldPicture)
+        update();
     m_bUsable = m_outputRect.width() >= 10 && m_outputRect.height() >= 10;
     // The source's pictures are made at the size they are drawn, so painting only copies them.
     uint16_t source = 0;
@@ -496,7 +502,8 @@ LRESULT CDlgVideo::OnVideoFrame(const Message &message)
         update();
         return 1;
     }
-    update(m_outputRect);
+    // The margins and bars stay as they were drawn: only the picture is new.
+    update(m_pictureRect.isEmpty() ? m_outputRect : m_pictureRect);
     return 1;
 }
 
@@ -682,7 +689,7 @@ void CDlgVideo::PaintPlaceholder(QPainter &painter)
     painter.drawRect(client.adjusted(0, 0, -1, -1));
 }
 
-void CDlgVideo::paintEvent(QPaintEvent *)
+void CDlgVideo::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     QImage frame;
@@ -706,9 +713,11 @@ void CDlgVideo::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), fill);
         painter.fillRect(m_outputRect, ColorFromRef(back));
     } else {
-        for (const QRect &margin : QRegion(rect()).subtracted(m_outputRect))
+        // Only where this paint needs them (a new picture repaints its own rectangle alone).
+        const QRegion needed = event->region();
+        for (const QRect &margin : QRegion(rect()).subtracted(m_outputRect).intersected(needed))
             painter.fillRect(margin, fill);
-        for (const QRect &bar : QRegion(m_outputRect).subtracted(m_pictureRect))
+        for (const QRect &bar : QRegion(m_outputRect).subtracted(m_pictureRect).intersected(needed))
             painter.fillRect(bar, ColorFromRef(back));
     }
     // A decoded picture comes converted at the picture rectangle's size; until the player has
