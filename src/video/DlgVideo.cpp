@@ -338,7 +338,8 @@ void CDlgVideo::UpdateOutputRect()
     if (m_outputRect != oldOutput || m_pictureRect != oldPicture)
         update();
     m_bUsable = m_outputRect.width() >= 10 && m_outputRect.height() >= 10;
-    // The source's pictures are made at the size they are drawn, so painting only copies them.
+    // The source's pictures are made (or converted as they are painted) at the size they are
+    // drawn.
     uint16_t source = 0;
     {
         XAutoMutex lock(&m_csWindow);
@@ -660,6 +661,12 @@ QImage CDlgVideo::CurrentFrame(QSize size) const
     return frame.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+std::shared_ptr<const IVideoPicture> CDlgVideo::CurrentPicture() const
+{
+    XAutoMutex lock(&m_csWindow);
+    return m_picture;
+}
+
 bool CDlgVideo::HasFrame() const
 {
     XAutoMutex lock(&m_csWindow);
@@ -720,8 +727,9 @@ void CDlgVideo::paintEvent(QPaintEvent *event)
         for (const QRect &bar : QRegion(m_outputRect).subtracted(m_pictureRect).intersected(needed))
             painter.fillRect(bar, ColorFromRef(back));
     }
-    // A decoded picture comes converted at the picture rectangle's size; until the player has
-    // heard of a new size it is converted here.
+    // A decoded picture is converted here, at the picture rectangle's size, straight into the
+    // window's place on the screen where nothing is in the way; an image made at that size is
+    // copied.
     if (picture && frame.size() != m_pictureRect.size())
         PaintVideoPicture(painter, *picture, m_pictureRect, m_scratch);
     else
