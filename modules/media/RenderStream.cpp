@@ -131,17 +131,12 @@ bool RenderStream::HandOver(const QImage &image,
     if (m_drawing || m_fresh || !m_notified || (!picture && own != size)
         || (m_captionVisible && !m_caption.isEmpty()) || (broadcast && m_told != own))
         return false;
-    QImage shown = image;
-    if (picture) {
-        // Converted here, on the decoding thread while the picture's planes are still in the
-        // processor's cache, at the size the window draws it: the window only copies it. The
-        // loop is not drawing (m_drawing), so its buffers are free to use under the lock.
-        const std::size_t buffer = std::size_t(FreeBuffer(size));
-        m_marks[buffer] = {};
-        shown = Convert(*picture, m_buffers[buffer]);
-    }
+    // A decoded picture goes as it is: the window converts it once, at the size it draws it,
+    // straight into its place on the screen. Converted here into a picture of its own, it was
+    // copied there again on the UI thread, which cost more than the conversion saved (a
+    // large window's 8 MB a picture).
     m_shownSerial = serial;
-    Show(host, shown, picture, m_rect);
+    Show(host, picture ? QImage() : image, picture, m_rect);
     return true;
 }
 

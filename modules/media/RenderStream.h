@@ -20,12 +20,12 @@
 // One source rendered into one window: the stand-in's render loop hands pictures to the
 // client's window host. A source with a feed (the own camera, a stream received from another
 // client) shows each new picture of the feed once, as it comes; a picture that has the window's
-// size and needs no caption goes to the window as it is, straight from the feed's producer,
-// without waking the loop; a decoded picture is converted there, on the producer's (decoding)
-// thread, at the size the window draws it (its display rectangle; the picture's own size when
-// the window named none), into a buffer the window has let go of, so the window only copies
-// it. The loop draws the rest: a feed's image of another size, captions, and the test picture
-// at the source's frame rate while there is no picture in the feed or no feed.
+// size and needs no caption, and a decoded picture (which the window converts as it draws it,
+// at its display rectangle's size, straight into its place on the screen), go to the window as
+// they are, straight from the feed's producer, without waking the loop. The loop draws the
+// rest into buffers the window has let go of: a feed's image of another size, captions, and
+// the test picture at the source's frame rate while there is no picture in the feed or no
+// feed.
 // The first picture is followed by the notify message the caller named. Once the stream is
 // destroyed nothing of it runs any more.
 class CameraFeed;
@@ -99,7 +99,7 @@ private:
     bool m_notified = false;            // the notify message went out ...
     QSize m_told;                       // ... with this picture size
 
-    // Used by the loop, and by a hand-over under m_mutex while the loop is not drawing.
+    // Used by the loop.
     // Pictures on their way to the window or held by it are not drawn over.
     std::array<QImage, 4> m_buffers;
     std::array<TestPicture::Marks, 4> m_marks{};

@@ -7,7 +7,9 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QCoreApplication>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -34,7 +36,8 @@ int S(double px)
 
 } // namespace
 
-CDlgChatShow::CDlgChatShow(QWidget *parent) : QAbstractScrollArea(parent)
+CDlgChatShow::CDlgChatShow(QWidget *parent)
+    : QAbstractScrollArea(parent), m_self(std::make_shared<CDlgChatShow *>(this))
 {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::ClickFocus);
@@ -47,6 +50,8 @@ CDlgChatShow::CDlgChatShow(QWidget *parent) : QAbstractScrollArea(parent)
     if (const QImage *other = config.LoadPNGForDpi(kImgOtherBubble))
         m_otherBubble = *other;
 }
+
+CDlgChatShow::~CDlgChatShow() = default;
 
 void CDlgChatShow::SetHeaderWords(const QString &privateWord, const QString &joinWord,
                                   const QString &you)
@@ -118,20 +123,25 @@ void CDlgChatShow::AddChatMsg(const QString &text)
 
 void CDlgChatShow::Measure(Entry &entry) const
 {
-    if (entry.notice) {
-        const QFontMetrics metrics(NoticeFont());
-        std::tie(entry.height, entry.bubbleWidth) =
-            MeasureNotice(metrics.horizontalAdvance(entry.text), EntryWidth());
-    } else {
-        std::tie(entry.height, entry.bubbleWidth) =
-            MeasureMessage(fontMetrics().horizontalAdvance(entry.text), EntryWidth());
-    }
+    const QFontMetrics metrics(entry.notice ? NoticeFont() : font());
+    Place(entry, metrics.horizontalAdvance(entry.text));
+}
+
+void CDlgChatShow::Place(Entry &entry, int textWidth)
+{
+    std::tie(entry.height, entry.bubbleWidth) = entry.notice
+                                                    ? MeasureNotice(textWidth, EntryWidth())
+                                                    : MeasureMessage(textWidth, EntryWidth());
 }
 
 void CDlgChatShow::Add(Entry entry)
 {
     if (!isVisible() || !m_waiting.empty()) {
-        m_waiting.push_back({std::move(entry), false});
+        Step step;
+        step.entry = std::move(entry);
+        step.serial = m_nextSerial++;
+        m_waiting.push_back(std::move(step));
+        MeasureLater();
         SettleLater();
         return;
     }
@@ -141,10 +151,78 @@ void CDlgChatShow::Add(Entry entry)
 
 void CDlgChatShow::ResetIfTall()
 {
-    if (!m_waiting.empty())
-        m_waiting.push_back({Entry(), true});
-    else if (m_nHeight > kResetHeight)
+    if (!m_waiting.empty()) {
+        Step step;
+        step.resetCheck = true;
+        step.serial = m_nextSerial++;
+        m_waiting.push_back(std::move(step));
+    } else if (m_nHeight > kResetHeight) {
         Reset();
+    }
+}
+
+void CDlgChatShow::MeasureLater()
+{
+    if (m_bMeasuring)
+        return;
+    // The texts of a crowd's lines are measured on a thread of the pool (a few milliseconds of
+    // text shaping for a thousand lines), a batch at a time; the UI thread only adds them.
+    constexpr std::size_t kBatch = 256;
+    std::vector<std::pair<std::uint64_t, QString>> texts;
+    std::vector<bool> notices;
+    for (const Step &step : m_waiting) {
+        if (step.resetCheck || step.textWidth >= 0)
+            continue;
+        texts.emplace_back(step.serial, step.entry.text);
+        notices.push_back(step.entry.notice);
+        if (texts.size() == kBatch)
+            break;
+    }
+    if (texts.empty())
+        return;
+    m_bMeasuring = true;
+    Widths widths;
+    widths.messageFont = font();
+    widths.noticeFont = NoticeFont();
+    std::weak_ptr<CDlgChatShow *> self = m_self;
+    QThreadPool::globalInstance()->start(
+        [texts = std::move(texts), notices = std::move(notices), widths = std::move(widths),
+         self = std::move(self)]() mutable {
+            const QFontMetrics message(widths.messageFont);
+            const QFontMetrics notice(widths.noticeFont);
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                const QFontMetrics &metrics = notices[i] ? notice : message;
+                widths.bySerial.emplace_back(texts[i].first,
+                                             metrics.horizontalAdvance(texts[i].second));
+            }
+            // Back on the UI thread, where the view may have gone meanwhile.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [widths = std::move(widths), self = std::move(self)] {
+                    if (const std::shared_ptr<CDlgChatShow *> view = self.lock())
+                        (*view)->TakeWidths(widths);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+void CDlgChatShow::TakeWidths(const Widths &widths)
+{
+    m_bMeasuring = false;
+    // Measured in fonts that have changed since are measured again.
+    if (widths.messageFont == font() && widths.noticeFont == NoticeFont()
+        && !m_waiting.empty()) {
+        const std::uint64_t first = m_waiting.front().serial;
+        for (const auto &[serial, width] : widths.bySerial) {
+            if (serial < first || serial - first >= m_waiting.size())
+                continue;
+            Step &step = m_waiting[std::size_t(serial - first)];
+            if (step.serial == serial)
+                step.textWidth = width;
+        }
+    }
+    MeasureLater();
+    SettleLater();
 }
 
 void CDlgChatShow::SettleLater()
@@ -152,22 +230,26 @@ void CDlgChatShow::SettleLater()
     if (m_bSettleQueued)
         return;
     m_bSettleQueued = true;
-    // A step of a few at a time keeps the window answering while a crowd's lines are measured.
+    // A step of a few at a time keeps the window answering while a crowd's lines are added.
     QTimer::singleShot(0, this, [this] {
         m_bSettleQueued = false;
-        Settle(64);
-        if (!m_waiting.empty())
+        Settle(64, true);
+        // The rest when the texts that wait first are measured.
+        if (!m_waiting.empty()
+            && (m_waiting.front().resetCheck || m_waiting.front().textWidth >= 0))
             SettleLater();
     });
 }
 
-void CDlgChatShow::Settle(std::size_t limit)
+void CDlgChatShow::Settle(std::size_t limit, bool measuredOnly)
 {
     if (m_waiting.empty())
         return;
     // The scroll bar is set once, after the last of them.
     ++m_nBatch;
     for (std::size_t done = 0; done < limit && !m_waiting.empty(); ++done) {
+        if (measuredOnly && !m_waiting.front().resetCheck && m_waiting.front().textWidth < 0)
+            break;
         Step step = std::move(m_waiting.front());
         m_waiting.pop_front();
         if (step.resetCheck) {
@@ -175,7 +257,10 @@ void CDlgChatShow::Settle(std::size_t limit)
                 ClearEntries();
             continue;
         }
-        Measure(step.entry);
+        if (step.textWidth >= 0)
+            Place(step.entry, step.textWidth);
+        else
+            Measure(step.entry);
         Append(std::move(step.entry));
     }
     --m_nBatch;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The chat history: one painted list of entries stacked top to bottom, a message bubble under
@@ -36,6 +37,7 @@ public:
     };
 
     explicit CDlgChatShow(QWidget *parent = nullptr);
+    ~CDlgChatShow() override;
 
     // The words of a private header ("<private> <to> <target>") and of a line to the own user.
     void SetHeaderWords(const QString &privateWord, const QString &joinWord, const QString &you);
@@ -47,6 +49,8 @@ public:
     void AddChatMsg(const QString &text);
     // The total height of the entries.
     int GetHeight();
+    // Entries given while hidden still wait to be measured or added.
+    bool IsSettling() const { return !m_waiting.empty(); }
     // Drops every entry (the history grew too tall).
     void Reset();
     // Starts the history afresh when it has grown beyond kResetHeight; for entries still to
@@ -88,13 +92,27 @@ private:
     {
         Entry entry;
         bool resetCheck = false;
+        std::uint64_t serial = 0;
+        int textWidth = -1;     // the text's width on one line, once measured
+    };
+    // The text widths of waiting entries, measured on a thread of the pool.
+    struct Widths
+    {
+        std::vector<std::pair<std::uint64_t, int>> bySerial;
+        QFont messageFont;
+        QFont noticeFont;
     };
     void Add(Entry entry);
     void Measure(Entry &entry) const;
-    // Measures and adds the entries that wait: all of them, or at most `limit`.
-    void Settle(std::size_t limit = SIZE_MAX);
-    // Settles the waiting entries in idle steps.
+    // The entry's height and bubble width for its text's width.
+    static void Place(Entry &entry, int textWidth);
+    // Adds the entries that wait, measuring those not measured yet: all of them, or at most
+    // `limit`; with `measuredOnly`, up to the first that is not measured yet.
+    void Settle(std::size_t limit = SIZE_MAX, bool measuredOnly = false);
+    // Measures the waiting entries' texts off the UI thread and adds them in idle steps.
     void SettleLater();
+    void MeasureLater();
+    void TakeWidths(const Widths &widths);
     void Append(Entry entry);
     // Drops the measured entries (what waits stays).
     void ClearEntries();
@@ -108,7 +126,11 @@ private:
 
     std::vector<Entry> m_entries;
     std::deque<Step> m_waiting;
+    std::uint64_t m_nextSerial = 0;
     bool m_bSettleQueued = false;
+    bool m_bMeasuring = false;
+    // Lives as long as this view: a measuring that ends later finds it gone.
+    std::shared_ptr<CDlgChatShow *> m_self;
     std::vector<int> m_tops;
     int m_nHeight = 0;
     int m_nTop = 0;

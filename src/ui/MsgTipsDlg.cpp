@@ -84,8 +84,13 @@ void CMsgTipsDlg::ApplyRect()
 void CMsgTipsDlg::SetClickAction(std::function<void()> action, const QString &hint)
 {
     m_clickAction = std::move(action);
-    setCursor(m_clickAction ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    setToolTip(m_clickAction ? m_strText + QLatin1Char('\n') + hint : QString());
+    // Set again only when they change: a crowd joining gives the tip a new action each time.
+    const Qt::CursorShape shape = m_clickAction ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    if (!testAttribute(Qt::WA_SetCursor) || cursor().shape() != shape)
+        setCursor(shape);
+    const QString tip = m_clickAction ? m_strText + QLatin1Char('\n') + hint : QString();
+    if (tip != toolTip())
+        setToolTip(tip);
 }
 
 void CMsgTipsDlg::mousePressEvent(QMouseEvent *event)

@@ -59,6 +59,9 @@ bool CTransparentStatic::event(QEvent *event)
     // A hidden label's size can change without a resize event until it shows.
     if (event->type() == QEvent::ToolTip || event->type() == QEvent::Show)
         UpdateCutTip();
+    // The same font measures differently on another screen.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        m_shown.valid = false;
     return QWidget::event(event);
 }
 
@@ -112,16 +115,27 @@ QRect CTransparentStatic::LayoutRect() const
 
 QStringList CTransparentStatic::ShownLines(QRect *layoutOut) const
 {
-    const QFontMetricsF metrics(m_font);
-    const LabelText::Plan plan = LabelText::PlanMaxLength(
-        m_strText, m_nMaxTextLength,
-        [&metrics](const QString &s) { return int(std::ceil(metrics.horizontalAdvance(s))); });
-    QRect layout = LayoutRect();
-    if (plan.widthLimit >= 0)
-        layout.setWidth(plan.widthLimit);
+    const QRect base = LayoutRect();
+    if (!m_shown.valid || m_shown.base != base || m_shown.text != m_strText
+        || m_shown.maxTextLength != m_nMaxTextLength || m_shown.font != m_font) {
+        const QFontMetricsF metrics(m_font);
+        const LabelText::Plan plan = LabelText::PlanMaxLength(
+            m_strText, m_nMaxTextLength,
+            [&metrics](const QString &s) { return int(std::ceil(metrics.horizontalAdvance(s))); });
+        QRect layout = base;
+        if (plan.widthLimit >= 0)
+            layout.setWidth(plan.widthLimit);
+        m_shown.lines = LabelText::WrapLines(plan.text, m_font, layout.width(), layout.height());
+        m_shown.text = m_strText;
+        m_shown.maxTextLength = m_nMaxTextLength;
+        m_shown.font = m_font;
+        m_shown.base = base;
+        m_shown.layout = layout;
+        m_shown.valid = true;
+    }
     if (layoutOut)
-        *layoutOut = layout;
-    return LabelText::WrapLines(plan.text, m_font, layout.width(), layout.height());
+        *layoutOut = m_shown.layout;
+    return m_shown.lines;
 }
 
 void CTransparentStatic::paintEvent(QPaintEvent *)

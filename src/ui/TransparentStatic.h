@@ -3,6 +3,8 @@
 #include "platform/WinTypes.h"
 
 #include <QFont>
+#include <QRect>
+#include <QStringList>
 #include <QWidget>
 
 // The text label of the skinned dialogs: draws its text over whatever the parent painted,
@@ -62,6 +64,19 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // The lines drawn last and what they were made from: a label is repainted far more often
+    // than its text or size change.
+    struct Shown
+    {
+        QString text;
+        int maxTextLength = 0;
+        QFont font;
+        QRect base;             // LayoutRect() when they were made
+        QRect layout;           // the rectangle they were laid out in
+        QStringList lines;
+        bool valid = false;
+    };
+
     void UpdateCutTip();
 
     QString m_strText;
@@ -72,4 +87,5 @@ private:
     bool m_bAlignLeft = false;
     bool m_bAlignCenter = false;
     bool m_bCutOnPurpose = false;
+    mutable Shown m_shown;
 };

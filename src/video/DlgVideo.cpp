@@ -330,11 +330,18 @@ QRect CDlgVideo::ComputeCameraPanelRect(const QSize &client, bool mainFlag, int 
 
 void CDlgVideo::UpdateOutputRect()
 {
+    const QRect oldOutput = m_outputRect;
+    const QRect oldPicture = m_pictureRect;
     m_outputRect = ComputeOutputRect(size(), m_bMain, m_nKind, m_bCameraPanel, m_nDisplayMode);
     m_pictureRect = m_nDisplayMode == ModeFill ? FitPicture(m_outputRect, m_pictureShape)
                                                : m_outputRect;
+    // A new picture repaints only its own rectangle: margins and bars that moved are drawn
+    // again here.
+    if (m_outputRect != oldOutput || m_pictureRect != oldPicture)
+        update();
     m_bUsable = m_outputRect.width() >= 10 && m_outputRect.height() >= 10;
-    // The source's pictures are made at the size they are drawn, so painting only copies them.
+    // The source's pictures are made (or converted as they are painted) at the size they are
+    // drawn.
     uint16_t source = 0;
     {
         XAutoMutex lock(&m_csWindow);
@@ -498,7 +505,8 @@ LRESULT CDlgVideo::OnVideoFrame(const Message &message)
         update();
         return 1;
     }
-    update(m_outputRect);
+    // The margins and bars stay as they were drawn: only the picture is new.
+    update(m_pictureRect.isEmpty() ? m_outputRect : m_pictureRect);
     return 1;
 }
 
@@ -655,6 +663,12 @@ QImage CDlgVideo::CurrentFrame(QSize size) const
     return frame.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+std::shared_ptr<const IVideoPicture> CDlgVideo::CurrentPicture() const
+{
+    XAutoMutex lock(&m_csWindow);
+    return m_picture;
+}
+
 bool CDlgVideo::HasFrame() const
 {
     XAutoMutex lock(&m_csWindow);
@@ -684,7 +698,7 @@ void CDlgVideo::PaintPlaceholder(QPainter &painter)
     painter.drawRect(client.adjusted(0, 0, -1, -1));
 }
 
-void CDlgVideo::paintEvent(QPaintEvent *)
+void CDlgVideo::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     QImage frame;
@@ -708,13 +722,16 @@ void CDlgVideo::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), fill);
         painter.fillRect(m_outputRect, ColorFromRef(back));
     } else {
-        for (const QRect &margin : QRegion(rect()).subtracted(m_outputRect))
+        // Only where this paint needs them (a new picture repaints its own rectangle alone).
+        const QRegion needed = event->region();
+        for (const QRect &margin : QRegion(rect()).subtracted(m_outputRect).intersected(needed))
             painter.fillRect(margin, fill);
-        for (const QRect &bar : QRegion(m_outputRect).subtracted(m_pictureRect))
+        for (const QRect &bar : QRegion(m_outputRect).subtracted(m_pictureRect).intersected(needed))
             painter.fillRect(bar, ColorFromRef(back));
     }
-    // A decoded picture comes converted at the picture rectangle's size; until the player has
-    // heard of a new size it is converted here.
+    // A decoded picture is converted here, at the picture rectangle's size, straight into the
+    // window's place on the screen where nothing is in the way; an image made at that size is
+    // copied.
     if (picture && frame.size() != m_pictureRect.size())
         PaintVideoPicture(painter, *picture, m_pictureRect, m_scratch);
     else

@@ -128,6 +128,8 @@ public:
     // The picture shown, at `size` when one is given (the image painted when it has that
     // size, else a decoded picture converted at it), else at its own size.
     QImage CurrentFrame(QSize size = QSize()) const;
+    // The decoded picture shown (null for an image).
+    std::shared_ptr<const IVideoPicture> CurrentPicture() const;
     bool HasFrame() const;
     int FrameCount() const { return m_nFrames; }
 

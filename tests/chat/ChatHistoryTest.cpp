@@ -3,6 +3,8 @@
 
 #include "foundation/DisplayScale.h"
 
+#include "common/TestSupport.h"
+
 #include <QApplication>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -187,14 +189,17 @@ TEST_F(ChatHistoryView, BatchedEntriesEndAsOneByOne)
 }
 
 
-// A hidden history measures nothing: what it was given (lines, notices and the checks for a
-// history grown too tall among them) is measured when it is shown, and it ends as one that was
-// shown all along: the same entries and heights, canvas top and scroll range, for a history
-// that fits, one that overflows and one that was started afresh on the way.
+// A hidden history measures nothing as it is given lines, notices and the checks for a
+// history grown too tall among them: they are measured when it is shown, or off the UI thread
+// and added while the event loop is idle, and it ends as one that was shown all along: the
+// same entries and heights, canvas top and scroll range, for a history that fits, one that
+// overflows and one that was started afresh on the way.
 TEST_F(ChatHistoryView, HiddenHistoryEndsAsOneShownAllAlong)
 {
     const int tallCount = CDlgChatShow::kResetHeight / (2 * Scaled(36)) + 10;
+    for (const bool idle : {false, true})
     for (const int count : {2, 60, tallCount}) {
+        SCOPED_TRACE(idle ? "settled while idle" : "settled when shown");
         CDlgChatShow shown;
         CDlgChatShow hidden;
         for (CDlgChatShow *view : {&shown, &hidden})
@@ -210,6 +215,12 @@ TEST_F(ChatHistoryView, HiddenHistoryEndsAsOneShownAllAlong)
         for (int i = 0; i < count; ++i) {
             add(shown, i);
             add(hidden, i);
+        }
+        if (idle) {
+            ASSERT_TRUE(TestSupport::WaitFor([&] { return !hidden.IsSettling(); }, 30000))
+                << count;
+            EXPECT_EQ(hidden.verticalScrollBar()->maximum(), shown.verticalScrollBar()->maximum())
+                << count;
         }
         hidden.show();
         const std::vector<CDlgChatShow::Entry> &expected = shown.Entries();

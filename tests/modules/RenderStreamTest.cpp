@@ -190,38 +190,33 @@ TEST_F(RenderStreamTest, StreamsOfAFeedComeAndGoWhileItRuns)
     EXPECT_EQ(after, before);
 }
 
-// A received stream's decoded pictures reach the window as images of the size the window draws
-// them at (here a 4x4 grid's window, not the pictures' 16:9 nor even), converted on the thread
-// that decoded them, each picture once, into a few buffers used again and again.
-TEST_F(RenderStreamTest, DecodedPicturesAreConvertedOnTheirThreadAtTheWindowsSize)
+// A received stream's decoded pictures reach the window as they came, each once, named for
+// the window's display rectangle (here a 4x4 grid's window, not the pictures' 16:9 nor even):
+// the window converts them as it draws them, at that size, and nothing converts them before.
+TEST_F(RenderStreamTest, DecodedPicturesReachTheWindowUnconvertedForItsRectangle)
 {
     const QSize sent(640, 360);
-    const QSize drawn(477, 269);
+    const QRect drawn(3, 5, 477, 269);
     auto feed = std::make_shared<CameraFeed>();
     RenderStream &stream = Make(0, 30, feed);
-    stream.SetDisplayRect(0, 0, drawn.width(), drawn.height());
+    stream.SetDisplayRect(drawn.left(), drawn.top(), drawn.right() + 1, drawn.bottom() + 1);
     std::vector<std::shared_ptr<FakeVideoPicture>> pictures;
     for (int i = 0; i < 40; ++i) {
         const int before = m_host.Frames(WindowNo(0));
         pictures.push_back(std::make_shared<FakeVideoPicture>(sent));
         feed->Set(CameraFeed::Picture(pictures.back()));
         ASSERT_TRUE(TestSupport::WaitFor([&] {
-            return !pictures.back()->Converted().empty() && m_host.Frames(WindowNo(0)) > before;
+            return m_host.Of(WindowNo(0)).lastPicture == pictures.back()
+                   && m_host.Frames(WindowNo(0)) > before;
         })) << i;
+        const FakeMediaWindowHost::Window window = m_host.Of(WindowNo(0));
+        EXPECT_EQ(window.lastTarget, drawn) << i;
+        if (i > 0)
+            EXPECT_EQ(window.frames, before + 1) << i;
     }
-    const FakeMediaWindowHost::Window window = m_host.Of(WindowNo(0));
-    EXPECT_EQ(window.lastThread, std::this_thread::get_id());
-    ASSERT_EQ(window.last.size(), drawn);
-    for (const QPoint at : {QPoint(0, 0), QPoint(drawn.width() - 1, 0),
-                            QPoint(0, drawn.height() - 1),
-                            QPoint(drawn.width() - 1, drawn.height() - 1),
-                            QPoint(drawn.width() / 2 - 1, drawn.height() / 2 - 1)}) {
-        EXPECT_EQ(window.last.pixelColor(at), FakeVideoPicture::Quarter(drawn, at.x(), at.y()))
-            << at.x() << "," << at.y();
-    }
-    for (const auto &picture : pictures)
-        EXPECT_EQ(picture->Converted(), std::vector<QSize>{drawn});
-    EXPECT_LE(window.buffers.size(), 4u);
+    // The first after the rectangle was named may come drawn by the loop; none after it.
+    for (std::size_t i = 1; i < pictures.size(); ++i)
+        EXPECT_TRUE(pictures[i]->Converted().empty()) << i;
 }
 
 // With the loop running, a hundred more streams start no thread, each of them is served, and

@@ -28,6 +28,8 @@ public:
         QImage last;                        // the latest image, held as a window holds it
         std::thread::id lastThread;         // the thread that posted the latest picture
         std::set<const uchar *> buffers;    // the distinct pixel buffers of the images
+        std::shared_ptr<const IVideoPicture> lastPicture;   // the latest decoded picture
+        QRect lastTarget;
     };
 
     BOOL PostNotify(HWND window, UINT, WPARAM wParam, LPARAM) override
@@ -55,14 +57,22 @@ public:
                      std::shared_ptr<const IVideoPicture> picture, const QImage &converted,
                      const QRect &target) override
     {
-        if (!converted.isNull())
-            return PostFrame(window, mediaId, converted, target);
-        if (onFrame)
-            onFrame(window);
+        if (!converted.isNull()) {
+            PostFrame(window, mediaId, converted, target);
+        } else {
+            if (onFrame)
+                onFrame(window);
+            std::lock_guard lock(m_mutex);
+            Window &w = m_windows[window];
+            ++w.frames;
+            w.lastSize = picture ? picture->Size() : QSize();
+            w.last = QImage();
+            w.lastThread = std::this_thread::get_id();
+        }
         std::lock_guard lock(m_mutex);
         Window &w = m_windows[window];
-        ++w.frames;
-        w.lastSize = picture ? picture->Size() : QSize();
+        w.lastPicture = std::move(picture);
+        w.lastTarget = target;
         return TRUE;
     }
 

@@ -6,8 +6,10 @@
 // first slice to the end of its last. While the drain runs, a thread of its own posts a message to a window of the UI
 // thread; it must be served before the drain ends. Between rounds the crowd leaves again.
 // The drain leaves work to the event loop (laying out, lists filled when the room is idle): the
-// UI thread's CPU time is counted from the drain's start over the second after it, less
-// what the quiet room spends in a second just before, and the longest single stretch of
+// UI thread's CPU time is counted from the drain's start over the second after it, less what
+// the room spends in the second after that, when it has settled with the crowd (the crowd's
+// videos it shows keep it busy: that is the room's work with them, not the drain's), and also
+// less what the quiet room spent in a second just before; the longest single stretch of
 // work on the UI thread (one slice of the drain, or one turn of the event loop between two
 // waits) is noted.
 //
@@ -214,7 +216,8 @@ int Run(int rounds)
     StretchWatch stretches;
     std::vector<double> drainMs;
     std::vector<double> answerMs;
-    std::vector<double> cpuMs;
+    std::vector<double> cpuMs;          // less the settled room's second after
+    std::vector<double> cpuQuietMs;     // less the quiet room's second before
     std::vector<double> longestMs;
     std::vector<double> loopLongestMs;      // the event loop's turns after the drain
     int failures = 0;
@@ -265,8 +268,14 @@ int Run(int rounds)
         const double betweenMs = stretches.LongestMs();
         stretches.Reset();
         RunEventLoop(kAfterMs);
-        cpuMs.push_back(ThreadCpuMs() - cpu0 - quiet);
+        const double counted = ThreadCpuMs() - cpu0;
         loopLongestMs.push_back(stretches.LongestMs());
+        // The room with the crowd, settled.
+        const double settled0 = ThreadCpuMs();
+        RunEventLoop(kAfterMs);
+        const double settled = ThreadCpuMs() - settled0;
+        cpuMs.push_back(counted - settled);
+        cpuQuietMs.push_back(counted - quiet);
         stretches.Note(longestSlice);
         longestMs.push_back(std::max(stretches.LongestMs(), betweenMs));
         const bool servedInDrain = responder.served;
@@ -293,11 +302,13 @@ int Run(int rounds)
         std::fprintf(stderr,
                      "round %d: %.2f ms, %zu commands in %d slices (longest %.2f ms, event "
                      "loop between them %.2f ms); with what it left to the event loop %.2f ms "
-                     "of the UI thread's CPU, longest stretch %.2f ms (of the event loop after "
-                     "it %.2f ms)\n",
+                     "of the UI thread's CPU (%.2f ms less the quiet room's second; the room "
+                     "settled with the crowd %.2f ms a second, quiet %.2f), longest stretch "
+                     "%.2f ms (of the event loop after it %.2f ms)\n",
                      round + 1, drainMs.back(), queued, slices,
                      std::chrono::duration<double, std::milli>(longestSlice).count(), betweenMs,
-                     cpuMs.back(), longestMs.back(), loopLongestMs.back());
+                     cpuMs.back(), cpuQuietMs.back(), settled, quiet, longestMs.back(),
+                     loopLongestMs.back());
 
         // The crowd leaves.
         for (int i = 0; i < kCrowd; ++i)
@@ -315,6 +326,9 @@ int Run(int rounds)
                        nullptr, goal);
     Bench::PrintResult("the same with what it leaves to the event loop, UI thread's CPU", "ms",
                        Bench::Summarise(cpuMs), nullptr, goal);
+    Bench::PrintResult("the same, less the quiet room's second before the crowd instead of the "
+                       "settled room's after it (the crowd's videos counted)",
+                       "ms", Bench::Summarise(cpuQuietMs), nullptr, "-");
     std::snprintf(goal, sizeof(goal), "<= %g", kStretchGoalMs);
     Bench::PrintResult("the same, longest single stretch of the UI thread", "ms",
                        Bench::Summarise(longestMs), nullptr, goal);

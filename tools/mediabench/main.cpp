@@ -8,8 +8,8 @@
 // program runs again as players of their own (--player plain|lean, ReferencePlayer.h): FFmpeg
 // and X alone showing the same stream at the same window sizes and places, converting with
 // libswscale (plain) or libyuv (lean). Measured:
-//   - the pictures each window painted per second (distinct pictures, read from the number
-//     that the sender stamps into each one); the round's figure is its slowest window;
+//   - the pictures each window painted per second (distinct decoded pictures); the round's
+//     figure is its slowest window;
 //   - CPU time per stream-second: this process (or the player) and the X server together, since
 //     putting the pictures on the screen is the server's work on both sides, over the pictures
 //     shown (painted by the windows, put by the player) times 30: a side that falls behind on a
@@ -280,8 +280,9 @@ double MeasurePlayer(const QString &kind, const std::vector<QRect> &places, int 
 
 // ---- The receiving client (this process) ---------------------------------------------------
 
-// Counts the distinct pictures each of the room's video windows painted, read from the
-// picture a window paints as it paints it.
+// Counts the distinct pictures each of the room's video windows painted: a decoded picture by
+// the picture itself (each is held until the window paints another, so that no later one can
+// take its place in memory), an image by the number the sender stamped into it.
 class PaintCounter final : public QObject
 {
 
@@ -298,9 +299,15 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             auto *window = static_cast<CDlgVideo *>(watched);
-            // Read from the image painted (at the picture rectangle's size): a copy at the
-            // picture's own size would cost this process a conversion per painted picture
-            // that the players do not make.
+            // Nothing converted for the counting: the players count what they put for free.
+            if (std::shared_ptr<const IVideoPicture> picture = window->CurrentPicture()) {
+                if (picture != m_lastPicture[window]) {
+                    m_lastPicture[window] = std::move(picture);
+                    ++m_painted[window];
+                }
+                return false;
+            }
+            // An image is read as it is painted, at the picture rectangle's size.
             const std::optional<uint32_t> number = LoopbackFrameCounter::Read(
                 window->CurrentFrame(window->GetPictureRect().size()));
             if (number && number != m_last[window]) {
@@ -314,6 +321,7 @@ protected:
 private:
     std::map<CDlgVideo *, std::int64_t> m_painted;
     std::map<CDlgVideo *, std::optional<uint32_t>> m_last;
+    std::map<CDlgVideo *, std::shared_ptr<const IVideoPicture>> m_lastPicture;
 };
 
 struct OurRound
