@@ -226,8 +226,9 @@ TEST_F(ChatHistoryView, HiddenHistoryEndsAsOneShownAllAlong)
         const std::vector<CDlgChatShow::Entry> &expected = shown.Entries();
         const std::vector<CDlgChatShow::Entry> &actual = hidden.Entries();
         ASSERT_EQ(actual.size(), expected.size()) << count;
-        if (count == tallCount)
+        if (count == tallCount) {
             EXPECT_LT(int(actual.size()), count) << "started afresh on the way";
+        }
         for (size_t i = 0; i < actual.size(); ++i) {
             EXPECT_EQ(actual[i].text, expected[i].text) << count << " " << i;
             EXPECT_EQ(actual[i].height, expected[i].height) << count << " " << i;

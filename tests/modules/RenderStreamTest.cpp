@@ -211,8 +211,9 @@ TEST_F(RenderStreamTest, DecodedPicturesReachTheWindowUnconvertedForItsRectangle
         })) << i;
         const FakeMediaWindowHost::Window window = m_host.Of(WindowNo(0));
         EXPECT_EQ(window.lastTarget, drawn) << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(window.frames, before + 1) << i;
+        }
     }
     // The first after the rectangle was named may come drawn by the loop; none after it.
     for (std::size_t i = 1; i < pictures.size(); ++i)

@@ -70,8 +70,9 @@ TEST_P(LayoutScreenshot, SimulatedParticipantsFillTheLayout)
         Picture::Shot(*c.Room(), QStringLiteral("layout-%1.png").arg(shot.name));
     for (int i = 0; i < shot.participants; ++i) {
         CDlgVideo *window = c.Layout().GetVideoWnd(i);
-        if (window->width() > 0 && window->height() > 0)
+        if (window->width() > 0 && window->height() > 0) {
             EXPECT_TRUE(Picture::ShowsDetail(picture, Picture::RectIn(window, c.Room()), 8)) << i;
+        }
     }
     g_AppInfo.nShowDefault = showDefault;
 }

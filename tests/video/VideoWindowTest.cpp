@@ -166,7 +166,8 @@ protected:
     void Post(uint16_t source, uint16_t frameId, int tick = 0)
     {
         ::PostMessage(window->GetSafeHwnd(), WM_VIDEO_FRAME, frameId, 0,
-                      MakeMessageData(CVideoFrame{LayoutTest::TestPicture(source, tick), {}, frameId}));
+                      MakeMessageData(CVideoFrame{LayoutTest::TestPicture(source, tick), {},
+                                                  frameId, {}, {}}));
         QCoreApplication::sendPostedEvents();
     }
 
