@@ -1,7 +1,9 @@
 #include "MeetingTest.h"
 
 #include <QDir>
+#include <QImage>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -81,4 +83,18 @@ bool MeetingTest::ClaimChair(UserClient &client, const QString &password)
            && client.TypeInto(QStringLiteral("ChairPassword/Password"), password)
            && client.Key(QStringLiteral("Return"))
            && client.WaitHidden(QStringLiteral("ChairPassword"));
+}
+
+bool MeetingTest::OneColour(const QImage &picture)
+{
+    if (picture.isNull())
+        return false;
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        if (!std::all_of(line, line + image.width(), [&](QRgb p) { return p == first; }))
+            return false;
+    }
+    return true;
 }

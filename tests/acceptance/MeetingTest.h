@@ -4,6 +4,7 @@
 
 #include "modules/LoopbackServerProcess.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,12 @@ protected:
     // Claims the chair from the control bar's More panel with the password typed into the
     // prompt and Enter.
     static bool ClaimChair(UserClient &client, const QString &password);
+
+    // The widget has a place on the screen (the room gives its views an empty one while they
+    // show nothing).
+    static bool Placed(const UserClient::State &s) { return s.shown && !s.at.isEmpty(); }
+    // The picture is one colour all over: a bare place, nothing drawn in it.
+    static bool OneColour(const QImage &picture);
 
     // The desktops of the clients started from now on run a compositing manager.
     bool m_compositing = false;

@@ -46,10 +46,6 @@ protected:
         return client.Click(QStringLiteral("RoomWindow/CDlgStatusBar/\"More\""));
     }
 
-    // The widget has a place on the screen (the room gives the views an empty one while they
-    // show nothing).
-    static bool Placed(const UserClient::State &s) { return s.shown && !s.at.isEmpty(); }
-
     // A shared document at its first page, placed in both rooms.
     bool DocumentOpensInBothRooms()
     {
@@ -59,20 +55,6 @@ protected:
                && m_chair->WaitState(kDocView, Placed, "the chair's document");
     }
 
-    // The document area shows nothing: one colour all over.
-    static bool Empty(const QImage &picture)
-    {
-        if (picture.isNull())
-            return false;
-        const QImage image = picture.convertToFormat(QImage::Format_RGB32);
-        const QRgb first = image.pixel(0, 0);
-        for (int y = 0; y < image.height(); ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            if (!std::all_of(line, line + image.width(), [&](QRgb p) { return p == first; }))
-                return false;
-        }
-        return true;
-    }
 
     // A document's tab in the room's strip, found by its caption.
     static QString TabOf(const QString &caption)
@@ -226,7 +208,7 @@ TEST_F(PresenterShareTest, ThePresenterSharesADocumentFromTheFileStoreTheChairFo
     for (UserClient *client : {m_user, m_chair}) {
         SCOPED_TRACE(qPrintable(client->Name()));
         EXPECT_TRUE(client->WaitHidden(tab));
-        EXPECT_TRUE(client->WaitUntil([&] { return Empty(client->Picture(view)); },
+        EXPECT_TRUE(client->WaitUntil([&] { return OneColour(client->Picture(view)); },
                                       "the document gone from the room"));
     }
 
@@ -255,7 +237,7 @@ TEST_F(PresenterShareTest, ThePresentersWhiteboardShowsAtTheChairUntilHeClosesIt
         SCOPED_TRACE(qPrintable(client->Name()));
         ASSERT_TRUE(client->WaitState(view, Placed, "the board in the room"));
         ASSERT_TRUE(client->WaitVisible(tab));
-        EXPECT_FALSE(Empty(client->Picture(view))) << "the board shows";
+        EXPECT_FALSE(OneColour(client->Picture(view))) << "the board shows";
         const QRect strip = client->Look(QStringLiteral("ControlBar/CDlgDocPageTab")).at;
         const QRect shown = client->Look(tab).at;
         EXPECT_TRUE(strip.contains(shown))
@@ -268,7 +250,7 @@ TEST_F(PresenterShareTest, ThePresentersWhiteboardShowsAtTheChairUntilHeClosesIt
     for (UserClient *client : {m_user, m_chair}) {
         SCOPED_TRACE(qPrintable(client->Name()));
         EXPECT_TRUE(client->WaitHidden(tab));
-        EXPECT_TRUE(client->WaitUntil([&] { return Empty(client->Picture(view)); },
+        EXPECT_TRUE(client->WaitUntil([&] { return OneColour(client->Picture(view)); },
                                       "the board gone from the room"));
     }
     EXPECT_FALSE(m_user->Look(QStringLiteral("CDlgPopMsg")).shown)

@@ -84,22 +84,6 @@ protected:
                    "the view in the room's new size");
     }
 
-    static bool Placed(const UserClient::State &s) { return s.shown && !s.at.isEmpty(); }
-
-    // Whether the picture shows more than one colour (a button drawn, not its bare place).
-    static bool ShowsSomething(const QImage &picture)
-    {
-        if (picture.isNull())
-            return false;
-        const QImage image = picture.convertToFormat(QImage::Format_RGB32);
-        const QRgb first = image.pixel(0, 0);
-        for (int y = 0; y < image.height(); ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-            if (std::any_of(line, line + image.width(), [&](QRgb p) { return p != first; }))
-                return true;
-        }
-        return false;
-    }
 
     inline static const QString kTree = QStringLiteral("RoomWindow/ParticipantTree");
     inline static const QString kUserRow = kTree + QStringLiteral("/\"user\"");
@@ -253,8 +237,12 @@ TEST_F(RoomViewsTest, LeavingFullScreenWhileViewingShowsTheHint)
     EXPECT_TRUE(m_chair->WaitText(hint, QStringLiteral("No program window to share")));
     ASSERT_TRUE(m_chair->WaitVisible(refresh));
     EXPECT_EQ(m_chair->Look(refresh).text, QStringLiteral("Refresh"));
-    EXPECT_TRUE(m_chair->WaitUntil([&] { return ShowsSomething(m_chair->Picture(refresh)); },
-                                   "the Refresh button drawn"));
+    EXPECT_TRUE(m_chair->WaitUntil(
+        [&] {
+            const QImage picture = m_chair->Picture(refresh);
+            return !picture.isNull() && !OneColour(picture);
+        },
+        "the Refresh button drawn"));
     // Refresh lays the room out again, its bars and panels where they were: the next clicks
     // find them.
     ASSERT_TRUE(m_chair->Click(refresh));
