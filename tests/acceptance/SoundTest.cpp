@@ -89,6 +89,21 @@ protected:
         return lines;
     }
 
+    // In the audio test the user has opened, he starts its microphone test: the button turns
+    // into "Stop test" and the meter, `dark` before, lights up with the voice.
+    void StartMicTest(UserClient &user, QImage &dark)
+    {
+        ASSERT_TRUE(user.WaitVisible(kMicMeter));
+        dark = user.Picture(kMicMeter);
+        ASSERT_FALSE(dark.isNull());
+        ASSERT_TRUE(user.Click(kMicTestButton));
+        ASSERT_TRUE(user.WaitText(kMicTestButton, QStringLiteral("Stop test")))
+            << qPrintable(AudioLog(user));
+        EXPECT_TRUE(user.WaitUntil([&] { return user.Picture(kMicMeter) != dark; },
+                                   "the running test's meter to light up", 10))
+            << qPrintable(AudioLog(user));
+    }
+
     // Waits until what the chair's speaker played satisfies `done`.
     bool WaitPlayed(UserClient &listener, const std::function<bool(const std::vector<std::int16_t> &)> &done,
                     std::vector<std::int16_t> &played)
@@ -146,15 +161,8 @@ TEST_F(SoundTest, TheVoiceIsHeardItsMeterMovesAndTheMuteSilencesIt)
     // running test, so it is seen running here: a test that never ran leaves the meter dark
     // later too, which would read as a meter dead after the mute.
     ASSERT_TRUE(user.Click(kAvTestButton));
-    ASSERT_TRUE(user.WaitVisible(kMicMeter));
-    const QImage dark = user.Picture(kMicMeter);
-    ASSERT_FALSE(dark.isNull());
-    ASSERT_TRUE(user.Click(kMicTestButton));
-    ASSERT_TRUE(user.WaitText(kMicTestButton, QStringLiteral("Stop test")))
-        << qPrintable(AudioLog(user));
-    EXPECT_TRUE(user.WaitUntil([&] { return user.Picture(kMicMeter) != dark; },
-                               "the running test's meter to light up", 10))
-        << qPrintable(AudioLog(user));
+    QImage dark;
+    ASSERT_NO_FATAL_FAILURE(StartMicTest(user, dark));
 
     // Muted at the status bar: its button's icon turns into the red crossed-out microphone,
     // the chair hears silence and the meter shows nothing, whatever the microphone hears.
@@ -200,14 +208,9 @@ TEST_F(SoundTest, TheMicrophoneTestShownAgainIsStillRunningAndItsButtonStopsAndS
     ASSERT_TRUE(user.Click(QStringLiteral("ControlBar/Settings")));
     ASSERT_TRUE(user.WaitVisible(QStringLiteral("\"System settings\"")));
     ASSERT_TRUE(user.Click(QStringLiteral("\"System settings\"/\"A/V test\"")));
-    ASSERT_TRUE(user.WaitVisible(kMicMeter));
-    const QImage dark = user.Picture(kMicMeter);
-    ASSERT_FALSE(dark.isNull());
-    ASSERT_TRUE(user.Click(kMicTestButton));
-    ASSERT_TRUE(user.WaitText(kMicTestButton, QStringLiteral("Stop test")))
-        << qPrintable(AudioLog(user));
+    QImage dark;
+    ASSERT_NO_FATAL_FAILURE(StartMicTest(user, dark));
     const auto lit = [&] { return user.Picture(kMicMeter) != dark; };
-    EXPECT_TRUE(user.WaitUntil(lit, "the running test's meter to light up", 10));
 
     // Dragged by its title to the right and down, then shown again.
     const QRect middle = user.Look(kAvTest).at;

@@ -1,5 +1,6 @@
 #include "support/PictureCheck.h"
 #include "support/ConfTestSupport.h"
+#include "common/ListeningSocket.h"
 
 #include "room/DlgReconnect.h"
 
@@ -11,10 +12,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMetaObject>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -110,39 +107,11 @@ TEST_F(ReconnectTest, CancelDuringAnAttemptClosesTheRoom)
     EXPECT_FALSE(RoomGot("state 2"));
 }
 
-// A port where the kernel takes connections and nobody ever answers them.
-class BlackHole
-{
-public:
-    BlackHole()
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), length) == 0
-            && ::listen(m_fd, 16) == 0
-            && ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
-            m_port = ntohs(address.sin_port);
-    }
-    ~BlackHole()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    uint16_t Port() const { return m_port; }
-
-private:
-    int m_fd = -1;
-    uint16_t m_port = 0;
-};
-
 // Attempts against a conference server that takes the connection and never answers: while
 // one waits on the network, a message posted to the dialog is served at once.
 TEST_F(ReconnectTest, WindowAnswersWhileAnAttemptWaitsOnTheNetwork)
 {
-    BlackHole hole;
+    ListeningSocket hole;   // takes the connection and never answers
     ASSERT_NE(hole.Port(), 0);
     m_dialog->SetRetryInterval(20);
     std::atomic<bool> waiting{false};

@@ -3,10 +3,10 @@
 #include "LoopbackLink.h"
 #include "LoopbackWire.h"
 
+#include "common/ListeningSocket.h"
+
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,18 +24,10 @@ class SlowServer
 public:
     explicit SlowServer(std::chrono::milliseconds delay)
     {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), length) != 0
-            || ::listen(m_fd, 4) != 0
-            || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        if (m_listener.Port() == 0)
             return;
-        m_port = ntohs(address.sin_port);
         m_thread = std::thread([this, delay] {
-            const int peer = ::accept(m_fd, nullptr, nullptr);
+            const int peer = ::accept(m_listener.Fd(), nullptr, nullptr);
             if (peer < 0)
                 return;
             std::this_thread::sleep_for(delay);
@@ -49,18 +41,14 @@ public:
     }
     ~SlowServer()
     {
-        if (m_fd >= 0)
-            ::shutdown(m_fd, SHUT_RDWR);
+        ::shutdown(m_listener.Fd(), SHUT_RDWR);   // ends a waiting accept
         if (m_thread.joinable())
             m_thread.join();
-        if (m_fd >= 0)
-            ::close(m_fd);
     }
-    uint16_t Port() const { return m_port; }
+    uint16_t Port() const { return m_listener.Port(); }
 
 private:
-    int m_fd = -1;
-    uint16_t m_port = 0;
+    ListeningSocket m_listener;
     std::thread m_thread;
 };
 
