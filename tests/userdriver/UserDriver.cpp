@@ -245,9 +245,14 @@ std::optional<QByteArray> UserDriver::Execute(const QString &command, const QStr
     if (command == QLatin1String("focused")) {
         if (!target || !target->widget)
             return QByteArray("none");
+        // Qt's focus widget alone is not enough: after a modal box closes, the widget may have
+        // it while the display still sends the keys to another window, which then lose them.
+        // The window must have the display's focus as well.
         const QWidget *focus = QApplication::focusWidget();
+        const QWindow *window = target->widget->window()->windowHandle();
         const bool has = focus
-                         && (focus == target->widget || focus == target->widget->focusProxy());
+                         && (focus == target->widget || focus == target->widget->focusProxy())
+                         && window && QGuiApplication::focusWindow() == window;
         return has ? QByteArray("1") : QByteArray("0");
     }
     if (command == QLatin1String("tree") || command == QLatin1String("items")) {
