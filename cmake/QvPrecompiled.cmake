@@ -1,0 +1,29 @@
+# Precompiled headers. The standard library, Qt and GoogleTest headers that nearly every source
+# includes cost about half of each source's compile time; they are parsed once per build instead:
+# a carrier target precompiles them and the others reuse its result. Reuse needs the carrier's
+# compiler flags, so there is one carrier per kind of target (GCC rejects a header that does not
+# fit with a -Winvalid-pch warning, and then reads the headers as usual). Other compilers (clang
+# for the fuzz targets) and -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON build without them.
+#   qv_add_precompiled_carrier(<carrier> <header> <libraries>...)
+#   qv_use_precompiled(<target> <carrier>)
+
+function(qv_add_precompiled_carrier carrier header)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        return()
+    endif()
+    add_library(${carrier} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/Precompiled.cpp)
+    target_link_libraries(${carrier} PRIVATE ${ARGN})
+    target_precompile_headers(${carrier} PRIVATE
+        $<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/pch/${header}>)
+endfunction()
+
+function(qv_use_precompiled target carrier)
+    if(TARGET ${carrier})
+        target_precompile_headers(${target} REUSE_FROM ${carrier})
+    endif()
+endfunction()
+
+# Targets with Qt Core only, with Qt Gui, and with widgets (the client's libraries and programs).
+qv_add_precompiled_carrier(qv_precompiled_core PrecompiledCore.h Qt6::Core)
+qv_add_precompiled_carrier(qv_precompiled_gui PrecompiledGui.h Qt6::Gui)
+qv_add_precompiled_carrier(qv_precompiled Precompiled.h Qt6::Widgets)
