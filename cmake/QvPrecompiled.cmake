@@ -15,11 +15,21 @@ function(qv_add_precompiled_carrier carrier header)
     target_link_libraries(${carrier} PRIVATE ${ARGN})
     target_precompile_headers(${carrier} PRIVATE
         $<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/pch/${header}>)
+    qv_skip_precompiled_in_moc(${carrier})
+endfunction()
+
+# Hardly a class needs moc, so each target's mocs_compilation.cpp is empty or nearly so: loading
+# the precompiled header there would only cost time (over a second each).
+function(qv_skip_precompiled_in_moc target)
+    get_target_property(binary_dir ${target} BINARY_DIR)
+    set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
+        TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 function(qv_use_precompiled target carrier)
     if(TARGET ${carrier})
         target_precompile_headers(${target} REUSE_FROM ${carrier})
+        qv_skip_precompiled_in_moc(${target})
     endif()
 endfunction()
 
