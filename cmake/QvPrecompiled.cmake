@@ -1,9 +1,9 @@
 # Precompiled headers. The standard library, Qt and GoogleTest headers that nearly every source
-# includes cost about half of each source's compile time; they are parsed once per build instead:
+# includes cost up to about half of a source's compile time; they are parsed once per build instead:
 # a carrier target precompiles them and the others reuse its result. Reuse needs the carrier's
-# compiler flags, so there is one carrier per kind of target (GCC rejects a header that does not
-# fit with a -Winvalid-pch warning, and then reads the headers as usual). Other compilers (clang
-# for the fuzz targets) and -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON build without them.
+# compiler flags, so there is one carrier per kind of target (GCC rejects a header that does not fit
+# with a -Winvalid-pch warning, and then reads the headers as usual). Other compilers (clang for the
+# fuzz targets) and -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON build without them.
 #   qv_add_precompiled_carrier(<carrier> <header> <libraries>...)
 #   qv_use_precompiled(<target> <carrier>)
 
