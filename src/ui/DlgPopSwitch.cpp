@@ -80,6 +80,9 @@ float CDlgPopSwitch::WidthForTexts(const std::vector<float> &textWidths)
 CDlgPopSwitch::CDlgPopSwitch(QWidget *parent)
     : CQVDialogEx(kTemplateId, parent), m_fPanelWidth(float(109 * Scale()))
 {
+    // A window manager may map a window it does not give the focus to beneath the focused one;
+    // the panel belongs on top of the room that opened it for the moment it is up.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
     OnMessage(WM_POPBUTTON_NOTIFY, &CDlgPopSwitch::OnButtonNotify);
     OnMessage(WM_POPBUTTON_CLICK, &CDlgPopSwitch::OnButtonClick);
 }
