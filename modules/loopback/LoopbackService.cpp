@@ -1051,10 +1051,15 @@ void LoopbackService::CsLogout(const std::shared_ptr<CsSession> &session)
     item.userId = session->userId;
     item.secondId = SecondIdOf(session->userId, session->anonymous);
     const uint32_t confId = session->confId;
-    Post(0, [this, confId, item] {
+    // Those in the room now hear of it. Whoever logs in before the message goes out never
+    // does: his id may be this one again, and the quit would take him off his own list.
+    Post(0, [this, confId, item, told = SessionsOf(confId)] {
         std::lock_guard inner(m_mutex);
-        PushToConf(confId, CsCommandEntry{CsCommand::UserQuit, 0,
-                                          CsPayload::MakeList(std::vector{item})});
+        const CsCommandEntry entry{CsCommand::UserQuit, 0, CsPayload::MakeList(std::vector{item})};
+        for (const auto &s : SessionsOf(confId)) {
+            if (std::find(told.begin(), told.end(), s) != told.end())
+                s->queue->Push(entry);
+        }
     });
     if (LiveSessionCount(confId) == 0) {
         if (ConfState *conf = FindConf(confId))

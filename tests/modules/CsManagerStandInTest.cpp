@@ -4,6 +4,8 @@
 #include "interfaces/RecordText.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <cstring>
 
 namespace {
@@ -313,6 +315,39 @@ TEST_F(TwoClientsTest, LeavingIsAnnounced)
         }
     }
     EXPECT_EQ(Service().SessionCount(kOpenConf), 1);
+}
+
+// A participant who leaves and comes straight back is given his id again; the news of his
+// leaving, still on its way, reaches those who were there, never his new login.
+TEST_F(TwoClientsTest, LeavingNewsMissesWhoEntersAfterIt)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    Service().RunOnServiceThread(0, [released] {
+        released.wait_for(std::chrono::seconds(20));
+    });
+    m_other->Logout();
+    ASSERT_EQ(LoginCs(m_other.Get(), kOpenConf, "guest", "", 0), 0);
+    ST_CONF_LOGIN_INFO record{};
+    m_other->GetConfRecord(&record);
+    EXPECT_EQ(+record.selfUserId, m_guestId);
+    release.set_value();
+    ASSERT_TRUE(Service().WaitIdle(0));
+
+    auto quitsOf = [](CsCommandQueue *queue) {
+        std::vector<uint16_t> ids;
+        CsCommandEntry entry;
+        while (queue->TryPop(entry)) {
+            std::vector<CS_USER_QUIT_ITEM> quits;
+            if (entry.code == CsCommand::UserQuit && CsPayload::ReadQuitItems(entry.block, quits))
+                for (const CS_USER_QUIT_ITEM &quit : quits)
+                    ids.push_back(quit.userId);
+        }
+        return ids;
+    };
+    EXPECT_EQ(quitsOf(m_cs->GetCommandQueue()), std::vector<uint16_t>{m_guestId});
+    EXPECT_TRUE(quitsOf(m_other->GetCommandQueue()).empty());
+    EXPECT_EQ(Service().SessionCount(kOpenConf), 2);
 }
 
 // The scripted events a chair and the participants cause, as later tests of the room use them.
