@@ -37,8 +37,7 @@ protected:
     void SetUp() override
     {
         XMainFrameRoomTest::SetUp();
-        ASSERT_TRUE(TestSupport::WaitFor(
-            [&] { return State().receiversAdded && Shown(kAlice) && Shown(kBob); }, 10000));
+        ASSERT_TRUE(WaitVideosShown({kAlice, kBob}));
         m_journalSeen = Service().Journal().size();
     }
 

@@ -26,11 +26,7 @@ protected:
     void SetUp() override
     {
         XMainFrameRoomTest::SetUp();
-        ASSERT_TRUE(TestSupport::WaitFor(
-            [&] {
-                return State().receiversAdded && Shown(kAlice) && Shown(kBob) && Shown(kCarol);
-            },
-            10000));
+        ASSERT_TRUE(WaitVideosShown({kAlice, kBob, kCarol}));
     }
 
     XLayoutManager &Layout() { return m_frame->GetVideo()->Layout(); }

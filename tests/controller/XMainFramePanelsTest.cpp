@@ -310,8 +310,7 @@ TEST_F(RoomPanelsTest, ClosedChannelLeavesItsWindowAndAnOpenedOneComesBack)
         }
         return false;
     };
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return State().receiversAdded && shown(kAlice); },
-                                     10000));
+    ASSERT_TRUE(WaitVideosShown({kAlice}));
     ST_USER_ITEM_DEPT alice = *m_frame->Conference().Panels().GetUserItem(kAlice);
     alice.channels = 0;
     m_frame->Conference().Events().OnUserListItem(&alice);

@@ -41,11 +41,7 @@ protected:
         m_bar = m_room->GetControlBar();
         ASSERT_NE(m_bar, nullptr);
         m_tab = m_bar->VideoPageTab();
-        ASSERT_TRUE(TestSupport::WaitFor(
-            [&] {
-                return State().receiversAdded && Shown(kAlice) && Shown(kBob) && Shown(kCarol);
-            },
-            10000));
+        ASSERT_TRUE(WaitVideosShown({kAlice, kBob, kCarol}));
         // Seven more participants with a camera each: ten videos in the ordered list.
         for (uint16_t i = 0; i < 7; ++i) {
             Loopback::Participant p;

@@ -47,12 +47,7 @@ protected:
         m_room->showNormal();
         m_room->resize(1200, 800);
         m_self = m_frame->GetSelfUserId();
-        ASSERT_TRUE(TestSupport::WaitFor(
-            [&] {
-                return m_frame->Conference().State().receiversAdded && Shown(kAlice) &&
-                       Shown(kBob) && Shown(kCarol);
-            },
-            10000));
+        ASSERT_TRUE(WaitVideosShown({kAlice, kBob, kCarol}));
         ASSERT_TRUE(TestSupport::WaitSettled(m_room));
     }
 

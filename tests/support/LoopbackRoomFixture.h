@@ -6,6 +6,7 @@
 #include "conference/XConfManager.h"
 #include "controller/XMainFrame.h"
 #include "controller/XMainFrameScreenShare.h"
+#include "controller/XMainFrameVideo.h"
 #include "foundation/ConfigManger.h"
 #include "interfaces/ICsManager.h"
 #include "interfaces/IDocShareSub.h"
@@ -13,6 +14,7 @@
 #include "media/XMediaManager.h"
 #include "room/DlgUserList.h"
 #include "room/QVClientDlg.h"
+#include "video/XLayoutManager.h"
 
 #include "support/FakeModules.h"
 
@@ -25,6 +27,7 @@
 #include <QEvent>
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -136,6 +139,26 @@ protected:
                 found.push_back(sent);
         }
         return found;
+    }
+
+    // Waits until the stream server is connected and the participants' first videos are laid
+    // out, and their entries have reached the room's participant list. The stream server's
+    // start lays out everyone the conference library already lists; an entry still on its way
+    // to the room would lay a video out again that the test has taken out meanwhile.
+    bool WaitVideosShown(std::initializer_list<uint16_t> userIds, int timeoutMs = 10000)
+    {
+        return TestSupport::WaitFor(
+            [&] {
+                CQVClientDlg *room = m_frame->GetRoomWindow();
+                XMainFrameVideo *video = m_frame->GetVideo();
+                CDlgUserList *list = room ? room->GetUserList() : nullptr;
+                if (!m_frame->Conference().State().receiversAdded || !video || !list)
+                    return false;
+                return std::all_of(userIds.begin(), userIds.end(), [&](uint16_t id) {
+                    return list->TreeHasUser(id) && video->Layout().IndexOfMediaId(0, id) >= 0;
+                });
+            },
+            timeoutMs);
     }
 
     FakeScreenShare m_screen;
