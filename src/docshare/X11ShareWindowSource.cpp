@@ -57,7 +57,7 @@ std::uint32_t CX11ShareWindowSource::Atom(const char *name)
     Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
         m_connection, xcb_intern_atom(m_connection, 0, std::uint16_t(std::strlen(name)), name),
         nullptr));
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : std::uint32_t(XCB_ATOM_NONE);
 }
 
 std::vector<ShareWindowInfo> CX11ShareWindowSource::TopLevelWindows()

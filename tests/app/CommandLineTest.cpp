@@ -85,8 +85,9 @@ TEST_P(CommandLineTest, FillsTheRecord)
     EXPECT_EQ(param.Password(), c.password);
     EXPECT_EQ(param.conferenceId, c.confId);
     EXPECT_EQ(param.type, c.type);
-    if (c.taken)
+    if (c.taken) {
         EXPECT_EQ(preDigested, c.preDigested);
+    }
     EXPECT_EQ(param.password[31], u'\0');
 }
 

@@ -99,8 +99,9 @@ TEST_P(ChatReceive, Matrix)
     const ChatTargets::Match match = ChatTargets::MatchReceived(c.to, from, c.self, c.sender,
                                                                 c.list, kLabels);
     EXPECT_EQ(match.deliver, c.deliver);
-    if (c.deliver)
+    if (c.deliver) {
         EXPECT_EQ(match.senderLabel, QString::fromUtf8(c.senderLabel));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -152,12 +152,14 @@ TEST_F(DlgFileListTest, ATransferEndsWhenItsEndComesNotAtItsTurnInTheQueue)
         Settle();
         EXPECT_EQ(files.IsTransferRunning(), !c.ends) << c.kind << "/" << c.status;
         EXPECT_EQ(files.Tree()->UploadPlaceholder() == nullptr, c.ends) << c.kind;
-        if (c.ends)
+        if (c.ends) {
             EXPECT_EQ(files.QueuedNotices(), 0u) << "late progress goes";
-        if (c.kind == 4)
+        }
+        if (c.kind == 4) {
             EXPECT_EQ(host.Messages(), (QStringList{QStringLiteral("refused"),
                                                     GetLangString(3310) + " \r\ndeck.pdf "}))
                 << "the reason, then the failure";
+        }
     }
 
     // The user replaces an upload: the stopped upload's end, still to come, leaves the
@@ -395,8 +397,9 @@ TEST_F(DlgFileListTest, ALocalUploadEndsWithItsConversionOrItsFailure)
         files.OnTimer(CDlgFileList::TimerQueue);
         EXPECT_EQ(host.Messages().value(0), c.message) << c.kind << "/" << c.status;
         EXPECT_EQ(host.uploadMode, c.over ? 0 : 1) << c.kind << "/" << c.status;
-        if (c.over)
+        if (c.over) {
             EXPECT_FALSE(upInfo.isVisible()) << c.kind << "/" << c.status;
+        }
         files.KillTimer(CDlgFileList::TimerShareQuestion);
     }
     // The tree's cancel (the file list's button, the question of kind 10) ends it too.

@@ -345,8 +345,9 @@ TEST_F(FileListTreeTest, OnlyTheOwnerOrAChairChangesAnItem)
             Target(Item(c.id));
             tree.OnCommand(cmd.command);
             const bool edited = KeyToLabelEditor(Qt::Key_Escape);
-            if (cmd.command == CFileListTree::IdRename)
+            if (cmd.command == CFileListTree::IdRename) {
                 EXPECT_EQ(edited, c.allowed);
+            }
             const bool refused = host.Messages().contains(GetLangString(cmd.refusal));
             EXPECT_EQ(refused, !c.allowed) << cmd.command << " " << c.id << " " << c.chair;
         }

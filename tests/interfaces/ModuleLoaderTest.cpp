@@ -187,6 +187,8 @@ TEST_P(StandInLoadTest, LoadsAndCreatesItsObject)
     case ModuleKind::WebManager:
         ExpectCreated<IWebManager>(loader);
         break;
+    default:
+        FAIL() << "no object to create for this module";
     }
 }
 

@@ -213,8 +213,9 @@ TEST_F(DlgConfCallOutTest, WebModeLimitsTheChoiceAndCreatesAConference)
         const qsizetype before = m_messages.size();
         m_dialog.OnCreateInstantConf();
         EXPECT_EQ(m_messages.size(), before + (c.message.isNull() ? 0 : 1)) << c.result;
-        if (!c.message.isNull() && m_messages.size() > before)
+        if (!c.message.isNull() && m_messages.size() > before) {
             EXPECT_EQ(m_messages.back(), c.message) << c.result;
+        }
         EXPECT_EQ(m_assigned.size(), c.assigned) << c.result;
     }
     ASSERT_EQ(m_assigned.size(), 2u);

@@ -127,8 +127,9 @@ TEST_F(DlgTransSvrTest, CloseModes)
         c.act(dialog);
         EXPECT_EQ(dialog.Mode(), c.mode) << c.name;
         EXPECT_EQ(int(owner.used.size()), c.used) << c.name;
-        if (c.used)
+        if (c.used) {
             EXPECT_EQ(owner.used.front(), QByteArray("10.0.0.2")) << c.name;
+        }
         EXPECT_EQ(speed.live, 0) << c.name;
         EXPECT_FALSE(dialog.IsTimerRunning(CDlgTransSvr::TimerFirstKind)) << c.name;
     }

@@ -84,8 +84,9 @@ TEST_F(RecordControllerTest, SlicesAreHandedOverEachWithItsOwnFiles)
     for (int second = 1; second <= 210; ++second) {
         m_tick += 1000;
         ASSERT_TRUE(controller->OnSliceTimer()) << qPrintable(controller->ErrorText());
-        if (second % 60 == 0)
+        if (second % 60 == 0) {
             ASSERT_TRUE(waitForPicture(*controller));
+        }
     }
     controller->StopLocalRecordConf();
     EXPECT_FALSE(controller->IsRecording());

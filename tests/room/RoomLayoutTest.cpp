@@ -110,8 +110,10 @@ TEST_P(RoomInitialRecord, FromTheConferenceSettings)
 {
     const RecordCase c = GetParam();
     const ST_SYNCWNDLAYOUT r = RoomLayout::InitialRecord(c.kind, c.flag);
-    if (c.flag != 1) // the document layouts keep the kind they had
+    // The document layouts keep the kind they had.
+    if (c.flag != 1) {
         EXPECT_EQ(r.winmode, c.winmode);
+    }
     EXPECT_EQ(r.mainDisplay, c.mainDisplay);
     EXPECT_EQ(r.productType, c.productType);
     EXPECT_EQ(r.dataDisplay, c.dataDisplay);

@@ -305,8 +305,9 @@ TEST_P(RoomLocalShare, OpensLocallyOrUploadsForTheStoresConversion)
     CDlgFileLocalUpInfo *info = m_room->GetLocalUpInfo();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->isVisible(), c.uploadWindow);
-    if (c.uploadWindow)
+    if (c.uploadWindow) {
         EXPECT_EQ(info->FileLine(), GetLangString(3364).replace("%s", QFileInfo(file).fileName()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

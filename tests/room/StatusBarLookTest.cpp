@@ -93,8 +93,9 @@ TEST_P(StatusBarLook, NarrowBarsDropCaptionsThenMoveButtonsIntoTheMoreMenu)
         Narrow(Scaled(width));
         const QImage shot = Picture::Shot(
             *m_bar, QStringLiteral("status-bar-%1-%2.png").arg(width).arg(GetParam()));
-        if (width < 700)
+        if (width < 700) {
             EXPECT_FALSE(m_bar->CaptionsShown());
+        }
         // What shows lies inside the bar without overlapping, and shows its icon.
         std::vector<QRect> shown;
         for (QAbstractButton *b : m_bar->findChildren<QAbstractButton *>()) {
@@ -138,10 +139,12 @@ TEST_P(StatusBarLook, NarrowBarsDropCaptionsThenMoveButtonsIntoTheMoreMenu)
             EXPECT_EQ(items[i]->text(),
                       Button(CDlgStatusBar::ControlId(leaving[i]))->GetWindowText());
         }
-        if (width == 1600)
+        if (width == 1600) {
             EXPECT_TRUE(leaving.empty());
-        if (width == 200)
+        }
+        if (width == 200) {
             EXPECT_GE(leaving.size(), size_t(5));
+        }
     }
     // A button in the menu does what it does on the bar: the speaker mutes.
     const std::vector<UINT> &leaving = m_bar->OverflowIds();

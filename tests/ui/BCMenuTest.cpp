@@ -55,13 +55,15 @@ TEST_P(MenuItemLookTest, StateDecidesColoursMarksAndImages)
     const Look look = Look::Resolve(c.state, colours, 16);
     EXPECT_EQ(look.background, Sys(Look::ColorMenu));
     EXPECT_EQ(look.highlightLeft, c.highlightLeft);
-    if (c.highlightLeft >= 0)
+    if (c.highlightLeft >= 0) {
         EXPECT_EQ(look.highlight, Sys(Look::ColorHighlight));
+    }
     EXPECT_EQ(look.image, c.image);
     EXPECT_EQ(look.mark, c.mark);
     EXPECT_EQ(look.fillIconBox, c.fillIconBox);
-    if (c.fillIconBox)
+    if (c.fillIconBox) {
         EXPECT_EQ(look.iconBox, c.iconBox);
+    }
     EXPECT_EQ(look.text, c.text);
     EXPECT_EQ(look.textShadow, c.textShadow);
 }

@@ -32,8 +32,9 @@ TEST(BarFit, CaptionsThenIconsThenTheMorePanel)
         const BarFit::Plan plan = BarFit::Fit(items, c.available, 5);
         EXPECT_EQ(plan.captions, c.captions) << c.available;
         EXPECT_EQ(plan.inBar, c.inBar) << c.available;
-        if (c.available > 30)
+        if (c.available > 30) {
             EXPECT_LE(plan.width, c.available) << c.available;
+        }
     }
 }
 

@@ -345,8 +345,9 @@ TEST_F(DocPageBtnTest, Screenshot)
     const QImage shot = Picture::Shot(bar, QStringLiteral("doctabs.png"));
     // Every tab shows its name on the bar.
     for (QObject *child : bar.children()) {
-        if (auto *tab = qobject_cast<QWidget *>(child))
+        if (auto *tab = qobject_cast<QWidget *>(child)) {
             EXPECT_TRUE(Picture::ShowsDetail(shot, tab->geometry(), 3));
+        }
     }
 }
 

@@ -81,16 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PopMsgLayout, KindFourShowsNoControls)
 {
-    EXPECT_FALSE(BuildLayout({4}).controlsShown);
-    EXPECT_TRUE(BuildLayout({5}).controlsShown);
+    EXPECT_FALSE(BuildLayout({.kind = 4}).controlsShown);
+    EXPECT_TRUE(BuildLayout({.kind = 5}).controlsShown);
 }
 
 TEST(PopMsgLayout, LargerMessageKinds)
 {
     for (unsigned kind : {13u, 14u, 16u, 17u})
-        EXPECT_EQ(BuildLayout({kind}).messageFontDelta, 2) << kind;
-    EXPECT_EQ(BuildLayout({14}).message, QRect(25, 32, 250, 85));
-    EXPECT_EQ(BuildLayout({0}).messageFontDelta, 0);
+        EXPECT_EQ(BuildLayout({.kind = kind}).messageFontDelta, 2) << kind;
+    EXPECT_EQ(BuildLayout({.kind = 14}).message, QRect(25, 32, 250, 85));
+    EXPECT_EQ(BuildLayout({.kind = 0}).messageFontDelta, 0);
 }
 
 TEST(PopMsgLayout, KindOneCustomCaptionsAndExtraLine)
@@ -115,15 +115,15 @@ TEST(PopMsgLayout, KindOneCustomCaptionsAndExtraLine)
 
 TEST(PopMsgLayout, CountdownCancelOfKindFourteenIsWiderWhileCounting)
 {
-    const Layout counting = BuildLayout({14, 10});
+    const Layout counting = BuildLayout({.kind = 14, .countdown = 10});
     EXPECT_TRUE(counting.cancel.countdownCaption);
     EXPECT_EQ(counting.cancel.rect, QRect(175, 126, 88, 24));
-    EXPECT_FALSE(BuildLayout({14, 0}).cancel.countdownCaption);
+    EXPECT_FALSE(BuildLayout({.kind = 14, .countdown = 0}).cancel.countdownCaption);
 }
 
 TEST(PopMsgLayout, KindTwentyThreeExtraLine)
 {
-    const Layout l = BuildLayout({23, 60});
+    const Layout l = BuildLayout({.kind = 23, .countdown = 60});
     EXPECT_TRUE(l.extraShown);
     EXPECT_TRUE(l.extraCountsDown);
     EXPECT_EQ(l.message, QRect(5, 42, 290, 30));
@@ -132,12 +132,12 @@ TEST(PopMsgLayout, KindTwentyThreeExtraLine)
 
 TEST(PopMsgLayout, CompanionKinds)
 {
-    EXPECT_EQ(BuildLayout({7}).watchTimer, 102u);
-    EXPECT_EQ(BuildLayout({7}).companionSlot, 0);
-    EXPECT_EQ(BuildLayout({8}).watchTimer, 103u);
-    EXPECT_EQ(BuildLayout({8}).companionSlot, 1);
-    EXPECT_EQ(BuildLayout({2}).companionSlot, -1);
-    EXPECT_TRUE(BuildLayout({15}).topmost);
+    EXPECT_EQ(BuildLayout({.kind = 7}).watchTimer, 102u);
+    EXPECT_EQ(BuildLayout({.kind = 7}).companionSlot, 0);
+    EXPECT_EQ(BuildLayout({.kind = 8}).watchTimer, 103u);
+    EXPECT_EQ(BuildLayout({.kind = 8}).companionSlot, 1);
+    EXPECT_EQ(BuildLayout({.kind = 2}).companionSlot, -1);
+    EXPECT_TRUE(BuildLayout({.kind = 15}).topmost);
 }
 
 TEST(PopMsgText, CountdownCaption)

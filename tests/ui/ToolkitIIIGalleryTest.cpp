@@ -184,9 +184,10 @@ TEST(ToolkitIIIGallery, ShowsEveryControl)
     // Every control of the sheet is drawn, and the menu's picture shows its hovered row.
     for (QObject *child : window.children()) {
         auto *widget = qobject_cast<QWidget *>(child);
-        if (widget && widget->isVisible())
+        if (widget && widget->isVisible()) {
             EXPECT_TRUE(Picture::ShowsDetail(shot, widget->geometry(), 3))
                 << widget->metaObject()->className();
+        }
     }
     EXPECT_GT(Picture::Colours(shot, menuPicture->geometry()), 8);
 }

@@ -75,8 +75,9 @@ TEST(ScreenFitTest, ClientPointsMapToTheRemotePixelsDrawnThere)
         const std::optional<QPoint> got =
             ScreenFit::ClientToRemote(c.fit, c.client, c.remote, c.scroll, c.point);
         ASSERT_EQ(got.has_value(), c.remotePoint.has_value());
-        if (got)
+        if (got) {
             EXPECT_EQ(*got, *c.remotePoint);
+        }
         EXPECT_EQ(ScreenFit::PictureRect(c.fit, c.client, c.remote, c.scroll), c.picture);
     }
 }

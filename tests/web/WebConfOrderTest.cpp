@@ -54,11 +54,13 @@ TEST(WebConfOrder, OrderIsStrictAndTotal)
     for (const auto &a : table) {
         EXPECT_FALSE(WebConfOrder::Less(a, a));
         for (const auto &b : table) {
-            if (a.confId != b.confId)
+            if (a.confId != b.confId) {
                 EXPECT_NE(WebConfOrder::Less(a, b), WebConfOrder::Less(b, a));
+            }
             for (const auto &c : table) {
-                if (WebConfOrder::Less(a, b) && WebConfOrder::Less(b, c))
+                if (WebConfOrder::Less(a, b) && WebConfOrder::Less(b, c)) {
                     EXPECT_TRUE(WebConfOrder::Less(a, c));
+                }
             }
         }
     }
