@@ -113,11 +113,17 @@ void CParticipantEvents::OnUserEnter(ST_USER_ITEM_DEPT *user)
     user->sortValue += 10;
     if (!m_ops.UserListAdd(*user))
         return;
-    m_names[user->userId] = RecordText::Wide(user->name);
+    const QString name = RecordText::Wide(user->name);
+    m_names[user->userId] = name;
     m_ops.RoomUserEntered(*user);
     m_ops.ShowParticipantCount(m_panels.GetParticipantCount());
     m_share.SendMediaShareTo(user->userId);
-    NoteAndTip(UserLine(kTextEnter, user->userId, kTextEntered));
+    // The name in his record is the one the conference manager has for him (looking it up
+    // there for each of a crowd costs more than the rest of the line).
+    NoteAndTip(name.isEmpty() ? UserLine(kTextEnter, user->userId, kTextEntered)
+                              : RoomText::UserLine(RoomText::Lang(kTextEnter),
+                                                   RoomText::ShortName(name), user->userId,
+                                                   RoomText::Lang(kTextEntered)));
 }
 
 void CParticipantEvents::OnUserQuit(uint16_t userId, uint32_t secondId, uint32_t value8,

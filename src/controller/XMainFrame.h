@@ -658,6 +658,9 @@ private:
     void Init();
     // Lets the panels lay out what a burst drained in slices changed.
     void EndDrainBatch();
+    // Places the video windows again after a participant's videos came or went: at once, or
+    // once at the end of the drain's slice when a burst is drained.
+    void RelayoutVideos();
     void PostNetMessage(uint32_t code, int32_t status);
     void OnMediaServerConnected(int32_t status);
     // Forgets the document and screen-sharing log-ins still waiting for the media server.
@@ -691,6 +694,8 @@ private:
     QPointer<CQVClientDlg> m_room;
     // The room whose panels wait for the end of a burst drained in slices (PollCsCommands).
     QPointer<CQVClientDlg> m_drainBatch;
+    // The video windows wait to be placed again at the end of the drain's slice.
+    bool m_bRelayoutDue = false;
     std::unique_ptr<XMainFrameRoom> m_pRoom;
     std::atomic<HWND> m_hNetTarget{nullptr};
     // Set by StopWork until the next StartWork: the room's close and CloseRoom both stop.

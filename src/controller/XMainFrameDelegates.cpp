@@ -113,7 +113,7 @@ void XMainFrame::RoomUserLeft(uint16_t userId, uint32_t secondId)
     if (!video)
         return;
     video->Sync().CloseUserVideos(userId);
-    video->Layout().Relayout(false);
+    RelayoutVideos();
 }
 
 int XMainFrame::ScreenStartReceive(uint16_t mediaId, uint32_t value)
@@ -218,7 +218,18 @@ void XMainFrame::AddRecvForUser(const ST_USER_ITEM_DEPT &user)
             QV_LOG_INFO("Add recv Media Audio %d", user.userId);
         }
     }
-    video->Layout().Relayout(false);
+    RelayoutVideos();
+}
+
+void XMainFrame::RelayoutVideos()
+{
+    // A crowd's videos are placed once per slice of the drain, before the event loop paints.
+    if (m_drainBatch) {
+        m_bRelayoutDue = true;
+        return;
+    }
+    if (XMainFrameVideo *video = GetVideo())
+        video->Layout().Relayout(false);
 }
 
 void XMainFrame::AddNoteText(const QString &text)

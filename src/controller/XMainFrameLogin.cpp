@@ -94,6 +94,13 @@ int XMainFrame::PollCsCommands()
         m_drainBatch->BeginBatch();
     }
     const int result = m_pConfManager ? m_pConfManager->OnCsCommand(kDrainSlice) : -1;
+    if (m_bRelayoutDue) {
+        m_bRelayoutDue = false;
+        if (XMainFrameVideo *video = GetVideo())
+            video->Layout().Relayout(false);
+        // The page strip counts with the layout's capacity as now placed.
+        UpdateVideoPages();
+    }
     if (result <= 0)
         EndDrainBatch();
     return result;

@@ -2,8 +2,11 @@
 
 #include <log4cpp/Category.hh>
 
+#include <atomic>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace QvLog {
@@ -24,11 +27,35 @@ log4cpp::Priority::Value priorityOf(Level level)
     return log4cpp::Priority::INFO;
 }
 
+// "[file:line] <" into buffer (what snprintf would write, without parsing a format for it).
+int FormatPrefix(char *buffer, std::size_t size, const char *file, int line)
+{
+    char number[16];
+    const auto [end, error] = std::to_chars(number, number + sizeof number, line);
+    const std::size_t fileLength = std::strlen(file);
+    const std::size_t numberLength = std::size_t(end - number);
+    const std::size_t length = fileLength + numberLength + 5;
+    if (error != std::errc() || length >= size)
+        return std::snprintf(buffer, size, "[%s:%d] <", file, line);
+    char *out = buffer;
+    *out++ = '[';
+    std::memcpy(out, file, fileLength);
+    out += fileLength;
+    *out++ = ':';
+    std::memcpy(out, number, numberLength);
+    out += numberLength;
+    *out++ = ']';
+    *out++ = ' ';
+    *out++ = '<';
+    *out = '\0';
+    return int(length);
+}
+
 // "[file:line] <text>", formatted once into a stack buffer when the line fits (nearly always).
 std::string FormatLine(const char *file, int line, const char *format, va_list args)
 {
     char buffer[1024];
-    const int prefix = std::snprintf(buffer, sizeof buffer, "[%s:%d] <", file, line);
+    const int prefix = FormatPrefix(buffer, sizeof buffer, file, line);
     if (prefix < 0)
         return std::string();
     if (std::size_t(prefix) < sizeof buffer) {
@@ -60,13 +87,38 @@ std::string FormatLine(const char *file, int line, const char *format, va_list a
     text += '>';
     return text;
 }
+
+// log4cpp deletes its categories when the process ends, and objects destroyed after that (a
+// server kept for the process's life) still log: the category is looked up once, and by name
+// again on every line once log4cpp's registry is gone.
+std::atomic<bool> g_registryGone{false};
+
+struct CachedCategory
+{
+    // log4cpp's registry is made by the first look-up, before this object is complete, so this
+    // object is destroyed first, when the process ends.
+    CachedCategory() : category(&log4cpp::Category::getInstance("QVClient")) {}
+    ~CachedCategory() { g_registryGone.store(true); }
+    log4cpp::Category *category;
+};
+
+log4cpp::Category &TheCategory()
+{
+    static const CachedCategory cached;
+    if (g_registryGone.load(std::memory_order_relaxed))
+        return log4cpp::Category::getInstance("QVClient");
+    return *cached.category;
+}
 } // namespace
+
+bool Enabled(Level level)
+{
+    return TheCategory().isPriorityEnabled(priorityOf(level));
+}
 
 void Write(Level level, const char *file, int line, const char *format, ...)
 {
-    // Looked up on every line: log4cpp deletes its categories when the process ends, and
-    // objects destroyed after that (a server kept for the process's life) still log.
-    log4cpp::Category &category = log4cpp::Category::getInstance("QVClient");
+    log4cpp::Category &category = TheCategory();
     const auto priority = priorityOf(level);
     if (!category.isPriorityEnabled(priority))
         return;

@@ -342,18 +342,22 @@ const QImage *CMyTreeCtrl::Image(unsigned id) const
     return config.LoadPNG(id);
 }
 
-void CMyTreeCtrl::paintEvent(QPaintEvent *)
+void CMyTreeCtrl::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), kRowColor);
+    const QRect dirty = event->rect() & viewport()->rect();
+    painter.fillRect(dirty, kRowColor);
     painter.setFont(font());
     const std::vector<Node *> nodes = m_model.VisibleNodes();
     const int h = Scaled(kRowHeight);
-    if (h <= 0)
+    if (h <= 0 || dirty.isEmpty())
         return;
-    const int first = verticalScrollBar()->value() / h;
-    const int count = viewport()->height() / h + 2;
-    for (int i = first; i < int(nodes.size()) && i < first + count; ++i) {
+    // Only the rows in the part to paint (a row's hover, or a window over the tree moving,
+    // repaints a strip of it).
+    const int top = verticalScrollBar()->value();
+    const int first = (top + dirty.top()) / h;
+    const int last = (top + dirty.bottom()) / h;
+    for (int i = first; i < int(nodes.size()) && i <= last; ++i) {
         const QRect row = RowRect(i);
         const Node &node = *nodes[size_t(i)];
         if (node.isDepartment)

@@ -545,6 +545,7 @@ void CQVClientDlg::AddNoteText(const QString &text)
 void CQVClientDlg::BeginBatch()
 {
     ++m_nBatch;
+    m_tips.HoldMessages();
     if (m_pUserList)
         m_pUserList->BeginBatch();
 }
@@ -556,6 +557,7 @@ void CQVClientDlg::EndBatch()
     --m_nBatch;
     if (m_pUserList)
         m_pUserList->EndBatch();
+    m_tips.ReleaseMessages();
 }
 
 CDlgMgrChatGroup *CQVClientDlg::GetChatGroupDialog()

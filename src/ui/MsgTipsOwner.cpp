@@ -33,6 +33,10 @@ void CMsgTipsOwner::ShowMsgTip(const QString &text, std::function<void()> onClic
     IToolkitRoom *room = ToolkitRoom::Get();
     if ((room && room->AreTipsSuppressed()) || text.isEmpty())
         return;
+    if (m_nHold > 0) {
+        m_held = HeldMessage{text, std::move(onClick), hint};
+        return;
+    }
     if (m_pTip) {
         m_pTip->SetText(text);
         m_pTip->SetClickAction(std::move(onClick), hint);
@@ -53,8 +57,23 @@ void CMsgTipsOwner::ShowMsgTip(const QString &text, std::function<void()> onClic
     tip->show();
 }
 
+void CMsgTipsOwner::HoldMessages()
+{
+    ++m_nHold;
+}
+
+void CMsgTipsOwner::ReleaseMessages()
+{
+    if (m_nHold == 0 || --m_nHold > 0 || !m_held)
+        return;
+    HeldMessage held = std::move(*m_held);
+    m_held.reset();
+    ShowMsgTip(held.text, std::move(held.onClick), held.hint);
+}
+
 void CMsgTipsOwner::Destroy()
 {
+    m_held.reset();
     OnTipClosed(nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class CMsgTipsDlg;
 class QImage;
@@ -28,6 +29,11 @@ public:
     // The same, for a tip that runs onClick when the user clicks it; hint says what a click
     // does (shown with the text as the tip's tooltip).
     void ShowMsgTip(const QString &text, std::function<void()> onClick, const QString &hint);
+    // Between the two, a message waits and only the last one is shown, at the release (a burst
+    // of messages drained at once shows its last one, without repainting the tip for each).
+    // Pairs nest.
+    void HoldMessages();
+    void ReleaseMessages();
     // Removes the tip now.
     void Destroy();
     // The tip has slid away: forgets it when it is the current one and deletes it once its
@@ -39,7 +45,16 @@ public:
     static QRect TipRect(const QRect &room);
 
 private:
+    struct HeldMessage
+    {
+        QString text;
+        std::function<void()> onClick;
+        QString hint;
+    };
+
     QPointer<QWidget> m_pRoom;
+    int m_nHold = 0;
+    std::optional<HeldMessage> m_held;
     QPointer<CMsgTipsDlg> m_pTip;
     const QImage *m_pBackground = nullptr;
 };

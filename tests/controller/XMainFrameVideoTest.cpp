@@ -8,11 +8,14 @@
 #include "controller/XMainFrameVideo.h"
 #include "interfaces/SubCommandCodes.h"
 #include "media/VideoMessages.h"
+#include "conference/XConfManager.h"
 #include "room/DlgControlBar.h"
+#include "room/DlgUserList.h"
 #include "room/QVClientDlg.h"
 #include "ui/QvPngButton.h"
 #include "ui/MsgTipsDlg.h"
 #include "ui/MsgTipsOwner.h"
+#include "ui/TransparentStatic.h"
 #include "video/DlgSpeek.h"
 #include "video/DlgVideo.h"
 #include "video/LayoutSync.h"
@@ -23,8 +26,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -242,6 +247,76 @@ TEST_F(VideoRoomTest, ChairsDragSwapsTwoVideosAndSendsTheLayout)
     ASSERT_TRUE(sent.has_value());
     EXPECT_EQ(sent->wVideoUserID[aliceAt], kCarol);
     EXPECT_EQ(sent->wVideoUserID[carolAt], kAlice);
+}
+
+// A crowd of a thousand, each with a video, drained as the room's timer drains it (slices with
+// the event loop's turn between them): after every slice the video windows stand where the
+// layout places them, and at the end everybody is listed once and the panel's title counts
+// them all.
+TEST_F(VideoRoomTest, ACrowdDrainedInSlicesIsPlacedListedAndCounted)
+{
+    Enter("user", "user123", 0);
+    CDlgUserList *list = m_room->GetUserList();
+    ASSERT_NE(list, nullptr);
+    const uint16_t first = 24000;
+    const int crowd = 1000;
+    for (int i = 0; i < crowd; ++i) {
+        Loopback::Participant p;
+        p.userId = uint16_t(first + 8 * i);
+        p.name = QStringLiteral("Guest %1").arg(i + 1);
+        Service().Join(kOpenConf, p);
+    }
+    Service().WaitIdle(0);
+
+    const auto placement = [this] {
+        std::vector<QRect> rects;
+        for (int i = 0; i < XLayoutManager::kVideoWindows; ++i) {
+            const CDlgVideo *window = Layout().GetVideoWnd(i);
+            rects.push_back(window && window->isVisibleTo(m_room) ? window->geometry() : QRect());
+        }
+        return rects;
+    };
+    int slice = 0;
+    for (;;) {
+        const int result = m_frame->PollCsCommands();
+        ++slice;
+        const std::vector<QRect> drained = placement();
+        Layout().Relayout(false);
+        EXPECT_EQ(placement(), drained) << "slice " << slice;
+        if (result <= 0)
+            break;
+        QCoreApplication::processEvents();
+    }
+
+    int crowdShown = 0;
+    for (int i = 0; i < crowd; ++i) {
+        const uint16_t id = uint16_t(first + 8 * i);
+        EXPECT_TRUE(list->TreeHasUser(id)) << i;
+        crowdShown += Shown(id) ? 1 : 0;
+    }
+    EXPECT_GT(crowdShown, 0);
+    const int count = m_frame->GetConfManager()->QueryRightsSlot4();
+    EXPECT_GT(count, crowd);
+    EXPECT_EQ(list->ShownCount(), count);
+    // The panel's title label shows that count.
+    const QString title = list->TitleText();
+    EXPECT_TRUE(title.endsWith(QStringLiteral("(%1)").arg(count))) << title.toStdString();
+    const QList<CTransparentStatic *> labels = list->findChildren<CTransparentStatic *>();
+    const auto showsTitle = [&title](const CTransparentStatic *label) {
+        return label->GetWindowText() == title;
+    };
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), showsTitle)) << title.toStdString();
+    // The last of them has his note, and the tip shows it (or a note of the scenario's that
+    // came after it), once the burst is over.
+    const QString last = QStringLiteral("Guest %1(%2)").arg(crowd).arg(first + 8 * (crowd - 1));
+    const QStringList notes = m_frame->NoteLines();
+    qsizetype at = notes.size() - 1;
+    while (at >= 0 && !notes[at].contains(last))
+        --at;
+    ASSERT_GE(at, 0);
+    const CMsgTipsDlg *tip = m_room->GetTipsOwner().GetTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(notes.mid(at).contains(tip->GetText())) << tip->GetText().toStdString();
 }
 
 // The chair's pointer over a speaking participant's video shows the speaking indicator with

@@ -140,3 +140,26 @@ TEST_F(LogToFile, LinesLoggedBeforeAreInTheFile)
         }
     }
 }
+
+// A line of a level the configuration leaves out costs nothing: its arguments are not even
+// evaluated. A line that is written evaluates them once.
+TEST_F(LogToFile, ALineLeftOutEvaluatesNoArgument)
+{
+    const QString path = m_dir.filePath(QStringLiteral("log4cpp2.properties"));
+    QByteArray config = TestSupport::ReadFile(path);
+    config.replace("QVClient=DEBUG", "QVClient=INFO");
+    ASSERT_TRUE(TestSupport::WriteFile(path, config));
+    ASSERT_TRUE(Configure());
+    int evaluated = 0;
+    const auto count = [&evaluated] { return ++evaluated; };
+    QV_LOG_DEBUG("left out %d", count());
+    EXPECT_EQ(evaluated, 0);
+    QV_LOG_INFO("written %d", count());
+    EXPECT_EQ(evaluated, 1);
+    QvLog::Flush();
+    const QStringList lines = Lines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().contains(QLatin1String("|INFO|[LogTest.cpp:")))
+        << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().endsWith(QLatin1String("<written 1>")));
+}

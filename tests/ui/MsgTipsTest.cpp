@@ -192,6 +192,39 @@ TEST(MsgTipsTest, EmptyTextsAndSuppressedTipsShowNothing)
     EXPECT_EQ(f.owner.GetTip(), nullptr);
 }
 
+// A burst of messages while held (a crowd drained at once) shows only its last one, at the
+// release of the outer hold, with that message's click action; a held message is dropped when
+// the tip is destroyed meanwhile.
+TEST(MsgTipsTest, HeldMessagesShowTheLastOneAtTheRelease)
+{
+    TipFixture f;
+    f.owner.HoldMessages();
+    f.owner.HoldMessages();
+    for (int i = 1; i <= 1000; ++i)
+        f.owner.ShowMsgTip(QStringLiteral("Guest %1 joined").arg(i));
+    int clicks = 0;
+    f.owner.ShowMsgTip(QStringLiteral("last"), [&clicks] { ++clicks; }, QStringLiteral("hint"));
+    EXPECT_EQ(f.owner.GetTip(), nullptr);
+    f.owner.ReleaseMessages();
+    EXPECT_EQ(f.owner.GetTip(), nullptr);
+    f.owner.ReleaseMessages();
+    QPointer<Tip> tip = f.owner.GetTip();
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->GetLabel()->GetWindowText(), QStringLiteral("last"));
+    EXPECT_TRUE(tip->HasClickAction());
+
+    f.owner.HoldMessages();
+    f.owner.ShowMsgTip(QStringLiteral("never shown"));
+    f.owner.Destroy();
+    f.owner.ReleaseMessages();
+    EXPECT_EQ(f.owner.GetTip(), nullptr);
+    // An unpaired release changes nothing.
+    f.owner.ReleaseMessages();
+    f.owner.ShowMsgTip(QStringLiteral("at once"));
+    ASSERT_TRUE(f.owner.GetTip());
+    EXPECT_EQ(f.owner.GetTip()->GetLabel()->GetWindowText(), QStringLiteral("at once"));
+}
+
 TEST(MsgTipsTest, DestroyRemovesTheTip)
 {
     TipFixture f;
