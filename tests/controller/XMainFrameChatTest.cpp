@@ -41,6 +41,9 @@ protected:
             [&] { return m_list->TreeHasUser(kAlice) && m_list->TreeHasUser(kBob); }, 10000));
         m_chat = m_list->Chat();
         ASSERT_NE(m_chat, nullptr);
+        // The conference's chat rights arrive after the participants; until then the list
+        // offers the chairs alone, and a line typed went to them.
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return m_chat->FindTarget(0) == 0; }, 10000));
     }
 
     // Received lines (not own, not notices) that hold the text.
