@@ -4,9 +4,12 @@
 // straight into a room by its command line, to the room window drawn. Both programs are
 // measured from outside and alike: started as a shell starts a program (posix_spawn), timed by
 // an X client of this program that watches the screen (see CXWindowWatcher for what "drawn"
-// means), frozen at that moment for their peak resident memory, then killed. The three starts
-// take turns, round after round, on the same display (an X server without a window manager:
-// run under xvfb-run).
+// means), frozen at that moment for their peak resident memory, then killed. And the client
+// started the same way into a room of four participants whose layout shows four video windows
+// (the loopback service's scenario FourVideoRoom.json beside this program, which the client is
+// given in QV_LOOPBACK_SCENARIO), until their four pictures are drawn, for the peak memory of
+// a room with four videos. The four starts take turns, round after round, on the same display
+// (an X server without a window manager: run under xvfb-run).
 //
 //   startbench [--rounds N] [--client FILE] [--empty FILE]
 //
@@ -18,6 +21,7 @@
 
 #include "../common/BenchFigures.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -26,12 +30,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace {
 
 // The client's command line that logs in to the loopback service it carries and enters a room.
 constexpr const char *kRoomCommandLine = "ip=127.0.0.1&name=user&pwd=user123&confid=10001&type=0";
+// The scenario of the room with four videos, beside this program.
+constexpr const char *kFourVideoScenario = "FourVideoRoom.json";
 // The room window's role (its title is the log-in window's too).
 constexpr const char *kRoomRole = "room";
 
@@ -47,13 +54,19 @@ struct Sample
     QSize size;
 };
 
-// The picture of a participant of the loopback service (its moving test picture): most of it is
-// the background, one dark colour of middling saturation (a value of 90 and a saturation of 120
-// out of 255, hue by participant), which nothing of the room's own skin has. Counted on every
-// fourth pixel of every fourth line, with room for the picture's round trip through YUV.
-bool IsParticipantPicture(const QImage &pixels)
+// The pictures of participants of the loopback service (their moving test pictures) in
+// `pixels`: most of each picture is its background, one dark colour of middling saturation (a
+// value of 90 and a saturation of 120 out of 255) whose hue tells the participant apart, which
+// nothing of the room's own skin has. Counted on every fourth pixel of every fourth line, with
+// room for the picture's round trip through YUV; a participant's picture shows where his
+// background covers at least two fifths of the drawing, or of a picture of kPictureSize when
+// the drawing shows several. Participants are told apart by their hue in eighths of the
+// circle (the benchmark's own scenario gives its four participants hues a quarter apart).
+constexpr QSize kPictureSize(160, 90);
+
+std::vector<int> ParticipantPictures(const QImage &pixels)
 {
-    int matching = 0;
+    std::map<int, int> matching;
     int sampled = 0;
     for (int y = 0; y < pixels.height(); y += 4) {
         const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
@@ -63,19 +76,26 @@ bool IsParticipantPicture(const QImage &pixels)
             const int low = std::min({r, g, b});
             if (high >= 70 && high <= 110 && (high - low) * 100 >= high * 30
                 && (high - low) * 100 <= high * 65) {
-                ++matching;
+                ++matching[(QColor(r, g, b).hsvHue() + 22) / 45 % 8];
             }
         }
     }
-    return sampled > 0 && matching * 10 >= sampled * 4;
+    const int smallest = (kPictureSize.width() / 4) * (kPictureSize.height() / 4);
+    std::vector<int> hues;
+    for (const auto &[hue, count] : matching) {
+        if (count * 10 >= std::min(sampled, smallest) * 4)
+            hues.push_back(hue);
+    }
+    return hues;
 }
 
 // One start of `program` until a window that `wanted` accepts is drawn; false (with the reason
-// printed) when none was. With `picture`, then also until the first participant picture is
-// drawn into that window.
+// printed) when none was. With `picture`, then also until `pictures` different participants'
+// pictures have been drawn into that window.
 bool RunOnce(CXWindowWatcher &watcher, const QByteArray &program,
              const QList<QByteArray> &arguments, const QList<QByteArray> &environment,
-             const CXWindowWatcher::Filter &wanted, Sample &sample, Sample *picture = nullptr)
+             const CXWindowWatcher::Filter &wanted, Sample &sample, Sample *picture = nullptr,
+             int pictures = 1)
 {
     watcher.Reset();
     CSpawnedProgram process(program, arguments, environment);
@@ -104,11 +124,12 @@ bool RunOnce(CXWindowWatcher &watcher, const QByteArray &program,
         return true;
 
     process.Thaw();
-    const long long shown = watcher.WaitForPicture(
-        *drawn, QSize(160, 90), IsParticipantPicture, [&process] { return process.IsRunning(); },
-        process.StartedNs() + kDeadlineNs);
+    const long long shown = watcher.WaitForPictures(
+        *drawn, kPictureSize, ParticipantPictures, pictures,
+        [&process] { return process.IsRunning(); }, process.StartedNs() + kDeadlineNs);
     if (!shown) {
-        std::fprintf(stderr, "%s showed no participant picture\n", program.constData());
+        std::fprintf(stderr, "%s showed fewer than %d participants' pictures\n",
+                     program.constData(), pictures);
         return false;
     }
     process.Freeze();
@@ -172,6 +193,13 @@ int main(int argc, char *argv[])
     QList<QByteArray> environment;
     for (const QString &entry : settings.toStringList())
         environment.append(entry.toLocal8Bit());
+    const QString scenario = dir + QLatin1Char('/') + QLatin1String(kFourVideoScenario);
+    if (!QFileInfo::exists(scenario)) {
+        std::fprintf(stderr, "startbench misses its scenario %s\n", qPrintable(scenario));
+        return 2;
+    }
+    QList<QByteArray> fourVideoEnvironment = environment;
+    fourVideoEnvironment.append("QV_LOOPBACK_SCENARIO=" + scenario.toLocal8Bit());
 
     const QByteArray clientFile = QFileInfo(client).absoluteFilePath().toLocal8Bit();
     const QByteArray emptyFile = QFileInfo(empty).absoluteFilePath().toLocal8Bit();
@@ -183,13 +211,15 @@ int main(int argc, char *argv[])
     };
 
     std::vector<double> clientMs, clientMib, emptyMs, emptyMib, roomMs, roomMib, pictureMs,
-        pictureMib;
+        pictureMib, fourMs, fourMib;
     for (int round = 0; round <= rounds; ++round) {
-        Sample ours, reference, room, picture;
+        Sample ours, reference, room, picture, fourRoom, four;
         if (!RunOnce(watcher, clientFile, {}, environment, anyWindow, ours)
             || !RunOnce(watcher, emptyFile, {}, environment, anyWindow, reference)
             || !RunOnce(watcher, clientFile, {kRoomCommandLine}, environment, roomWindow, room,
-                        &picture)) {
+                        &picture)
+            || !RunOnce(watcher, clientFile, {kRoomCommandLine}, fourVideoEnvironment,
+                        roomWindow, fourRoom, &four, 4)) {
             return 1;
         }
         if (round == 0)
@@ -199,6 +229,7 @@ int main(int argc, char *argv[])
         PrintSample("empty window", reference);
         PrintSample("client, room window", room);
         PrintSample("client, first picture", picture);
+        PrintSample("client, four pictures", four);
         std::fflush(stdout);
         clientMs.push_back(ours.ms);
         clientMib.push_back(ours.mib);
@@ -208,6 +239,8 @@ int main(int argc, char *argv[])
         roomMib.push_back(room.mib);
         pictureMs.push_back(picture.ms);
         pictureMib.push_back(picture.mib);
+        fourMs.push_back(four.ms);
+        fourMib.push_back(four.mib);
     }
     PrintResult("start to log-in window drawn", "ms", clientMs, emptyMs, "<= 1.5");
     PrintResult("peak memory at log-in window", "MiB", clientMib, emptyMib, "<= 1.75");
@@ -216,5 +249,8 @@ int main(int argc, char *argv[])
     PrintResult("start by command line to first participant picture", "ms", pictureMs, emptyMs,
                 "-");
     PrintResult("peak memory at first participant picture", "MiB", pictureMib, emptyMib, "-");
+    PrintResult("start by command line to a room's four participant pictures", "ms", fourMs,
+                emptyMs, "-");
+    PrintResult("peak memory in the room with four videos", "MiB", fourMib, emptyMib, "<= 2.5");
     return 0;
 }
