@@ -168,6 +168,13 @@ bool CXWindowWatcher::Pump(const std::function<bool()> &alive, long long deadlin
     return true;
 }
 
+bool CXWindowWatcher::WatchUntil(const std::function<bool()> &alive, long long untilNs)
+{
+    while (Pump(alive, untilNs)) {
+    }
+    return !xcb_connection_has_error(m_connection) && alive();
+}
+
 std::optional<CXWindowWatcher::Drawn> CXWindowWatcher::WaitForDrawn(
     const Filter &wanted, const std::function<bool()> &alive, long long deadlineNs)
 {

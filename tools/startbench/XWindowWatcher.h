@@ -61,6 +61,10 @@ public:
                               int count, const std::function<bool()> &alive,
                               long long deadlineNs);
 
+    // Keeps reading the display's events until `untilNs` (CLOCK_MONOTONIC); false when the
+    // program went or the display was lost before then.
+    bool WatchUntil(const std::function<bool()> &alive, long long untilNs);
+
 private:
     struct Damage
     {

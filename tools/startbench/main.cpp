@@ -7,8 +7,8 @@
 // means), frozen at that moment for their peak resident memory, then killed. And the client
 // started the same way into a room of four participants whose layout shows four video windows
 // (the loopback service's scenario FourVideoRoom.json beside this program, which the client is
-// given in QV_LOOPBACK_SCENARIO), until their four pictures are drawn, for the peak memory of
-// a room with four videos. The four starts take turns, round after round, on the same display
+// given in QV_LOOPBACK_SCENARIO), until their four pictures are drawn, and for the peak memory
+// of that room two seconds later. The four starts take turns, round after round, on the same display
 // (an X server without a window manager: run under xvfb-run).
 //
 //   startbench [--rounds N] [--client FILE] [--empty FILE]
@@ -37,6 +37,9 @@ namespace {
 
 // The client's command line that logs in to the loopback service it carries and enters a room.
 constexpr const char *kRoomCommandLine = "ip=127.0.0.1&name=user&pwd=user123&confid=10001&type=0";
+// The room with four videos is measured once it has run with them for this long: the
+// start-up work it leaves to threads of their own (coders being loaded) has then come in.
+constexpr int kSettleMs = 2000;
 // The scenario of the room with four videos, beside this program.
 constexpr const char *kFourVideoScenario = "FourVideoRoom.json";
 // The room window's role (its title is the log-in window's too).
@@ -91,11 +94,11 @@ std::vector<int> ParticipantPictures(const QImage &pixels)
 
 // One start of `program` until a window that `wanted` accepts is drawn; false (with the reason
 // printed) when none was. With `picture`, then also until `pictures` different participants'
-// pictures have been drawn into that window.
+// pictures have been drawn into that window, and its peak memory after `settleMs` more.
 bool RunOnce(CXWindowWatcher &watcher, const QByteArray &program,
              const QList<QByteArray> &arguments, const QList<QByteArray> &environment,
              const CXWindowWatcher::Filter &wanted, Sample &sample, Sample *picture = nullptr,
-             int pictures = 1)
+             int pictures = 1, int settleMs = 0)
 {
     watcher.Reset();
     CSpawnedProgram process(program, arguments, environment);
@@ -130,6 +133,12 @@ bool RunOnce(CXWindowWatcher &watcher, const QByteArray &program,
     if (!shown) {
         std::fprintf(stderr, "%s showed fewer than %d participants' pictures\n",
                      program.constData(), pictures);
+        return false;
+    }
+    if (settleMs > 0
+        && !watcher.WatchUntil([&process] { return process.IsRunning(); },
+                               shown + settleMs * 1'000'000LL)) {
+        std::fprintf(stderr, "%s ended in the room\n", program.constData());
         return false;
     }
     process.Freeze();
@@ -219,7 +228,7 @@ int main(int argc, char *argv[])
             || !RunOnce(watcher, clientFile, {kRoomCommandLine}, environment, roomWindow, room,
                         &picture)
             || !RunOnce(watcher, clientFile, {kRoomCommandLine}, fourVideoEnvironment,
-                        roomWindow, fourRoom, &four, 4)) {
+                        roomWindow, fourRoom, &four, 4, kSettleMs)) {
             return 1;
         }
         if (round == 0)
