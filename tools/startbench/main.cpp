@@ -4,12 +4,13 @@
 // straight into a room by its command line, to the room window drawn. Both programs are
 // measured from outside and alike: started as a shell starts a program (posix_spawn), timed by
 // an X client of this program that watches the screen (see CXWindowWatcher for what "drawn"
-// means), frozen at that moment for their peak resident memory, then killed. And the client
-// started the same way into a room of four participants whose layout shows four video windows
-// (the loopback service's scenario FourVideoRoom.json beside this program, which the client is
-// given in QV_LOOPBACK_SCENARIO), until their four pictures are drawn, and for the peak memory
-// of that room two seconds later. The four starts take turns, round after round, on the same display
-// (an X server without a window manager: run under xvfb-run).
+// means), frozen at that moment for their peak resident memory and their UI thread's CPU time,
+// then killed. And the client started the same way into a room of four participants whose
+// layout shows four video windows (the loopback service's scenario FourVideoRoom.json beside
+// this program, which the client is given in QV_LOOPBACK_SCENARIO), until their four pictures
+// are drawn, and for the peak memory of that room two seconds later. The four starts take
+// turns, round after round, on the same display (an X server without a window manager: run
+// under xvfb-run).
 //
 //   startbench [--rounds N] [--client FILE] [--empty FILE]
 //
@@ -52,6 +53,7 @@ struct Sample
     double ms = 0;
     double mib = 0;
     double mappedMs = 0;
+    double cpuMs = 0;       // the UI thread's CPU time by then
     QByteArray title;
     QByteArray role;
     QSize size;
@@ -118,6 +120,7 @@ bool RunOnce(CXWindowWatcher &watcher, const QByteArray &program,
     sample.ms = double(drawn->ns - process.StartedNs()) / 1e6;
     sample.mappedMs = double(drawn->mappedNs - process.StartedNs()) / 1e6;
     sample.mib = process.PeakResidentMiB();
+    sample.cpuMs = process.MainThreadCpuMs();
     sample.title = drawn->title;
     sample.role = drawn->role;
     sample.size = drawn->size;
@@ -157,10 +160,11 @@ void PrintResult(const char *name, const char *unit, const std::vector<double> &
 
 void PrintSample(const char *what, const Sample &sample)
 {
-    std::printf("  %-22s %7.1f ms (mapped at %7.1f) %6.1f MiB  \"%s\" %s %dx%d\n", what,
-                sample.ms, sample.mappedMs, sample.mib, sample.title.constData(),
-                sample.role.isEmpty() ? "-" : sample.role.constData(), sample.size.width(),
-                sample.size.height());
+    std::printf("  %-22s %7.1f ms (mapped at %7.1f, UI thread's CPU %5.1f ms) %6.1f MiB"
+                "  \"%s\" %s %dx%d\n",
+                what, sample.ms, sample.mappedMs, sample.cpuMs, sample.mib,
+                sample.title.constData(), sample.role.isEmpty() ? "-" : sample.role.constData(),
+                sample.size.width(), sample.size.height());
 }
 
 } // namespace
@@ -220,7 +224,7 @@ int main(int argc, char *argv[])
     };
 
     std::vector<double> clientMs, clientMib, emptyMs, emptyMib, roomMs, roomMib, pictureMs,
-        pictureMib, fourMs, fourMib;
+        pictureMib, fourMs, fourMib, clientCpu, emptyCpu, roomCpu;
     for (int round = 0; round <= rounds; ++round) {
         Sample ours, reference, room, picture, fourRoom, four;
         if (!RunOnce(watcher, clientFile, {}, environment, anyWindow, ours)
@@ -250,11 +254,17 @@ int main(int argc, char *argv[])
         pictureMib.push_back(picture.mib);
         fourMs.push_back(four.ms);
         fourMib.push_back(four.mib);
+        clientCpu.push_back(ours.cpuMs);
+        emptyCpu.push_back(reference.cpuMs);
+        roomCpu.push_back(room.cpuMs);
     }
     PrintResult("start to log-in window drawn", "ms", clientMs, emptyMs, "<= 1.5");
     PrintResult("peak memory at log-in window", "MiB", clientMib, emptyMib, "<= 1.75");
+    PrintResult("UI thread's CPU time to log-in window drawn", "ms", clientCpu, emptyCpu, "-");
     PrintResult("start by command line to room window drawn", "ms", roomMs, emptyMs, "<= 2.5");
     PrintResult("peak memory at room window drawn", "MiB", roomMib, emptyMib, "-");
+    PrintResult("UI thread's CPU time by command line to room window drawn", "ms", roomCpu,
+                emptyCpu, "-");
     PrintResult("start by command line to first participant picture", "ms", pictureMs, emptyMs,
                 "-");
     PrintResult("peak memory at first participant picture", "MiB", pictureMib, emptyMib, "-");
