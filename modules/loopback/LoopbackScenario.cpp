@@ -21,7 +21,8 @@
 //                     "maxUserCount" } ],
 //     "conferences": [ { "id", "name", "joinable", "password", "chairPassword",
 //                        "noChairPassword", "relayed", "maxSpeakers", "maxUserCount",
-//                        "recordable", "anonymousGuests", "maxOpenDocs",
+//                        "recordable", "anonymousGuests", "maxOpenDocs", "layoutKind",
+//                        "layoutFlag",
 //                        "participants": [ { "id", "name", "channels", "kind",
 //                                            "streamValue", "present", "frameRate",
 //                                            "department" } ],
@@ -157,6 +158,8 @@ bool LoopbackService::LoadScenarioJson(const QByteArray &json, QString *error)
         c.recordable = o.value(QLatin1String("recordable")).toBool(true);
         c.maxOpenDocs = uint16_t(o.value(QLatin1String("maxOpenDocs")).toInt(c.maxOpenDocs));
         c.maxUserCount = uint32_t(o.value(QLatin1String("maxUserCount")).toInt(50));
+        c.layoutKind = uint8_t(o.value(QLatin1String("layoutKind")).toInt());
+        c.layoutFlag = uint8_t(o.value(QLatin1String("layoutFlag")).toInt());
         for (const QJsonValue &pv : o.value(QLatin1String("participants")).toArray()) {
             const QJsonObject po = pv.toObject();
             Participant p;

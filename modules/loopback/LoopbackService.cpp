@@ -10,6 +10,8 @@
 #include "foundation/Md5Hex.h"
 #include "foundation/XAutoMutex.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cstring>
 
@@ -131,8 +133,11 @@ void LoopbackService::EnsureScenario()
             return;
         m_setUp = true;
     }
-    if (!LoadScenario(DefaultScenarioPath()))
-        QV_LOG_WARN("loopback: the default scenario could not be loaded");
+    // A benchmark or a test may start the program on a scenario of its own.
+    const QString chosen = qEnvironmentVariable("QV_LOOPBACK_SCENARIO");
+    if (!LoadScenario(chosen.isEmpty() ? DefaultScenarioPath() : chosen))
+        QV_LOG_WARN("loopback: the %s scenario could not be loaded",
+                    chosen.isEmpty() ? "default" : "chosen");
 }
 
 void LoopbackService::AddServer(const Server &server)
@@ -1100,6 +1105,8 @@ void LoopbackService::FillConfInfo(uint32_t confId, ST_CONF_INFO &info) const
     info.flags23 = 0x13; // H.323 terminals may be called in (bit 4)
     info.flags25 = 0x01;
     if (const ConfState *conf = FindConf(confId)) {
+        info.value0 = conf->def.layoutKind;
+        info.value2 = conf->def.layoutFlag;
         info.maxSpeakers = conf->def.maxSpeakers;
         info.maxOpenDocs = conf->def.maxOpenDocs;
         if (!conf->def.recordable)

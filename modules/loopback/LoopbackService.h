@@ -60,7 +60,8 @@ public:
     // nothing changed when the file cannot be read or parsed.
     bool LoadScenario(const QString &path);
     bool LoadScenarioJson(const QByteArray &json, QString *error = nullptr);
-    // Loads the default scenario unless a scenario was loaded or anything was added.
+    // Loads the scenario file that $QV_LOOPBACK_SCENARIO names, or else the default one,
+    // unless a scenario was loaded or anything was added.
     void EnsureScenario();
     static QString DefaultScenarioPath();
 

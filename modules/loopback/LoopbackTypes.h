@@ -141,6 +141,11 @@ struct Conference
     uint32_t maxUserCount = 50;
     uint8_t rotationIntervalUnits = 0;  // conference record byte 28: 5-second units (0: none)
     uint8_t rotationWindows = 0;        // conference record byte 27, bits 1..5
+    // The room's first layout (conference record bytes 0 and 2): kind 0 one video window, 1 four,
+    // 8 nine, 9 sixteen, 16 a picture in a picture, any other the automatic one; flag 1 the
+    // layouts around a main display.
+    uint8_t layoutKind = 0;
+    uint8_t layoutFlag = 0;
     // The data server offers the scenario's relay servers for it instead of the main server.
     bool relayed = false;
     // A log-in with a name that is no account (joining by number with a nickname) enters as

@@ -44,6 +44,17 @@ QImage DecodePng(const QByteArray &bytes)
     return image;
 }
 
+// A skin picture as the windows draw it: with its alpha premultiplied. QPainter converts a
+// picture of straight alpha each time it draws a part of it (a panel's middle, a frame's
+// edges), a large one on Qt's thread pool, which the first such drawing also starts.
+QImage DecodePicture(const QByteArray &bytes)
+{
+    QImage image = DecodePng(bytes);
+    if (image.format() == QImage::Format_ARGB32)
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
 } // namespace
 
 QString CConfigManger::LoadString(unsigned id) const
@@ -172,7 +183,7 @@ const QImage *CConfigManger::LoadPNG(unsigned id)
         QV_LOG_WARN("无法找到资源 nid=%u", nid);
         return nullptr;
     }
-    QImage image = DecodePng(bytes);
+    QImage image = DecodePicture(bytes);
     if (image.isNull()) {
         QV_LOG_DEBUG("CConfigManger::LoadPNG nid=%u 加载失败", nid);
         return nullptr;
@@ -213,7 +224,7 @@ void CConfigManger::DecodeAheadOne(unsigned id)
     }
     // Decoded without the lock, so that the windows being built meanwhile get their other
     // images; a failure is left to LoadPNG, which reports it.
-    QImage image = DecodePng(bytes);
+    QImage image = DecodePicture(bytes);
     if (image.isNull())
         return;
     XAutoCritical lock(&m_csCache);

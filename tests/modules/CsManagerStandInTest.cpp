@@ -94,6 +94,29 @@ TEST_F(CsManagerStandInTest, RefusedLoginCarriesItsDetail)
     EXPECT_EQ(LoginCs(m_cs.Get(), kOpenConf, "user", "user123", 0), 0);
 }
 
+// A scenario's conference chooses the room's first layout through the conference record's
+// layout bytes; one that names none gives the one-window layout.
+TEST_F(CsManagerStandInTest, ConferenceRecordCarriesTheScenariosLayout)
+{
+    ASSERT_TRUE(Service().LoadScenarioJson(R"({"servers": [{"address": "127.0.0.1"}],
+        "accounts": [{"name": "user", "password": "user123"}],
+        "conferences": [{"id": 20001, "layoutKind": 1}, {"id": 20002, "layoutKind": 7,
+                         "layoutFlag": 1}, {"id": 20003}]})"));
+    struct Case
+    {
+        uint32_t confId;
+        int kind;
+        int flag;
+    };
+    for (const Case c : {Case{20001, 1, 0}, Case{20002, 7, 1}, Case{20003, 0, 0}}) {
+        ASSERT_EQ(LoginCs(m_cs.Get(), c.confId, "user", "user123", 0), 0) << c.confId;
+        ASSERT_NE(m_cs->GetConfInfo(), nullptr);
+        EXPECT_EQ(+m_cs->GetConfInfo()->value0, c.kind) << c.confId;
+        EXPECT_EQ(+m_cs->GetConfInfo()->value2, c.flag) << c.confId;
+        m_cs->Logout();
+    }
+}
+
 TEST_F(CsManagerStandInTest, NewerServerVersionReportsUpdateServers)
 {
     Service().Reset();

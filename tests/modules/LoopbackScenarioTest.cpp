@@ -1,5 +1,10 @@
 #include "StandInFixture.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
 namespace {
 
 class LoopbackScenarioTest : public StandInFixture
@@ -52,6 +57,45 @@ TEST_F(LoopbackScenarioTest, MissingFileIsRefused)
 {
     EXPECT_FALSE(Service().LoadScenario(QStringLiteral("/nonexistent/scenario.json")));
     EXPECT_TRUE(Service().FindConference(kOpenConf).has_value());
+}
+
+// A scenario file named in QV_LOOPBACK_SCENARIO is the one a fresh process starts on (this
+// test program, running the child test below).
+TEST_F(LoopbackScenarioTest, ScenarioNamedInTheEnvironmentIsLoadedFirst)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("scenario.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"accounts": [{"name": "user", "password": "user123"}],
+                   "conferences": [{"id": 20001, "layoutKind": 1}]})");
+    file.close();
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_LOOPBACK_SCENARIO"), path);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=LoopbackScenarioChild.*")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray out = child.readAllStandardOutput();
+    EXPECT_EQ(child.exitCode(), 0) << out.constData();
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.constData();
+    EXPECT_FALSE(out.contains("SKIPPED")) << out.constData();
+}
+
+TEST(LoopbackScenarioChild, StartsOnTheScenarioOfTheEnvironment)
+{
+    if (qEnvironmentVariableIsEmpty("QV_LOOPBACK_SCENARIO"))
+        GTEST_SKIP() << "run by ScenarioNamedInTheEnvironmentIsLoadedFirst";
+    LoopbackService &service = LoopbackService::Instance();
+    service.EnsureScenario();
+    const auto conference = service.FindConference(20001);
+    ASSERT_TRUE(conference.has_value());
+    EXPECT_EQ(conference->layoutKind, 1);
+    EXPECT_FALSE(service.FindConference(10001).has_value());
 }
 
 } // namespace

@@ -76,3 +76,14 @@ double CSpawnedProgram::PeakResidentMiB() const
     }
     return -1;
 }
+
+double CSpawnedProgram::MainThreadCpuMs() const
+{
+    // The first field of a thread's schedstat is its time on a processor, in ns.
+    QFile schedstat(QStringLiteral("/proc/%1/task/%1/schedstat").arg(m_pid));
+    if (m_pid <= 0 || !schedstat.open(QIODevice::ReadOnly))
+        return -1;
+    bool ok = false;
+    const double ns = schedstat.readLine().split(' ').value(0).toDouble(&ok);
+    return ok ? ns / 1e6 : -1;
+}

@@ -29,6 +29,9 @@ public:
     void Thaw();
     // The most memory it has held resident at once (VmHWM), in MiB; negative when unknown.
     double PeakResidentMiB() const;
+    // The CPU time its main thread (the UI thread) has run so far, in ms (the scheduler's own
+    // account, to the nanosecond); negative when unknown.
+    double MainThreadCpuMs() const;
 
 private:
     pid_t m_pid = -1;

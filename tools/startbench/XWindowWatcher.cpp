@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -167,6 +168,13 @@ bool CXWindowWatcher::Pump(const std::function<bool()> &alive, long long deadlin
     return true;
 }
 
+bool CXWindowWatcher::WatchUntil(const std::function<bool()> &alive, long long untilNs)
+{
+    while (Pump(alive, untilNs)) {
+    }
+    return !xcb_connection_has_error(m_connection) && alive();
+}
+
 std::optional<CXWindowWatcher::Drawn> CXWindowWatcher::WaitForDrawn(
     const Filter &wanted, const std::function<bool()> &alive, long long deadlineNs)
 {
@@ -208,11 +216,12 @@ QImage CXWindowWatcher::Pixels(xcb_window_t window, const QRect &area) const
                   QImage::Format_RGB32).copy();
 }
 
-long long CXWindowWatcher::WaitForPicture(const Drawn &drawn, QSize minimum,
-                                          const PictureFilter &wanted,
-                                          const std::function<bool()> &alive,
-                                          long long deadlineNs)
+long long CXWindowWatcher::WaitForPictures(const Drawn &drawn, QSize minimum,
+                                           const PictureFinder &find, int count,
+                                           const std::function<bool()> &alive,
+                                           long long deadlineNs)
 {
+    std::set<int> shown;
     Drain();
     do {
         const auto it = m_windows.find(drawn.id);
@@ -224,7 +233,11 @@ long long CXWindowWatcher::WaitForPicture(const Drawn &drawn, QSize minimum,
             if (damage.area.width() < minimum.width() || damage.area.height() < minimum.height())
                 continue;
             const QImage pixels = Pixels(drawn.id, damage.area);
-            if (!pixels.isNull() && wanted(pixels))
+            if (pixels.isNull())
+                continue;
+            for (const int key : find(pixels))
+                shown.insert(key);
+            if (int(shown.size()) >= count)
                 return damage.ns;
         }
     } while (Pump(alive, deadlineNs));

@@ -33,8 +33,9 @@ public:
         QSize size;
     };
     using Filter = std::function<bool(const Drawn &window)>;
-    // Looks at what was drawn into a part of a window (the screen's pixels there).
-    using PictureFilter = std::function<bool(const QImage &pixels)>;
+    // Looks at what was drawn into a part of a window (the screen's pixels there) and gives
+    // the pictures it recognises there, each by a key of its own (none: nothing it looks for).
+    using PictureFinder = std::function<std::vector<int>(const QImage &pixels)>;
 
     // Connects to $DISPLAY; IsConnected() tells whether that and the DAMAGE extension worked.
     CXWindowWatcher();
@@ -52,11 +53,17 @@ public:
     std::optional<Drawn> WaitForDrawn(const Filter &wanted, const std::function<bool()> &alive,
                                       long long deadlineNs);
 
-    // After WaitForDrawn gave `window`: waits until a later drawing into it, of at least
-    // `minimum` pixels, shows pixels that `wanted` accepts, and gives the moment (CLOCK_MONOTONIC)
-    // the X server reported that drawing; 0 when the program went or the deadline passed.
-    long long WaitForPicture(const Drawn &window, QSize minimum, const PictureFilter &wanted,
-                             const std::function<bool()> &alive, long long deadlineNs);
+    // After WaitForDrawn gave `window`: waits until later drawings into it, each of at least
+    // `minimum` pixels, have shown `count` different pictures that `find` recognises, and
+    // gives the moment (CLOCK_MONOTONIC) the X server reported the drawing that completed them;
+    // 0 when the program went or the deadline passed.
+    long long WaitForPictures(const Drawn &window, QSize minimum, const PictureFinder &find,
+                              int count, const std::function<bool()> &alive,
+                              long long deadlineNs);
+
+    // Keeps reading the display's events until `untilNs` (CLOCK_MONOTONIC); false when the
+    // program went or the display was lost before then.
+    bool WatchUntil(const std::function<bool()> &alive, long long untilNs);
 
 private:
     struct Damage

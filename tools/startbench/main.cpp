@@ -4,9 +4,13 @@
 // straight into a room by its command line, to the room window drawn. Both programs are
 // measured from outside and alike: started as a shell starts a program (posix_spawn), timed by
 // an X client of this program that watches the screen (see CXWindowWatcher for what "drawn"
-// means), frozen at that moment for their peak resident memory, then killed. The three starts
-// take turns, round after round, on the same display (an X server without a window manager:
-// run under xvfb-run).
+// means), frozen at that moment for their peak resident memory and their UI thread's CPU time,
+// then killed. And the client started the same way into a room of four participants whose
+// layout shows four video windows (the loopback service's scenario FourVideoRoom.json beside
+// this program, which the client is given in QV_LOOPBACK_SCENARIO), until their four pictures
+// are drawn, and for the peak memory of that room two seconds later. The four starts take
+// turns, round after round, on the same display (an X server without a window manager: run
+// under xvfb-run).
 //
 //   startbench [--rounds N] [--client FILE] [--empty FILE]
 //
@@ -18,6 +22,7 @@
 
 #include "../common/BenchFigures.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -26,12 +31,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace {
 
 // The client's command line that logs in to the loopback service it carries and enters a room.
 constexpr const char *kRoomCommandLine = "ip=127.0.0.1&name=user&pwd=user123&confid=10001&type=0";
+// The room with four videos is measured once it has run with them for this long: the
+// start-up work it leaves to threads of their own (coders being loaded) has then come in.
+constexpr int kSettleMs = 2000;
+// The scenario of the room with four videos, beside this program.
+constexpr const char *kFourVideoScenario = "FourVideoRoom.json";
 // The room window's role (its title is the log-in window's too).
 constexpr const char *kRoomRole = "room";
 
@@ -42,18 +53,25 @@ struct Sample
     double ms = 0;
     double mib = 0;
     double mappedMs = 0;
+    double cpuMs = 0;       // the UI thread's CPU time by then
     QByteArray title;
     QByteArray role;
     QSize size;
 };
 
-// The picture of a participant of the loopback service (its moving test picture): most of it is
-// the background, one dark colour of middling saturation (a value of 90 and a saturation of 120
-// out of 255, hue by participant), which nothing of the room's own skin has. Counted on every
-// fourth pixel of every fourth line, with room for the picture's round trip through YUV.
-bool IsParticipantPicture(const QImage &pixels)
+// The pictures of participants of the loopback service (their moving test pictures) in
+// `pixels`: most of each picture is its background, one dark colour of middling saturation (a
+// value of 90 and a saturation of 120 out of 255) whose hue tells the participant apart, which
+// nothing of the room's own skin has. Counted on every fourth pixel of every fourth line, with
+// room for the picture's round trip through YUV; a participant's picture shows where his
+// background covers at least two fifths of the drawing, or of a picture of kPictureSize when
+// the drawing shows several. Participants are told apart by their hue in eighths of the
+// circle (the benchmark's own scenario gives its four participants hues a quarter apart).
+constexpr QSize kPictureSize(160, 90);
+
+std::vector<int> ParticipantPictures(const QImage &pixels)
 {
-    int matching = 0;
+    std::map<int, int> matching;
     int sampled = 0;
     for (int y = 0; y < pixels.height(); y += 4) {
         const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
@@ -63,19 +81,26 @@ bool IsParticipantPicture(const QImage &pixels)
             const int low = std::min({r, g, b});
             if (high >= 70 && high <= 110 && (high - low) * 100 >= high * 30
                 && (high - low) * 100 <= high * 65) {
-                ++matching;
+                ++matching[(QColor(r, g, b).hsvHue() + 22) / 45 % 8];
             }
         }
     }
-    return sampled > 0 && matching * 10 >= sampled * 4;
+    const int smallest = (kPictureSize.width() / 4) * (kPictureSize.height() / 4);
+    std::vector<int> hues;
+    for (const auto &[hue, count] : matching) {
+        if (count * 10 >= std::min(sampled, smallest) * 4)
+            hues.push_back(hue);
+    }
+    return hues;
 }
 
 // One start of `program` until a window that `wanted` accepts is drawn; false (with the reason
-// printed) when none was. With `picture`, then also until the first participant picture is
-// drawn into that window.
+// printed) when none was. With `picture`, then also until `pictures` different participants'
+// pictures have been drawn into that window, and its peak memory after `settleMs` more.
 bool RunOnce(CXWindowWatcher &watcher, const QByteArray &program,
              const QList<QByteArray> &arguments, const QList<QByteArray> &environment,
-             const CXWindowWatcher::Filter &wanted, Sample &sample, Sample *picture = nullptr)
+             const CXWindowWatcher::Filter &wanted, Sample &sample, Sample *picture = nullptr,
+             int pictures = 1, int settleMs = 0)
 {
     watcher.Reset();
     CSpawnedProgram process(program, arguments, environment);
@@ -95,6 +120,7 @@ bool RunOnce(CXWindowWatcher &watcher, const QByteArray &program,
     sample.ms = double(drawn->ns - process.StartedNs()) / 1e6;
     sample.mappedMs = double(drawn->mappedNs - process.StartedNs()) / 1e6;
     sample.mib = process.PeakResidentMiB();
+    sample.cpuMs = process.MainThreadCpuMs();
     sample.title = drawn->title;
     sample.role = drawn->role;
     sample.size = drawn->size;
@@ -104,11 +130,18 @@ bool RunOnce(CXWindowWatcher &watcher, const QByteArray &program,
         return true;
 
     process.Thaw();
-    const long long shown = watcher.WaitForPicture(
-        *drawn, QSize(160, 90), IsParticipantPicture, [&process] { return process.IsRunning(); },
-        process.StartedNs() + kDeadlineNs);
+    const long long shown = watcher.WaitForPictures(
+        *drawn, kPictureSize, ParticipantPictures, pictures,
+        [&process] { return process.IsRunning(); }, process.StartedNs() + kDeadlineNs);
     if (!shown) {
-        std::fprintf(stderr, "%s showed no participant picture\n", program.constData());
+        std::fprintf(stderr, "%s showed fewer than %d participants' pictures\n",
+                     program.constData(), pictures);
+        return false;
+    }
+    if (settleMs > 0
+        && !watcher.WatchUntil([&process] { return process.IsRunning(); },
+                               shown + settleMs * 1'000'000LL)) {
+        std::fprintf(stderr, "%s ended in the room\n", program.constData());
         return false;
     }
     process.Freeze();
@@ -127,10 +160,11 @@ void PrintResult(const char *name, const char *unit, const std::vector<double> &
 
 void PrintSample(const char *what, const Sample &sample)
 {
-    std::printf("  %-22s %7.1f ms (mapped at %7.1f) %6.1f MiB  \"%s\" %s %dx%d\n", what,
-                sample.ms, sample.mappedMs, sample.mib, sample.title.constData(),
-                sample.role.isEmpty() ? "-" : sample.role.constData(), sample.size.width(),
-                sample.size.height());
+    std::printf("  %-22s %7.1f ms (mapped at %7.1f, UI thread's CPU %5.1f ms) %6.1f MiB"
+                "  \"%s\" %s %dx%d\n",
+                what, sample.ms, sample.mappedMs, sample.cpuMs, sample.mib,
+                sample.title.constData(), sample.role.isEmpty() ? "-" : sample.role.constData(),
+                sample.size.width(), sample.size.height());
 }
 
 } // namespace
@@ -172,6 +206,13 @@ int main(int argc, char *argv[])
     QList<QByteArray> environment;
     for (const QString &entry : settings.toStringList())
         environment.append(entry.toLocal8Bit());
+    const QString scenario = dir + QLatin1Char('/') + QLatin1String(kFourVideoScenario);
+    if (!QFileInfo::exists(scenario)) {
+        std::fprintf(stderr, "startbench misses its scenario %s\n", qPrintable(scenario));
+        return 2;
+    }
+    QList<QByteArray> fourVideoEnvironment = environment;
+    fourVideoEnvironment.append("QV_LOOPBACK_SCENARIO=" + scenario.toLocal8Bit());
 
     const QByteArray clientFile = QFileInfo(client).absoluteFilePath().toLocal8Bit();
     const QByteArray emptyFile = QFileInfo(empty).absoluteFilePath().toLocal8Bit();
@@ -183,13 +224,15 @@ int main(int argc, char *argv[])
     };
 
     std::vector<double> clientMs, clientMib, emptyMs, emptyMib, roomMs, roomMib, pictureMs,
-        pictureMib;
+        pictureMib, fourMs, fourMib, clientCpu, emptyCpu, roomCpu;
     for (int round = 0; round <= rounds; ++round) {
-        Sample ours, reference, room, picture;
+        Sample ours, reference, room, picture, fourRoom, four;
         if (!RunOnce(watcher, clientFile, {}, environment, anyWindow, ours)
             || !RunOnce(watcher, emptyFile, {}, environment, anyWindow, reference)
             || !RunOnce(watcher, clientFile, {kRoomCommandLine}, environment, roomWindow, room,
-                        &picture)) {
+                        &picture)
+            || !RunOnce(watcher, clientFile, {kRoomCommandLine}, fourVideoEnvironment,
+                        roomWindow, fourRoom, &four, 4, kSettleMs)) {
             return 1;
         }
         if (round == 0)
@@ -199,6 +242,7 @@ int main(int argc, char *argv[])
         PrintSample("empty window", reference);
         PrintSample("client, room window", room);
         PrintSample("client, first picture", picture);
+        PrintSample("client, four pictures", four);
         std::fflush(stdout);
         clientMs.push_back(ours.ms);
         clientMib.push_back(ours.mib);
@@ -208,13 +252,24 @@ int main(int argc, char *argv[])
         roomMib.push_back(room.mib);
         pictureMs.push_back(picture.ms);
         pictureMib.push_back(picture.mib);
+        fourMs.push_back(four.ms);
+        fourMib.push_back(four.mib);
+        clientCpu.push_back(ours.cpuMs);
+        emptyCpu.push_back(reference.cpuMs);
+        roomCpu.push_back(room.cpuMs);
     }
     PrintResult("start to log-in window drawn", "ms", clientMs, emptyMs, "<= 1.5");
     PrintResult("peak memory at log-in window", "MiB", clientMib, emptyMib, "<= 1.75");
+    PrintResult("UI thread's CPU time to log-in window drawn", "ms", clientCpu, emptyCpu, "-");
     PrintResult("start by command line to room window drawn", "ms", roomMs, emptyMs, "<= 2.5");
     PrintResult("peak memory at room window drawn", "MiB", roomMib, emptyMib, "-");
+    PrintResult("UI thread's CPU time by command line to room window drawn", "ms", roomCpu,
+                emptyCpu, "-");
     PrintResult("start by command line to first participant picture", "ms", pictureMs, emptyMs,
                 "-");
     PrintResult("peak memory at first participant picture", "MiB", pictureMib, emptyMib, "-");
+    PrintResult("start by command line to a room's four participant pictures", "ms", fourMs,
+                emptyMs, "-");
+    PrintResult("peak memory in the room with four videos", "MiB", fourMib, emptyMib, "<= 2.5");
     return 0;
 }
