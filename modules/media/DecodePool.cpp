@@ -77,6 +77,8 @@ void DecodePool::Cancel(Job *job)
     worker->waiting.erase(std::remove(worker->waiting.begin(), worker->waiting.end(), job),
                           worker->waiting.end());
     m_done.wait(lock, [&] { return worker->running != job; });
+    // Left to the burst's end: dropped, now that nothing of the job runs.
+    std::erase_if(worker->after, [job](const auto &entry) { return entry.first == job; });
     --worker->jobs;
     m_homes.erase(job);
 }
@@ -94,6 +96,42 @@ int DecodePool::ThreadOf(const Job *job) const
     return -1;
 }
 
+void DecodePool::AfterBurst(Job *job, std::function<void()> publish)
+{
+    if (!publish)
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto home = m_homes.find(job);
+        if (home != m_homes.end() && home->second->running == job
+            && home->second->thread.get_id() == std::this_thread::get_id()) {
+            Worker &worker = *home->second;
+            if (worker.after.empty())
+                worker.afterSince = std::chrono::steady_clock::now();
+            worker.after.emplace_back(job, std::move(publish));
+            return;
+        }
+    }
+    publish();
+}
+
+void DecodePool::Publish(Worker &worker, std::unique_lock<std::mutex> &lock)
+{
+    // One entry at a time, so that a Cancel meanwhile drops the rest of its job's.
+    while (!worker.after.empty()) {
+        auto [job, publish] = std::move(worker.after.front());
+        worker.after.pop_front();
+        worker.running = job;
+        lock.unlock();
+        publish();
+        // Whatever it holds is let go of before the job counts as done.
+        publish = nullptr;
+        lock.lock();
+        worker.running = nullptr;
+        m_done.notify_all();
+    }
+}
+
 void DecodePool::Run(Worker &worker)
 {
     std::unique_lock lock(m_mutex);
@@ -109,5 +147,11 @@ void DecodePool::Run(Worker &worker)
         lock.lock();
         worker.running = nullptr;
         m_done.notify_all();
+        // The burst ends when nothing waits; a thread that never runs dry hands on what it
+        // made at least every kMaxBurst.
+        if (!worker.after.empty()
+            && (worker.waiting.empty() || m_stop
+                || std::chrono::steady_clock::now() - worker.afterSince >= kMaxBurst))
+            Publish(worker, lock);
     }
 }

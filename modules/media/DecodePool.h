@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +16,9 @@
 // burst of one picture of each every frame period), so a thread takes a share of streams (the
 // first thread with room for one more, else the one with the fewest): one waking thread decodes
 // its streams' pictures in turn, and a few streams keep to one thread instead of waking several.
+// What a burst made is handed on at its end (AfterBurst): the pictures of a thread's streams
+// reach their windows together, and the UI thread wakes and repaints once for them instead of
+// once for each.
 class DecodePool
 {
 public:
@@ -44,6 +49,14 @@ public:
     // After this the job neither waits nor runs (waits for a run in progress to end) and its
     // thread is free for another stream; it must not be called from the job itself.
     void Cancel(Job *job);
+    // Called by a running job: `publish` runs on the job's thread once no job of that thread
+    // waits any more (or, while the thread never runs dry, kMaxBurst after the burst's first
+    // call), after the calls made before it; Cancel drops what the job left. Called from
+    // anywhere else, it runs at once.
+    void AfterBurst(Job *job, std::function<void()> publish);
+
+    // How long a thread that never runs dry may hold what its burst made.
+    static constexpr std::chrono::milliseconds kMaxBurst{10};
 
     int ThreadCount() const { return int(m_workers.size()); }
     // The thread that the job keeps to, or -1 before its first post.
@@ -56,10 +69,15 @@ private:
         std::deque<Job *> waiting;
         Job *running = nullptr;
         int jobs = 0;           // streams that keep to this thread
+        // What the jobs of the current burst hand on at its end, and since when.
+        std::deque<std::pair<Job *, std::function<void()>>> after;
+        std::chrono::steady_clock::time_point afterSince;
         std::thread thread;
     };
 
     void Run(Worker &worker);
+    // Under the lock (held on return): runs what the burst left to its end, in order.
+    void Publish(Worker &worker, std::unique_lock<std::mutex> &lock);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_done;

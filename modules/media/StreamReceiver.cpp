@@ -50,7 +50,11 @@ void StreamReceiver::RunJob()
                 m_skipToKey = false;
             }
         }
-        if (std::shared_ptr<const DecodedPicture> picture = m_decoder->Decode(packet))
-            m_feed->Set(CameraFeed::Picture(std::move(picture)));
+        // Shown at the end of the thread's burst, with the pictures of its other streams.
+        if (std::shared_ptr<const DecodedPicture> picture = m_decoder->Decode(packet)) {
+            m_pool->AfterBurst(this, [feed = m_feed, picture = std::move(picture)] {
+                feed->Set(CameraFeed::Picture(picture));
+            });
+        }
     }
 }

@@ -15,7 +15,8 @@ class VideoDecoder;
 // Receives one source of another client through the loopback server: its H.264 frames are
 // decoded on the process's decoding threads (DecodePool; the connection's reader thread only
 // queues them, so that sixteen sources decode side by side) and the latest picture is kept in a
-// feed that the source's render stream shows, as it shows an own camera.
+// feed that the source's render stream shows, as it shows an own camera. A picture reaches the
+// feed at the end of its decoding thread's burst, together with the other streams' pictures.
 // When decoding falls a second behind, what waits is dropped and decoding starts again at the
 // next key picture.
 class StreamReceiver final : private DecodePool::Job

@@ -1,6 +1,7 @@
 // The decoding threads that the received streams share: each stream's pictures in order, never
 // one stream on two threads at once, nothing posted left undone, a stream that goes away is
-// never run again, and streams fill a thread's share before the next thread takes any.
+// never run again, and streams fill a thread's share before the next thread takes any; what a
+// burst made is handed on at its end, in order, and never for a stream that went.
 #include "DecodePool.h"
 
 #include "common/TestSupport.h"
@@ -9,7 +10,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -174,6 +177,121 @@ TEST(DecodePool, StreamsFillEachThreadsShareAndKeepTheirThread)
     EXPECT_EQ(post(1), 0);
     for (IdleJob &job : jobs)
         pool.Cancel(&job);
+}
+
+// A stream that hands on what each run made at the end of the burst, and writes both steps into
+// one shared log; it can be held in its run until released.
+class BurstJob final : public DecodePool::Job
+{
+public:
+    BurstJob(DecodePool &pool, std::string name, std::vector<std::string> &log, std::mutex &mutex)
+        : m_pool(pool), m_name(std::move(name)), m_log(log), m_mutex(mutex)
+    {
+    }
+    void RunJob() override
+    {
+        const int run = ++m_runs;
+        while (m_hold.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Write("run " + m_name);
+        const std::thread::id thread = std::this_thread::get_id();
+        m_pool.AfterBurst(this, [this, run, thread] {
+            Write("show " + m_name + (std::this_thread::get_id() == thread ? "" : " elsewhere"));
+            m_shown = run;
+        });
+        if (m_again.load() > 0) {
+            // A thread that does not run dry for a while.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            --m_again;
+            m_pool.Post(this);
+        }
+    }
+    void Write(const std::string &line)
+    {
+        std::lock_guard lock(m_mutex);
+        m_log.push_back(line);
+    }
+
+    std::atomic<int> m_runs{0};
+    std::atomic<int> m_shown{0};
+    std::atomic<bool> m_hold{false};
+    std::atomic<int> m_again{0};     // runs that post the job again
+
+private:
+    DecodePool &m_pool;
+    std::string m_name;
+    std::vector<std::string> &m_log;
+    std::mutex &m_mutex;
+};
+
+TEST(DecodePool, WhatABurstMadeIsHandedOnAtItsEndInOrderAndNotForAStreamThatWent)
+{
+    DecodePool pool(1);
+    std::mutex mutex;
+    std::vector<std::string> log;
+    const auto logged = [&] {
+        std::lock_guard lock(mutex);
+        return log;
+    };
+    BurstJob a(pool, "a", log, mutex);
+    BurstJob b(pool, "b", log, mutex);
+    BurstJob c(pool, "c", log, mutex);
+    // a is held in its run while b and c arrive: one burst of three.
+    a.m_hold = true;
+    pool.Post(&a);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return a.m_runs.load() == 1; }));
+    pool.Post(&b);
+    pool.Post(&c);
+    a.m_hold = false;
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return c.m_shown.load() == 1; }));
+    EXPECT_EQ(logged(), (std::vector<std::string>{"run a", "run b", "run c", "show a", "show b",
+                                                  "show c"}));
+
+    // b runs in a burst that c holds up, and goes meanwhile: what it left is dropped.
+    {
+        std::lock_guard lock(mutex);
+        log.clear();
+    }
+    a.m_hold = true;
+    pool.Post(&a);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return a.m_runs.load() == 2; }));
+    c.m_hold = true;
+    pool.Post(&b);
+    pool.Post(&c);
+    a.m_hold = false;
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return c.m_runs.load() == 2; }));
+    pool.Cancel(&b);
+    c.m_hold = false;
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return c.m_shown.load() == 2; }));
+    EXPECT_EQ(logged(), (std::vector<std::string>{"run a", "run b", "run c", "show a", "show c"}));
+    EXPECT_EQ(b.m_shown.load(), 1);
+
+    // Outside a run (or for a job that is not running) it runs at once.
+    bool now = false;
+    pool.AfterBurst(&a, [&now] { now = true; });
+    EXPECT_TRUE(now);
+
+    // A thread that does not run dry for longer than it may hold what it made hands it on
+    // before its burst ends.
+    {
+        std::lock_guard lock(mutex);
+        log.clear();
+    }
+    BurstJob busy(pool, "busy", log, mutex);
+    const int again = int(3 * DecodePool::kMaxBurst.count());
+    busy.m_again = again;
+    pool.Post(&busy);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return busy.m_shown.load() == again + 1; }));
+    const std::vector<std::string> lines = logged();
+    const auto firstShown = std::find(lines.begin(), lines.end(), "show busy");
+    const auto lastRun = std::find(lines.rbegin(), lines.rend(), "run busy");
+    ASSERT_NE(firstShown, lines.end());
+    EXPECT_LT(firstShown - lines.begin(), lines.rend() - lastRun - 1);
+    pool.Cancel(&busy);
+    pool.Cancel(&a);
+    pool.Cancel(&c);
+    for (const std::string &line : logged())
+        EXPECT_EQ(line.find("elsewhere"), std::string::npos) << line;
 }
 
 } // namespace

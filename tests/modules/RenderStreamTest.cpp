@@ -218,6 +218,20 @@ TEST_F(RenderStreamTest, DecodedPicturesReachTheWindowUnconvertedForItsRectangle
     // The first after the rectangle was named may come drawn by the loop; none after it.
     for (std::size_t i = 1; i < pictures.size(); ++i)
         EXPECT_TRUE(pictures[i]->Converted().empty()) << i;
+
+    // The window is resized in the middle of the stream: the pictures that follow reach it for
+    // its new rectangle, none is lost on the way.
+    const QRect resized(1, 1, 956, 538);
+    stream.SetDisplayRect(resized.left(), resized.top(), resized.right() + 1,
+                          resized.bottom() + 1);
+    for (int i = 0; i < 10; ++i) {
+        pictures.push_back(std::make_shared<FakeVideoPicture>(sent));
+        feed->Set(CameraFeed::Picture(pictures.back()));
+        ASSERT_TRUE(TestSupport::WaitFor([&] {
+            return m_host.Of(WindowNo(0)).lastPicture == pictures.back();
+        })) << i;
+        EXPECT_EQ(m_host.Of(WindowNo(0)).lastTarget, resized) << i;
+    }
 }
 
 // With the loop running, a hundred more streams start no thread, each of them is served, and
