@@ -98,7 +98,10 @@ void RoomSound::MixBlock(Queues &queues, std::map<std::uint16_t, Losses> &losses
         for (std::size_t i = 0; i < n; ++i)
             mix[i] += queue.samples[i];
         queue.samples.erase(queue.samples.begin(), queue.samples.begin() + std::ptrdiff_t(n));
-        if (queue.samples.empty()) {
+        // Only a source that could not fill the block ran dry: one that filled it with its
+        // last samples plays on if its next block comes before the next turn (a voice then
+        // has that turn's 20 ms more for a late frame, instead of a gap while it waits again).
+        if (n < std::size_t(kBlockSamples)) {
             if (queue.most == std::size_t(kVoiceMostSamples))
                 ++losses[it->first].dry;
             it = queues.erase(it);

@@ -91,8 +91,8 @@ private:
     };
 
     // One block of the mix: takes up to kBlockSamples from every source that is not waiting
-    // (a source with fewer adds silence for the rest; an emptied source waits again; a voice
-    // that does so is counted in `losses`) and clips the sum.
+    // (a source with fewer adds silence for the rest and waits again; a voice that does so is
+    // counted in `losses`) and clips the sum.
     static void MixBlock(Queues &queues, std::map<std::uint16_t, Losses> &losses,
                          std::int16_t *out);
     // Logs and forgets the losses, and the mix's lateness, when there were any.
