@@ -42,6 +42,12 @@ bool AudioDeviceThread::Start(const std::function<bool()> &open)
             // The device's blocks are taken and handed on here: a late turn is a gap.
             ThreadPriority::RaiseForSound();
             opened = open();
+            // Between the device and the sound server, PulseAudio's client library passes the
+            // blocks on a thread of its own (a device opened first starts it): held up, it
+            // hands the microphone's sound over a tenth of a second late and then at once, and
+            // leaves the speaker's blocks lying while the server waits for them.
+            if (opened)
+                ThreadPriority::RaiseForSound(kSoundServerThread);
         },
         Qt::BlockingQueuedConnection);
     if (!opened) {

@@ -31,6 +31,10 @@ public:
     QObject *Context() const { return m_context.get(); }
 
 private:
+    // The name of PulseAudio's client thread, through which Qt Multimedia's devices talk to
+    // the sound server (PulseAudio's own, or PipeWire's in its place).
+    static constexpr const char *kSoundServerThread = "threaded-ml";
+
     std::unique_ptr<QThread> m_thread;
     std::unique_ptr<QObject> m_context;     // lives on m_thread
 };

@@ -65,6 +65,8 @@ bool DeviceAudioOutput::Open()
         return false;
     }
     m_waiting.clear();
+    m_leastWaiting = 0;
+    m_settle.start();
     m_feedTimer = std::make_unique<QTimer>();
     m_feedTimer->setTimerType(Qt::PreciseTimer);
     m_feedTimer->setInterval(kFeedMs);
@@ -96,6 +98,14 @@ void DeviceAudioOutput::Feed()
     const qint64 written = size > 0 ? m_io->write(m_waiting.constData(), size) : 0;
     if (written > 0)
         m_waiting.remove(0, qsizetype(written));
+    // What never all went within kSettleMs would keep the sound that much late for good.
+    m_leastWaiting = std::min(m_leastWaiting, m_waiting.size());
+    if (m_settle.hasExpired(kSettleMs)) {
+        if (m_leastWaiting >= kBlockBytes)
+            m_waiting.remove(0, m_leastWaiting & ~qsizetype(1));
+        m_leastWaiting = m_waiting.size();
+        m_settle.start();
+    }
     if (m_waiting.isEmpty())
         m_feedTimer->stop();
     else if (!m_feedTimer->isActive())

@@ -8,6 +8,13 @@
 #include <chrono>
 #include <cstring>
 
+namespace {
+
+constexpr auto kBlockTime =
+    std::chrono::milliseconds(RoomSound::kBlockSamples * 1000 / RoomSound::kSampleRate);
+
+} // namespace
+
 RoomSound::RoomSound(std::function<bool()> muted)
     : m_muted(std::move(muted))
 {
@@ -60,9 +67,13 @@ void RoomSound::PutVoice(std::uint16_t mediaId, const std::int16_t *samples, int
     queue.most = kVoiceMostSamples;
     queue.start = kVoiceStartSamples;
     queue.samples.insert(queue.samples.end(), samples, samples + count);
-    if (queue.samples.size() > queue.most)
-        m_losses[mediaId].dropped += queue.samples.size() - queue.most;
-    while (queue.samples.size() > queue.most)
+    // The whole blocks the mix is behind its clock.
+    const auto behind = std::chrono::steady_clock::now() - m_due;
+    const auto owed = std::clamp<std::int64_t>(behind / kBlockTime, 0, kMostAtOnce);
+    const std::size_t most = queue.most + std::size_t(owed) * kBlockSamples;
+    if (queue.samples.size() > most)
+        m_losses[mediaId].dropped += queue.samples.size() - most;
+    while (queue.samples.size() > most)
         queue.samples.pop_front();
 }
 
@@ -98,7 +109,10 @@ void RoomSound::MixBlock(Queues &queues, std::map<std::uint16_t, Losses> &losses
         for (std::size_t i = 0; i < n; ++i)
             mix[i] += queue.samples[i];
         queue.samples.erase(queue.samples.begin(), queue.samples.begin() + std::ptrdiff_t(n));
-        if (queue.samples.empty()) {
+        // Only a source that could not fill the block ran dry: one that filled it with its
+        // last samples plays on if its next block comes before the next turn (a voice then
+        // has that turn's 20 ms more for a late frame, instead of a gap while it waits again).
+        if (n < std::size_t(kBlockSamples)) {
             if (queue.most == std::size_t(kVoiceMostSamples))
                 ++losses[it->first].dry;
             it = queues.erase(it);
@@ -115,6 +129,7 @@ void RoomSound::UpdateThread(std::thread &ended)
     const bool wanted = !m_recorders.empty() || m_speaker;
     if (wanted && !m_thread.joinable()) {
         m_stop = false;
+        m_due = std::chrono::steady_clock::now();
         m_queues.clear();
         m_losses.clear();
         m_testSound.clear();
@@ -182,9 +197,7 @@ void RoomSound::Run()
     // A late block is a gap on the speaker.
     ThreadPriority::RaiseForSound();
     using Clock = std::chrono::steady_clock;
-    constexpr auto kBlock = std::chrono::milliseconds(kBlockSamples * 1000 / kSampleRate);
     // A thread held up (a loaded machine) catches up on what it owes, up to a second at once.
-    constexpr int kMostAtOnce = 50;
     auto next = Clock::now();
     auto report = next + std::chrono::seconds(kReportSeconds);
     auto mostBehind = std::chrono::milliseconds(0);
@@ -202,7 +215,7 @@ void RoomSound::Run()
             mostBehind = std::chrono::milliseconds(0);
         }
         for (int n = 0; n < kMostAtOnce && Clock::now() >= next; ++n) {
-            next += kBlock;
+            next += kBlockTime;
             std::int16_t block[kBlockSamples];
             std::int16_t heard[kBlockSamples];
             std::vector<IRecordHandler *> handlers;
@@ -213,6 +226,7 @@ void RoomSound::Run()
                 if (m_stop)
                     return;
                 MixBlock(m_queues, m_losses, block);
+                m_due = next;
                 // The speaker hears the test sound over the room's.
                 const std::size_t test = std::min(m_testSound.size(), std::size_t(kBlockSamples));
                 for (std::size_t i = 0; i < std::size_t(kBlockSamples); ++i) {

@@ -21,7 +21,8 @@ class IRecordHandler;
 // recorders, so that a recording's sound runs with its pictures. A block with nobody speaking is
 // silence; a recorder gets silence while `muted` answers true (the room plays nothing then).
 // Another client's voice waits until 40 ms of it are here (after a pause too) and keeps at most
-// 60 ms: arrival that varies by that much plays on without a gap. The speaker test's sound is
+// 60 ms: arrival that varies by that much plays on without a gap. What a mix held up on a busy
+// machine owes is due already, not held: the voice keeps that much more until the mix catches up. The speaker test's sound is
 // heard on the speaker only: it is no sound of the room, so a recording does not get it.
 // What the listener lost is logged every kReportSeconds in which something was lost: per voice,
 // how often it ran dry while playing (the rest of the block silent, then a wait for 40 ms of it
@@ -42,6 +43,8 @@ public:
     // window's thread.
     static constexpr int kTestSoundSamples = kSampleRate / 2;
     static constexpr int kReportSeconds = 10;
+    // A mix held up catches up on what it owes, up to this many blocks at once.
+    static constexpr int kMostAtOnce = 50;
     using Speaker = std::function<void(const std::int16_t *samples, int count)>;
 
     explicit RoomSound(std::function<bool()> muted);
@@ -91,8 +94,8 @@ private:
     };
 
     // One block of the mix: takes up to kBlockSamples from every source that is not waiting
-    // (a source with fewer adds silence for the rest; an emptied source waits again; a voice
-    // that does so is counted in `losses`) and clips the sum.
+    // (a source with fewer adds silence for the rest and waits again; a voice that does so is
+    // counted in `losses`) and clips the sum.
     static void MixBlock(Queues &queues, std::map<std::uint16_t, Losses> &losses,
                          std::int16_t *out);
     // Logs and forgets the losses, and the mix's lateness, when there were any.
@@ -113,5 +116,7 @@ private:
     std::deque<std::int16_t> m_testSound;
     bool m_warnedRate = false;
     bool m_stop = false;
+    // When the mix's next block is due: a mix held up owes the blocks since.
+    std::chrono::steady_clock::time_point m_due;
     std::thread m_thread;
 };

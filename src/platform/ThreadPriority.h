@@ -10,4 +10,9 @@ namespace ThreadPriority {
 // it was, where it does not.
 bool RaiseForSound();
 
+// As RaiseForSound, for every thread of this process that a library started under the name
+// `name` (the name the system shows for it, at most 15 characters): a thread that carries sound
+// but is not ours to start. Returns how many were raised.
+int RaiseForSound(const char *name);
+
 } // namespace ThreadPriority
