@@ -88,12 +88,7 @@ TEST_F(ChatRoomTest, ACrowdDrainedAtOnceJoinsTheTargetsInOrder)
 {
     const uint16_t first = 21000;
     const int crowd = 12;
-    for (int i = 0; i < crowd; ++i) {
-        Loopback::Participant p;
-        p.userId = uint16_t(first + 8 * i);
-        p.name = QStringLiteral("Guest %1").arg(i + 1);
-        Service().Join(kOpenConf, p);
-    }
+    JoinGuests(first, crowd);
     Service().SendChat(kOpenConf, uint16_t(first + 8 * 4), 0, QStringLiteral("hello all"));
     Service().SendChat(kOpenConf, uint16_t(first + 8 * 5), m_self, QStringLiteral("psst"));
     Service().Leave(kOpenConf, uint16_t(first + 8 * 7));

@@ -43,12 +43,7 @@ protected:
         m_tab = m_bar->VideoPageTab();
         ASSERT_TRUE(WaitVideosShown({kAlice, kBob, kCarol}));
         // Seven more participants with a camera each: ten videos in the ordered list.
-        for (uint16_t i = 0; i < 7; ++i) {
-            Loopback::Participant p;
-            p.userId = uint16_t(1024 + 8 * i);
-            p.name = QStringLiteral("Guest %1").arg(i + 1);
-            Service().Join(kOpenConf, p);
-        }
+        JoinGuests(1024, 7);
         ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->PageIdCount() == 10; }, 10000))
             << m_frame->PageIdCount();
         m_ids = m_frame->m_shownIds.Ids();

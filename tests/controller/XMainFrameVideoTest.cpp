@@ -260,12 +260,7 @@ TEST_F(VideoRoomTest, ACrowdDrainedInSlicesIsPlacedListedAndCounted)
     ASSERT_NE(list, nullptr);
     const uint16_t first = 24000;
     const int crowd = 1000;
-    for (int i = 0; i < crowd; ++i) {
-        Loopback::Participant p;
-        p.userId = uint16_t(first + 8 * i);
-        p.name = QStringLiteral("Guest %1").arg(i + 1);
-        Service().Join(kOpenConf, p);
-    }
+    JoinGuests(first, crowd);
     Service().WaitIdle(0);
 
     const auto placement = [this] {

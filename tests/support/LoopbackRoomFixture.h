@@ -75,6 +75,18 @@ inline int LogInToOpenConf(XMainFrame &frame, const QString &name, const QString
     return frame.LoginCS(kOpenConf, &detail, 0);
 }
 
+// Lets a crowd into the open conference: "Guest 1" .. "Guest <count>", each with a camera, the
+// ids eight apart from the first.
+inline void JoinGuests(uint16_t firstId, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        Loopback::Participant p;
+        p.userId = uint16_t(firstId + 8 * i);
+        p.name = QStringLiteral("Guest %1").arg(i + 1);
+        Service().Join(kOpenConf, p);
+    }
+}
+
 // Puts the bytes into the open conference's file store at its root as another participant
 // (user 1000) would; the stored file's id, empty when the store refused it.
 inline QString PutIntoStore(const QString &name, const QByteArray &bytes)
