@@ -350,8 +350,11 @@ TEST_F(MediaRoomTest, ChairsMediaFilePlaysSeeksAndShowsItsPanel)
     play->Resume();
     EXPECT_TRUE(TestSupport::WaitFor([&] { return number() > paused; }, 10000));
 
-    // The pointer over the bottom of the picture brings the panel.
+    // The pointer over the bottom of the picture brings the panel, over pictures drawn for the
+    // window's new size (until the next ones come, the last one stands at the old size).
+    const int beforeResize = number();
     play->resize(800, 450);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return number() >= beforeResize + 2; }, 10000));
     ASSERT_TRUE(play->HasVideoArrived());
     play->TrackPointer(QPoint(400, 420));
     ASSERT_TRUE(panel->isVisible());
