@@ -62,6 +62,15 @@ protected:
         EXPECT_EQ(m_engine, m_media.GetAudioEngine());
     }
 
+    // The room measures the network every 50 ms from now on. The stream server's connection
+    // sets the room's own 15 s period: it is awaited first, or it would put that back.
+    void MeasureNetworkOften()
+    {
+        ASSERT_TRUE(TestSupport::WaitFor(
+            [&] { return m_frame->Conference().State().receiversAdded; }, 30000));
+        m_room->SetTimer(CQVClientDlg::TimerNetQuality, 50);
+    }
+
     int32_t Option(uint32_t option) const
     {
         int32_t value = -1;
@@ -160,7 +169,7 @@ TEST_F(StatusBarRoomTest, PoorLoopbackNetworkShowsTheTipOnce)
     m_bar->CreateLatePanels();
     CDlgNetTip *tip = m_bar->GetNetTip();
     ASSERT_NE(tip, nullptr);
-    m_room->SetTimer(CQVClientDlg::TimerNetQuality, 50);
+    MeasureNetworkOften();
     ASSERT_TRUE(TestSupport::WaitFor([&] { return m_bar->GetNetState() == 2; }, 10000));
     EXPECT_FALSE(tip->isVisible());
     // The network's quality is measured on received streams: wait until one arrives (slow
@@ -217,7 +226,7 @@ TEST_F(StatusBarRoomTest, SmartAdjustmentLowersTheSentVideoOnAPoorNetwork)
         return -1;
     };
     ASSERT_EQ(lastStartRate(), full);
-    m_room->SetTimer(CQVClientDlg::TimerNetQuality, 50);
+    MeasureNetworkOften();
     ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_frame->QueryNetSamples().empty(); }, 30000));
 
     // Off, a poor network changes nothing of what is sent.
