@@ -55,11 +55,12 @@ void StatusBarAudio::Attach(IAudioEngine *engine)
     m_volume[Mic] = Read(kVolumeOption[Mic]);
     QV_LOG_INFO("SetAudioControl 开始设置和获取音频参数2");
     for (Device device : {Mic, Speaker}) {
-        m_muted[device] = Read(kMuteOption[device]) != 0 ? 1 : 0;
-        if (m_muted[device]) {
-            m_muted[device] = 0;
-            Write(kMuteOption[device], 0);
-        }
+        // A mute the engine kept from before is cleared, so that a conference starts with
+        // sound. A mute the user chose on the bar stands: one clicked before the media
+        // connection was ready, or before a reconnection hands the engine over again.
+        const int32_t engineMuted = Read(kMuteOption[device]) != 0 ? 1 : 0;
+        if (engineMuted != m_muted[device])
+            Write(kMuteOption[device], m_muted[device]);
         QV_LOG_INFO(device == Mic ? "SetAudioControl 开始设置和获取音频参数3"
                                   : "SetAudioControl 结束设置和获取音频参数4");
     }

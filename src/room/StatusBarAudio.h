@@ -31,8 +31,9 @@ public:
     // The next animation phase: 0, 1, 2, 0 ...; a silent device goes back to 0.
     static int NextPhase(int phase, int scaledLevel);
 
-    // Takes the engine (null: none), reads both volumes and unmutes both devices, so that a
-    // conference always starts with sound.
+    // Takes the engine (null: none) and reads both volumes. Both devices are unmuted, so that
+    // a conference always starts with sound, except one the user muted on the bar meanwhile:
+    // that mute is written to the engine.
     void Attach(IAudioEngine *engine);
     IAudioEngine *Engine() const { return m_pEngine; }
 

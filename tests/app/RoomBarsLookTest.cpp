@@ -151,8 +151,9 @@ TEST_P(RoomBarsLook, EachBarButtonShowsItsIconAndAStateChangeSwapsIt)
         ASSERT_TRUE(button->isVisible()) << qPrintable(Label(button));
         const QImage before = IconPicture(button);
         const QString name = button->ThemeIconName();
-        // The state comes back from the room's media side (the microphone's through the
-        // conference server), which a loaded machine delays.
+        // The raised hand's state comes back through the conference server, which a loaded
+        // machine delays. The media connection may also come meanwhile and hand the bar its
+        // audio engine: a mute clicked before then stays.
         button->click();
         EXPECT_TRUE(TestSupport::WaitFor([&] { return button->ThemeIconName() != name; }, 30000))
             << qPrintable(Label(button));

@@ -119,10 +119,15 @@ TEST_F(StatusBarRoomTest, MuteButtonsSwitchTheOwnMicrophoneAndSpeaker)
     camera->click();
     EXPECT_EQ(camera->text(), GetLangString(985));
     EXPECT_TRUE(Journaled(QStringLiteral("MediaSetOwnVideoState on=1")));
-    // A new engine hand-over starts unmuted again.
+    // A new engine hand-over (a reconnection) keeps the mute the user chose and clears one the
+    // engine has from elsewhere.
+    const uint32_t muted = 1;
+    m_engine->SetOption(IAudioEngine::OptionMicMute, &muted);
     m_bar->SetAudioControl(m_engine);
-    EXPECT_EQ(Option(IAudioEngine::OptionSpeakerMute), 0);
-    EXPECT_EQ(m_bar->Button(CDlgStatusBar::IdSpeaker)->GetCheck(), 0);
+    EXPECT_EQ(Option(IAudioEngine::OptionSpeakerMute), 1);
+    EXPECT_EQ(m_bar->Button(CDlgStatusBar::IdSpeaker)->GetCheck(), 1);
+    EXPECT_EQ(Option(IAudioEngine::OptionMicMute), 0);
+    EXPECT_EQ(mic->GetCheck(), 0);
 }
 
 // Hovering a mute button opens its pop-up above it; the slider's position p sets volume

@@ -67,6 +67,30 @@ TEST_F(StatusBarAudioTest, AttachClearsMutesAndTheButtonsWriteThem)
     EXPECT_EQ(Writes(IAudioEngine::OptionSpeakerMute), (std::vector<uint32_t>{1}));
 }
 
+// A mute the user clicked before the media connection was ready, or before a reconnection
+// hands the engine over again, stands: the engine gets it, the other device starts with sound.
+TEST_F(StatusBarAudioTest, AttachKeepsAMuteTheUserChose)
+{
+    EXPECT_TRUE(m_audio.ToggleMute(StatusBarAudio::Mic));
+    m_engine.values[IAudioEngine::OptionSpeakerMute] = 1;
+    m_audio.Attach(&m_engine);
+    EXPECT_TRUE(m_audio.IsMuted(StatusBarAudio::Mic));
+    EXPECT_FALSE(m_audio.IsMuted(StatusBarAudio::Speaker));
+    EXPECT_EQ(Writes(IAudioEngine::OptionMicMute), (std::vector<uint32_t>{1}));
+    EXPECT_EQ(Writes(IAudioEngine::OptionSpeakerMute), (std::vector<uint32_t>{0}));
+
+    m_engine.values[IAudioEngine::OptionMicMute] = 1;
+    m_engine.values[IAudioEngine::OptionSpeakerMute] = 0;
+    EXPECT_TRUE(m_audio.ToggleMute(StatusBarAudio::Speaker));
+    m_engine.values[IAudioEngine::OptionSpeakerMute] = 1;
+    m_engine.options.clear();
+    m_audio.Attach(&m_engine);
+    EXPECT_TRUE(m_audio.IsMuted(StatusBarAudio::Mic));
+    EXPECT_TRUE(m_audio.IsMuted(StatusBarAudio::Speaker));
+    EXPECT_TRUE(Writes(IAudioEngine::OptionMicMute).empty());
+    EXPECT_TRUE(Writes(IAudioEngine::OptionSpeakerMute).empty());
+}
+
 // Without an engine nothing is read or written and the phases stay at rest.
 TEST_F(StatusBarAudioTest, WithoutAnEngineThePollOnlyRests)
 {
