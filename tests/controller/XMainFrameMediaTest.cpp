@@ -351,12 +351,13 @@ TEST_F(MediaRoomTest, ChairsMediaFilePlaysSeeksAndShowsItsPanel)
     EXPECT_TRUE(TestSupport::WaitFor([&] { return number() > paused; }, 10000));
 
     // The pointer over the bottom of the picture brings the panel, over pictures drawn for the
-    // window's new size (until the next ones come, the last one stands at the old size).
+    // window's size (until the next ones come, the last one stands where the old size put it;
+    // the room's layout may give the window its own size back meanwhile).
     const int beforeResize = number();
     play->resize(800, 450);
     ASSERT_TRUE(TestSupport::WaitFor([&] { return number() >= beforeResize + 2; }, 10000));
     ASSERT_TRUE(play->HasVideoArrived());
-    play->TrackPointer(QPoint(400, 420));
+    play->TrackPointer(QPoint(play->width() / 2, play->height() - 30));
     ASSERT_TRUE(panel->isVisible());
     ASSERT_TRUE(TestSupport::WaitSettled(play));
     ASSERT_TRUE(TestSupport::WaitSettled(panel));
