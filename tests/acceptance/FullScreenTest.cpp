@@ -56,6 +56,25 @@ protected:
                && user.WaitVisible(QStringLiteral("FullScreenBar"));
     }
 
+    // The full-screen bar out and staying out for the clicks that follow. A bar already out
+    // stays only while the pointer rests on it: it goes up by itself a while after it came
+    // out with the pointer away, and once on its way it goes all the way (a loaded machine can
+    // bring the test's click after that start). The pointer goes onto the button the test
+    // clicks next; a bar that has moved or gone meanwhile was on its way up and is pulled out
+    // again by the slide tab.
+    static bool BarStaysOut(UserClient &user, const QString &button)
+    {
+        const QString bar = QStringLiteral("FullScreenBar");
+        const UserClient::State before = user.Look(bar);
+        if (before.shown && user.Ask(QStringLiteral("move ") + button) == "done"
+            && user.Pause(UserClient::kHoverMs)) {
+            const UserClient::State after = user.Look(bar);
+            if (after.shown && after.at == before.at)
+                return true;
+        }
+        return BarOut(user);
+    }
+
     // Pixels of the red badge on a button's icon that the screen shows.
     static int BadgePixels(UserClient &user, const QString &selector)
     {
@@ -172,9 +191,7 @@ TEST_F(FullScreenTest, TheBarsMoreOpensAfterTheChairIsClaimedAndGivenUp)
     ASSERT_TRUE(user.Key(QStringLiteral("Return")));
     ASSERT_TRUE(user.WaitHidden(QStringLiteral("ChairPassword")));
 
-    if (!user.Look(QStringLiteral("FullScreenBar")).shown) {
-        ASSERT_TRUE(BarOut(user));
-    }
+    ASSERT_TRUE(BarStaysOut(user, more));
     ASSERT_TRUE(openMeeting());
     ASSERT_TRUE(user.Click(giveUp));
     ASSERT_TRUE(user.WaitHidden(panel));
@@ -197,12 +214,16 @@ TEST_F(FullScreenTest, TheBarsMoreOpensAfterTheChairIsClaimedAndGivenUp)
 TEST_F(FullScreenTest, TheBarsChatButtonCountsUnreadLinesAndTheParticipantsButtonTheCount)
 {
     UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
+    // The conference's other participants come in after the user (late on a loaded machine):
+    // the participants button's count before the chair joins is the one with all of them.
+    for (const char *name : {"Alice", "Bob", "Carol"})
+        ASSERT_TRUE(user.WaitItem(QStringLiteral("RoomWindow/ParticipantTree"),
+                                  QString::fromLatin1(name)));
     ASSERT_TRUE(user.Click(QStringLiteral("ControlBar/FullScreen")));
     ASSERT_TRUE(WaitFullScreen(user, true));
-    const QString bar = QStringLiteral("FullScreenBar");
     const QString chatButton = QStringLiteral("FullScreenBar/BarOtherPage");
     const QString usersButton = QStringLiteral("FullScreenBar/BarUserPage");
-    const auto barOut = [&] { return user.Look(bar).shown || BarOut(user); };
+    const auto barOut = [&] { return BarStaysOut(user, chatButton); };
     // Opens the chat from the bar: its badge goes (the pointer rests on the button, so the
     // bar stays out); then closes it again.
     const auto readChat = [&] {

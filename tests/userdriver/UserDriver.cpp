@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
 
@@ -116,6 +117,29 @@ QRect UserDriver::GlobalRect(const WidgetFinder::Target &target)
                  target.rect.size());
 }
 
+int UserDriver::PressDelayMs(Qt::MouseButton button)
+{
+    if (button != m_lastPressButton || !m_sinceLastPress.isValid())
+        return 0;
+    const QStyleHints *hints = QGuiApplication::styleHints();
+    if ((m_input->Pointer() - m_lastPressAt).manhattanLength() > hints->mouseDoubleClickDistance())
+        return 0;
+    // A little beyond the interval: the display stamps the press when it gets it.
+    constexpr int kMarginMs = 50;
+    const qint64 left = hints->mouseDoubleClickInterval() + kMarginMs - m_sinceLastPress.elapsed();
+    return left > 0 ? int(left) : 0;
+}
+
+void UserDriver::Press(Qt::MouseButton button)
+{
+    m_input->Press(button);
+    // Asking the display where the pointer is waits until it has taken the press, so that the
+    // time counted from here is no earlier than the display's own stamp on the press.
+    m_lastPressAt = m_input->Pointer();
+    m_lastPressButton = button;
+    m_sinceLastPress.start();
+}
+
 bool UserDriver::Run(const QString &line)
 {
     const qsizetype space = line.indexOf(u' ');
@@ -168,12 +192,25 @@ std::optional<QByteArray> UserDriver::Execute(const QString &command, const QStr
     if (command == QLatin1String("press") || command == QLatin1String("release")
         || command == QLatin1String("dclick")) {
         const Qt::MouseButton button = Button(argument);
-        if (command == QLatin1String("press"))
-            m_input->Press(button);
-        else if (command == QLatin1String("release"))
+        if (command == QLatin1String("press")) {
+            const int delay = PressDelayMs(button);
+            if (delay > 0) {
+                QTimer::singleShot(delay, this, [this, button] {
+                    Press(button);
+                    CommandChannel::Answer("@press done");
+                    m_commands->Resume();
+                });
+                return std::nullopt;
+            }
+            Press(button);
+        } else if (command == QLatin1String("release")) {
             m_input->Release(button);
-        else
+        } else {
             m_input->DoubleClick(button);
+            m_lastPressAt = m_input->Pointer();
+            m_lastPressButton = button;
+            m_sinceLastPress.start();
+        }
         return QByteArray("done");
     }
     if (command == QLatin1String("key")) {

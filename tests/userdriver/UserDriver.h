@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -35,7 +37,10 @@ struct Target;
 //                            height; the centre by default); "done", "none" or "hidden"
 //   pause <ms>               answers after that time (at most 10 s), the program running
 //   press|release|dclick [left|right|middle]
-//                            a mouse button where the pointer is; "done"
+//                            a mouse button where the pointer is; "done". A press is a click
+//                            of its own: one that would come within the double-click interval
+//                            of the last press of that button at that place (the second of two
+//                            clicks, as a double-click) waits until that interval is over
 //   key <key>[+<key>...]     presses the keys in turn and releases them backwards: a
 //                            character, or Escape Return Tab Backspace Delete Space Left
 //                            Right Up Down Home End PageUp PageDown F1..F12 Shift Ctrl Alt
@@ -57,6 +62,15 @@ private:
     // The answer, or nothing when it comes later (a pause).
     std::optional<QByteArray> Execute(const QString &command, const QString &argument);
 
+    // How long a press of the button where the pointer is now must wait so that the program
+    // does not take it for the second click of a double-click; 0 when it need not wait.
+    int PressDelayMs(Qt::MouseButton button);
+    void Press(Qt::MouseButton button);
+
     std::unique_ptr<IUserInput> m_input;
     std::unique_ptr<CommandChannel> m_commands;
+    // The last press: its button, where, and when the display had it.
+    Qt::MouseButton m_lastPressButton = Qt::NoButton;
+    QPoint m_lastPressAt;
+    QElapsedTimer m_sinceLastPress;
 };
