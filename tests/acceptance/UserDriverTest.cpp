@@ -3,6 +3,8 @@
 // before its first row came failed that way under load).
 #include "MeetingTest.h"
 
+#include <algorithm>
+
 namespace {
 
 using UserDriverTest = MeetingTest;
@@ -15,4 +17,18 @@ TEST_F(UserDriverTest, AWidgetThatShowsNoRowsAnswersNoRows)
     ASSERT_TRUE(user.WaitVisible(QStringLiteral("LoginWindow/UserName")));
     // An edit has no rows.
     EXPECT_EQ(user.Items(QStringLiteral("LoginWindow/UserName")), QStringList());
+}
+
+// The windows a failed step prints say how the display has each: a window the program shows
+// but the display never drew is told apart from one that is drawn.
+TEST_F(UserDriverTest, TheWindowsListSaysHowTheDisplayHasEach)
+{
+    UserClient &user = StartClient(QStringLiteral("user"));
+    ASSERT_TRUE(user.WaitVisible(QStringLiteral("LoginWindow/UserName")));
+    const QStringList windows = user.Windows();
+    const auto login = std::find_if(windows.begin(), windows.end(), [](const QString &line) {
+        return line.startsWith(QLatin1String("LoginWindow|"));
+    });
+    ASSERT_NE(login, windows.end()) << qPrintable(windows.join(u'\n'));
+    EXPECT_TRUE(login->endsWith(QLatin1String("|exposed 1, viewable, framed"))) << qPrintable(*login);
 }

@@ -31,6 +31,10 @@ public:
     // window manager puts round it); `believed` where the program put it, which is all there
     // is to know without a window system.
     virtual QRect WindowOnScreen(WId window, const QRect &believed) = 0;
+    // How the display has the top-level window: mapped or not, and framed by a window
+    // manager or not; a failed test prints it for a window the program shows but the display
+    // never drew.
+    virtual QString WindowState(WId window) = 0;
     // Delivers what was given so far.
     virtual void Flush() = 0;
 };

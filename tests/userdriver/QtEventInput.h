@@ -22,6 +22,7 @@ public:
     QImage Look(const QRect &global) override;
     QPoint Pointer() override { return m_pointer; }
     QRect WindowOnScreen(WId, const QRect &believed) override { return believed; }
+    QString WindowState(WId) override { return QStringLiteral("no display"); }
     void Flush() override {}
 
 private:

@@ -160,7 +160,13 @@ std::optional<QByteArray> UserDriver::Execute(const QString &command, const QStr
     using WidgetFinder::Target;
     const QStringList words = argument.split(u' ', Qt::SkipEmptyParts);
     if (command == QLatin1String("windows"))
-        return OneLine(WidgetFinder::Windows().join(u'\t')).toUtf8();
+        return OneLine(WidgetFinder::Windows([this](const QWidget *top) {
+                           const QWindow *window = top->windowHandle();
+                           return QStringLiteral("exposed %1, %2")
+                               .arg(int(window && window->isExposed()))
+                               .arg(m_input->WindowState(top->internalWinId()));
+                       }).join(u'\t'))
+            .toUtf8();
     if (command == QLatin1String("screen")) {
         const QScreen *screen = QGuiApplication::primaryScreen();
         return Geometry(screen ? screen->geometry() : QRect()).toUtf8();

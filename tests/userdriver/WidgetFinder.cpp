@@ -310,7 +310,7 @@ std::optional<Target> Find(const QString &selector)
     return found;
 }
 
-QStringList Windows()
+QStringList Windows(const std::function<QString(const QWidget *)> &state)
 {
     QStringList lines;
     for (QWidget *top : QApplication::topLevelWidgets()) {
@@ -326,8 +326,11 @@ QStringList Windows()
             }
             text = texts.join(QStringLiteral(" / ")).left(200);
         }
-        lines << QStringLiteral("%1|%2|%3|%4").arg(top->objectName(), ClassName(top), text,
-                                                   Geometry(top->geometry()));
+        QString line = QStringLiteral("%1|%2|%3|%4").arg(top->objectName(), ClassName(top), text,
+                                                         Geometry(top->geometry()));
+        if (state)
+            line += QLatin1Char('|') + state(top);
+        lines << line;
     }
     return lines;
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 // Finds what a user sees by the name a test gives it. A selector is one or more parts joined
@@ -39,7 +40,7 @@ QString Text(const QWidget *widget);
 QString ClassName(const QWidget *widget);
 // The shown top-level windows, bottom to top as far as Qt knows: one line each,
 // "<object name>|<class>|<title, else the texts it shows>|<x>,<y>,<w>,<h>".
-QStringList Windows();
+QStringList Windows(const std::function<QString(const QWidget *)> &state = {});
 // The shown widgets inside a widget, one line each, indented by depth:
 // "<object name>|<class>|<text>|<x>,<y>,<w>,<h> [disabled] [checked]".
 QStringList Tree(QWidget *root);

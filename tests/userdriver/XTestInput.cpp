@@ -2,6 +2,7 @@
 
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -172,6 +173,28 @@ QRect XTestInput::WindowOnScreen(WId window, const QRect &)
     std::free(size);
     std::free(origin);
     return rect;
+}
+
+QString XTestInput::WindowState(WId window)
+{
+    if (window == 0)
+        return QStringLiteral("no native window");
+    const auto id = xcb_window_t(window);
+    xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+        m_connection, xcb_get_window_attributes(m_connection, id), nullptr);
+    xcb_query_tree_reply_t *tree =
+        xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, id), nullptr);
+    QString state = QStringLiteral("unknown to the display");
+    if (attributes && tree) {
+        static const char *const kMapStates[] = {"unmapped", "unviewable", "viewable"};
+        state = QStringLiteral("%1, %2")
+                    .arg(QLatin1String(kMapStates[std::min<int>(attributes->map_state, 2)]),
+                         tree->parent == m_root ? QLatin1String("not framed")
+                                                : QLatin1String("framed"));
+    }
+    std::free(attributes);
+    std::free(tree);
+    return state;
 }
 
 void XTestInput::Flush()

@@ -29,6 +29,7 @@ public:
     QImage Look(const QRect &global) override;
     QPoint Pointer() override;
     QRect WindowOnScreen(WId window, const QRect &believed) override;
+    QString WindowState(WId window) override;
     void Flush() override;
 
 private:
