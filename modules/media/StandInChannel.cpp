@@ -8,7 +8,6 @@
 #include "StandInCapture.h"
 #include "StandInHost.h"
 #include "CameraFeed.h"
-#include "foundation/FfmpegLibrary.h"
 #include "StreamReceiver.h"
 #include "StreamSender.h"
 #include "VoiceSender.h"
@@ -84,8 +83,6 @@ IVideoRenderer *StandInChannel::GetPlayer(std::uint16_t mediaId)
 int StandInChannel::Login(std::uint16_t mediaId, const char *serverAddress, std::uint16_t port,
                           std::uint32_t, std::int32_t)
 {
-    // Pictures come and go from now on: FFmpeg is loaded meanwhile, off the UI thread.
-    FfmpegLibrary::LoadInBackground();
     IMediaHandler *handler = nullptr;
     std::unique_ptr<StreamSender> oldSender;
     std::unique_ptr<VoiceSender> oldVoice;
