@@ -1,6 +1,6 @@
 #include "DocPages.h"
 
-#include <poppler-qt6.h>
+#include "PdfReader.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -34,11 +34,9 @@ std::unique_ptr<DocPages> DocPages::Load(Kind kind, const QByteArray &bytes, QSt
         if (bytes.isEmpty())
             return fail(QStringLiteral("empty document"));
         pages->m_bytes = bytes;
-        pages->m_pdf = Poppler::Document::loadFromData(pages->m_bytes);
-        if (!pages->m_pdf || pages->m_pdf->isLocked() || pages->m_pdf->numPages() < 1)
-            return fail(QStringLiteral("not a readable PDF document"));
-        pages->m_pdf->setRenderHint(Poppler::Document::Antialiasing, true);
-        pages->m_pdf->setRenderHint(Poppler::Document::TextAntialiasing, true);
+        pages->m_pdf = PdfReader::Open(pages->m_bytes, error);
+        if (!pages->m_pdf)
+            return nullptr;
         return pages;
     }
     case Picture: {
@@ -76,17 +74,15 @@ int DocPages::KindForFile(const QString &fileName)
 
 int DocPages::PageCount() const
 {
-    return m_pdf ? m_pdf->numPages() : 1;
+    return m_pdf ? m_pdf->PageCount() : 1;
 }
 
 QSizeF DocPages::PageSize(int page) const
 {
     if (page < 1 || page > PageCount())
         return {};
-    if (m_pdf) {
-        const std::unique_ptr<Poppler::Page> p = m_pdf->page(page - 1);
-        return p ? p->pageSizeF() : QSizeF();
-    }
+    if (m_pdf)
+        return m_pdf->PageSize(page - 1);
     if (m_kind == Picture)
         return QSizeF(m_picture.size());
     return kBoardSize;
@@ -99,13 +95,7 @@ QImage DocPages::Render(int page, const QSize &size) const
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     if (m_pdf) {
-        const std::unique_ptr<Poppler::Page> p = m_pdf->page(page - 1);
-        const QSizeF points = p ? p->pageSizeF() : QSizeF();
-        if (points.isEmpty())
-            return image;
-        const double xres = 72.0 * size.width() / points.width();
-        const double yres = 72.0 * size.height() / points.height();
-        const QImage rendered = p->renderToImage(xres, yres, 0, 0, size.width(), size.height());
+        const QImage rendered = m_pdf->Render(page - 1, size);
         QPainter painter(&image);
         painter.drawImage(0, 0, rendered);
     } else if (m_kind == Picture) {

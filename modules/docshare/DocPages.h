@@ -7,11 +7,9 @@
 
 #include <memory>
 
-namespace Poppler {
-class Document;
-}
+class PdfDocument;
 
-// The pages of one shared document: a PDF file (read with Poppler), a picture (one page) or a
+// The pages of one shared document: a PDF file (read by the PDF reader, PdfReader), a picture (one page) or a
 // blank whiteboard (one page). Loaded from the file's bytes, so that every client of the
 // conference renders the same document from what the presenter sent. Rendering does not
 // depend on any window: the file store renders previews through the same call.
@@ -44,6 +42,6 @@ public:
 private:
     Kind m_kind = Board;
     QByteArray m_bytes;
-    std::unique_ptr<Poppler::Document> m_pdf;
+    std::unique_ptr<PdfDocument> m_pdf;
     QImage m_picture;
 };
