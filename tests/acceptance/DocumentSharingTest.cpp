@@ -72,9 +72,7 @@ protected:
                 || client.Click(kMore))
                && client.WaitVisible(QStringLiteral("\"Share a local file\""))
                && client.Click(QStringLiteral("\"Share a local file\""))
-               && client.WaitVisible(QStringLiteral("QFileDialog/fileNameEdit"))
-               && client.TypeInto(QStringLiteral("QFileDialog/fileNameEdit"), path)
-               && client.Key(QStringLiteral("Return"));
+               && client.ChooseFile(path);
     }
 
     // The room's message with that text, read and closed with its OK.

@@ -135,9 +135,7 @@ TEST_F(PresenterShareTest, ThePresentersMediaFilePlaysAtTheChairAndStops)
         ASSERT_TRUE(OpenPresenterMenu(*m_user));
         ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("\"Share a Media File\"")));
         ASSERT_TRUE(m_user->Click(QStringLiteral("\"Share a Media File\"")));
-        ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("QFileDialog/fileNameEdit")));
-        ASSERT_TRUE(m_user->TypeInto(QStringLiteral("QFileDialog/fileNameEdit"), clip));
-        ASSERT_TRUE(m_user->Key(QStringLiteral("Return")));
+        ASSERT_TRUE(m_user->ChooseFile(clip));
 
         ASSERT_TRUE(m_chair->WaitState(player, Placed, "the clip's player in the chair's room"));
         const QImage first = m_chair->Picture(player);
@@ -170,9 +168,7 @@ TEST_F(PresenterShareTest, ThePresenterSharesADocumentFromTheFileStoreTheChairFo
     ASSERT_TRUE(m_user->WaitItem(files, QStringLiteral("Conference File Store")));
     ASSERT_TRUE(m_user->Click(files + QStringLiteral("/\"Conference File Store\"")));
     ASSERT_TRUE(m_user->Click(QStringLiteral("CDlgFileList/\"Upload File\"")));
-    ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("QFileDialog/fileNameEdit")));
-    ASSERT_TRUE(m_user->TypeInto(QStringLiteral("QFileDialog/fileNameEdit"), pdf));
-    ASSERT_TRUE(m_user->Key(QStringLiteral("Return")));
+    ASSERT_TRUE(m_user->ChooseFile(pdf));
     ASSERT_TRUE(DocumentOpensInBothRooms());
     ASSERT_TRUE(m_user->WaitItem(files, QStringLiteral("DocPages.pdf"), 40));
     ASSERT_TRUE(m_user->Click(QStringLiteral("CDlgFileList/#1036")));
@@ -267,9 +263,7 @@ TEST_F(PresenterShareTest, ThePresenterSharesALocalDocumentThroughTheFileStore)
     ASSERT_TRUE(MakeUserPresenter());
     ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("\"Share a local file\"")));
     ASSERT_TRUE(m_user->Click(QStringLiteral("\"Share a local file\"")));
-    ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("QFileDialog/fileNameEdit")));
-    ASSERT_TRUE(m_user->TypeInto(QStringLiteral("QFileDialog/fileNameEdit"), pdf));
-    ASSERT_TRUE(m_user->Key(QStringLiteral("Return")));
+    ASSERT_TRUE(m_user->ChooseFile(pdf));
 
     ASSERT_TRUE(DocumentOpensInBothRooms());
     // The conference's file store lists the shared document.

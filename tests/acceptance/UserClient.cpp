@@ -132,6 +132,13 @@ bool UserClient::TypeInto(const QString &selector, const QString &text)
            && Key(QStringLiteral("Delete")) && (text.isEmpty() || Type(text));
 }
 
+bool UserClient::ChooseFile(const QString &path)
+{
+    const QString field = QStringLiteral("QFileDialog/fileNameEdit");
+    return WaitVisible(field) && TypeInto(field, path) && WaitText(field, path)
+           && Key(QStringLiteral("Return"));
+}
+
 bool UserClient::Pause(int ms)
 {
     return m_process.Ask(QByteArray("pause ") + QByteArray::number(ms), ms + 15000) == "done";

@@ -74,6 +74,9 @@ public:
     // overtake the click while the window manager passes it on), selects what it holds and
     // types the text over it.
     bool TypeInto(const QString &selector, const QString &text);
+    // Types the path into the open file dialog's name field, reads it back there and presses
+    // Enter (a path that came out otherwise fails here, showing what the field read).
+    bool ChooseFile(const QString &path);
     // Rests the hand for that long, the program running (a user's pause, never a wait for a
     // state: use the Wait steps for that).
     bool Pause(int ms);

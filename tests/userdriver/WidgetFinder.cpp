@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -318,6 +319,9 @@ QStringList Windows(const std::function<QString(const QWidget *)> &state)
             continue;
         // A window without a title (a message box, a pop-up) is told by the texts it shows.
         QString text = Text(top);
+        // A message box says more than its title (often the title of the window it came from).
+        if (auto *box = qobject_cast<const QMessageBox *>(top))
+            text += QStringLiteral(" / ") + box->text().left(200);
         if (text.isEmpty()) {
             QStringList texts;
             for (QWidget *child : top->findChildren<QWidget *>()) {
