@@ -19,6 +19,7 @@
 
 #include <functional>
 
+using PortalSteps::AcknowledgeRepeatLogin;
 using PortalSteps::CardOf;
 using PortalSteps::Drive;
 using PortalSteps::LogInAsUser;
@@ -27,7 +28,7 @@ using PortalSteps::RunUntilDone;
 // A new user logs in with a web account: the portal shows the booked conferences as cards,
 // a conference booked meanwhile appears after one refresh, a card's join enters the room and
 // leaving it brings the portal back; the same account logging in elsewhere closes the portal
-// and the log-in window shows again.
+// and the log-in window shows again, with the notice of it.
 TEST(WebPortalLoopback, CardsBookingJoinAndRepeatedLogIn)
 {
     CConfigManger::Instance().LoadLanguage();
@@ -113,7 +114,8 @@ TEST(WebPortalLoopback, CardsBookingJoinAndRepeatedLogIn)
             service.SendRepeatLogin();
             return false;
         case 5:
-            if (web->isVisible() || !handler->LoginDialog()->isVisible())
+            if (web->isVisible() || !handler->LoginDialog()->isVisible()
+                || !AcknowledgeRepeatLogin())
                 return false;
             if (handler->WebLists().IsRunning())
                 failure = "the refresh threads still run after the portal closed";
@@ -136,7 +138,8 @@ TEST(WebPortalLoopback, CardsBookingJoinAndRepeatedLogIn)
             service.SendRepeatLogin();
             return false;
         case 7:
-            if (web->isVisible() || !handler->LoginDialog()->isVisible())
+            if (web->isVisible() || !handler->LoginDialog()->isVisible()
+                || !AcknowledgeRepeatLogin())
                 return false;
             stage = 8;
             run.startup.ExitRun();

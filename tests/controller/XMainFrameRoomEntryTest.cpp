@@ -56,10 +56,17 @@ protected:
             m_boxes << QStringLiteral("%1|%2").arg(text).arg(kind);
             return m_answer;
         });
+        // A file dialog that a test did not answer is cancelled: a real one would wait for a
+        // user, and the test with it.
+        room->SetFileDialog([this](const QString &title, const QString &) {
+            m_fileDialogs << title;
+            return QString();
+        });
         return room;
     }
 
     QStringList m_boxes;
+    QStringList m_fileDialogs;
     int m_answer = IDCANCEL;
 };
 
@@ -263,8 +270,8 @@ TEST_F(RoomEntryTest, DocumentNoticesSteerTheToolBoxAndTheFileList)
     m_frame->OnDocData3(5, 0, 0);
     QApplication::processEvents();
     EXPECT_FALSE(files->isVisible());
+    // The library's request of a local upload brings the document file dialog up, a moment later.
     m_frame->OnDocData3(3, 2, 0);
-    QApplication::processEvents();
-    EXPECT_TRUE(room->IsTimerRunning(CQVClientDlg::TimerLocalUpload));
-    room->KillTimer(CQVClientDlg::TimerLocalUpload);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return !m_fileDialogs.isEmpty(); }, 10000));
+    EXPECT_EQ(m_fileDialogs, QStringList{GetLangString(3307)});
 }

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "app/DlgStartup.h"
+#include "foundation/ConfigManger.h"
 #include "login/DlgLogin.h"
+#include "login/LoginTexts.h"
+#include "ui/DlgPopMsg.h"
 #include "ui/EditXP.h"
+#include "ui/TransparentStatic.h"
 #include "web/DlgWebConfList.h"
 #include "web/DlgWebConflistChild.h"
 #include "web/DlgWebMain.h"
 #include "web/WebConfControl.h"
 
+#include <QApplication>
 #include <QString>
 #include <QTimer>
 
@@ -53,6 +58,23 @@ inline bool LogInAsUser(CDlgLogin *login, int &stage)
     login->PasswordEdit()->setText("user123");
     stage = 1;
     QTimer::singleShot(0, [login] { login->OnLogin(); });
+    return false;
+}
+
+// The notice that the account logged in elsewhere, which the log-in window shows a moment after
+// it comes back: read and closed with its OK, as the user does before he logs in again (the box
+// is modal; a step that went on under it would leave it waiting with the run's end behind it).
+// False while it has not come.
+inline bool AcknowledgeRepeatLogin()
+{
+    const QString notice = GetLangString(kTextRepeatLogin);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *box = dynamic_cast<CDlgPopMsg *>(widget);
+        if (box && box->isVisible() && box->MessageLabel()->GetWindowText() == notice) {
+            box->OnOK();
+            return true;
+        }
+    }
     return false;
 }
 
