@@ -15,8 +15,10 @@
 //     shown (painted by the windows, put by the player) times 30: a side that falls behind on a
 //     loaded machine is not credited with the pictures it did not show.
 //
-//   mediabench [--seconds N] [--rounds N]      (N seconds per round, 1..60, default 5;
-//                                                rounds 1..20, default 3; 127.0.0.1 only)
+//   mediabench [--seconds N] [--rounds N] [--layout 4x4|2x2|large]...
+//       N seconds per round (1..60, default 5), rounds 1..20 (default 3); the layouts named
+//       (each --layout adds one; one alone to look into it with a profiler), all three when
+//       none is; 127.0.0.1 only
 
 #include "LoopbackFrameCounter.h"
 #include "LoopbackLink.h"
@@ -78,14 +80,15 @@ constexpr QSize kScreen(1920, 1080);
 // The room's layouts measured: the split mode of the layout manager and the streams it shows.
 struct RoomLayout
 {
+    const char *option;     // its name on the command line
     const char *name;
     std::uint8_t splitMode;
     int streams;
 };
 constexpr RoomLayout kLayouts[] = {
-    {"16 received 360p30 streams in a 4x4 grid", LayoutGeometry::Split16, 16},
-    {"4 received 360p30 streams in a 2x2 grid", LayoutGeometry::Split4, 4},
-    {"1 received 360p30 stream in the large window", LayoutGeometry::Split1, 1},
+    {"4x4", "16 received 360p30 streams in a 4x4 grid", LayoutGeometry::Split16, 16},
+    {"2x2", "4 received 360p30 streams in a 2x2 grid", LayoutGeometry::Split4, 4},
+    {"large", "1 received 360p30 stream in the large window", LayoutGeometry::Split1, 1},
 };
 
 using Clock = std::chrono::steady_clock;
@@ -406,7 +409,7 @@ OurRound MeasureOurs(XMediaManager &media, const std::vector<uint16_t> &ids,
     return result;
 }
 
-int RunReceiver(int seconds, int rounds)
+int RunReceiver(int seconds, int rounds, const std::vector<std::size_t> &measured)
 {
     const qint64 xServer = Bench::FindXServer();
     if (QGuiApplication::platformName() != QLatin1String("xcb") || xServer == 0) {
@@ -481,7 +484,7 @@ int RunReceiver(int seconds, int rounds)
     };
     std::vector<Figures> figures(std::size(kLayouts));
     for (int round = 0; round < rounds; ++round) {
-        for (std::size_t l = 0; l < std::size(kLayouts); ++l) {
+        for (std::size_t l : measured) {
             const RoomLayout &layout = kLayouts[l];
             const OurRound ours = MeasureOurs(media, ids, layout, seconds, xServer);
             double plainX = 0;
@@ -513,7 +516,7 @@ int RunReceiver(int seconds, int rounds)
     media.Exit();
     conference.Logout();
 
-    for (std::size_t l = 0; l < std::size(kLayouts); ++l) {
+    for (std::size_t l : measured) {
         const RoomLayout &layout = kLayouts[l];
         const Figures &f = figures[l];
         const std::string name = layout.name;
@@ -547,6 +550,7 @@ int main(int argc, char **argv)
     int sendPort = -1;
     QString player;
     QString places;
+    std::vector<std::size_t> measured;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool value = i + 1 < argc;
@@ -560,8 +564,22 @@ int main(int argc, char **argv)
             player = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--places" && value)
             places = QString::fromLocal8Bit(argv[++i]);
-        else {
-            std::fprintf(stderr, "usage: mediabench [--seconds N] [--rounds N]\n");
+        else if (arg == "--layout" && value) {
+            const std::string name = argv[++i];
+            const auto known =
+                std::find_if(std::begin(kLayouts), std::end(kLayouts),
+                             [&name](const RoomLayout &l) { return name == l.option; });
+            if (known == std::end(kLayouts)) {
+                std::fprintf(stderr, "mediabench: no such layout: %s (4x4, 2x2 or large)\n",
+                             name.c_str());
+                return 2;
+            }
+            const std::size_t index = std::size_t(known - std::begin(kLayouts));
+            if (std::find(measured.begin(), measured.end(), index) == measured.end())
+                measured.push_back(index);
+        } else {
+            std::fprintf(stderr,
+                         "usage: mediabench [--seconds N] [--rounds N] [--layout 4x4|2x2|large]\n");
             return 2;
         }
     }
@@ -586,5 +604,10 @@ int main(int argc, char **argv)
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
-    return RunReceiver(std::clamp(seconds, 1, 60), std::clamp(rounds, 1, 20));
+    if (measured.empty()) {
+        for (std::size_t l = 0; l < std::size(kLayouts); ++l)
+            measured.push_back(l);
+    }
+    std::sort(measured.begin(), measured.end());
+    return RunReceiver(std::clamp(seconds, 1, 60), std::clamp(rounds, 1, 20), measured);
 }
