@@ -12,8 +12,10 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/CrashHandler.h"
 #include "foundation/DisplayScale.h"
+#include "foundation/FoundationConstants.h"
 #include "foundation/Log.h"
 #include "foundation/LogConfig.h"
+#include "interfaces/ModuleLoader.h"
 #include "login/DlgLogin.h"
 #include "media/MediaManagerOnFirstUse.h"
 #include "media/XMediaManager.h"
@@ -48,6 +50,8 @@ int ZAROdererUve::Run(const QStringList &arguments)
 
 bool ZAROdererUve::InitInstance(const QStringList &arguments)
 {
+    // The log-in window's first text waits for the fonts: they are read meanwhile.
+    m_fontsAhead = PrepareFontsAhead(kDefaultFontFace.toString());
     CConfigManger &config = CConfigManger::Instance();
     if (!config.GetDataDirError().isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(config.GetDataDirError()));
@@ -55,6 +59,11 @@ bool ZAROdererUve::InitInstance(const QStringList &arguments)
         m_nExitCode = 1;
         return false;
     }
+    // The module libraries that the room controller and the start-up window load before the
+    // log-in window are loaded meanwhile.
+    m_librariesAhead = ModuleLoader::LoadAhead({ModuleKind::ScreenShare, ModuleKind::CsManager,
+                                                ModuleKind::DsManager, ModuleKind::ImManager,
+                                                ModuleKind::WebManager});
     CrashHandler::Install(config.GetDataDir());
     config.DetectWindowsVersion();
     config.LoadLanguage();
@@ -77,7 +86,7 @@ bool ZAROdererUve::InitInstance(const QStringList &arguments)
                                        : "named by DBUS_SESSION_BUS_ADDRESS");
 
     InitDisplayScale();
-    InitDefaultFonts(QStringLiteral("微软雅黑"));
+    InitDefaultFonts(kDefaultFontFace.toString());
     QApplication::setFont(g_fontDefault);
     config.LoadSkinConfig();
     // Without a command line the log-in window comes first: its pictures are decoded while
@@ -126,7 +135,7 @@ void ZAROdererUve::ShowDataDirError()
     CConfigManger &config = CConfigManger::Instance();
     config.LoadLanguage();
     InitDisplayScale();
-    InitDefaultFonts(QStringLiteral("微软雅黑"));
+    InitDefaultFonts(kDefaultFontFace.toString());
     QApplication::setFont(g_fontDefault);
     QString text = GetLangString(kTextDataDirUnusable);
     text.replace(QLatin1String("%s"), QDir::toNativeSeparators(config.GetDataDirTried()));
@@ -153,6 +162,8 @@ int ZAROdererUve::ExitInstance()
     g_pdlgMain = nullptr;
     m_instance.reset();
     CrashHandler::Uninstall();
+    m_fontsAhead = {};
+    m_librariesAhead = {};
     // Last, so that the lines of the windows' and managers' teardown are written too.
     QvLog::Shutdown();
     return m_nExitCode;

@@ -3,15 +3,16 @@
 #include <QStringList>
 
 #include <memory>
+#include <thread>
 
 class CDlgStartup;
 class CSingleInstance;
 class CScreenshotOnShow;
 
 // The application object: one run of the program from the single-instance guard to the exit.
-// Run() guards against a second copy, sets up logging, the display scale and the fonts,
-// creates the process-wide singletons, parses the command line and runs the hidden start-up
-// window's loop; then it releases what it made, in order.
+// Run() guards against a second copy, sets up logging, the display scale and the fonts (read
+// on a thread of their own meanwhile), creates the process-wide singletons, parses the command
+// line and runs the hidden start-up window's loop; then it releases what it made, in order.
 class ZAROdererUve
 {
 public:
@@ -33,5 +34,7 @@ private:
 
     std::unique_ptr<CSingleInstance> m_instance;
     std::unique_ptr<CScreenshotOnShow> m_screenshot;
+    std::jthread m_fontsAhead;
+    std::jthread m_librariesAhead;
     int m_nExitCode = 0;
 };

@@ -84,6 +84,10 @@ bool XMainFrame::OpenRoom(uint32_t confId, const QString &confName)
     m_popMsgCompanions = {};
     // A chair password belongs to the conference it was typed for.
     m_strChairPassword.clear();
+    // The room's start loads the screen board (the full-screen bar), the media and the
+    // document-sharing libraries, in this order: they are loaded meanwhile.
+    m_librariesAhead = ModuleLoader::LoadAhead(
+        {ModuleKind::ScreenBoard, ModuleKind::Media, ModuleKind::DocShare});
     m_room = new CQVClientDlg(confId, confName);
     m_room->setAttribute(Qt::WA_DeleteOnClose, false);
     m_room->SetOnLeave([this] { CloseRoom(!m_bTearingDown); });

@@ -46,6 +46,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -682,6 +683,8 @@ private:
 
     std::unique_ptr<XConfManager> m_pConfManager;
     std::unique_ptr<XDocManager> m_pDocManager;
+    // The module libraries that the room's start loads, loaded ahead while its windows are made.
+    std::jthread m_librariesAhead;
     // Owned by the control bar, as its child.
     QPointer<CDlgDocPageTab> m_pDocTabs;
     std::mutex m_docCaptionMutex;

@@ -1,5 +1,7 @@
 #include "foundation/DisplayScale.h"
 
+#include <QFontMetrics>
+
 #include <algorithm>
 
 double g_fExchangePW = 1.0;
@@ -28,4 +30,15 @@ void InitDefaultFonts(const QString &face)
 
     g_fontLarge = g_fontDefault;
     g_fontLarge.setPixelSize(Scaled(14));
+}
+
+std::jthread PrepareFontsAhead(const QString &face)
+{
+    return std::jthread([face] {
+        QFont font(face);
+        font.setPixelSize(kBaseFontSize);
+        // Han, Latin and common characters: the scripts of the program's texts, each of
+        // which has stand-ins of its own.
+        QFontMetrics(font).horizontalAdvance(QStringLiteral("视频会议 Video 0123"));
+    });
 }

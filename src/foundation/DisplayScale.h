@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+#include <thread>
+
 // The program's own display scale: the only scaling it uses (Qt's is switched off). Every
 // hard-coded size goes through Scaled().
 extern double g_fExchangePW;
@@ -26,3 +28,9 @@ inline int Scaled(int px)
 // Builds g_fontDefault and g_fontLarge for the current scale from the face name
 // (fontconfig falls back when the face is not installed).
 void InitDefaultFonts(const QString &face);
+
+// Reads the system's fonts and finds those that stand in for the face where it is not installed
+// (fontconfig's search, several milliseconds) on a thread of its own, so that the first text a
+// window lays out finds them known. The thread ends by itself once done; the one returned is
+// joined when it is destroyed.
+std::jthread PrepareFontsAhead(const QString &face);

@@ -3,12 +3,13 @@
 #include "foundation/Log.h"
 #include "foundation/ResourceBundle.h"
 
-#include <QList>
-
 namespace {
 
 QString Unescape(QByteArrayView field)
 {
+    // Most texts hold no escape: they are converted as they stand.
+    if (!field.contains('\\'))
+        return QString::fromUtf8(field);
     QByteArray out;
     out.reserve(field.size());
     for (qsizetype i = 0; i < field.size(); ++i) {
@@ -21,6 +22,23 @@ QString Unescape(QByteArrayView field)
         }
     }
     return QString::fromUtf8(out);
+}
+
+// Splits a line at its tabs into at most `max` fields; the number of fields it has.
+qsizetype SplitFields(QByteArrayView line, QByteArrayView *fields, qsizetype max)
+{
+    qsizetype count = 0;
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype tab = line.indexOf('\t', start);
+        const qsizetype end = tab < 0 ? line.size() : tab;
+        if (count < max)
+            fields[count] = line.sliced(start, end - start);
+        ++count;
+        if (tab < 0)
+            return count;
+        start = tab + 1;
+    }
 }
 
 } // namespace
@@ -36,23 +54,30 @@ bool CLanguageTable::Parse(const QByteArray &text, QHash<unsigned, QString> &ent
         return false;
     };
 
-    const QList<QByteArray> lines = text.split('\n');
-    for (int n = 0; n < lines.size(); ++n) {
-        QByteArray line = lines[n];
+    // The table is read where it lies: a line and its fields are views into the text.
+    const QByteArrayView all(text);
+    entries.reserve((all.count('\n') + 1) * kLanguageCount);
+    qsizetype pos = 0;
+    for (int n = 1; pos <= all.size(); ++n) {
+        qsizetype end = all.indexOf('\n', pos);
+        if (end < 0)
+            end = all.size();
+        QByteArrayView line = all.sliced(pos, end - pos);
+        pos = end + 1;
         if (line.endsWith('\r'))
             line.chop(1);
         if (line.isEmpty() || line.startsWith('#'))
             continue;
-        const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() != 1 + kLanguageCount)
-            return fail(n + 1, QStringLiteral("expected an id and %1 texts").arg(kLanguageCount));
+        QByteArrayView fields[1 + kLanguageCount];
+        if (SplitFields(line, fields, 1 + kLanguageCount) != 1 + kLanguageCount)
+            return fail(n, QStringLiteral("expected an id and %1 texts").arg(kLanguageCount));
         bool ok = false;
         const unsigned id = fields[0].trimmed().toUInt(&ok);
         if (!ok || id == 0)
-            return fail(n + 1, QStringLiteral("bad text id"));
+            return fail(n, QStringLiteral("bad text id"));
         for (int l = 0; l < kLanguageCount; ++l) {
             if (entries.contains(id + l))
-                return fail(n + 1, QStringLiteral("entry %1 is given twice").arg(id + l));
+                return fail(n, QStringLiteral("entry %1 is given twice").arg(id + l));
             entries.insert(id + l, Unescape(fields[1 + l]));
         }
     }

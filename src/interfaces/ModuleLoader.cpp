@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QStringList>
 
 namespace {
 
@@ -87,6 +88,19 @@ bool ModuleLoader::Load()
     // A module library built on FFmpeg brings libavutil with it.
     QvLog::RouteFfmpegLog();
     return true;
+}
+
+std::jthread ModuleLoader::LoadAhead(std::initializer_list<ModuleKind> kinds)
+{
+    // The file names are read here: Client.ini is the caller's.
+    QStringList files;
+    for (const ModuleKind kind : kinds)
+        files.append(ModuleLoader(kind).FilePath());
+    return std::jthread([files] {
+        // A library stays loaded when its QLibrary goes; a failure is Load's to report.
+        for (const QString &file : files)
+            QLibrary(file).load();
+    });
 }
 
 bool ModuleLoader::IsLoaded() const

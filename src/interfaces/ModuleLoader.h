@@ -4,7 +4,9 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
+#include <thread>
 
 class QLibrary;
 
@@ -37,6 +39,13 @@ public:
     bool IsLoaded() const;
     // Why the last Load or Resolve failed; empty after a success.
     const QString &ErrorString() const { return m_error; }
+
+    // Loads the libraries of `kinds` on a thread of its own, for a start that is about to need
+    // them: mapping and relocating a library with its own libraries takes milliseconds, which
+    // the window being built meanwhile no longer waits for. Load finds a library loaded, or
+    // waits until it is. Nothing is logged on the thread; the one returned is joined when it
+    // is destroyed.
+    static std::jthread LoadAhead(std::initializer_list<ModuleKind> kinds);
 
     // The address of an exported function, loading the library first when needed; null when the
     // library cannot be loaded or does not export it (logged unless an optional function is

@@ -589,8 +589,22 @@ void CDlgFullDockX::Repaint()
     for (CButtonCheck *b : {m_pExit, m_pBoardButton, m_pStopView, m_pDevice, m_pUserPage,
                             m_pOtherPage, m_pMoreButton})
         b->SetDirty(true);
+    // A bar that is not shown (most of a room's life) is drawn when it shows: its icons and
+    // captions took milliseconds of each change, several of them while the room opened.
+    if (!isVisible()) {
+        m_bRedrawOnShow = true;
+        return;
+    }
+    m_bRedrawOnShow = false;
     if (IsCreated())
         UpdateLayered(TRUE, 100);
+}
+
+void CDlgFullDockX::showEvent(QShowEvent *event)
+{
+    CQVDialogEx::showEvent(event);
+    if (m_bRedrawOnShow)
+        Repaint();
 }
 
 CDlgFullDockX::Icon CDlgFullDockX::IconOf(const CButtonCheck *button) const

@@ -91,6 +91,7 @@ protected:
     void LayoutChildControls() override;
     void OnTimer(UINT_PTR id) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     CButtonCheck *AddButton(ControlId id);
@@ -122,4 +123,6 @@ private:
     bool m_bDocked = false;
     int m_nShownUnread = 0;
     int m_nShownUsers = 0;
+    // A change came while the bar was not shown: it is drawn when it shows.
+    bool m_bRedrawOnShow = false;
 };
