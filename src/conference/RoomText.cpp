@@ -61,7 +61,13 @@ QString ShortName(const QString &name)
 QString UserLine(const QString &lead, const QString &name, uint16_t userId,
                  const QString &tail)
 {
-    return QStringLiteral("%1 %2(%3) %4").arg(lead, name, QString::number(userId), tail);
+    // "lead name(id) tail", put together without parsing a pattern (each of a crowd's
+    // newcomers has his line).
+    QString line;
+    line.reserve(lead.size() + name.size() + tail.size() + 9);
+    line.append(lead).append(u' ').append(name).append(u'(').append(QString::number(userId));
+    line.append(QLatin1String(") ")).append(tail);
+    return line;
 }
 
 } // namespace RoomText

@@ -84,7 +84,7 @@ void XMainFrame::RoomUserEntered(const ST_USER_ITEM_DEPT &user)
     QV_LOG_DEBUG("user enters %u", unsigned(user.userId));
     CallOutUserEntered(user);
     if (CVideoCycleCore *rotation = ActiveRotation())
-        rotation->PushBackUser(user.userId);
+        rotation->PushBackUser(user);
     // His videos join the ordered list the monitor mode pages through.
     if (user.userId != GetSelfUserId()) {
         const int channels = std::min<int>(user.channelCount, 7);
@@ -193,11 +193,14 @@ void XMainFrame::AddRecvForUser(const ST_USER_ITEM_DEPT &user)
         if (!(user.channels & bit) || !(user.openChannels & bit))
             continue;
         const uint16_t mediaId = uint16_t(user.userId + channel);
-        sync.ShowUserVideo(mediaId, stream);
+        // For a camera's channel it says whether a layout window shows it now.
+        const bool shown = sync.ShowUserVideo(mediaId, stream);
         QV_LOG_INFO("Add recv VideoBroadcast %d", mediaId);
         // The user list marks what the room shows, so leaving monitor mode or becoming the
         // presenter keeps these videos.
-        if (list && video->Layout().IndexOfMediaId(0, mediaId) >= 0)
+        const bool inLayout =
+            (mediaId & 7) != 7 ? shown : video->Layout().IndexOfMediaId(0, mediaId) >= 0;
+        if (list && inLayout)
             list->OnUserFlags(mediaId, 1);
     }
     // His broadcast goes to the media-play window.

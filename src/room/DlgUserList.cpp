@@ -507,8 +507,8 @@ void CDlgUserList::NotifyChat()
     ++m_nChatUnread;
     if (chatShown)
         return;
+    // The tab's dot is drawn once, not again for each line of a crowd.
     m_pChatTab->SetNotice(1);
-    m_pChatTab->update();
 }
 
 void CDlgUserList::showEvent(QShowEvent *event)

@@ -25,6 +25,9 @@ void CQVTabButtonGDI::Unselect()
 
 void CQVTabButtonGDI::SetNotice(DWORD notice)
 {
+    // A crowd's chat lines each set the notice the tab already shows.
+    if (notice == m_nNotice)
+        return;
     m_nNotice = notice;
     RedrawNow();
 }

@@ -117,6 +117,8 @@ public:
 
     // ---- Showing sources
     void UpdateVideoWnd(uint16_t mediaId);
+    // Shows a participant's source; true when a layout window shows it now (a channel 7 source:
+    // when the media-play window took it).
     bool ShowUserVideo(uint16_t mediaId, uint32_t streamValue);
     void OpenVideoInWnd(CDlgVideo *window, uint16_t mediaId, uint16_t *previousId);
     void CloseVideoWndByMediaId(uint16_t mediaId);

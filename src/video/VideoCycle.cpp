@@ -42,19 +42,15 @@ void CVideoCycle::RemoveCycleWindow(CDlgVideo *window)
     QV_LOG_DEBUG("Leave RemoveCycleWindow");
 }
 
-void CVideoCycle::PushBackUser(uint16_t userId)
+void CVideoCycle::PushBackChannels(uint16_t userId, uint8_t channels, bool broadcastPicture)
 {
-    // Looked up once for both lists: a crowd's newcomers each pass here.
-    uint8_t channels = 0;
-    if (!LookUpUser(userId, &channels, nullptr))
-        return;
     if (m_nFilter.load() == 0) {
         for (int c = 0; c < 7; ++c) {
             if (channels & (1u << c))
                 AddEligible(uint16_t(userId + c));
         }
     }
-    PushBackChannels(userId, channels);
+    CVideoCycleCore::PushBackChannels(userId, channels, broadcastPicture);
 }
 
 void CVideoCycle::RemoveMediaRange(uint16_t userId)

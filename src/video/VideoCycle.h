@@ -29,7 +29,6 @@ public:
     bool AddCycleWindow(CDlgVideo *window, int placeIndex) override;
     // Ends the thread when the last reserved window leaves.
     void RemoveCycleWindow(CDlgVideo *window) override;
-    void PushBackUser(uint16_t userId) override;
     void RemoveMediaRange(uint16_t userId) override;
     // Ends the thread, stops every reserved window; clearAll also empties the candidates and
     // the eligible set.
@@ -51,6 +50,8 @@ public:
 protected:
     bool IsEligibleCandidate(uint16_t mediaId) const override { return IsEligible(mediaId); }
     void AfterWindowCleared() override;
+    // With the filter off, the channels become eligible as they are pushed.
+    void PushBackChannels(uint16_t userId, uint8_t channels, bool broadcastPicture) override;
 
 private:
     unsigned ThreadMain() override;

@@ -118,16 +118,22 @@ bool CVideoCycleCore::LookUpUser(uint16_t userId, uint8_t *channels,
     const std::shared_ptr<ST_USER_ITEM_DEPT> user = m_pUsers->Slot12(userId, 1);
     if (!user)
         return false;
+    Describe(*user, channels, broadcastPicture);
+    return true;
+}
+
+void CVideoCycleCore::Describe(const ST_USER_ITEM_DEPT &user, uint8_t *channels,
+                               bool *broadcastPicture)
+{
     if (channels)
-        *channels = user->channels;
+        *channels = user.channels;
     if (broadcastPicture) {
         // Read in place: a crowd's newcomers are each looked up as they come.
         char16_t name[sizeof(ST_USER_ITEM_DEPT::name) / sizeof(char16_t)];
-        std::memcpy(name, user->name, sizeof(name));
+        std::memcpy(name, user.name, sizeof(name));
         const QStringView view(name, std::find(std::begin(name), std::end(name), u'\0'));
         *broadcastPicture = view.contains(BroadcastPictureName());
     }
-    return true;
 }
 
 void CVideoCycleCore::PushBack(uint16_t mediaId)
@@ -141,11 +147,14 @@ void CVideoCycleCore::PushBack(uint16_t mediaId)
     }
     uint8_t channels = 0;
     bool broadcastPicture = false;
-    if (!LookUpUser(uint16_t(mediaId & 0xFFF8), &channels, &broadcastPicture))
-        return;
-    if ((channels & (1u << (mediaId & 7))) == 0)
-        return;
-    if (broadcastPicture)
+    if (LookUpUser(uint16_t(mediaId & 0xFFF8), &channels, &broadcastPicture))
+        PushBackDescribed(mediaId, channels, broadcastPicture);
+}
+
+void CVideoCycleCore::PushBackDescribed(uint16_t mediaId, uint8_t channels,
+                                        bool broadcastPicture)
+{
+    if (mediaId == 0 || (channels & (1u << (mediaId & 7))) == 0 || broadcastPicture)
         return;
     XAutoMutex lock(&m_csCandidates);
     if (std::find(m_candidates.begin(), m_candidates.end(), mediaId) != m_candidates.end())
@@ -157,15 +166,27 @@ void CVideoCycleCore::PushBack(uint16_t mediaId)
 void CVideoCycleCore::PushBackUser(uint16_t userId)
 {
     uint8_t channels = 0;
-    if (LookUpUser(userId, &channels, nullptr))
-        PushBackChannels(userId, channels);
+    bool broadcastPicture = false;
+    if (LookUpUser(userId, &channels, &broadcastPicture))
+        PushBackChannels(userId, channels, broadcastPicture);
 }
 
-void CVideoCycleCore::PushBackChannels(uint16_t userId, uint8_t channels)
+void CVideoCycleCore::PushBackUser(const ST_USER_ITEM_DEPT &user)
+{
+    // Without the participant look-up the rotation takes nobody, whichever way he comes.
+    if (!m_pUsers)
+        return;
+    uint8_t channels = 0;
+    bool broadcastPicture = false;
+    Describe(user, &channels, &broadcastPicture);
+    PushBackChannels(user.userId, channels, broadcastPicture);
+}
+
+void CVideoCycleCore::PushBackChannels(uint16_t userId, uint8_t channels, bool broadcastPicture)
 {
     for (int c = 0; c < kChannels; ++c) {
         if (channels & (1u << c))
-            PushBack(uint16_t(userId + c));
+            PushBackDescribed(uint16_t(userId + c), channels, broadcastPicture);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "video/IVideoRotation.h"
 
 #include "foundation/XCriticalSection.h"
+#include "interfaces/CsRecords.h"
 
 #include <QPointer>
 #include <QString>
@@ -60,7 +61,10 @@ public:
     // already queued or 0 is ignored.
     void PushBack(uint16_t mediaId);
     // Pushes every video channel 0..6 that the participant offers.
-    virtual void PushBackUser(uint16_t userId);
+    void PushBackUser(uint16_t userId);
+    // The same for a participant whose record is at hand (he has just come): his channels and
+    // name are read from it instead of being looked up.
+    void PushBackUser(const ST_USER_ITEM_DEPT &user);
     // Takes the id off the candidates and out of a reserved window showing it.
     void RemoveMedia(uint16_t mediaId);
     // RemoveMedia for the seven channels of a participant.
@@ -85,8 +89,14 @@ protected:
     // The participant's video channel mask and whether his name marks a broadcast picture;
     // false when he is unknown.
     bool LookUpUser(uint16_t userId, uint8_t *channels, bool *broadcastPicture) const;
-    // Pushes the video channels 0..6 of `channels`, the participant's mask as looked up.
-    void PushBackChannels(uint16_t userId, uint8_t channels);
+    // The video channel mask and the broadcast-picture mark of a participant's record.
+    static void Describe(const ST_USER_ITEM_DEPT &user, uint8_t *channels,
+                         bool *broadcastPicture);
+    // Pushes the video channels 0..6 of `channels`, the participant's mask as looked up, unless
+    // he is the broadcast picture.
+    virtual void PushBackChannels(uint16_t userId, uint8_t channels, bool broadcastPicture);
+    // PushBack for an id whose participant is described.
+    void PushBackDescribed(uint16_t mediaId, uint8_t channels, bool broadcastPicture);
 
     struct Entry
     {

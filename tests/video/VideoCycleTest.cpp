@@ -148,6 +148,55 @@ TEST_F(RotationTest, UserBringsEveryOfferedChannel)
     EXPECT_TRUE(rotation.Candidates().empty());
 }
 
+// A newcomer's own record queues and makes eligible what looking him up does, in both engines.
+TEST_F(RotationTest, NewcomersRecordQueuesWhatHisLookUpQueues)
+{
+    struct Case
+    {
+        uint16_t userId;
+        QString name;
+        uint8_t channels;
+        std::vector<uint16_t> queued;
+    };
+    const Case cases[] = {
+        {kP, QStringLiteral("P"), 0b001, {kP}},
+        {kQ, QStringLiteral("Q"), 0b101, {kQ, kQ + 2}},
+        {40, QStringLiteral("会议广播画面"), 0b001, {}},  // the broadcast picture never rotates
+        {kR, QStringLiteral("R"), 0, {}},                  // no camera
+    };
+    for (const Case &c : cases) {
+        ST_USER_ITEM_DEPT record{};
+        record.userId = c.userId;
+        RecordText::SetWide(record.name, c.name);
+        record.channels = c.channels;
+        record.channelCount = 7;
+        m_users.Add(c.userId, c.name, c.channels);
+
+        AutoCycleVideo byRecord;
+        AutoCycleVideo byLookUp;
+        Wire(byRecord);
+        Wire(byLookUp);
+        byRecord.PushBackUser(record);
+        byLookUp.PushBackUser(c.userId);
+        EXPECT_EQ(byRecord.Candidates(), c.queued) << c.userId;
+        EXPECT_EQ(byLookUp.Candidates(), c.queued) << c.userId;
+
+        CVideoCycle manual;
+        Wire(manual);
+        manual.PushBackUser(record);
+        EXPECT_EQ(manual.Candidates(), c.queued) << c.userId;
+        for (int channel = 0; channel < 7; ++channel) {
+            const uint16_t mediaId = uint16_t(c.userId + channel);
+            EXPECT_EQ(manual.IsEligible(mediaId), ((c.channels >> channel) & 1) != 0)
+                << "filter off: every offered channel is eligible, " << mediaId;
+        }
+
+        AutoCycleVideo unwired;
+        unwired.PushBackUser(record);
+        EXPECT_TRUE(unwired.Candidates().empty()) << "without the look-up nobody is queued";
+    }
+}
+
 TEST_F(RotationTest, OneWindowRoundRobinsOverThreeCandidates)
 {
     AutoCycleVideo rotation;
