@@ -50,6 +50,11 @@ void Warn(const char *what, int error)
     std::fprintf(stderr, "ZNCodec: %s: %s\n", what, text);
 }
 
+// The pictures the encoder is lent belong to the caller.
+void LentPictureFree(void *, std::uint8_t *)
+{
+}
+
 // Moves the encoder's finished packets into the caller's buffer, as many as fit.
 bool DrainPackets(Encoder &encoder, ST_ENCODE_FRAME &frame)
 {
@@ -119,6 +124,10 @@ ZNCODEC_EXPORT ZNCodecHandle ZNCodec_CreateEncoder(int codecType, const BITMAPIN
     c->bit_rate = params->nBitRate;
     c->gop_size = params->nKeyInterval > 0 ? params->nKeyInterval : params->nFrameRate * 10;
     c->max_b_frames = 0;
+    // One thread, the caller's: x264's own threads (with zerolatency a slice of each picture
+    // per processor) cost more CPU per picture than they save in time, and the recorder encodes
+    // on a thread of its own already, at a rate chosen from the processor.
+    c->thread_count = 1;
     // The elementary stream carries its parameter sets before every key frame.
     c->flags &= ~AV_CODEC_FLAG_GLOBAL_HEADER;
     av_opt_set(c->priv_data, "preset", "veryfast", 0);
@@ -131,12 +140,6 @@ ZNCODEC_EXPORT ZNCodecHandle ZNCodec_CreateEncoder(int codecType, const BITMAPIN
         Warn("open libx264", opened);
         return nullptr;
     }
-    AVFrame *picture = encoder->frame.get();
-    picture->format = c->pix_fmt;
-    picture->width = width;
-    picture->height = height;
-    if (av_frame_get_buffer(picture, 0) < 0)
-        return nullptr;
     encoder->inputSize = std::uint32_t(width) * std::uint32_t(height) * 3 / 2;
     return encoder.release();
 }
@@ -163,21 +166,32 @@ ZNCODEC_EXPORT int ZNCodec_Encode(ZNCodecHandle handle, ST_ENCODE_FRAME *frame)
     if (encoder.flushing || frame->nInputSize != encoder.inputSize)
         return 0;
 
-    // One picture buffer for the encoder's whole life: it is free again once the encoder has
-    // taken its copy, so no picture costs an allocation.
+    // The caller's picture itself, lent for this call: x264 copies it into a picture of its
+    // own before the call returns (it encodes every picture in the call that gives it), so no
+    // picture is copied twice.
     AVFrame *picture = encoder.frame.get();
-    if (av_frame_make_writable(picture) < 0)
+    picture->buf[0] = av_buffer_create(const_cast<std::uint8_t *>(frame->pInput),
+                                       frame->nInputSize, LentPictureFree, nullptr,
+                                       AV_BUFFER_FLAG_READONLY);
+    if (!picture->buf[0])
         return 0;
-    const std::uint8_t *planes[4] = {};
-    int strides[4] = {};
-    av_image_fill_arrays(const_cast<std::uint8_t **>(planes), strides, frame->pInput, c->pix_fmt,
-                         c->width, c->height, 1);
-    av_image_copy(picture->data, picture->linesize, planes, strides, c->pix_fmt, c->width,
-                  c->height);
+    av_image_fill_arrays(picture->data, picture->linesize, frame->pInput, c->pix_fmt, c->width,
+                         c->height, 1);
+    picture->format = c->pix_fmt;
+    picture->width = c->width;
+    picture->height = c->height;
     picture->pts = encoder.nextPts++;
     const int sent = avcodec_send_frame(c, picture);
+    const bool kept = av_buffer_get_ref_count(picture->buf[0]) > 1;
+    av_frame_unref(picture);
     if (sent < 0) {
         Warn("encode", sent);
+        return 0;
+    }
+    if (kept) {
+        // The caller reuses its picture after the call: an encoder that kept it would read it
+        // changed.
+        std::fprintf(stderr, "ZNCodec: the encoder kept a lent picture\n");
         return 0;
     }
     return DrainPackets(encoder, *frame) ? 1 : 0;

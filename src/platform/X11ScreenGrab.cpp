@@ -1,12 +1,13 @@
 #include "platform/X11ScreenGrab.h"
 
+#include "platform/SharedMemory.h"
+
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
-#include <sys/ipc.h>
-#include <sys/shm.h>
-
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -16,6 +17,11 @@ struct FreeReply
 };
 template <class T>
 using Reply = std::unique_ptr<T, FreeReply>;
+
+std::size_t AreaBytes(const QRect &area)
+{
+    return std::size_t(area.width()) * std::size_t(area.height()) * 4;
+}
 
 } // namespace
 
@@ -47,64 +53,54 @@ CX11ScreenGrab::CX11ScreenGrab() : m_reply(nullptr, std::free)
 
 CX11ScreenGrab::~CX11ScreenGrab()
 {
-    ReleaseShared();
-    m_reply.reset();
-    if (m_connection)
+    if (m_connection) {
+        for (const Attached &attached : m_attached)
+            xcb_shm_detach(m_connection, attached.segment);
         xcb_disconnect(m_connection);
-}
-
-void CX11ScreenGrab::ReleaseShared()
-{
-    if (m_shmAddress) {
-        xcb_shm_detach(m_connection, m_shmSegment);
-        shmdt(m_shmAddress);
     }
-    m_shmAddress = nullptr;
-    m_shmId = -1;
-    m_shmSize = 0;
+    m_reply.reset();
 }
 
-const std::uint8_t *CX11ScreenGrab::GrabShared(const QRect &area)
+void CX11ScreenGrab::Detach(int shmId)
 {
-    const std::size_t size = std::size_t(area.width()) * std::size_t(area.height()) * 4;
-    if (size != m_shmSize) {
-        ReleaseShared();
-        m_shmId = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
-        if (m_shmId < 0)
-            return nullptr;
-        m_shmAddress = shmat(m_shmId, nullptr, 0);
-        // Removed at once: the segment lives while it is attached.
-        shmctl(m_shmId, IPC_RMID, nullptr);
-        if (m_shmAddress == reinterpret_cast<void *>(-1)) {
-            m_shmAddress = nullptr;
-            return nullptr;
-        }
-        m_shmSegment = xcb_generate_id(m_connection);
-        xcb_shm_attach(m_connection, m_shmSegment, std::uint32_t(m_shmId), 0);
-        m_shmSize = size;
+    const auto it = std::find_if(m_attached.begin(), m_attached.end(),
+                                 [shmId](const Attached &a) { return a.shmId == shmId; });
+    if (it == m_attached.end())
+        return;
+    xcb_shm_detach(m_connection, it->segment);
+    m_attached.erase(it);
+}
+
+bool CX11ScreenGrab::Readable(const QRect &area) const
+{
+    return m_connection && !area.isEmpty() && m_screen.contains(area);
+}
+
+bool CX11ScreenGrab::GrabShared(const QRect &area, const CSharedMemory &memory)
+{
+    auto it = std::find_if(m_attached.begin(), m_attached.end(),
+                           [&](const Attached &a) { return a.shmId == memory.Id(); });
+    if (it == m_attached.end()) {
+        const std::uint32_t segment = xcb_generate_id(m_connection);
+        xcb_shm_attach(m_connection, segment, std::uint32_t(memory.Id()), 0);
+        it = m_attached.insert(m_attached.end(), {memory.Id(), segment});
     }
     Reply<xcb_shm_get_image_reply_t> reply(xcb_shm_get_image_reply(
         m_connection,
         xcb_shm_get_image(m_connection, m_root, std::int16_t(area.x()), std::int16_t(area.y()),
                           std::uint16_t(area.width()), std::uint16_t(area.height()), ~0u,
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, m_shmSegment, 0),
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, it->segment, 0),
         nullptr));
-    if (!reply)
-        return nullptr;
-    return static_cast<const std::uint8_t *>(m_shmAddress);
+    if (reply)
+        return true;
+    // The server refused the segment: plain requests from now on.
+    m_shm = false;
+    Detach(memory.Id());
+    return false;
 }
 
-const std::uint8_t *CX11ScreenGrab::Grab(const QRect &area)
+const std::uint8_t *CX11ScreenGrab::GrabPlain(const QRect &area)
 {
-    if (!m_connection || area.isEmpty() || !m_screen.contains(area))
-        return nullptr;
-    if (m_shm) {
-        if (const std::uint8_t *pixels = GrabShared(area))
-            return pixels;
-        // The server refused the segment: plain requests from now on.
-        ReleaseShared();
-        m_shm = false;
-    }
     m_reply.reset();
     Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
         m_connection,
@@ -115,11 +111,43 @@ const std::uint8_t *CX11ScreenGrab::Grab(const QRect &area)
     if (!reply)
         return nullptr;
     const int length = xcb_get_image_data_length(reply.get());
-    if (length < 0 || std::size_t(length) < std::size_t(area.width()) * area.height() * 4)
+    if (length < 0 || std::size_t(length) < AreaBytes(area))
         return nullptr;
     const std::uint8_t *pixels = xcb_get_image_data(reply.get());
     m_reply.reset(reply.release());
     return pixels;
+}
+
+const std::uint8_t *CX11ScreenGrab::Grab(const QRect &area)
+{
+    if (!Readable(area))
+        return nullptr;
+    if (m_shm) {
+        if (!m_own || m_own->Size() != AreaBytes(area)) {
+            if (m_own)
+                Detach(m_own->Id());
+            m_own = std::make_unique<CSharedMemory>(AreaBytes(area));
+        }
+        if (m_own->IsValid() && GrabShared(area, *m_own))
+            return m_own->Data();
+        // No segment to be had, or the server refused it: plain requests from now on.
+        m_own.reset();
+        m_shm = false;
+    }
+    return GrabPlain(area);
+}
+
+bool CX11ScreenGrab::GrabInto(const QRect &area, const CSharedMemory &memory)
+{
+    if (!Readable(area) || memory.Size() < AreaBytes(area))
+        return false;
+    if (m_shm && GrabShared(area, memory))
+        return true;
+    const std::uint8_t *pixels = GrabPlain(area);
+    if (!pixels)
+        return false;
+    std::memcpy(memory.Data(), pixels, AreaBytes(area));
+    return true;
 }
 
 QPoint CX11ScreenGrab::Pointer()

@@ -1,6 +1,7 @@
 #include "record/RecordCapture.h"
 
 #include "foundation/Log.h"
+#include "platform/SharedMemory.h"
 #include "platform/X11ScreenGrab.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,7 @@ bool CRecordCapture::Fail(const QString &text)
     QV_LOG_WARN("screen recording cannot start: %s", qUtf8Printable(text));
     ReleaseCodec();
     m_pool.reset();
+    m_segments.clear();
     if (m_file.isOpen()) {
         m_file.close();
         m_file.remove();
@@ -136,17 +138,18 @@ bool CRecordCapture::Start(const QString &h264Path, std::uint32_t bitRate,
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return Fail(QStringLiteral("cannot create %1: %2").arg(h264Path, m_file.errorString()));
 
-    m_pool = std::make_unique<CXBufPool>(kFrameBuffers, source.biSizeImage);
     m_x11.reset();
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         m_x11 = std::make_unique<CX11ScreenGrab>();
         if (!m_x11->IsOpen())
             m_x11.reset();
-        QV_LOG_INFO("screen recording reads X11 %s",
-                    !m_x11                        ? "through Qt"
-                    : m_x11->UsesSharedMemory() ? "through shared memory"
-                                                : "by request");
     }
+    MakePool(source.biSizeImage);
+    QV_LOG_INFO("screen recording reads X11 %s",
+                !m_x11                      ? "through Qt"
+                : !m_segments.empty()       ? "through shared memory into its picture buffers"
+                : m_x11->UsesSharedMemory() ? "through shared memory"
+                                            : "by request");
     {
         std::lock_guard guard(m_stateLock);
         m_stopping = false;
@@ -245,6 +248,39 @@ unsigned CRecordCapture::ThreadMain()
     return 0;
 }
 
+void CRecordCapture::MakePool(std::uint32_t bufferSize)
+{
+    m_pool.reset();
+    m_segments.clear();
+    // Where the X server can write into them, the pictures are grabbed straight into the
+    // buffers that the encode thread converts them from.
+    if (m_x11 && m_x11->UsesSharedMemory()) {
+        std::vector<std::unique_ptr<CXBuf>> buffers;
+        for (std::uint32_t i = 0; i < kFrameBuffers; ++i) {
+            auto segment = std::make_unique<CSharedMemory>(bufferSize);
+            if (!segment->IsValid())
+                break;
+            buffers.push_back(std::make_unique<CXBuf>(segment->Data(), bufferSize));
+            m_segments.push_back(std::move(segment));
+        }
+        if (buffers.size() == kFrameBuffers) {
+            m_pool = std::make_unique<CXBufPool>(std::move(buffers));
+            return;
+        }
+        m_segments.clear();
+    }
+    m_pool = std::make_unique<CXBufPool>(kFrameBuffers, bufferSize);
+}
+
+const CSharedMemory *CRecordCapture::SegmentOf(const CXBuf &buffer) const
+{
+    for (const std::unique_ptr<CSharedMemory> &segment : m_segments) {
+        if (segment->Data() == buffer.GetData())
+            return segment.get();
+    }
+    return nullptr;
+}
+
 bool CRecordCapture::GrabInto(CXBuf &buffer)
 {
     const QSize capture = m_geometry.capture;
@@ -254,15 +290,19 @@ bool CRecordCapture::GrabInto(CXBuf &buffer)
         return false;
     std::uint8_t *out = buffer.GetData();
     QPoint pointer;
-    const std::uint8_t *pixels = nullptr;
+    bool grabbed = false;
     if (m_x11) {
-        pixels = m_x11->Grab(QRect(m_screenOrigin + m_geometry.offset, capture));
-        if (pixels) {
+        const QRect area(m_screenOrigin + m_geometry.offset, capture);
+        if (const CSharedMemory *segment = SegmentOf(buffer)) {
+            grabbed = m_x11->GrabInto(area, *segment);
+        } else if (const std::uint8_t *pixels = m_x11->Grab(area)) {
             std::memcpy(out, pixels, length);
-            pointer = m_x11->Pointer();
+            grabbed = true;
         }
+        if (grabbed)
+            pointer = m_x11->Pointer();
     }
-    if (!pixels) {
+    if (!grabbed) {
         QImage image;
         if (!GrabScreen(image, pointer))
             return false;

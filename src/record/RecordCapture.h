@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+class CSharedMemory;
 class CX11ScreenGrab;
 class QImage;
 class QScreen;
@@ -65,6 +66,8 @@ protected:
 
 private:
     bool Fail(const QString &text);
+    void MakePool(std::uint32_t bufferSize);
+    const CSharedMemory *SegmentOf(const CXBuf &buffer) const;
     bool GrabInto(CXBuf &buffer);
     // Through Qt, on the application's thread (screens and pixmaps belong to it): the grab
     // thread asks and waits, until the picture comes or the recording stops.
@@ -90,6 +93,8 @@ private:
     std::uint32_t m_i420Size = 0;
     std::vector<std::uint8_t> m_encoded;
     QFile m_file;
+    // The pool's memory where the X server writes the pictures into it itself; empty otherwise.
+    std::vector<std::unique_ptr<CSharedMemory>> m_segments;
     std::unique_ptr<CXBufPool> m_pool;
     std::unique_ptr<CX11ScreenGrab> m_x11;  // null where the screen is read through Qt
 

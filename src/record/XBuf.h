@@ -8,18 +8,22 @@ class CXBuf
 {
 public:
     explicit CXBuf(std::uint32_t size);
+    // A buffer over `size` bytes at `memory`, which its owner keeps for the buffer's life (such
+    // as memory shared with another process); it never grows beyond them.
+    CXBuf(std::uint8_t *memory, std::uint32_t size);
     virtual ~CXBuf() = default;
 
     CXBuf(const CXBuf &) = delete;
     CXBuf &operator=(const CXBuf &) = delete;
 
-    std::uint8_t *GetData() { return m_data.get(); }
-    const std::uint8_t *GetData() const { return m_data.get(); }
+    std::uint8_t *GetData() { return m_memory; }
+    const std::uint8_t *GetData() const { return m_memory; }
     std::uint32_t GetLength() const { return m_length; }
     std::uint32_t GetCapacity() const { return m_capacity; }
 
     // Makes room for size bytes; the old contents are not kept when it grows. False (and
-    // capacity 0) when the memory cannot be had.
+    // capacity 0) when the memory cannot be had; false, and unchanged, for memory of another
+    // owner, which cannot grow.
     bool Reserve(std::uint32_t size);
     // Copies len bytes in, growing the buffer when needed; false when it cannot grow.
     bool SetData(const void *src, std::uint32_t len);
@@ -30,5 +34,7 @@ public:
 private:
     std::uint32_t m_capacity = 0;
     std::uint32_t m_length = 0;
-    std::unique_ptr<std::uint8_t[]> m_data;
+    std::unique_ptr<std::uint8_t[]> m_data;  // null for memory of another owner
+    std::uint8_t *m_memory = nullptr;
+    bool m_external = false;
 };

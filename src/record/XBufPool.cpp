@@ -13,6 +13,15 @@ CXBufPool::CXBufPool(std::uint32_t count, std::uint32_t bufferSize)
     }
 }
 
+CXBufPool::CXBufPool(std::vector<std::unique_ptr<CXBuf>> buffers)
+    : m_count(std::uint32_t(buffers.size()))
+    , m_bufferSize(buffers.empty() ? 0 : buffers.front()->GetCapacity())
+    , m_all(std::move(buffers))
+{
+    for (const std::unique_ptr<CXBuf> &buffer : m_all)
+        m_free.items.push_back(buffer.get());
+}
+
 CXBufPool::~CXBufPool()
 {
     Stop();

@@ -20,6 +20,8 @@ public:
     static constexpr std::uint32_t kInfinite = 0xFFFFFFFFu;
 
     CXBufPool(std::uint32_t count, std::uint32_t bufferSize);
+    // A pool of the given buffers, all of the first one's size.
+    explicit CXBufPool(std::vector<std::unique_ptr<CXBuf>> buffers);
     virtual ~CXBufPool();
 
     CXBufPool(const CXBufPool &) = delete;

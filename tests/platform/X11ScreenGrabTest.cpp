@@ -1,5 +1,6 @@
 #include "platform/X11ScreenGrab.h"
 
+#include "platform/SharedMemory.h"
 #include "support/XvfbDisplay.h"
 
 #include <QRect>
@@ -61,21 +62,34 @@ TEST(X11ScreenGrabTest, ReadsTheScreenThroughSharedMemoryAndRefusesAreasOffIt)
     EXPECT_TRUE(grab.UsesSharedMemory());
 
     // The square's corner at (10, 10) of an area that starts at (30, 20); the same area again
-    // reuses the segment, another size makes a new one, and both read the same pixels.
+    // reuses the segment, another size makes a new one, and both read the same pixels. The
+    // same pixels come into memory of the caller's, which the server writes itself.
+    const auto expectSquare = [](const std::uint8_t *pixels, const QRect &area) {
+        EXPECT_EQ(Pixel(pixels, area, 10, 10), 0xFF0000u);
+        EXPECT_EQ(Pixel(pixels, area, 59, 49), 0xFF0000u);
+        EXPECT_NE(Pixel(pixels, area, 9, 9), 0xFF0000u);
+        EXPECT_NE(Pixel(pixels, area, 60, 50), 0xFF0000u);
+    };
+    CSharedMemory memory(100 * 80 * 4);
+    ASSERT_TRUE(memory.IsValid());
     const QRect areas[] = {QRect(30, 20, 100, 80), QRect(30, 20, 100, 80), QRect(30, 20, 64, 64)};
     for (const QRect &area : areas) {
         SCOPED_TRACE(area.width());
         const std::uint8_t *pixels = grab.Grab(area);
         ASSERT_NE(pixels, nullptr);
-        EXPECT_EQ(Pixel(pixels, area, 10, 10), 0xFF0000u);
-        EXPECT_EQ(Pixel(pixels, area, 59, 49), 0xFF0000u);
-        EXPECT_NE(Pixel(pixels, area, 9, 9), 0xFF0000u);
-        EXPECT_NE(Pixel(pixels, area, 60, 50), 0xFF0000u);
+        expectSquare(pixels, area);
+        std::memset(memory.Data(), 0, memory.Size());
+        ASSERT_TRUE(grab.GrabInto(area, memory));
+        expectSquare(memory.Data(), area);
     }
     EXPECT_TRUE(grab.UsesSharedMemory());
 
-    for (const QRect &outside : {QRect(300, 200, 40, 40), QRect(-1, 0, 10, 10), QRect()})
+    for (const QRect &outside : {QRect(300, 200, 40, 40), QRect(-1, 0, 10, 10), QRect()}) {
         EXPECT_EQ(grab.Grab(outside), nullptr);
+        EXPECT_FALSE(grab.GrabInto(outside, memory));
+    }
+    // More pixels than the memory holds.
+    EXPECT_FALSE(grab.GrabInto(QRect(0, 0, 101, 80), memory));
 }
 
 TEST(X11ScreenGrabTest, WithoutADisplayNothingOpensAndNothingIsRead)

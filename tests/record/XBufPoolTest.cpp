@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -25,6 +26,40 @@ TEST(XBufTest, ZeroSizedBufferHasNoData)
     CXBuf buffer(0);
     EXPECT_EQ(buffer.GetData(), nullptr);
     EXPECT_TRUE(buffer.SetData(nullptr, 0));
+}
+
+// Memory of another owner (shared with the X server) is used in place and never replaced.
+TEST(XBufTest, BufferOverOthersMemoryNeverGrows)
+{
+    std::vector<std::uint8_t> memory(16, 0);
+    CXBuf buffer(memory.data(), 16);
+    EXPECT_EQ(buffer.GetData(), memory.data());
+    EXPECT_EQ(buffer.GetCapacity(), 16u);
+    const std::vector<std::uint8_t> bytes(17, 0x5a);
+    ASSERT_TRUE(buffer.SetData(bytes.data(), 16));
+    EXPECT_EQ(memory[15], 0x5a);
+    EXPECT_FALSE(buffer.SetData(bytes.data(), 17));
+    EXPECT_FALSE(buffer.Reserve(17));
+    EXPECT_EQ(buffer.GetData(), memory.data());
+    EXPECT_EQ(buffer.GetCapacity(), 16u);
+    EXPECT_EQ(buffer.GetLength(), 16u);
+}
+
+TEST(XBufPoolTest, PoolOfGivenBuffersHandsOutThoseInTheirOrder)
+{
+    std::vector<std::uint8_t> memory(3 * 8, 0);
+    std::vector<std::unique_ptr<CXBuf>> buffers;
+    for (int i = 0; i < 3; ++i)
+        buffers.push_back(std::make_unique<CXBuf>(memory.data() + 8 * i, 8));
+    CXBufPool pool(std::move(buffers));
+    EXPECT_EQ(pool.Count(), 3u);
+    EXPECT_EQ(pool.BufferSize(), 8u);
+    for (int i = 0; i < 3; ++i) {
+        CXBuf *buffer = pool.GetFree(0);
+        ASSERT_NE(buffer, nullptr);
+        EXPECT_EQ(buffer->GetData(), memory.data() + 8 * i);
+    }
+    EXPECT_EQ(pool.GetFree(0), nullptr);
 }
 
 TEST(XBufPoolTest, HandsOutExactlyItsBuffersThenTimesOut)

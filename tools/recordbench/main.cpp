@@ -1,5 +1,8 @@
 // CPU cost of a local recording of a 1920x1080 screen with sound, side by side with FFmpeg's
-// x11grab + libx264 + AAC at the same frame rate, bit rates, preset and key-frame interval. On
+// x11grab + libx264 + AAC at the same frame rate, bit rates, preset and key-frame interval, its
+// encoders and their filter graphs on one thread each (`-threads 1`). Each round checks that
+// both sides made the same recording: x264's settings as each H.264 stream states them, the
+// streams' size, profile and pixel format, and the sound's codec, rate and channels. On
 // both sides the X server's CPU time is counted with the recorder's (it reads the screen for
 // both), less what the X server spends meanwhile without a recording (measured in every round);
 // the CPU is taken over the same steady stretch of each recording, after its start-up, so that
@@ -97,6 +100,78 @@ int CountFrames(const QString &file)
     return ok ? frames : -1;
 }
 
+// The settings x264 wrote into an H.264 stream (the text after "options: " in its first
+// pictures); empty when it has none.
+QByteArray X264Options(const QString &file)
+{
+    QFile stream(file);
+    if (!stream.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = stream.read(1 << 16);
+    const QByteArray marker("options: ");
+    const int at = head.indexOf(marker);
+    if (at < 0)
+        return {};
+    const int end = head.indexOf('\0', at);
+    return head.mid(at + marker.size(), end < 0 ? -1 : end - at - marker.size());
+}
+
+// x264's settings without those of its threads: how many threads share the work is each side's
+// own choice, what they encode to is not.
+QString WithoutThreads(const QByteArray &options)
+{
+    static const QList<QByteArray> threading = {"threads", "lookahead_threads", "sliced_threads",
+                                                "slices"};
+    QList<QByteArray> kept;
+    for (const QByteArray &option : options.split(' ')) {
+        if (!threading.contains(option.left(option.indexOf('='))))
+            kept.append(option);
+    }
+    return QString::fromLatin1(kept.join(' '));
+}
+
+// What ffprobe says of the first stream of a file, entries such as "codec_name,profile".
+QString StreamTraits(const QString &file, const QString &entries)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries",
+                                            QStringLiteral("stream=") + entries, "-of",
+                                            "compact=p=0", file});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(probe.readAllStandardOutput().trimmed());
+}
+
+// Whether the recorder and FFmpeg made the same recording; prints what differs.
+bool SameRecording(const QString &ownVideo, const QString &ownAudio, const QString &ffmpegVideo,
+                   const QString &ffmpegAudio)
+{
+    struct Trait
+    {
+        const char *what;
+        QString own;
+        QString ffmpeg;
+    };
+    const QString video = QStringLiteral("codec_name,profile,width,height,pix_fmt");
+    const QString audio = QStringLiteral("codec_name,profile,sample_rate,channels");
+    const Trait traits[] = {
+        {"x264's settings", WithoutThreads(X264Options(ownVideo)),
+         WithoutThreads(X264Options(ffmpegVideo))},
+        {"video stream", StreamTraits(ownVideo, video), StreamTraits(ffmpegVideo, video)},
+        {"sound stream", StreamTraits(ownAudio, audio), StreamTraits(ffmpegAudio, audio)},
+    };
+    bool same = true;
+    for (const Trait &trait : traits) {
+        if (!trait.own.isEmpty() && trait.own == trait.ffmpeg)
+            continue;
+        std::fprintf(stderr, "the recorder and ffmpeg differ in the %s:\n  recorder: %s\n  "
+                             "ffmpeg:   %s\n",
+                     trait.what, qPrintable(trait.own), qPrintable(trait.ffmpeg));
+        same = false;
+    }
+    return same;
+}
+
 struct Stretch
 {
     Stretch(qint64 process, qint64 server) : pid(process), xServer(server) {}
@@ -167,6 +242,8 @@ struct Figures
     double own = 0;  // the recorder's process (or FFmpeg's)
     double x = 0;    // the X server, less its idle share
     double fps = 0;  // pictures in the file per second recorded
+    QString video;   // the files recorded
+    QString audio;
     double Total() const { return own + x; }
 };
 
@@ -211,6 +288,8 @@ bool MeasureRecorder(const Setup &setup, double xIdle, Figures &figures)
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     figures.fps = CountFrames(manager.H264Path()) / seconds;
+    figures.video = manager.H264Path();
+    figures.audio = manager.AacPath();
     figures.x -= xIdle;
     std::printf("  recorder: %lld bytes of H.264 (%.2f frames/s), %lld bytes of AAC%s\n",
                 QFileInfo(manager.H264Path()).size(), figures.fps,
@@ -230,11 +309,12 @@ bool MeasureFfmpeg(const Setup &setup, double xIdle, Figures &figures)
                   "-f", "x11grab", "-framerate", QString::number(setup.quality.frameRate),
                   "-video_size", "1920x1080", "-i", display,
                   "-re", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=16000",
-                  "-map", "0:v", "-t", length, "-c:v", "libx264", "-preset", "veryfast",
+                  "-map", "0:v", "-t", length, "-c:v", "libx264", "-threads", "1",
+                  "-preset", "veryfast",
                   "-tune", "zerolatency", "-profile:v", "high", "-bf", "0", "-g", "60",
                   "-b:v", QString::number(setup.quality.bitRate), "-pix_fmt", "yuv420p",
                   "-f", "h264", "-y", setup.dir + QStringLiteral("/ffmpeg.h264"),
-                  "-map", "1:a", "-t", length, "-c:a", "aac", "-b:a",
+                  "-map", "1:a", "-t", length, "-threads", "1", "-c:a", "aac", "-b:a",
                   QString::number(kAudioBitRate), "-ac", "1", "-f", "adts", "-y",
                   setup.dir + QStringLiteral("/ffmpeg.aac")});
     if (!ffmpeg.waitForStarted(10000)) {
@@ -256,6 +336,8 @@ bool MeasureFfmpeg(const Setup &setup, double xIdle, Figures &figures)
     }
     const QString h264 = setup.dir + QStringLiteral("/ffmpeg.h264");
     figures.fps = CountFrames(h264) / length.toDouble();
+    figures.video = h264;
+    figures.audio = setup.dir + QStringLiteral("/ffmpeg.aac");
     std::printf("  ffmpeg:   %lld bytes of H.264 (%.2f frames/s), %lld bytes of AAC\n",
                 QFileInfo(h264).size(), figures.fps,
                 QFileInfo(setup.dir + QStringLiteral("/ffmpeg.aac")).size());
@@ -273,6 +355,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--animate") == 0) {
         MovingPicture picture;
+        // The whole screen also where no window manager makes a full-screen window so (a bare
+        // Xvfb left it at its first 640x480).
+        picture.setGeometry(QGuiApplication::primaryScreen()->geometry());
         picture.showFullScreen();
         return app.exec();
     }
@@ -311,7 +396,8 @@ int main(int argc, char **argv)
         double xIdle = 0;
         Figures own, ffmpeg;
         ok = MeasureIdle(setup, xIdle) && MeasureRecorder(setup, xIdle, own)
-             && MeasureFfmpeg(setup, xIdle, ffmpeg);
+             && MeasureFfmpeg(setup, xIdle, ffmpeg)
+             && SameRecording(own.video, own.audio, ffmpeg.video, ffmpeg.audio);
         if (!ok)
             break;
         std::printf("round %d: X server idle %.3f; recorder %.3f + X %.3f = %.3f; ffmpeg %.3f + X "
@@ -330,7 +416,7 @@ int main(int argc, char **argv)
         return 1;
     const Bench::Spread ffmpegCpu = Bench::Summarise(reference);
     Bench::PrintResult("recording 1080p with sound, X server counted", "CPU s/s",
-                       Bench::Summarise(ours), &ffmpegCpu, "<= 1.0");
+                       Bench::Summarise(ours), &ffmpegCpu, "<= 0.9");
     // Both must keep the frame rate for the CPU figures to compare.
     const Bench::Spread ffmpegFps = Bench::Summarise(referenceFps);
     Bench::PrintResult("recorded frame rate, 1080p with sound", "frames/s",
