@@ -40,9 +40,10 @@ QString UserDesktop::Start(int width, int height)
     m_windowManager.start(openbox, {QStringLiteral("--sm-disable")});
     if (!m_windowManager.waitForStarted(10000))
         return QStringLiteral("openbox did not start");
-    // It manages the screen once it owns the window-manager selection.
-    if (!TestSupport::WaitFor([&] { return m_display->SelectionOwned("WM_S0"); }, 20000))
-        return QStringLiteral("openbox did not take the screen");
+    // The client's windows are shown once openbox frames them (a window shown before is never
+    // framed nor shown).
+    if (!m_display->WaitWindowManager())
+        return QStringLiteral("openbox did not take the screen or frames no window");
     if (m_compositorWanted)
         m_compositorProblem = StartCompositor();
     return {};

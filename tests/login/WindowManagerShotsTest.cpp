@@ -10,6 +10,7 @@
 #include "login/DlgLogin.h"
 #include "login/DlgLoginInput.h"
 #include "login/DlgNetSet.h"
+#include "support/XvfbDisplay.h"
 #include "ui/DlgPopMsg.h"
 #include "ui/QvPngButton.h"
 
@@ -132,46 +133,26 @@ TEST(WindowManagerShots, ChildOnTheDisplay)
     EXPECT_TRUE(checked);
 }
 
-// Starts Xvfb and openbox on a free display and runs the test above there.
+// Starts Xvfb (on a display it picks) and openbox, and runs the test above there.
 TEST(WindowManagerShots, LogInSettingsAndQuestion)
 {
     if (!qEnvironmentVariableIsEmpty(kChildVariable))
         GTEST_SKIP() << "the child runs only its own part";
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    if (xvfb.isEmpty() || openbox.isEmpty())
-        GTEST_SKIP() << "Xvfb or openbox is not installed";
-
-    int display = 0;
-    for (int n = 90 + int(QCoreApplication::applicationPid() % 50); n < 200; ++n) {
-        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
-            && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) {
-            display = n;
-            break;
-        }
-    }
-    ASSERT_NE(display, 0);
-    const QString name = QStringLiteral(":%1").arg(display);
-    QProcess server;
-    server.start(xvfb, {name, QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp")});
-    ASSERT_TRUE(server.waitForStarted());
-    const bool up = TestSupport::WaitFor(
-        [&] { return QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)); }, 10000);
-    if (!up) {
-        server.kill();
-        server.waitForFinished();
-        GTEST_SKIP() << "Xvfb did not start";
-    }
+    if (openbox.isEmpty())
+        GTEST_SKIP() << "openbox is not installed";
+    XvfbDisplay display;
+    if (const QString error = display.Start(1280, 800); !error.isEmpty())
+        GTEST_SKIP() << error.toStdString();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), name);
+    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display.Name()));
     QProcess manager;
     manager.setProcessEnvironment(env);
     manager.start(openbox, {});
-    EXPECT_TRUE(manager.waitForStarted());
-    // The window manager takes over the display before the first window maps.
-    QThread::msleep(1000);
+    ASSERT_TRUE(manager.waitForStarted());
+    // The child's windows are shown once the window manager frames them.
+    ASSERT_TRUE(display.WaitWindowManager())
+        << "openbox did not take the screen or frames no window";
 
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
@@ -191,8 +172,6 @@ TEST(WindowManagerShots, LogInSettingsAndQuestion)
         child.kill();
     manager.terminate();
     manager.waitForFinished(5000);
-    server.terminate();
-    server.waitForFinished(5000);
     ASSERT_TRUE(finished) << output.constData();
     EXPECT_EQ(child.exitCode(), 0) << output.constData();
     EXPECT_FALSE(output.contains("SKIPPED")) << output.constData();

@@ -165,6 +165,35 @@ public:
         return owned;
     }
 
+    // Waits until a window manager has taken the screen and frames the windows shown from then
+    // on. It owns the screen a moment before it handles the windows that ask to be shown, and a
+    // window that asks in that moment is never framed nor shown (openbox left most windows
+    // mapped right after it took its selection so). So a small window of our own is mapped and
+    // watched until a frame holds it, asked again while the asks go unanswered (each wait
+    // longer, for a loaded machine); it goes again either way. False when none was framed.
+    bool WaitWindowManager()
+    {
+        if (!TestSupport::WaitFor([&] { return SelectionOwned("WM_S0"); }, 20000))
+            return false;
+        for (int ms = 250; ms <= 8000; ms *= 2) {
+            const xcb_window_t probe = xcb_generate_id(m_connection);
+            xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, probe, Root(), 0, 0, 8, 8, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual, 0, nullptr);
+            xcb_map_window(m_connection, probe);
+            Sync();
+            const bool framed =
+                TestSupport::WaitFor([&] { return Framed(probe); }, ms);
+            xcb_destroy_window(m_connection, probe);
+            Sync();
+            if (framed)
+                return true;
+        }
+        return false;
+    }
+
+    // Whether a window manager's frame holds the window (its parent is no longer the root).
+    bool Framed(xcb_window_t window) { return ParentOf(window) != Root(); }
+
     // The colour depth of the topmost shown window that covers exactly `rect` of the screen
     // (32 for a window with an alpha channel, 24 for an opaque one; the client's, not its
     // frame's); 0 when none does.
@@ -177,6 +206,15 @@ public:
     }
 
 private:
+    xcb_window_t ParentOf(xcb_window_t window)
+    {
+        xcb_query_tree_reply_t *tree =
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr);
+        const xcb_window_t parent = tree ? tree->parent : xcb_window_t(XCB_NONE);
+        std::free(tree);
+        return parent;
+    }
+
     int DepthAt(xcb_window_t parent, const QRect &rect)
     {
         xcb_query_tree_reply_t *tree =
