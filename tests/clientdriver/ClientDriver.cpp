@@ -209,8 +209,14 @@ QByteArray ClientDriver::Execute(const QString &line)
             const uint16_t target = ParseId(argument.left(gap), &ok);
             if (!ok || gap < 0 || !chat)
                 return error;
-            if (chat->FindTarget(target) < 0)
-                return "@" + command.toUtf8() + " no-target";
+            if (chat->FindTarget(target) < 0) {
+                // What the window offers instead, for the failure's message.
+                QStringList offered;
+                for (int i = 0; i < chat->Targets()->count(); ++i)
+                    offered << QStringLiteral("%1=%2").arg(chat->Targets()->itemData(i).toInt())
+                                   .arg(chat->Targets()->itemText(i));
+                return "@" + command.toUtf8() + " no-target " + offered.join(u',').toUtf8();
+            }
             chat->SelectTarget(target);
             text = argument.mid(gap + 1);
         } else if (chat && chat->Targets()->count() > 0) {

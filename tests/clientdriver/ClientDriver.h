@@ -18,8 +18,9 @@ class XMainFrame;
 //   chat <text>            types the line into the chat window and sends it to the target the
 //                          window offers first (everyone, or the chairs); 0 when it went out
 //   chat-to <user id> <text>
-//                          the same, to that participant privately; no-target while the
-//                          window does not offer him (yet)
+//                          the same, to that participant privately; "no-target" and the
+//                          targets offered, "<id>=<label>,...", while the window does not offer
+//                          him (yet)
 //   has-chat <text>        <sender header> when the chat history shows a received line with
 //                          the text (a private one to the own user ends in " (private)"), else 0
 //   has-note <text>        1 when a note line of the room contains the text, else 0

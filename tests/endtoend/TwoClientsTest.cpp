@@ -135,7 +135,7 @@ TEST_F(TwoClientsTest, WhatOneClientDoesReachesTheOther)
     // The chat window offers A as a target once it has heard of him.
     QByteArray sent;
     EXPECT_TRUE(m_b.WaitFor("chat-to " + QByteArray::number(m_idA) + " Only for you",
-                            [](const QByteArray &a) { return a != "no-target"; }, 10000, &sent));
+                            [](const QByteArray &a) { return !a.startsWith("no-target"); }, 10000, &sent));
     EXPECT_EQ(sent, "0");
     EXPECT_TRUE(m_a.WaitFor("has-chat Only for you", shows("chair (private)"), 10000));
 
@@ -344,7 +344,7 @@ TEST_F(TwoClientsTest, APrivateLineReachesOnlyItsTarget)
     // The chat window offers A as a target once it has heard of him.
     QByteArray sent;
     EXPECT_TRUE(m_b.WaitFor("chat-to " + QByteArray::number(m_idA) + " Between us",
-                            [](const QByteArray &a) { return a != "no-target"; }, 10000, &sent));
+                            [](const QByteArray &a) { return !a.startsWith("no-target"); }, 10000, &sent));
     EXPECT_EQ(sent, "0");
     EXPECT_TRUE(m_a.WaitFor("has-chat Between us",
                             [](const QByteArray &a) { return a == "chair (private)"; }, 10000));
