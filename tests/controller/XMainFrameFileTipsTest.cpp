@@ -44,7 +44,11 @@ TEST_F(FileTipsTest, ASnapshotTellsWhereItIsSaved)
     const QStringList saved = QDir(g_AppInfo.strPhotoPath).entryList(QDir::Files);
     ASSERT_EQ(saved.size(), 1);
     const QString path = QDir(g_AppInfo.strPhotoPath).filePath(saved.front());
-    EXPECT_EQ(TipText(), GetLangString(6121).replace(QStringLiteral("%s"), path));
+    // Tips wait while the room takes in a batch of news (the drain of participants still coming
+    // in goes on over several turns of the event loop).
+    const QString told = GetLangString(6121).replace(QStringLiteral("%s"), path);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return TipText() == told; }, 10000))
+        << qPrintable(TipText());
 }
 
 // The tip names the recording's file; a click on it opens the folder in the desktop's file
