@@ -93,7 +93,7 @@ int XMainFrame::PollCsCommands()
         m_drainBatch = m_room;
         m_drainBatch->BeginBatch();
     }
-    const int result = m_pConfManager ? m_pConfManager->OnCsCommand(kDrainSlice) : -1;
+    const int result = m_pConfManager->OnCsCommand(kDrainSlice);
     if (m_bRelayoutDue) {
         m_bRelayoutDue = false;
         if (XMainFrameVideo *video = GetVideo())

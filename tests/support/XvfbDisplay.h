@@ -192,7 +192,14 @@ public:
     }
 
     // Whether a window manager's frame holds the window (its parent is no longer the root).
-    bool Framed(xcb_window_t window) { return ParentOf(window) != Root(); }
+    bool Framed(xcb_window_t window)
+    {
+        xcb_query_tree_reply_t *tree =
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr);
+        const bool framed = tree && tree->parent != Root();
+        std::free(tree);
+        return framed;
+    }
 
     // The colour depth of the topmost shown window that covers exactly `rect` of the screen
     // (32 for a window with an alpha channel, 24 for an opaque one; the client's, not its
@@ -206,15 +213,6 @@ public:
     }
 
 private:
-    xcb_window_t ParentOf(xcb_window_t window)
-    {
-        xcb_query_tree_reply_t *tree =
-            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr);
-        const xcb_window_t parent = tree ? tree->parent : xcb_window_t(XCB_NONE);
-        std::free(tree);
-        return parent;
-    }
-
     int DepthAt(xcb_window_t parent, const QRect &rect)
     {
         xcb_query_tree_reply_t *tree =
