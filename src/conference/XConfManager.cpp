@@ -32,6 +32,8 @@ constexpr int kTextOtherVersion = 1861;
 constexpr int kTextSpeakerLimit = 2245;
 constexpr int kTextCaption = 1;
 constexpr int kLoginRefusedForNow = 0x1000;
+// Room for this many more participants than counted when the list is read.
+constexpr int kServerListSlack = 8;
 constexpr uint16_t kSelfUserDataBytes = 32;
 constexpr uint16_t kUserDataBytes = 10;
 constexpr int kMarqueeMax = 241;
@@ -653,14 +655,22 @@ QString XConfManager::FormatUserInfo(uint16_t mediaId) const
 std::vector<ST_USER_ITEM_DEPT> XConfManager::GetServerList() const
 {
     std::vector<ST_USER_ITEM_DEPT> users;
-    const int count = QueryRightsSlot4();
-    if (count <= 0)
+    if (!m_pUserManager)
         return users;
-    users.resize(std::size_t(count));
-    std::memset(users.data(), 0, users.size() * sizeof(ST_USER_ITEM_DEPT));
-    const int filled = m_pUserManager->GetServers(users.data(), count);
-    users.resize(std::size_t(std::clamp(filled, 0, count)));
-    return users;
+    // The count and the records are two reads of a list that changes on the library's own
+    // threads: a count read just before someone came in would cut the last record off. Room for
+    // a few more, and a read that fills it all is made again with more room, so the list returned
+    // is always one whole read.
+    int capacity = std::max(QueryRightsSlot4(), 0) + kServerListSlack;
+    for (;;) {
+        users.assign(std::size_t(capacity), ST_USER_ITEM_DEPT{});
+        const int filled = m_pUserManager->GetServers(users.data(), capacity);
+        if (filled < capacity) {
+            users.resize(std::size_t(std::max(filled, 0)));
+            return users;
+        }
+        capacity *= 2;
+    }
 }
 
 uint8_t XConfManager::ForEachUserBind(const IConfUserManager::UserVisitor &visitor)

@@ -7,7 +7,9 @@
 
 #include "platform/Profile.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 using namespace ConfTest;
 
@@ -349,6 +351,36 @@ TEST_F(XConfManagerTest, ParticipantLookUps)
     EXPECT_TRUE(name.isEmpty());
     EXPECT_EQ(m_conf->GetServerList().size(), 3u);
     EXPECT_FALSE(m_conf->HasUsers());
+}
+
+// The server's list changes on its own thread while the room reads it: a crowd coming in while
+// the list is read again and again never takes the own user (the last one listed) out of a read.
+TEST_F(XConfManagerTest, AListReadWhileACrowdComesInKeepsEveryoneAlreadyThere)
+{
+    ASSERT_EQ(Login(), 0);
+    constexpr int kCrowd = 400;
+    for (int i = 0; i < kCrowd; ++i) {
+        Loopback::Participant guest;
+        guest.userId = uint16_t(2000 + 8 * i);
+        guest.name = QStringLiteral("Guest %1").arg(i);
+        Service().Join(kConf, guest);
+    }
+    int reads = 0;
+    std::vector<std::size_t> incomplete;
+    for (;;) {
+        const std::vector<ST_USER_ITEM_DEPT> users = m_conf->GetServerList();
+        ++reads;
+        const bool hasSelf = std::any_of(users.begin(), users.end(),
+                                         [](const ST_USER_ITEM_DEPT &u) { return u.userId == 8; });
+        if (!hasSelf)
+            incomplete.push_back(users.size());
+        if (users.size() == std::size_t(3 + kCrowd))
+            break;
+        ASSERT_LT(reads, 1000000) << "the crowd never came in whole";
+    }
+    EXPECT_TRUE(incomplete.empty()) << incomplete.size() << " of " << reads
+                                    << " reads without the own user, the first with "
+                                    << incomplete.front() << " participants";
 }
 
 TEST_F(XConfManagerTest, ChairPasswordAndPasswordChange)
