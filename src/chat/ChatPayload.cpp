@@ -48,7 +48,7 @@ QByteArray Build(const QString &text, int mode, uint32_t style)
     return payload;
 }
 
-int CutLength(const QByteArray &bytes, int limit, int mode)
+int CutLength(QByteArrayView bytes, int limit, int mode)
 {
     int n = int(std::min<qsizetype>(bytes.size(), limit));
     if (n == bytes.size())
@@ -75,10 +75,12 @@ QString Read(const uint8_t *data, uint16_t length, int mode)
 {
     if (!data || length <= 4)
         return {};
-    const QByteArray bytes(reinterpret_cast<const char *>(data) + 4, length - 4);
-    const QByteArray text = bytes.left(CutLength(bytes, kMaxTextBytes, mode));
+    // Read in place: nothing of the payload is copied before its text is converted.
+    const QByteArrayView bytes(reinterpret_cast<const char *>(data) + 4, length - 4);
+    const QByteArrayView text = bytes.first(CutLength(bytes, kMaxTextBytes, mode));
     if (mode == kWideMode) {
         QString wide;
+        wide.reserve(text.size() / 2);
         for (int i = 0; i + 1 < text.size(); i += 2) {
             const char16_t c = char16_t(uint8_t(text[i]) | (uint8_t(text[i + 1]) << 8));
             if (c == 0)
@@ -88,7 +90,7 @@ QString Read(const uint8_t *data, uint16_t length, int mode)
         return wide.isNull() ? QStringLiteral("") : wide;
     }
     const qsizetype end = text.indexOf('\0');
-    const QByteArray narrow = end < 0 ? text : text.left(end);
+    const QByteArray narrow = QByteArray::fromRawData(text.data(), end < 0 ? text.size() : end);
     const QString wide = mode == CTextConvert::ModeUtf8 ? CTextConvert::Utf8ToWide(narrow)
                                                         : CTextConvert::ToCString(narrow);
     return wide.isNull() ? QStringLiteral("") : wide;

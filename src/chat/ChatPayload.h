@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -30,6 +31,6 @@ QByteArray Build(const QString &text, int mode, uint32_t style = 0);
 // carries no text (4 bytes or fewer).
 QString Read(const uint8_t *data, uint16_t length, int mode);
 // The largest count of bytes <= limit that ends on a character boundary of the mode.
-int CutLength(const QByteArray &bytes, int limit, int mode);
+int CutLength(QByteArrayView bytes, int limit, int mode);
 
 } // namespace ChatPayload

@@ -58,8 +58,7 @@ CDlgSystemChat::CDlgSystemChat(QWidget *parent)
 
 void CDlgSystemChat::AddMessage(const QString &text)
 {
-    m_pending.push_back({QStringLiteral("%1: (%2)").arg(GetLangString(kTextLabel), TimeText()),
-                         text});
+    m_pending.push_back({HeaderText(), text});
     if (m_pending.size() > size_t(kMaxNotes))
         m_pending.pop_front();
     if (m_nBatch == 0 && isVisible())
@@ -124,15 +123,18 @@ void CDlgSystemChat::ScrollToEnd()
     m_bScrolling = false;
 }
 
-QString CDlgSystemChat::TimeText()
+QString CDlgSystemChat::HeaderText()
 {
-    // The local time's text changes once a second: made again only then.
+    // A crowd's notices share their header: it changes once a second.
     const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
-    if (second != m_nTimeSecond || m_timeText.isEmpty()) {
+    const QString label = GetLangString(kTextLabel);
+    if (second != m_nTimeSecond || m_header.isEmpty() || label != m_headerLabel) {
         m_nTimeSecond = second;
-        m_timeText = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+        m_headerLabel = label;
+        m_header = QStringLiteral("%1: (%2)").arg(
+            label, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
     }
-    return m_timeText;
+    return m_header;
 }
 
 QString CDlgSystemChat::PlainText() const

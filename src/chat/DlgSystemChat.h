@@ -46,7 +46,8 @@ private:
     // Puts the waiting notices into the text box in one edit; the oldest over the limit go.
     void FlushPending();
     void ScrollToEnd();
-    QString TimeText();
+    // "label: (time)", made again only when the clock's second or the label changes.
+    QString HeaderText();
 
     CQvPngButton *m_pClose = nullptr;
     QTextEdit *m_pText = nullptr;
@@ -57,5 +58,6 @@ private:
     bool m_bScrolling = false;
     std::deque<Notice> m_pending;   // at most kMaxNotes
     qint64 m_nTimeSecond = -1;
-    QString m_timeText;
+    QString m_headerLabel;
+    QString m_header;
 };

@@ -1,20 +1,9 @@
 #include "conference/ParticipantItem.h"
 
 #include "foundation/TextConvert.h"
+#include "interfaces/RecordText.h"
 
 #include <cstring>
-
-namespace {
-
-QString BoundedName(const char16_t *field)
-{
-    int n = 0;
-    while (n < ParticipantItem::kNameLength && field[n] != 0)
-        ++n;
-    return QString::fromUtf16(field, n);
-}
-
-} // namespace
 
 ParticipantItem ParticipantItem::FromRecord(const ST_USER_ITEM_DEPT &record)
 {
@@ -30,7 +19,7 @@ ParticipantItem ParticipantItem::FromRecord(const ST_USER_ITEM_DEPT &record)
 
 void ParticipantItem::Refresh(const ST_USER_ITEM_DEPT &record)
 {
-    name = BoundedName(record.name);
+    name = RecordText::Wide(record.name);
     kind = record.kind;
     presenter = record.byte80;
     speak = record.floorState;

@@ -11,9 +11,6 @@
 // record that the trees show and act on. Each tree holds its own copies.
 struct ParticipantItem
 {
-    // The display name field of the record holds at most this many characters.
-    static constexpr int kNameLength = 32;
-
     uint16_t userId = 0;           // channel bits clear
     QString name;
     uint8_t kind = 0;              // 0 and 5 are the chair kinds, 5 a temporary administrator

@@ -4,6 +4,8 @@
 
 #include "foundation/ConfigManger.h"
 
+#include <algorithm>
+
 namespace RoomText {
 
 QString Fill(const QString &text, const QStringList &values)
@@ -61,12 +63,28 @@ QString ShortName(const QString &name)
 QString UserLine(const QString &lead, const QString &name, uint16_t userId,
                  const QString &tail)
 {
-    // "lead name(id) tail", put together without parsing a pattern (each of a crowd's
-    // newcomers has his line).
-    QString line;
-    line.reserve(lead.size() + name.size() + tail.size() + 9);
-    line.append(lead).append(u' ').append(name).append(u'(').append(QString::number(userId));
-    line.append(QLatin1String(") ")).append(tail);
+    // "lead name(id) tail", written in one go into a string of its final size (each of a
+    // crowd's newcomers has his line).
+    char16_t digits[5];
+    qsizetype count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + userId % 10);
+        userId = uint16_t(userId / 10);
+    } while (userId != 0);
+    QString line(lead.size() + name.size() + tail.size() + count + 4, Qt::Uninitialized);
+    QChar *out = line.data();
+    const auto put = [&out](QStringView text) {
+        out = std::copy(text.begin(), text.end(), out);
+    };
+    put(lead);
+    *out++ = u' ';
+    put(name);
+    *out++ = u'(';
+    while (count > 0)
+        *out++ = digits[--count];
+    *out++ = u')';
+    *out++ = u' ';
+    put(tail);
     return line;
 }
 

@@ -12,13 +12,15 @@
 // write cuts the text so that the field always keeps a terminator.
 namespace RecordText {
 
+// The field's units as they stand: a record's text is in the machine's own byte order, so a
+// first unit that looks like a byte-order mark is a character like any other.
 template<std::size_t N>
 QString Wide(const char16_t (&field)[N])
 {
     std::size_t n = 0;
     while (n < N && field[n] != 0)
         ++n;
-    return QString::fromUtf16(field, qsizetype(n));
+    return QString(reinterpret_cast<const QChar *>(field), qsizetype(n));
 }
 
 template<std::size_t N>

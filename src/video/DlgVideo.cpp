@@ -132,11 +132,6 @@ void CDlgVideo::SetSourceId(uint16_t id)
     update();
 }
 
-uint16_t CDlgVideo::GetSourceId() const
-{
-    return m_wSourceId.load();
-}
-
 void CDlgVideo::SetStreamId(uint16_t id, bool stop)
 {
     uint16_t previous = 0;

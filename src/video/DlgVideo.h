@@ -55,7 +55,8 @@ public:
     int GetKind() const { return m_nKind; }
 
     void SetSourceId(uint16_t id);
-    uint16_t GetSourceId() const;
+    // Read for every window in the layout's searches: kept inline.
+    uint16_t GetSourceId() const { return m_wSourceId.load(); }
     void SetStreamId(uint16_t id, bool stop);
     uint16_t GetStreamId() const;
     // The caption handle the media object gave for the source; 0 clears.

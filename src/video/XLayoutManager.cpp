@@ -317,10 +317,16 @@ HWND XLayoutManager::AddVideo(uint16_t mediaId, uint32_t renderTag, ST_SYNCWNDLA
                         mediaId, n, HandleValue(m_videos[size_t(n)]->GetSafeHwnd()));
         }
     }
+    // One pass finds the window that already shows the video and the first free one, which
+    // is taken only when neither a window showing it nor the old layout's place for it is.
+    int freeIndex = -1;
     if (n < 0) {
         for (int i = 0; i < kVideoWindows; ++i) {
-            CDlgVideo *window = m_videos[size_t(i)];
-            if (window && window->GetSourceId() == mediaId && !IsReserved(window)) {
+            CDlgVideo *window = m_videos[size_t(i)].data();
+            if (!window)
+                continue;
+            const uint16_t sourceId = window->GetSourceId();
+            if (sourceId == mediaId && !IsReserved(window)) {
                 n = i;
                 QV_LOG_INFO("XLayoutManager::AddVideo:已接收了该视频wMediaID:%d, n:%d hWnd=0x%llx",
                             mediaId, n, HandleValue(window->GetSafeHwnd()));
@@ -328,6 +334,9 @@ HWND XLayoutManager::AddVideo(uint16_t mediaId, uint32_t renderTag, ST_SYNCWNDLA
                     record->wVideoUserID[i] = mediaId;
                 break;
             }
+            if (sourceId == 0 && freeIndex < 0 && !IsHandleInUse(window->GetSafeHwnd())
+                && !IsReserved(window))
+                freeIndex = i;
         }
     }
     if (n < 0 && !IsSyncedLayout() && leadId != 0) {
@@ -346,18 +355,11 @@ HWND XLayoutManager::AddVideo(uint16_t mediaId, uint32_t renderTag, ST_SYNCWNDLA
             break;
         }
     }
-    if (n < 0) {
-        for (int i = 0; i < kVideoWindows; ++i) {
-            CDlgVideo *window = m_videos[size_t(i)];
-            if (window && window->GetSourceId() == 0 && !IsHandleInUse(window->GetSafeHwnd()) &&
-                !IsReserved(window)) {
-                n = i;
-                Assign(i, mediaId, renderTag, record);
-                QV_LOG_INFO("XLayoutManager::AddVideo:接收视频wMediaID:%d, n:%d hWnd=0x%llx",
-                            mediaId, n, HandleValue(window->GetSafeHwnd()));
-                break;
-            }
-        }
+    if (n < 0 && freeIndex >= 0) {
+        n = freeIndex;
+        Assign(n, mediaId, renderTag, record);
+        QV_LOG_INFO("XLayoutManager::AddVideo:接收视频wMediaID:%d, n:%d hWnd=0x%llx", mediaId, n,
+                    HandleValue(m_videos[size_t(n)]->GetSafeHwnd()));
     }
     if (n < 0)
         return nullptr;

@@ -331,4 +331,27 @@ TEST(RoomTextTest, ShortName)
               QStringLiteral("1234567890...23456"));
 }
 
+TEST(RoomTextTest, UserLineNamesTheParticipantAndHisId)
+{
+    struct Case
+    {
+        QString lead;
+        QString name;
+        uint16_t id;
+        QString tail;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Participant"), QStringLiteral("Ann"), 20008, QStringLiteral("entered"),
+         QStringLiteral("Participant Ann(20008) entered")},
+        {QStringLiteral("参会者"), QStringLiteral("李四"), 8, QStringLiteral("离开"),
+         QStringLiteral("参会者 李四(8) 离开")},
+        {QString(), QString(), 0, QString(), QStringLiteral(" (0) ")},
+        {QStringLiteral("a"), QStringLiteral("b"), 65535, QStringLiteral("c"),
+         QStringLiteral("a b(65535) c")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RoomText::UserLine(c.lead, c.name, c.id, c.tail), c.expected) << c.id;
+}
+
 } // namespace

@@ -32,4 +32,22 @@ TEST(RecordTextTest, WritesKeepATerminator)
     EXPECT_EQ(RecordText::Narrow(invite.confName), QByteArray("Weekly"));
 }
 
+TEST(RecordTextTest, NamesReadBackAsWritten)
+{
+    // A record's text is in the machine's byte order: a first unit that looks like a
+    // byte-order mark is part of the name, never a reason to drop it or swap the rest.
+    const QString names[] = {
+        QStringLiteral("Guest 12"),
+        QString(QChar(0xFEFF)) + QStringLiteral("Ann"),
+        QString(QChar(0xFFFE)) + QStringLiteral("Bob"),
+        QString::fromUtf16(u"\u674E\u56DB"),
+        QString(),
+    };
+    for (const QString &name : names) {
+        ST_USER_ITEM_DEPT user{};
+        RecordText::SetWide(user.name, name);
+        EXPECT_EQ(RecordText::Wide(user.name), name) << name.size();
+    }
+}
+
 } // namespace
