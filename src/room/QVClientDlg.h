@@ -154,6 +154,11 @@ public:
     CQVClientDlg(uint32_t confId, const QString &confName, QWidget *parent = nullptr);
     ~CQVClientDlg() override;
 
+    // Has the skin pictures that the room's windows load while they are made decoded on a
+    // thread while the program still starts and logs in (a start by command line goes straight
+    // into the room: about 140 pictures, 4 ms of the room's start).
+    static void DecodeImagesAhead();
+
     uint32_t GetConfId() const override { return m_confId; }
     const QString &GetConfName() const { return m_strConfName; }
     void SetController(IRoomController *controller) { m_pController = controller; }
