@@ -19,6 +19,7 @@
 #include "login/DlgLogin.h"
 #include "media/MediaManagerOnFirstUse.h"
 #include "media/XMediaManager.h"
+#include "room/QVClientDlg.h"
 #include "ui/DlgPopMsg.h"
 
 #include <QApplication>
@@ -90,9 +91,12 @@ bool ZAROdererUve::InitInstance(const QStringList &arguments)
     QApplication::setFont(g_fontDefault);
     config.LoadSkinConfig();
     // Without a command line the log-in window comes first: its pictures are decoded while
-    // the room controller and the start-up window are made.
+    // the room controller and the start-up window are made. With one the room comes first:
+    // its pictures are decoded while the program logs in.
     if (arguments.size() < 2)
         CDlgLogin::DecodeImagesAhead();
+    else
+        CQVClientDlg::DecodeImagesAhead();
 
     g_pdlgMain = new XMainFrame();
     g_pHandleManager = new XHandleManager();

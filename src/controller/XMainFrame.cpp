@@ -15,6 +15,7 @@
 #include "interfaces/CsAnonymousId.h"
 #include "interfaces/RecordText.h"
 #include "login/IStartupWindow.h"
+#include "media/MediaBackendAhead.h"
 #include "media/MediaCommandHandler.h"
 #include "media/MediaManagerOnFirstUse.h"
 #include "media/XMediaManager.h"
@@ -88,6 +89,8 @@ bool XMainFrame::OpenRoom(uint32_t confId, const QString &confName)
     // document-sharing libraries, in this order: they are loaded meanwhile.
     m_librariesAhead = ModuleLoader::LoadAhead(
         {ModuleKind::ScreenBoard, ModuleKind::Media, ModuleKind::DocShare});
+    if (!m_mediaBackendAhead.joinable())
+        m_mediaBackendAhead = LoadMediaBackendAhead();
     m_room = new CQVClientDlg(confId, confName);
     m_room->setAttribute(Qt::WA_DeleteOnClose, false);
     m_room->SetOnLeave([this] { CloseRoom(!m_bTearingDown); });

@@ -685,6 +685,8 @@ private:
     std::unique_ptr<XDocManager> m_pDocManager;
     // The module libraries that the room's start loads, loaded ahead while its windows are made.
     std::jthread m_librariesAhead;
+    // Qt Multimedia's backend, which the room's device lists need, loaded ahead alike.
+    std::jthread m_mediaBackendAhead;
     // Owned by the control bar, as its child.
     QPointer<CDlgDocPageTab> m_pDocTabs;
     std::mutex m_docCaptionMutex;

@@ -60,6 +60,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace {
 
@@ -279,15 +280,7 @@ void CQVClientDlg::InitWindows()
     m_pStatusBar->RefreshButtons();
     m_pStatusBar->show();
 
-    m_pFullDock = std::make_unique<CDlgFullDockX>(this);
-    m_pFullDock->Create();
-    m_pFullDock->ShowWindow(SW_HIDE);
-    m_pExpand = std::make_unique<CDlgExpand>(this, m_pFullDock.get());
-    m_pExpand->Create();
-    m_pExpand->ShowWindow(SW_HIDE);
-    const int sw = ScreenSize().width();
-    m_pFullDock->setGeometry(int((sw - 448 * g_fExchangePW) / 2), 10, Scaled(448), Scaled(60));
-    m_pExpand->setGeometry(int((sw - 81 * g_fExchangePW) / 2), 2, Scaled(81), Scaled(41));
+    // The full-screen bar and its slide tab are made after the room's first frame.
     m_pUserList->SetPageSink([this](int page) {
         if (m_pFullDock)
             m_pFullDock->SetUserListPage(page == CDlgUserList::UsersPage);
@@ -304,8 +297,6 @@ void CQVClientDlg::InitWindows()
     m_pShareSet = std::make_unique<CDlgScreenShareSet>(this);
     if (!m_pMediaDialogs)
         m_pMediaDialogs = std::make_unique<CRoomMediaDialogs>(*this);
-    m_pTestAVideo = std::make_unique<CDlgTestAVideo>(m_pMediaDialogs.get(), this);
-    m_pTestAVideo->hide();
 
     m_tips.SetRoomWindow(this);
     m_tips.SetBackgroundImage(CConfigManger::Instance().LoadPNG(920));
@@ -321,6 +312,58 @@ void CQVClientDlg::InitWindows()
     QObject::connect(m_pDeviceWatch.get(), &QMediaDevices::videoInputsChanged, this,
                      devicesChanged);
     QV_LOG_INFO("init window over");
+}
+
+void CQVClientDlg::MakeLaterWindows()
+{
+    MakeFullDock();
+    MakeTestDialog();
+}
+
+void CQVClientDlg::MakeFullDock()
+{
+    // Not before the room's windows, nor after them.
+    if (m_pFullDock || !m_pStatusBar || !m_pUserList)
+        return;
+    m_pFullDock = std::make_unique<CDlgFullDockX>(this);
+    m_pFullDock->Create();
+    m_pFullDock->ShowWindow(SW_HIDE);
+    m_pExpand = std::make_unique<CDlgExpand>(this, m_pFullDock.get());
+    m_pExpand->Create();
+    m_pExpand->ShowWindow(SW_HIDE);
+    const int sw = ScreenSize().width();
+    m_pFullDock->setGeometry(int((sw - 448 * g_fExchangePW) / 2), 10, Scaled(448), Scaled(60));
+    m_pExpand->setGeometry(int((sw - 81 * g_fExchangePW) / 2), 2, Scaled(81), Scaled(41));
+    // What the bar shows of the room so far: the floating list's page, the device mode.
+    if (m_pUserList->IsFloating())
+        m_pFullDock->SetUserListPage(m_pUserList->GetPage() == CDlgUserList::UsersPage);
+    m_pStatusBar->RefreshButtons();
+}
+
+void CQVClientDlg::MakeTestDialog()
+{
+    if (m_pTestAVideo || !m_pMediaDialogs || !m_pStatusBar)
+        return;
+    m_pTestAVideo = std::make_unique<CDlgTestAVideo>(m_pMediaDialogs.get(), this);
+    m_pTestAVideo->hide();
+}
+
+CDlgFullDockX *CQVClientDlg::GetFullDock()
+{
+    MakeFullDock();
+    return m_pFullDock.get();
+}
+
+CDlgExpand *CQVClientDlg::GetExpand()
+{
+    MakeFullDock();
+    return m_pExpand.get();
+}
+
+CDlgTestAVideo *CQVClientDlg::GetTestDialog()
+{
+    MakeTestDialog();
+    return m_pTestAVideo.get();
 }
 
 void CQVClientDlg::ReleaseWindows()
@@ -573,5 +616,10 @@ CDlgMgrChatGroup *CQVClientDlg::GetChatGroupDialog()
 
 void CQVClientDlg::PaintBackground(QPainter &painter)
 {
+    // What the first frame does not show is made once it is on the screen.
+    if (!m_bLaterWindowsQueued) {
+        m_bLaterWindowsQueued = true;
+        QTimer::singleShot(0, this, [this] { MakeLaterWindows(); });
+    }
     painter.fillRect(rect(), ColorFromRef(0xF9F9F9));
 }

@@ -154,6 +154,11 @@ public:
     CQVClientDlg(uint32_t confId, const QString &confName, QWidget *parent = nullptr);
     ~CQVClientDlg() override;
 
+    // Has the skin pictures that the room's windows load while they are made decoded on a
+    // thread while the program still starts and logs in (a start by command line goes straight
+    // into the room: about 140 pictures, 4 ms of the room's start).
+    static void DecodeImagesAhead();
+
     uint32_t GetConfId() const override { return m_confId; }
     const QString &GetConfName() const { return m_strConfName; }
     void SetController(IRoomController *controller) { m_pController = controller; }
@@ -182,6 +187,11 @@ public:
 
     // ---- Window (QVClientDlg.cpp)
     void InitWindows();
+    // The windows that the room's first frame does not show, made once it is drawn (or when
+    // one of them is first needed).
+    void MakeLaterWindows();
+    void MakeFullDock();
+    void MakeTestDialog();
     void ReleaseWindows();
     void OnClose();
     void UpdateTitle() override;
@@ -213,7 +223,9 @@ public:
     // A command of the more panel's meeting-management panel (32772 ... 32783).
     void OnMeetingCommand(UINT id);
     void OnShareButton(int id);
-    CDlgFullDockX *GetFullDock() const { return m_pFullDock.get(); }
+    // The full-screen bar and its slide tab are made right after the room's first frame, or
+    // when first asked for before (null before the room's windows and after them).
+    CDlgFullDockX *GetFullDock();
     // IFullDockHost: what the full-screen bar asks of the room (QVClientDlgFullDock.cpp).
     uint8_t DockStateByte() const override;
     uint8_t DockViewState() const override;
@@ -235,7 +247,7 @@ public:
     QRect SlideTabButtonRect() const override;
     void PostSlideTabCommand(unsigned command) override;
     void HideSlideTab() override;
-    CDlgExpand *GetExpand() const { return m_pExpand.get(); }
+    CDlgExpand *GetExpand();
     CDlgFileList *GetFileList() const { return m_pFileList.get(); }
     CDlgFileLocalUpInfo *GetLocalUpInfo() const { return m_pLocalUpInfo.get(); }
     CDlgScreenShareSet *GetScreenShareSet() const { return m_pShareSet.get(); }
@@ -264,8 +276,9 @@ public:
     // ---- Media dialogs (QVClientDlgDevices.cpp)
     // The device dialog, created hidden on first use; it knows the own user id.
     CDlgDevice *GetDeviceDialog();
-    // The audio/video test, created hidden with the room's windows (null before and after).
-    CDlgTestAVideo *GetTestDialog() const { return m_pTestAVideo.get(); }
+    // The audio/video test, made hidden right after the room's first frame, or when first
+    // asked for before (null before the room's windows and after them).
+    CDlgTestAVideo *GetTestDialog();
     void ShowTestDialog();
     // ISysSetRoom: the settings page's buttons.
     void ShowAudioVideoTest() override { ShowTestDialog(); }
@@ -447,6 +460,8 @@ private:
     FileDialogFn m_fileDialog;
     bool m_bLeft = false;
     bool m_bClosing = false;
+    // MakeLaterWindows is queued once, by the room's first paint.
+    bool m_bLaterWindowsQueued = false;
     bool m_bAsking = false; // the close's question is open
     bool m_bLeaveWithoutAsking = false;
 

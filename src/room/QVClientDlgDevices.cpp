@@ -35,6 +35,6 @@ void CQVClientDlg::HideDeviceSettings()
 
 void CQVClientDlg::ShowTestDialog()
 {
-    if (m_pTestAVideo)
-        m_pTestAVideo->ShowCentered();
+    if (CDlgTestAVideo *test = GetTestDialog())
+        test->ShowCentered();
 }

@@ -126,6 +126,8 @@ void CQVClientDlg::SetFullScreen(uint32_t on)
     // While the room covers the screen, the window manager keeps it above every other window
     // but its own: the full-screen bar and the slide tab become the room's for that time, so
     // that they stay above it (and take their clicks).
+    if (on)
+        MakeFullDock();
     winId();
     for (QWidget *companion : {static_cast<QWidget *>(m_pFullDock.get()),
                                static_cast<QWidget *>(m_pExpand.get())}) {
@@ -179,11 +181,14 @@ void CQVClientDlg::UpdateZOrder(uint32_t fullScreen)
             m_pFullDock->hide();
         if (m_pExpand)
             m_pExpand->hide();
-    } else if (!isMinimized()) {
-        if (m_pExpand)
-            m_pExpand->ShowAtTop();
-    } else if (m_pFullDock) {
-        m_pFullDock->RefreshButtons();
+    } else {
+        MakeFullDock();
+        if (!isMinimized()) {
+            if (m_pExpand)
+                m_pExpand->ShowAtTop();
+        } else if (m_pFullDock) {
+            m_pFullDock->RefreshButtons();
+        }
     }
     update();
 }
@@ -483,6 +488,7 @@ void CQVClientDlg::OnSizeChanged()
     if (isMinimized()) {
         // While the own screen is shared the bar stays where it is docked, with its tab.
         if (DockStateByte() == 1) {
+            MakeFullDock();
             if (m_pExpand)
                 m_pExpand->ShowWindowChecked(SW_SHOW);
         } else {

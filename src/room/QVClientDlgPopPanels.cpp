@@ -32,11 +32,12 @@ void CQVClientDlg::ShowClapPanel(const QPoint &globalTopLeft)
     panel->Redraw(TRUE);
 }
 
-// The more and share panels belong to the full-screen bar, which the room makes with its
-// windows; the room refreshes them by role and receives their presses.
+// The more and share panels belong to the full-screen bar, which the room makes after its
+// first frame or when one of them is first asked for; the room refreshes them by role and
+// receives their presses.
 CDlgPopMore *CQVClientDlg::GetMorePanel()
 {
-    if (!m_pFullDock)
+    if (!GetFullDock())
         return nullptr;
     CDlgPopMore *more = m_pFullDock->MorePanel();
     RefreshDockPanels(more, nullptr);
@@ -51,7 +52,7 @@ void CQVClientDlg::ShowMorePanel(const QPoint &globalTopLeft)
 
 CDlgPopShare *CQVClientDlg::GetSharePanel()
 {
-    if (!m_pFullDock)
+    if (!GetFullDock())
         return nullptr;
     CDlgPopShare *share = m_pFullDock->SharePanel();
     RefreshDockPanels(nullptr, share);

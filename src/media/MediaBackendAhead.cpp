@@ -1,0 +1,9 @@
+#include "media/MediaBackendAhead.h"
+
+#include <QCameraDevice>
+#include <QMediaDevices>
+
+std::jthread LoadMediaBackendAhead()
+{
+    return std::jthread([] { QMediaDevices::videoInputs(); });
+}
