@@ -7,6 +7,7 @@ class IDocShare;
 class IDsManager;
 class IImManager;
 class IMultimedia;
+class ISerialLine;
 class IWebManager;
 
 // The module libraries, the file names they are loaded from and the names of their exported
@@ -29,6 +30,7 @@ enum class ModuleKind {
     ScreenBoard,
     SpeedTest,
     Multimedia,
+    SerialPort,
 };
 
 struct ModuleExport
@@ -74,6 +76,10 @@ inline constexpr ModuleExport kModuleExports[] = {
     // The program's own sound and device functions (IMultimedia.h), loaded when first asked
     // rather than with the program; its one object lives until the process ends.
     {ModuleKind::Multimedia, "Multimedia", "libqvmultimedia.so", "QV_CreateMultimedia", nullptr},
+    // The program's own serial lines for the cameras (ISerialLine.h), loaded when a line is
+    // first opened.
+    {ModuleKind::SerialPort, "SerialPort", "libqvserialport.so", "QV_CreateSerialLine",
+     "QV_ReleaseSerialLine"},
 };
 
 constexpr const ModuleExport &ModuleExportFor(ModuleKind kind)
@@ -110,3 +116,5 @@ template<>
 struct ModuleTraits<IDocShare> { static constexpr ModuleKind kind = ModuleKind::DocShare; };
 template<>
 struct ModuleTraits<IMultimedia> { static constexpr ModuleKind kind = ModuleKind::Multimedia; };
+template<>
+struct ModuleTraits<ISerialLine> { static constexpr ModuleKind kind = ModuleKind::SerialPort; };
