@@ -61,10 +61,18 @@ bool ZAROdererUve::InitInstance(const QStringList &arguments)
         return false;
     }
     // The module libraries that the room controller and the start-up window load before the
-    // log-in window are loaded meanwhile.
-    m_librariesAhead = ModuleLoader::LoadAhead({ModuleKind::ScreenShare, ModuleKind::CsManager,
-                                                ModuleKind::DsManager, ModuleKind::ImManager,
-                                                ModuleKind::WebManager});
+    // log-in window are loaded meanwhile. A command line goes straight on into a room, whose
+    // windows need the multimedia library (with Qt Multimedia and the sound libraries it
+    // brings): it comes next on the same thread. The log-in window needs none of it.
+    if (arguments.size() < 2) {
+        m_librariesAhead = ModuleLoader::LoadAhead({ModuleKind::ScreenShare, ModuleKind::CsManager,
+                                                    ModuleKind::DsManager, ModuleKind::ImManager,
+                                                    ModuleKind::WebManager});
+    } else {
+        m_librariesAhead = ModuleLoader::LoadAhead({ModuleKind::ScreenShare, ModuleKind::CsManager,
+                                                    ModuleKind::DsManager, ModuleKind::ImManager,
+                                                    ModuleKind::WebManager, ModuleKind::Multimedia});
+    }
     CrashHandler::Install(config.GetDataDir());
     config.DetectWindowsVersion();
     config.LoadLanguage();

@@ -1,4 +1,5 @@
 #include "app/QVClientApp.h"
+#include "foundation/ConfigManger.h"
 
 #include <QApplication>
 
@@ -33,10 +34,14 @@ int main(int argc, char *argv[])
 
     // Reading the system's font set-up takes several milliseconds that the log-in window's
     // first text would wait for: it is read on a thread of its own while the application
-    // connects to the display.
+    // connects to the display. So is the data folder with the settings: its write check makes
+    // and removes a folder and a file, which waits for the disk (up to 20 ms on a disk that
+    // discards freed blocks at once).
     std::thread fontSetUp([] { FcInit(); });
+    std::thread settingsAhead([] { CConfigManger::Instance(); });
     QApplication app(argc, argv);
     fontSetUp.join();
+    settingsAhead.join();
     QApplication::setQuitOnLastWindowClosed(false);
 
     ZAROdererUve client;

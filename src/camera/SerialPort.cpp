@@ -3,32 +3,7 @@
 #include "camera/SerialPortDevice.h"
 #include "foundation/Log.h"
 
-#include <QSerialPort>
 #include <QThread>
-
-namespace {
-
-QSerialPort::Parity ToParity(std::uint32_t parity)
-{
-    switch (parity) {
-    case 0: return QSerialPort::NoParity;
-    case 1: return QSerialPort::OddParity;
-    case 2: return QSerialPort::EvenParity;
-    case 3: return QSerialPort::MarkParity;
-    default: return QSerialPort::SpaceParity;
-    }
-}
-
-QSerialPort::StopBits ToStopBits(std::uint32_t stopBits)
-{
-    if (stopBits == 1)
-        return QSerialPort::OneStop;
-    if (stopBits == 2)
-        return QSerialPort::TwoStop;
-    return QSerialPort::OneAndHalfStop;
-}
-
-} // namespace
 
 CSerialPort::CSerialPort() = default;
 
@@ -48,7 +23,7 @@ int CSerialPort::OpenDevice(const QString &devicePath, const QString &portName,
 {
     if (m_isOpen)
         Close();
-    m_port.reset();
+    m_line.Reset();
     m_lastError.clear();
 
     m_portName = portName;
@@ -61,27 +36,21 @@ int CSerialPort::OpenDevice(const QString &devicePath, const QString &portName,
     if (devicePath.isEmpty())
         return Fail(QStringLiteral("open comm failed:%1 (no device for this port)").arg(portName));
 
-    m_port = std::make_unique<QSerialPort>();
-    m_port->setPortName(devicePath);
-    if (!m_port->open(QIODevice::ReadWrite)) {
-        const QString reason = m_port->errorString();
-        m_port.reset();
-        return Fail(QStringLiteral("open comm failed:%1 (%2: %3)")
-                        .arg(portName, devicePath, reason));
+    m_line = CreateModuleObject<ISerialLine>();
+    if (!m_line) {
+        return Fail(QStringLiteral("open comm failed:%1 (%2: the serial-port library cannot be "
+                                   "loaded)")
+                        .arg(portName, devicePath));
     }
-
-    m_port->setReadBufferSize(kQueueSize);
-    m_port->clear(QSerialPort::AllDirections);
-
-    const bool applied = m_port->setBaudRate(static_cast<qint32>(baudRate))
-                         && m_port->setDataBits(QSerialPort::Data8)
-                         && m_port->setStopBits(ToStopBits(m_stopBits))
-                         && m_port->setParity(ToParity(m_parity))
-                         && m_port->setFlowControl(QSerialPort::NoFlowControl);
-    if (!applied) {
-        const QString reason = m_port->errorString();
-        m_port->close();
-        m_port.reset();
+    QString reason;
+    const int opened = m_line->Open(devicePath, baudRate, m_parity, m_stopBits, kQueueSize,
+                                    &reason);
+    if (opened != 0) {
+        m_line.Reset();
+        if (opened == 1) {
+            return Fail(QStringLiteral("open comm failed:%1 (%2: %3)")
+                            .arg(portName, devicePath, reason));
+        }
         return Fail(QStringLiteral("set comm state failed:%1 (%2 baud: %3)")
                         .arg(portName)
                         .arg(baudRate)
@@ -99,19 +68,14 @@ int CSerialPort::Write(const void *bytes, std::uint32_t length)
     if (!m_isOpen)
         return 0;
 
-    m_port->clear(QSerialPort::Input);
+    m_line->ClearInput();
     QThread::msleep(kPauseBeforeWriteMs);
 
-    const qint64 written = m_port->write(static_cast<const char *>(bytes), length);
-    bool ok = written == static_cast<qint64>(length);
-    while (ok && m_port->bytesToWrite() > 0)
-        ok = m_port->waitForBytesWritten(kWriteTimeoutMs);
+    QString reason;
+    const bool ok = m_line->Write(bytes, length, kWriteTimeoutMs, &reason);
     if (!ok) {
-        m_lastError = QStringLiteral("write comm failed:%1 (%2)")
-                          .arg(m_portName, m_port->errorString());
+        m_lastError = QStringLiteral("write comm failed:%1 (%2)").arg(m_portName, reason);
         QV_LOG_WARN("%s", qUtf8Printable(m_lastError));
-        m_port->clearError();
-        m_port->clear(QSerialPort::Output);
     }
 
     QThread::msleep(kPauseAfterWriteMs);
@@ -124,29 +88,18 @@ std::uint32_t CSerialPort::Read(void *buffer, std::uint32_t length)
         return 0;
 
     QThread::msleep(kPauseBeforeReadMs);
-    m_port->clearError();
+    m_line->ClearError();
     if (length == 0)
         return 0;
-
-    if (m_port->bytesAvailable() == 0 && !m_port->waitForReadyRead(kReadTimeoutMs)) {
-        m_port->clearError();
-        return 0;
-    }
-    const qint64 got = m_port->read(static_cast<char *>(buffer), length);
-    if (got < 0) {
-        m_port->clearError();
-        return 0;
-    }
-    return static_cast<std::uint32_t>(got);
+    return m_line->Read(buffer, length, kReadTimeoutMs);
 }
 
 void CSerialPort::Close()
 {
     if (!m_isOpen)
         return;
-    m_port->clear(QSerialPort::AllDirections);
-    m_port->close();
-    m_port.reset();
+    m_line->Close();
+    m_line.Reset();
     m_isOpen = false;
 }
 

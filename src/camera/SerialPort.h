@@ -1,15 +1,16 @@
 #pragma once
 
+#include "interfaces/ISerialLine.h"
+#include "interfaces/ModuleObject.h"
+
 #include <QString>
 
 #include <cstdint>
-#include <memory>
-
-class QSerialPort;
 
 // A blocking serial line for the camera protocols: each write waits until its bytes are out
 // and pauses around them (20 ms before, 120 ms after) so that slow camera controllers keep
-// up; each read pauses 50 ms first. The object belongs to the thread that opens it.
+// up; each read pauses 50 ms first. The object belongs to the thread that opens it. The line is
+// one of the serial-port library's, loaded when a line is first opened.
 class CSerialPort
 {
 public:
@@ -53,7 +54,7 @@ public:
 private:
     bool Fail(const QString &text);
 
-    std::unique_ptr<QSerialPort> m_port;
+    ModuleObject<ISerialLine> m_line;
     bool m_isOpen = false;
     QString m_portName;
     QString m_devicePath;

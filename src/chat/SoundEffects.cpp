@@ -5,8 +5,6 @@
 #include "foundation/Log.h"
 
 #include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
 
 #include <chrono>
 
@@ -43,7 +41,7 @@ const EffectInfo *Find(CSoundEffects::Effect effect)
 
 CSoundEffects::CSoundEffects(QObject *parent) : CWndT<QObject>(parent) {}
 
-// A sound still playing ends with its QSoundEffect.
+// A sound still playing ends with its player.
 CSoundEffects::~CSoundEffects() = default;
 
 CSoundEffects::Effect CSoundEffects::FromCode(char code)
@@ -87,22 +85,15 @@ bool CSoundEffects::PlayFile(const QString &path)
     if (m_play)
         return m_play(path);
     if (path.isEmpty()) {
-        if (m_sound)
-            m_sound->stop();
+        m_sound.Stop();
         return true;
     }
     if (!QFileInfo::exists(path)) {
-        if (m_sound)
-            m_sound->stop();
+        m_sound.Stop();
         QV_LOG_WARN("sound file missing: %s", qUtf8Printable(path));
         return false;
     }
-    if (!m_sound)
-        m_sound = std::make_unique<QSoundEffect>();
-    m_sound->stop();
-    m_sound->setSource(QUrl::fromLocalFile(path));
-    m_sound->play();
-    return true;
+    return m_sound.Play(path);
 }
 
 void CSoundEffects::Play(Effect effect, bool send)

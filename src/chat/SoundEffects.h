@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interfaces/SoundPlayer.h"
 #include "platform/WndCore.h"
 
 #include <QObject>
@@ -7,9 +8,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
-class QSoundEffect;
 
 // The four sound effects of the room's sound panel: the conference-start chime, intermission
 // music, applause and cheers. Playing an effect plays its sound file, writes a notice line and,
@@ -80,5 +79,5 @@ private:
     SoundPlayer m_play;
     Clock m_clock;
     ChangeSink m_changed;
-    std::unique_ptr<QSoundEffect> m_sound;
+    CSoundPlayer m_sound;
 };

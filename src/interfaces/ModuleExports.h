@@ -6,6 +6,8 @@ class ICsManager;
 class IDocShare;
 class IDsManager;
 class IImManager;
+class IMultimedia;
+class ISerialLine;
 class IWebManager;
 
 // The module libraries, the file names they are loaded from and the names of their exported
@@ -27,6 +29,8 @@ enum class ModuleKind {
     Camera320,
     ScreenBoard,
     SpeedTest,
+    Multimedia,
+    SerialPort,
 };
 
 struct ModuleExport
@@ -69,6 +73,13 @@ inline constexpr ModuleExport kModuleExports[] = {
     // The speed test of the relay-server choice (IVRDSpeedTest.h): two kinds of test objects.
     {ModuleKind::SpeedTest, "VRDSpeed", "libVRDSpeed.so", "VRDSpeed_CreateTestA",
      "VRDSpeed_DestroyTestA"},
+    // The program's own sound and device functions (IMultimedia.h), loaded when first asked
+    // rather than with the program; its one object lives until the process ends.
+    {ModuleKind::Multimedia, "Multimedia", "libqvmultimedia.so", "QV_CreateMultimedia", nullptr},
+    // The program's own serial lines for the cameras (ISerialLine.h), loaded when a line is
+    // first opened.
+    {ModuleKind::SerialPort, "SerialPort", "libqvserialport.so", "QV_CreateSerialLine",
+     "QV_ReleaseSerialLine"},
 };
 
 constexpr const ModuleExport &ModuleExportFor(ModuleKind kind)
@@ -103,3 +114,7 @@ template<>
 struct ModuleTraits<IWebManager> { static constexpr ModuleKind kind = ModuleKind::WebManager; };
 template<>
 struct ModuleTraits<IDocShare> { static constexpr ModuleKind kind = ModuleKind::DocShare; };
+template<>
+struct ModuleTraits<IMultimedia> { static constexpr ModuleKind kind = ModuleKind::Multimedia; };
+template<>
+struct ModuleTraits<ISerialLine> { static constexpr ModuleKind kind = ModuleKind::SerialPort; };

@@ -22,8 +22,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSoundEffect>
-#include <QUrl>
 
 CDlgConfCallIn *g_pDlgCallIn = nullptr;
 
@@ -161,10 +159,7 @@ void CDlgConfCallIn::PlayRing()
     const QString file = g_AppInfo.strSoundFile;
     if (file.isEmpty() || !QFileInfo::exists(file))
         return;
-    if (!m_ring)
-        m_ring = std::make_unique<QSoundEffect>();
-    m_ring->setSource(QUrl::fromLocalFile(file));
-    m_ring->play();
+    m_ring.Play(file);
 }
 
 void CDlgConfCallIn::StopRing()
@@ -173,8 +168,7 @@ void CDlgConfCallIn::StopRing()
         m_ringSink(false);
         return;
     }
-    if (m_ring)
-        m_ring->stop();
+    m_ring.Stop();
 }
 
 uint8_t CDlgConfCallIn::GetConfKind() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interfaces/SoundPlayer.h"
 #include "login/InviteFlow.h"
 #include "ui/DlgCommon.h"
 
@@ -9,7 +10,6 @@
 
 class CQvPngButton;
 class CTransparentStatic;
-class QSoundEffect;
 
 // The invitation pop-up: invitations queue and the oldest shows at the bottom right of the
 // screen with the inviter and the conference; each expires after 40 seconds. Accept joins the
@@ -98,7 +98,7 @@ private:
     CQvPngButton *m_pAccept;
     CQvPngButton *m_pDecline;
     CQvPngButton *m_pClose;
-    std::unique_ptr<QSoundEffect> m_ring;
+    CSoundPlayer m_ring;
     std::function<void(bool play)> m_ringSink;
 };
 

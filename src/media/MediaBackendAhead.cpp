@@ -1,9 +1,13 @@
 #include "media/MediaBackendAhead.h"
 
-#include <QCameraDevice>
-#include <QMediaDevices>
+#include "interfaces/IMultimedia.h"
+#include "interfaces/MultimediaLibrary.h"
 
 std::jthread LoadMediaBackendAhead()
 {
-    return std::jthread([] { QMediaDevices::videoInputs(); });
+    return std::jthread([] {
+        // Any device list loads the backend; the sound devices' is the one the library offers.
+        if (IMultimedia *multimedia = MultimediaLibrary::Get())
+            multimedia->AudioDeviceIds(1);
+    });
 }

@@ -8,12 +8,11 @@
 #include "foundation/TextConvert.h"
 #include "interfaces/IAudioEngine.h"
 #include "interfaces/IMediaChannel.h"
+#include "interfaces/IMultimedia.h"
 #include "interfaces/IVideoCapture.h"
+#include "interfaces/MultimediaLibrary.h"
 #include "media/DeviceNameList.h"
 #include "media/MediaManagerHost.h"
-
-#include <QAudioDevice>
-#include <QMediaDevices>
 
 #include <algorithm>
 #include <cstring>
@@ -66,17 +65,17 @@ void XMediaManager::EnumAudioEndpoints(QString &id, int &index, int flow, int mo
 {
     // The media library numbers the audio devices in the order of the multimedia device list,
     // so the endpoint ids are the ids of that list.
-    const QList<QAudioDevice> devices = flow == 1 ? QMediaDevices::audioInputs()
-                                                  : QMediaDevices::audioOutputs();
+    IMultimedia *multimedia = MultimediaLibrary::Get();
+    const QStringList devices = multimedia ? multimedia->AudioDeviceIds(flow) : QStringList();
     if (mode == 1) {
         id.clear();
         if (index >= 0 && index < devices.size())
-            id = QString::fromUtf8(devices[index].id());
+            id = devices[index];
         return;
     }
     index = -2;
     for (int i = 0; i < devices.size(); ++i) {
-        if (QString::fromUtf8(devices[i].id()).compare(id, Qt::CaseInsensitive) == 0) {
+        if (devices[i].compare(id, Qt::CaseInsensitive) == 0) {
             index = i;
             return;
         }

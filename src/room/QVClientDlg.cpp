@@ -17,6 +17,8 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
+#include "interfaces/IMultimedia.h"
+#include "interfaces/MultimediaLibrary.h"
 #include "login/DlgConfCallIn.h"
 #include "login/DlgConfCallOut.h"
 #include "login/DlgRoomWeb.h"
@@ -56,7 +58,6 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QMediaDevices>
 #include <QPainter>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -301,16 +302,12 @@ void CQVClientDlg::InitWindows()
     m_tips.SetRoomWindow(this);
     m_tips.SetBackgroundImage(CConfigManger::Instance().LoadPNG(920));
 
-    // Qt Multimedia reports plugged and removed devices; the room takes them as the device
-    // nodes changing.
-    m_pDeviceWatch = std::make_unique<QMediaDevices>();
-    const auto devicesChanged = [this] { PostMessage(WM_DEVICE_CHANGE, kDevNodesChanged); };
-    QObject::connect(m_pDeviceWatch.get(), &QMediaDevices::audioInputsChanged, this,
-                     devicesChanged);
-    QObject::connect(m_pDeviceWatch.get(), &QMediaDevices::audioOutputsChanged, this,
-                     devicesChanged);
-    QObject::connect(m_pDeviceWatch.get(), &QMediaDevices::videoInputsChanged, this,
-                     devicesChanged);
+    // The multimedia library reports plugged and removed devices; the room takes them as the
+    // device nodes changing.
+    if (IMultimedia *multimedia = MultimediaLibrary::Get()) {
+        m_pDeviceWatch.reset(multimedia->WatchDevices(
+            [this] { PostMessage(WM_DEVICE_CHANGE, kDevNodesChanged); }));
+    }
     QV_LOG_INFO("init window over");
 }
 

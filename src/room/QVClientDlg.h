@@ -57,7 +57,6 @@ class CTransparentDlg;
 class CDlgUserList;
 class CDlgVideo;
 class CRoomMediaDialogs;
-class QMediaDevices;
 class QSystemTrayIcon;
 class XRecordController;
 
@@ -354,7 +353,7 @@ public:
     void FinishRecordSlices();
     void OnAudioDeviceChange();
     // What reports plugged and removed devices (null before the room's windows exist).
-    QMediaDevices *GetDeviceWatch() const { return m_pDeviceWatch.get(); }
+    QObject *GetDeviceWatch() const { return m_pDeviceWatch.get(); }
     void OnMediaThreadExit(WPARAM which);
     int SetTrayIcon(uint32_t mode, uint32_t add);
     LRESULT OnTrayNotify(WPARAM iconId, LPARAM mouseMessage);
@@ -516,7 +515,7 @@ private:
     bool m_bDragging = false;
     QPoint m_dragStart;
 
-    std::unique_ptr<QMediaDevices> m_pDeviceWatch;
+    std::unique_ptr<QObject> m_pDeviceWatch;
     std::unique_ptr<XRecordController> m_pRecord;
     std::function<void(XRecordController &)> m_recordSetup;
     std::function<bool(const QString &)> m_folderOpener;

@@ -161,8 +161,9 @@ TEST_F(RoomWiringTest, UnpluggedCameraReachesTheHotPlugHandling)
     auto replug = reinterpret_cast<Replug>(media.Resolve("RIDazav_SimulateReplugAll"));
     ASSERT_TRUE(unplug && replug);
     unplug(2);
-    ASSERT_NE(m_room->GetDeviceWatch(), nullptr);
-    emit m_room->GetDeviceWatch()->videoInputsChanged();
+    auto *watch = qobject_cast<QMediaDevices *>(m_room->GetDeviceWatch());
+    ASSERT_NE(watch, nullptr);
+    emit watch->videoInputsChanged();
     const bool dropped = TestSupport::WaitFor(
         [&] { return m_frame->GetCarryOver().cameras == before - 1; }, 8000);
     replug();
