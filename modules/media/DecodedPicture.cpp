@@ -24,6 +24,19 @@ int ToRgb32(const AVFrame &frame, const uint8_t *y, int yStride, const uint8_t *
                    size.height());
 }
 
+// Asks the processor for the lines of `rows` rows from `bits` on, `bytes` of each, ahead of
+// writing them: the next band's place in a window's backing store, whose lines the X server read
+// last (each row of a window is a short run in a long line of the store). Measured in place,
+// a 4x4 grid's picture took a sixth less with it, a 2x2 grid's an eighth.
+void PrefetchRows(const uchar *bits, int bytesPerLine, int rows, int bytes)
+{
+    for (int r = 0; r < rows; ++r) {
+        const uchar *row = bits + std::ptrdiff_t(r) * bytesPerLine;
+        for (int x = 0; x < bytes; x += 64)
+            __builtin_prefetch(row + x, 1, 3);
+    }
+}
+
 } // namespace
 
 // libyuv scales a planar picture fast only at the ratios it has rows of its own for (both sides
@@ -146,6 +159,11 @@ bool PictureScaler::ScaleInBands(const AVFrame &frame, const QSize &scaled, ucha
                               rows, libyuv::kFilterBilinear)
             != 0)
             return false;
+        // The next band's place, while this one is written.
+        const int nextTo = std::min(first + 2 * rows, top + size.height());
+        if (nextTo > shownTo)
+            PrefetchRows(bits + std::ptrdiff_t(shownTo - top) * bytesPerLine, bytesPerLine,
+                         nextTo - shownTo, size.width() * 4);
         const int skip = shownFrom - first;     // even: both start on even rows
         const std::size_t lumaAt = std::size_t(skip) * std::size_t(w) + std::size_t(left);
         const std::size_t chromaAt = std::size_t(skip / 2) * std::size_t(cw) + std::size_t(left / 2);
@@ -170,6 +188,10 @@ bool PictureScaler::ConvertAndScaleInBands(const AVFrame &frame, uint8_t *betwee
     int converted = 0;      // the rows of `between` converted so far
     for (int first = 0; first < size.height(); first += kGrowBandRows) {
         const int rows = std::min(kGrowBandRows, size.height() - first);
+        // The next band's place, while this one is written.
+        if (const int next = std::min(kGrowBandRows, size.height() - first - rows); next > 0)
+            PrefetchRows(bits + std::ptrdiff_t(first + rows) * bytesPerLine, bytesPerLine, next,
+                         size.width() * 4);
         // The source rows the band's bilinear rows read: up to the row below its last one's
         // place in the picture, with a row to spare; from an even row, with its chroma.
         const int needed = std::min(
