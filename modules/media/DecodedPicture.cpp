@@ -24,6 +24,19 @@ int ToRgb32(const AVFrame &frame, const uint8_t *y, int yStride, const uint8_t *
                    size.height());
 }
 
+// Asks the processor for the lines of `rows` rows from `bits` on, `bytes` of each, ahead of
+// writing them: the next band's place in a window's backing store, whose lines the X server read
+// last (each row of a window is a short run in a long line of the store). Measured in place,
+// a 4x4 grid's picture took a sixth less with it, a 2x2 grid's an eighth.
+void PrefetchRows(const uchar *bits, int bytesPerLine, int rows, int bytes)
+{
+    for (int r = 0; r < rows; ++r) {
+        const uchar *row = bits + std::ptrdiff_t(r) * bytesPerLine;
+        for (int x = 0; x < bytes; x += 64)
+            __builtin_prefetch(row + x, 1, 3);
+    }
+}
+
 } // namespace
 
 // libyuv scales a planar picture fast only at the ratios it has rows of its own for (both sides
@@ -78,54 +91,133 @@ bool PictureScaler::Convert(const AVFrame &frame, uchar *bits, qsizetype bytesPe
                          : std::size_t(rows.width()) * std::size_t(rows.height())
                                + 2 * std::size_t(cw) * std::size_t(ch);
         uint8_t *between = Between(rgbBytes + planeBytes);
-        const uint8_t *y = frame.data[0];
-        const uint8_t *u = frame.data[1];
-        const uint8_t *v = frame.data[2];
-        int yStride = frame.linesize[0];
-        int uStride = frame.linesize[1];
-        int vStride = frame.linesize[2];
-        if (planeBytes != 0) {
-            uint8_t *py = between + rgbBytes;
-            uint8_t *pu = py + std::size_t(rows.width()) * std::size_t(rows.height());
-            uint8_t *pv = pu + std::size_t(cw) * std::size_t(ch);
-            if (libyuv::I420Scale(y, yStride, u, uStride, v, vStride, from.width(),
-                                  from.height(), py, rows.width(), pu, cw, pv, cw, rows.width(),
-                                  rows.height(), libyuv::kFilterBilinear)
-                != 0)
-                return false;
-            y = py;
-            u = pu;
-            v = pv;
-            yStride = rows.width();
-            uStride = vStride = cw;
-        }
-        return ToRgb32(frame, y, yStride, u, uStride, v, vStride, between, stride, rows) == 0
+        // A picture as high or higher is converted as the scaling comes to its rows.
+        if (planeBytes == 0)
+            return ConvertAndScaleInBands(frame, between, bits, int(bytesPerLine), size);
+        uint8_t *y = between + rgbBytes;
+        uint8_t *u = y + std::size_t(rows.width()) * std::size_t(rows.height());
+        uint8_t *v = u + std::size_t(cw) * std::size_t(ch);
+        if (libyuv::I420Scale(frame.data[0], frame.linesize[0], frame.data[1], frame.linesize[1],
+                              frame.data[2], frame.linesize[2], from.width(), from.height(), y,
+                              rows.width(), u, cw, v, cw, rows.width(), rows.height(),
+                              libyuv::kFilterBilinear)
+            != 0)
+            return false;
+        return ToRgb32(frame, y, rows.width(), u, cw, v, cw, between, stride, rows) == 0
                && libyuv::ARGBScale(between, stride, rows.width(), rows.height(), bits,
                                     int(bytesPerLine), size.width(), size.height(),
                                     libyuv::kFilterBilinear)
                       == 0;
     }
     const QSize scaled = FastSizeCovering(from, size);
+    return ScaleInBands(frame, scaled, bits, int(bytesPerLine), size);
+}
+
+// libyuv's fast ratios scale rows in groups (each group of 2, 4 or 8 source rows makes its own
+// output rows), so a band of 16 source rows scales on its own exactly as it would in the whole
+// picture. Band by band, the scaled rows are converted while they are in the first-level
+// cache; scaled whole, they went to memory and were read back (about a tenth of the
+// conversion's time in a 4x4 grid). Bands below or above the part shown are not scaled.
+bool PictureScaler::ScaleInBands(const AVFrame &frame, const QSize &scaled, uchar *bits,
+                                 int bytesPerLine, const QSize &size)
+{
+    const QSize from(frame.width, frame.height);
+    const int num = scaled.width() * kBandRows / from.width();     // output rows of a band
+    const int lastRows = from.height() % kBandRows;
+    // The last band, when it is shorter, must keep the ratio in the chroma rows too; else the
+    // whole picture is scaled at once.
+    const bool banded = lastRows == 0 || (lastRows / 2 * num) % kBandRows == 0;
     const int w = scaled.width();
-    const int h = scaled.height();
     const int cw = (w + 1) / 2;
-    const int ch = (h + 1) / 2;
-    uint8_t *y = Between(std::size_t(w) * std::size_t(h) + 2 * std::size_t(cw) * std::size_t(ch));
-    uint8_t *u = y + std::size_t(w) * std::size_t(h);
-    uint8_t *v = u + std::size_t(cw) * std::size_t(ch);
-    // The middle of the scaled picture, from an even column and row so that the chroma
-    // samples stay with their pixels.
+    const int bandHeight = banded ? num : scaled.height();
+    const int bandChroma = (bandHeight + 1) / 2;
+    uint8_t *y = Between(std::size_t(w) * std::size_t(bandHeight)
+                         + 2 * std::size_t(cw) * std::size_t(bandChroma));
+    uint8_t *u = y + std::size_t(w) * std::size_t(bandHeight);
+    uint8_t *v = u + std::size_t(cw) * std::size_t(bandChroma);
+    // The middle of the scaled picture, from an even column and row so that the chroma samples
+    // stay with their pixels (a band's output rows are even in number, so every band starts on
+    // an even row too).
     const int left = ((w - size.width()) / 2) & ~1;
-    const int top = ((h - size.height()) / 2) & ~1;
-    const std::size_t lumaAt = std::size_t(top) * std::size_t(w) + std::size_t(left);
-    const std::size_t chromaAt = std::size_t(top / 2) * std::size_t(cw) + std::size_t(left / 2);
-    return libyuv::I420Scale(frame.data[0], frame.linesize[0], frame.data[1], frame.linesize[1],
-                             frame.data[2], frame.linesize[2], from.width(), from.height(), y, w,
-                             u, cw, v, cw, w, h, libyuv::kFilterBilinear)
-               == 0
-           && ToRgb32(frame, y + lumaAt, w, u + chromaAt, cw, v + chromaAt, cw, bits,
-                      int(bytesPerLine), size)
-                  == 0;
+    const int top = ((scaled.height() - size.height()) / 2) & ~1;
+    const int sourceBand = banded ? kBandRows : from.height();
+    for (int source = 0; source < from.height(); source += sourceBand) {
+        const int sourceRows = std::min(sourceBand, from.height() - source);
+        const int first = banded ? source / kBandRows * num : 0;        // its first output row
+        const int rows = banded ? sourceRows * num / kBandRows : scaled.height();
+        const int shownFrom = std::max(first, top);
+        const int shownTo = std::min(first + rows, top + size.height());
+        if (shownFrom >= shownTo)
+            continue;
+        const int chromaSource = source / 2;
+        if (libyuv::I420Scale(frame.data[0] + std::ptrdiff_t(source) * frame.linesize[0],
+                              frame.linesize[0],
+                              frame.data[1] + std::ptrdiff_t(chromaSource) * frame.linesize[1],
+                              frame.linesize[1],
+                              frame.data[2] + std::ptrdiff_t(chromaSource) * frame.linesize[2],
+                              frame.linesize[2], from.width(), sourceRows, y, w, u, cw, v, cw, w,
+                              rows, libyuv::kFilterBilinear)
+            != 0)
+            return false;
+        // The next band's place, while this one is written.
+        const int nextTo = std::min(first + 2 * rows, top + size.height());
+        if (nextTo > shownTo)
+            PrefetchRows(bits + std::ptrdiff_t(shownTo - top) * bytesPerLine, bytesPerLine,
+                         nextTo - shownTo, size.width() * 4);
+        const int skip = shownFrom - first;     // even: both start on even rows
+        const std::size_t lumaAt = std::size_t(skip) * std::size_t(w) + std::size_t(left);
+        const std::size_t chromaAt = std::size_t(skip / 2) * std::size_t(cw) + std::size_t(left / 2);
+        if (ToRgb32(frame, y + lumaAt, w, u + chromaAt, cw, v + chromaAt, cw,
+                    bits + std::ptrdiff_t(shownFrom - top) * bytesPerLine, bytesPerLine,
+                    QSize(size.width(), shownTo - shownFrom))
+            != 0)
+            return false;
+    }
+    return true;
+}
+
+// A picture that grows is converted a few rows ahead of the output rows that need them and
+// scaled a band of output rows at a time: the converted rows are read back while they are still
+// in the processor's cache (converted whole, a picture of 640x360 is 900 KB, which the scaling
+// read back from memory).
+bool PictureScaler::ConvertAndScaleInBands(const AVFrame &frame, uint8_t *between, uchar *bits,
+                                           int bytesPerLine, const QSize &size)
+{
+    const QSize from(frame.width, frame.height);
+    const int stride = from.width() * 4;
+    int converted = 0;      // the rows of `between` converted so far
+    for (int first = 0; first < size.height(); first += kGrowBandRows) {
+        const int rows = std::min(kGrowBandRows, size.height() - first);
+        // The next band's place, while this one is written.
+        if (const int next = std::min(kGrowBandRows, size.height() - first - rows); next > 0)
+            PrefetchRows(bits + std::ptrdiff_t(first + rows) * bytesPerLine, bytesPerLine, next,
+                         size.width() * 4);
+        // The source rows the band's bilinear rows read: up to the row below its last one's
+        // place in the picture, with a row to spare; from an even row, with its chroma.
+        const int needed = std::min(
+            from.height(),
+            int((std::int64_t(first + rows) * from.height() + size.height() - 1) / size.height())
+                + 2);
+        if (needed > converted) {
+            const int upTo = std::min(from.height(), (needed + 1) & ~1);
+            if (ToRgb32(frame, frame.data[0] + std::ptrdiff_t(converted) * frame.linesize[0],
+                        frame.linesize[0],
+                        frame.data[1] + std::ptrdiff_t(converted / 2) * frame.linesize[1],
+                        frame.linesize[1],
+                        frame.data[2] + std::ptrdiff_t(converted / 2) * frame.linesize[2],
+                        frame.linesize[2], between + std::ptrdiff_t(converted) * stride, stride,
+                        QSize(from.width(), upTo - converted))
+                != 0)
+                return false;
+            converted = upTo;
+        }
+        if (libyuv::ARGBScaleClip(between, stride, from.width(), from.height(), bits,
+                                  bytesPerLine, size.width(), size.height(), 0, first,
+                                  size.width(), rows, libyuv::kFilterBilinear)
+            != 0)
+            return false;
+    }
+    return true;
 }
 
 uint8_t *PictureScaler::Between(std::size_t bytes)

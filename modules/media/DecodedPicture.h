@@ -31,6 +31,20 @@ public:
     static QSize FastSizeCovering(const QSize &from, const QSize &to);
 
 private:
+    // Source rows scaled at a time at a fast ratio (a whole number of libyuv's row groups at
+    // each of them, in the chroma planes too).
+    static constexpr int kBandRows = 16;
+
+    // At a fast ratio, to `scaled` and cut to `size` in its middle; under m_mutex.
+    bool ScaleInBands(const AVFrame &frame, const QSize &scaled, uchar *bits, int bytesPerLine,
+                      const QSize &size);
+    // Output rows scaled at a time from a picture that grows.
+    static constexpr int kGrowBandRows = 32;
+
+    // A picture that grows (its rows in `between`, converted as they are needed) at `size`;
+    // under m_mutex.
+    bool ConvertAndScaleInBands(const AVFrame &frame, uint8_t *between, uchar *bits,
+                                int bytesPerLine, const QSize &size);
     // The picture between the two steps of a scaled conversion, at least `bytes` long; under
     // m_mutex.
     uint8_t *Between(std::size_t bytes);
