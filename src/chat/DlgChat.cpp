@@ -10,7 +10,7 @@
 #include "foundation/TextConvert.h"
 #include "interfaces/SubCommandCodes.h"
 #include "ui/ComboBoxXP.h"
-#include "ui/ItemIdIndex.h"
+#include "ui/IdListModel.h"
 #include "ui/QvPngButton.h"
 #include "ui/ZNGdiBtn.h"
 
@@ -18,7 +18,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QStandardItemModel>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -53,8 +52,9 @@ CDlgChat::CDlgChat(QWidget *parent, CChatTimeLine::Clock clock)
     m_pHistory = new CDlgChatShow(this);
     m_pHistory->SetNameClick([this](uint16_t id) { SelectTarget(id); });
     m_pTargets = new CComboBoxXP(this, IdTargets);
-    m_pTargetIndex = new CItemIdIndex(qobject_cast<QStandardItemModel *>(m_pTargets->model()),
-                                      Qt::UserRole, this);
+    m_pTargets->setObjectName(QStringLiteral("ChatTargets"));
+    m_pTargetModel = new CIdListModel(m_pTargets);
+    m_pTargets->setModel(m_pTargetModel);
     m_pApplause = new CQvPngButton(this, IdApplause);
     m_pApplause->LoadImages(kImgApplause, kImgApplause, kImgApplauseHover);
     m_pApplause->setEnabled(false);
@@ -124,8 +124,11 @@ void CDlgChat::UpdateChatRights()
     m_pendingTargets.clear();
     m_pendingIds.clear();
     m_pTargets->clear();
+    std::vector<CIdListModel::Entry> entries;
+    entries.reserve(list.entries.size());
     for (const ChatTargets::Target &target : list.entries)
-        m_pTargets->addItem(target.label, int(target.id));
+        entries.push_back({target.label, int(target.id), true});
+    m_pTargetModel->Append(entries);
     m_pTargets->setCurrentIndex(list.selected);
 }
 
@@ -143,14 +146,14 @@ void CDlgChat::AddTargetUser(const ST_USER_ITEM_DEPT &user)
         return;
     if (!ChatTargets::ListsOthers(self, m_pHost->IsConfMode2(), m_pHost->GetChatSwitches())
         || m_pendingIds.count(int(user.userId)) > 0
-        || m_pTargetIndex->FirstRow(int(user.userId)) >= 0)
+        || m_pTargetModel->FirstRow(int(user.userId)) >= 0)
         return;
     if (m_nBatch == 0) {
         FlushTargets();     // after the crowd still waiting for the idle room
-        m_pTargets->addItem(ChatTargets::DisplayName(user), int(user.userId));
+        m_pTargetModel->Append({{ChatTargets::DisplayName(user), int(user.userId), true}});
         return;
     }
-    m_pendingTargets.push_back({ChatTargets::DisplayName(user), int(user.userId)});
+    m_pendingTargets.push_back({ChatTargets::DisplayName(user), int(user.userId), true});
     m_pendingIds.insert(int(user.userId));
 }
 
@@ -158,18 +161,10 @@ void CDlgChat::FlushTargets() const
 {
     if (m_pendingTargets.empty())
         return;
-    auto *model = qobject_cast<QStandardItemModel *>(m_pTargets->model());
-    QList<QStandardItem *> items;
-    items.reserve(qsizetype(m_pendingTargets.size()));
-    for (const PendingTarget &target : m_pendingTargets) {
-        auto *item = new QStandardItem(target.label);
-        item->setData(target.id, Qt::UserRole);
-        items.append(item);
-    }
+    const std::vector<CIdListModel::Entry> entries = std::move(m_pendingTargets);
     m_pendingTargets.clear();
     m_pendingIds.clear();
-    // The model takes the items.
-    model->invisibleRootItem()->appendRows(items);
+    m_pTargetModel->Append(entries);
 }
 
 void CDlgChat::RemoveTargetUser(uint16_t userId)
@@ -186,7 +181,7 @@ void CDlgChat::RemoveTargetUser(uint16_t userId)
 int CDlgChat::FindTarget(uint16_t userId) const
 {
     FlushTargets();
-    return m_pTargetIndex->FirstRow(int(userId));
+    return m_pTargetModel->FirstRow(int(userId));
 }
 
 void CDlgChat::SelectTarget(uint16_t userId)
@@ -293,10 +288,10 @@ void CDlgChat::OnRecvChatMsg(uint16_t to, uint16_t from, const uint8_t *data, ui
         to == ChatTargets::kEverybody || to == ChatTargets::kChairGroup ? to : from;
     // The list's entries, then those of a crowd that it takes when the room is idle.
     std::vector<ChatTargets::Target> entries;
-    for (const int row : m_pTargetIndex->Rows(int(matchedBy)))
+    for (const int row : m_pTargetModel->Rows(int(matchedBy)))
         entries.push_back({m_pTargets->itemText(row), matchedBy});
     if (m_pendingIds.count(int(matchedBy)) > 0) {
-        for (const PendingTarget &target : m_pendingTargets) {
+        for (const CIdListModel::Entry &target : m_pendingTargets) {
             if (target.id == int(matchedBy))
                 entries.push_back({target.label, matchedBy});
         }

@@ -4,6 +4,7 @@
 #include "chat/ChatTimeLine.h"
 
 #include "platform/WndCore.h"
+#include "ui/IdListModel.h"
 
 #include <QWidget>
 
@@ -15,7 +16,7 @@
 class CComboBoxXP;
 class CDlgChatShow;
 class CDlgSystemChat;
-class CItemIdIndex;
+class CIdListModel;
 class CQvPngButton;
 class CZNGdiBtn;
 class IChatHost;
@@ -84,16 +85,11 @@ private:
     IChatHost *m_pHost = nullptr;
     CDlgChatShow *m_pHistory = nullptr;
     CComboBoxXP *m_pTargets = nullptr;
-    CItemIdIndex *m_pTargetIndex = nullptr;   // the targets' rows by id
+    CIdListModel *m_pTargetModel = nullptr;   // the list's entries, owned by the list
     int m_nBatch = 0;
     // Targets that arrived during a batch wait here until the batch ends or the list is read:
     // a crowd goes into the list in one insertion instead of one per participant.
-    struct PendingTarget
-    {
-        QString label;
-        int id;
-    };
-    mutable std::vector<PendingTarget> m_pendingTargets;
+    mutable std::vector<CIdListModel::Entry> m_pendingTargets;
     mutable std::unordered_set<int> m_pendingIds;
     CQvPngButton *m_pApplause = nullptr;
     CZNGdiBtn *m_pSend = nullptr;
