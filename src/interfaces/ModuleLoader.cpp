@@ -11,6 +11,8 @@
 #include <QLibrary>
 #include <QStringList>
 
+#include <mutex>
+
 namespace {
 
 // A bare file name lies beside the executable; a path is used as it stands.
@@ -34,6 +36,17 @@ QString ResolveFilePath(ModuleKind kind, const QString &iniPath)
             name = configured;
     }
     return FullPath(name);
+}
+
+// Held while a library is being loaded. Two QLibrary objects loading the same file at once
+// (a load ahead on its thread, the first use on the UI thread) both count a load of Qt's
+// shared record of the file, which then outlives every QLibrary: Qt no longer releases it
+// when the process ends and it is lost (seen as a leak at exit, one run in a few dozen under
+// load). One load at a time makes the later one find the library loaded.
+std::mutex &LoadLock()
+{
+    static std::mutex lock;
+    return lock;
 }
 
 } // namespace
@@ -76,7 +89,12 @@ bool ModuleLoader::Load()
         return false;
     }
     auto library = std::make_unique<QLibrary>(m_filePath);
-    if (!library->load()) {
+    bool loaded = false;
+    {
+        const std::lock_guard lock(LoadLock());
+        loaded = library->load();
+    }
+    if (!loaded) {
         m_error = QStringLiteral("module library failed to load: %1 (%2)")
                       .arg(m_filePath, library->errorString());
         QV_LOG_WARN("module library failed to load: %s (%s)", path.constData(),
@@ -98,8 +116,11 @@ std::jthread ModuleLoader::LoadAhead(std::initializer_list<ModuleKind> kinds)
         files.append(ModuleLoader(kind).FilePath());
     return std::jthread([files] {
         // A library stays loaded when its QLibrary goes; a failure is Load's to report.
-        for (const QString &file : files)
-            QLibrary(file).load();
+        for (const QString &file : files) {
+            QLibrary library(file);
+            const std::lock_guard lock(LoadLock());
+            library.load();
+        }
     });
 }
 
