@@ -31,6 +31,9 @@ using FileTipsTest = RecordingRoomTest;
 
 TEST_F(FileTipsTest, ASnapshotTellsWhereItIsSaved)
 {
+    // The scenario's opening joins and their tips are over: no welcome replaces the snapshot's
+    // tip (Alice's picture comes before the last of them has joined).
+    ASSERT_TRUE(WaitOpeningOver());
     XLayoutManager &layout = m_frame->GetVideo()->Layout();
     CDlgVideo *window = nullptr;
     ASSERT_TRUE(TestSupport::WaitFor(
