@@ -117,6 +117,9 @@ public:
     bool HasVideoArrived() const { return m_bVideoArrived; }
     // The newest picture the window shows (null before the first).
     const QImage &CurrentPicture() const { return Frame(); }
+    // Where that picture is drawn (window coordinates; empty: the whole window), as the
+    // window was when it was made.
+    const QRect &CurrentPictureTarget() const { return FrameTarget(); }
     // Shows or hides the panel for a pointer at a point of the window.
     void TrackPointer(const QPoint &local);
     // Ends the broadcast.

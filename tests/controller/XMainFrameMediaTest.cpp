@@ -351,16 +351,30 @@ TEST_F(MediaRoomTest, ChairsMediaFilePlaysSeeksAndShowsItsPanel)
     EXPECT_TRUE(TestSupport::WaitFor([&] { return number() > paused; }, 10000));
 
     // The pointer over the bottom of the picture brings the panel, over pictures drawn for the
-    // window's size (until the next ones come, the last one stands where the old size put it;
-    // the room's layout may give the window its own size back meanwhile).
+    // window's size (until the next ones come, the last one stands where the old size put it).
+    // The room's layout may give the window its own size back meanwhile: the scenario's
+    // opening joins are laid out first (a loaded machine takes them in late, and each lays the
+    // windows out again), and the picture looked at is one drawn for the size the window has.
+    ASSERT_TRUE(WaitVideosShown({1000, 1008, 1016}, 20000));
     const int beforeResize = number();
     play->resize(800, 450);
     ASSERT_TRUE(TestSupport::WaitFor([&] { return number() >= beforeResize + 2; }, 10000));
     ASSERT_TRUE(play->HasVideoArrived());
     play->TrackPointer(QPoint(play->width() / 2, play->height() - 30));
     ASSERT_TRUE(panel->isVisible());
-    ASSERT_TRUE(TestSupport::WaitSettled(play));
-    ASSERT_TRUE(TestSupport::WaitSettled(panel));
+    const auto drawnForItsSize = [play] {
+        const QRect target = play->CurrentPictureTarget();
+        return target.isEmpty() || target == play->rect();
+    };
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] {
+            return TestSupport::WaitSettled(play) && TestSupport::WaitSettled(panel)
+                   && drawnForItsSize();
+        },
+        10000))
+        << "the picture drawn at " << play->CurrentPictureTarget().width() << "x"
+        << play->CurrentPictureTarget().height() << " in a window of " << play->width() << "x"
+        << play->height();
     const QImage plain = Picture::Normalised(play->grab().toImage());
     QImage shot = plain;
     const QRect panelRect(panel->geometry().topLeft() - play->mapToGlobal(QPoint(0, 0)),
