@@ -289,7 +289,7 @@ void CDlgChat::OnRecvChatMsg(uint16_t to, uint16_t from, const uint8_t *data, ui
     // The list's entries, then those of a crowd that it takes when the room is idle.
     std::vector<ChatTargets::Target> entries;
     for (const int row : m_pTargetModel->Rows(int(matchedBy)))
-        entries.push_back({m_pTargets->itemText(row), matchedBy});
+        entries.push_back({m_pTargetModel->Label(row), matchedBy});
     if (m_pendingIds.count(int(matchedBy)) > 0) {
         for (const CIdListModel::Entry &target : m_pendingTargets) {
             if (target.id == int(matchedBy))

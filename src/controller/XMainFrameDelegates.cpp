@@ -195,7 +195,9 @@ void XMainFrame::AddRecvForUser(const ST_USER_ITEM_DEPT &user)
         const uint16_t mediaId = uint16_t(user.userId + channel);
         // For a camera's channel it says whether a layout window shows it now.
         const bool shown = sync.ShowUserVideo(mediaId, stream);
-        QV_LOG_INFO("Add recv VideoBroadcast %d", mediaId);
+        // Every newcomer's camera is asked for, a crowd's thousand at once: the layout's own
+        // info line names each one it gives a window, so the asking is a debug line.
+        QV_LOG_DEBUG("Add recv VideoBroadcast %d", mediaId);
         // The user list marks what the room shows, so leaving monitor mode or becoming the
         // presenter keeps these videos.
         const bool inLayout =

@@ -30,6 +30,8 @@ public:
     int FirstRow(int id) const;
     // Every row with the id, top to bottom.
     std::vector<int> Rows(int id) const;
+    // The row's label (the box's item text), read in place; the row must exist.
+    const QString &Label(int row) const { return m_entries.at(row).label; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

@@ -202,11 +202,19 @@ void CVideoCycleCore::RemoveMedia(uint16_t mediaId)
     if (mediaId == 0)
         return;
     DropCandidate(mediaId);
+    // Only the windows that show the id are taken out of the lock (a crowd's newcomer is in none
+    // of them); each is looked at again below, as stopping one may change the others.
+    std::vector<Entry> showing;
+    {
+        XAutoMutex lock(&m_csWindows);
+        for (const Entry &e : m_windows) {
+            const CDlgVideo *window = e.window.data();
+            if (window && (window->GetSourceId() == mediaId || window->GetStreamId() == mediaId))
+                showing.push_back(e);
+        }
+    }
     bool cleared = false;
-    for (const Entry &e : [this] {
-             XAutoMutex lock(&m_csWindows);
-             return m_windows;
-         }()) {
+    for (const Entry &e : showing) {
         CDlgVideo *window = e.window;
         if (!window)
             continue;

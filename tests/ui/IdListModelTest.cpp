@@ -74,9 +74,13 @@ TEST(IdListModelTest, FollowsEveryChangeOfTheList)
     for (const Step &step : steps) {
         step.apply(box, *model);
         QStringList texts;
-        for (int row = 0; row < box.count(); ++row)
+        QStringList labels;
+        for (int row = 0; row < box.count(); ++row) {
             texts << box.itemText(row);
+            labels << model->Label(row);
+        }
         EXPECT_EQ(texts, step.texts) << step.what;
+        EXPECT_EQ(labels, step.texts) << step.what;
         for (const int id : ids) {
             const std::vector<int> scanned = ScannedRows(box, id);
             EXPECT_EQ(model->Rows(id), scanned) << step.what << ", id " << id;

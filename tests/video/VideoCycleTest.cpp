@@ -265,6 +265,31 @@ TEST_F(RotationTest, RemovingAShownIdClearsItsWindow)
     EXPECT_EQ(rotation.Candidates(), (std::vector<uint16_t>{kR}));
 }
 
+// Of the rotation's windows, the one showing the id is cleared and the one whose stream of it is
+// still on its way has that stream stopped; a window of other ids keeps them.
+TEST_F(RotationTest, RemovingAnIdTouchesOnlyTheWindowsOfIt)
+{
+    CVideoCycle rotation;
+    Wire(rotation);
+    CDlgVideo *shown = Window();
+    CDlgVideo *coming = Window();
+    CDlgVideo *other = Window();
+    rotation.AddCycleWindow(other, 1);
+    rotation.AddCycleWindow(shown, 2);
+    rotation.AddCycleWindow(coming, 3);
+    shown->SetSourceId(kP);
+    coming->SetStreamId(kP, false);
+    other->SetSourceId(kQ);
+    other->SetStreamId(kR, false);
+    rotation.RemoveMedia(kP);
+    EXPECT_EQ(shown->GetSourceId(), 0);
+    EXPECT_EQ(coming->GetStreamId(), 0);
+    EXPECT_EQ(other->GetSourceId(), kQ);
+    EXPECT_EQ(other->GetStreamId(), kR);
+    EXPECT_EQ(m_host.stopped, (std::vector<uint16_t>{kP, kP}));
+    EXPECT_EQ(m_host.cleared, (std::vector<int>{2}));
+}
+
 TEST_F(RotationTest, FilterDecidesWhatRotates)
 {
     CVideoCycle rotation;
