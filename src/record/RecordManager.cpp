@@ -180,12 +180,20 @@ void CRecordManager::SignalStop()
     m_stopChanged.notify_all();
 }
 
+void CRecordManager::StopGrab()
+{
+    if (m_capture)
+        m_capture->StopGrab();
+}
+
 bool CRecordManager::StopRecodrd()
 {
     if (!m_recording)
         return false;
     m_recording = false;
     bool complete = true;
+    // The pictures end here, not after the sound's queue is drained.
+    StopGrab();
     QV_LOG_DEBUG("CRecordManager::StopRecodrd 11");
     if (m_pool) {
         m_pool->Stop();
