@@ -212,6 +212,7 @@ bool CRecordManager::StopRecodrd()
     }
     QV_LOG_DEBUG("CRecordManager::StopRecodrd 33");
     m_videoFrames = m_capture ? m_capture->FramesEncoded() : 0;
+    m_videoPictures = m_capture ? m_capture->FramesGrabbed() : 0;
     if (m_pool && m_frameRate > 0) {
         // Sound that had not come when it stopped (the last blocks on a loaded machine, or a
         // room that sent none) is silence: the sound lasts as long as the pictures.

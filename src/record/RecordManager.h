@@ -64,8 +64,10 @@ public:
     // Bytes of audio (real and silent) queued and encoded since the start.
     std::uint64_t AudioBytesQueued() const;
     std::uint64_t AudioBytesEncoded() const { return m_bytesEncoded; }
-    // Frames in the video stream of the last recording stopped.
+    // Frames in the video stream of the last recording stopped, and the pictures of the screen
+    // they show (a frame whose picture came late repeats the one before).
     std::uint32_t VideoFrames() const { return m_videoFrames; }
+    std::uint32_t VideoPictures() const { return m_videoPictures; }
     // Frames of the running recording's video encoded so far.
     std::uint32_t FramesEncoded() const;
 
@@ -106,6 +108,7 @@ private:
     QString m_aacPath;
     std::uint16_t m_frameRate = 0;
     std::uint32_t m_videoFrames = 0;
+    std::uint32_t m_videoPictures = 0;
     bool m_recording = false;
     QString m_error;
 };

@@ -122,10 +122,13 @@ TEST(RecordCaptureTest, FramesWithoutAPictureShowThePictureBefore)
     ASSERT_TRUE(capture.Start(file, 512000, 10, 1920, 1080)) << qPrintable(capture.ErrorText());
     ASSERT_TRUE(TestSupport::WaitFor([&] { return capture.FramesGrabbed() >= 1u; }, 10000));
 
-    // A second passes before the next picture comes, and another without one before the stop.
+    // A second passes before the next picture comes, and another without one before the
+    // pictures are stopped; the stream ends there, however late the stop finishes it.
     now += 1000;
     ASSERT_TRUE(TestSupport::WaitFor([&] { return capture.FramesGrabbed() >= 2u; }, 10000));
     now += 1000;
+    capture.StopGrab();
+    now += 3000;
     ASSERT_TRUE(capture.Stop());
     EXPECT_EQ(capture.FramesGrabbed(), 2u);
     // 2 s at 10 frames a second: frames 0 to 20, the last one due at the stop.
