@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -15,6 +14,7 @@
 #include <QScreen>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -24,10 +24,18 @@ namespace {
 constexpr std::uint32_t kFrameBuffers = 5;
 constexpr int kEarlyGrabMs = 15;
 
+std::uint32_t SteadyTick()
+{
+    using namespace std::chrono;
+    return std::uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch())
+                             .count());
+}
+
 } // namespace
 
 CRecordCapture::CRecordCapture(QScreen *screen)
     : m_screen(screen ? screen : QGuiApplication::primaryScreen())
+    , m_clock(SteadyTick)
 {
 }
 
@@ -154,11 +162,14 @@ bool CRecordCapture::Start(const QString &h264Path, std::uint32_t bitRate,
         std::lock_guard guard(m_stateLock);
         m_stopping = false;
         m_grabFinished = false;
+        m_endFrames = 0;
     }
+    m_lastPicture = nullptr;
     m_framesGrabbed = 0;
     m_framesEncoded = 0;
     m_writeFailed = false;
     m_encodeFailed = false;
+    m_startTick = m_clock();
     if (!CThread2::Start())
         return Fail(QStringLiteral("cannot start the encode thread"));
     if (!XThread::Start()) {
@@ -168,16 +179,30 @@ bool CRecordCapture::Start(const QString &h264Path, std::uint32_t bitRate,
     return true;
 }
 
-bool CRecordCapture::Stop()
+void CRecordCapture::StopGrab()
 {
-    QV_LOG_DEBUG("CRecordCapture Stop start");
     {
         std::lock_guard guard(m_stateLock);
+        if (m_stopping)
+            return;
         m_stopping = true;
+        m_endFrames = FramesDueAt(Elapsed());
     }
     m_stateChanged.notify_all();
     if (m_pool)
         m_pool->Stop();
+}
+
+std::uint64_t CRecordCapture::FramesDueAt(std::uint32_t elapsed) const
+{
+    // Frame n is due n * 1000 / rate ms after the start and taken up to 15 ms early.
+    return (std::uint64_t(elapsed) + kEarlyGrabMs) * m_frameRate / 1000 + 1;
+}
+
+bool CRecordCapture::Stop()
+{
+    QV_LOG_DEBUG("CRecordCapture Stop start");
+    StopGrab();
     QV_LOG_DEBUG("CRecordCapture Stop 1");
     XThread::Stop();
     m_x11.reset();
@@ -199,7 +224,7 @@ bool CRecordCapture::Stop()
         }
         m_file.close();
     }
-    QV_LOG_INFO("screen recording ended: %u frames grabbed, %u encoded",
+    QV_LOG_INFO("screen recording ended: %u pictures grabbed, %u frames encoded",
                 m_framesGrabbed.load(), m_framesEncoded.load());
     return complete;
 }
@@ -214,9 +239,7 @@ bool CRecordCapture::WaitForStop(int milliseconds)
 unsigned CRecordCapture::ThreadMain()
 {
     QV_LOG_INFO("进入获取屏幕图像线程");
-    QElapsedTimer clock;
-    clock.start();
-    std::uint64_t queued = 0;
+    std::uint64_t next = 0;  // the frame the next picture is for
     for (;;) {
         {
             std::lock_guard guard(m_stateLock);
@@ -224,8 +247,8 @@ unsigned CRecordCapture::ThreadMain()
                 break;
         }
         // Frame n is due n * 1000 / rate ms after the start; it is grabbed up to 15 ms early.
-        const std::uint64_t due = queued * 1000 / m_frameRate;
-        const auto now = std::uint64_t(clock.elapsed());
+        const std::uint64_t due = next * 1000 / m_frameRate;
+        const std::uint64_t now = Elapsed();
         if (now + kEarlyGrabMs < due && WaitForStop(int(due - now - kEarlyGrabMs)))
             break;
         CXBuf *buffer = m_pool->GetFree(CXBufPool::kInfinite);
@@ -235,7 +258,18 @@ unsigned CRecordCapture::ThreadMain()
             m_pool->PutFree(buffer);
             continue;
         }
-        ++queued;
+        // The picture is the frame of the moment it was taken; the frames whose moment passed
+        // while it was awaited show the picture before it.
+        const std::uint64_t frame = std::max(next, FramesDueAt(Elapsed()) - 1);
+        {
+            std::lock_guard guard(m_stateLock);
+            if (m_stopping && frame >= m_endFrames) {
+                m_pool->PutFree(buffer);
+                break;
+            }
+        }
+        buffer->SetPosition(frame);
+        next = frame + 1;
         ++m_framesGrabbed;
         m_pool->PutFilled(buffer);
     }
@@ -410,6 +444,13 @@ unsigned CRecordCapture::Thread2Main()
         EncodeBuffer(*buffer);
         m_pool->PutFree(buffer);
     }
+    // The last picture lasts to the stop.
+    std::uint64_t endFrames = 0;
+    {
+        std::lock_guard guard(m_stateLock);
+        endFrames = m_endFrames;
+    }
+    RepeatLastPicture(endFrames);
     FlushEncoder();
     QV_LOG_INFO("编码线程 end");
     return 1;
@@ -417,21 +458,45 @@ unsigned CRecordCapture::Thread2Main()
 
 void CRecordCapture::EncodeBuffer(const CXBuf &buffer)
 {
+    const std::uint64_t frame = buffer.GetPosition();
+    RepeatLastPicture(frame);
     const std::uint8_t *picture = m_converter->Convert(buffer.GetData(), buffer.GetLength());
     if (!picture) {
+        // The converter may have spoilt the picture before: the frames up to the next picture
+        // show that one.
+        m_lastPicture = nullptr;
         QV_LOG_WARN("a screen picture could not be converted");
         return;
     }
+    m_lastPicture = picture;
+    // A picture with none before it (the first) also stands for the frames before it.
+    while (m_framesEncoded <= frame) {
+        if (!EncodePicture(picture))
+            return;
+    }
+}
+
+void CRecordCapture::RepeatLastPicture(std::uint64_t frames)
+{
+    while (m_lastPicture && m_framesEncoded < frames) {
+        if (!EncodePicture(m_lastPicture))
+            return;
+    }
+}
+
+bool CRecordCapture::EncodePicture(const std::uint8_t *picture)
+{
     ST_ENCODE_FRAME frame{picture, m_i420Size, m_encoded.data(), 0,
                           std::uint32_t(m_encoded.size())};
     if (!m_libraries.Encode(m_encoder, &frame)) {
         if (!m_encodeFailed)
             QV_LOG_WARN("the H.264 encoder refused a picture");
         m_encodeFailed = true;
-        return;
+        return false;
     }
     ++m_framesEncoded;
     WriteOutput(frame.nOutputLength);
+    return true;
 }
 
 void CRecordCapture::FlushEncoder()

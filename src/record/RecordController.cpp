@@ -126,9 +126,10 @@ void XRecordController::StopSlice(bool recordingEnded)
 {
     if (!m_manager || !m_manager->IsRecording())
         return;
-    // The audio stops arriving before the slice is finished; the finisher keeps the recorder
-    // alive for a block that was on its way.
+    // The audio stops arriving and the pictures end now, before the slice is finished; the
+    // finisher keeps the recorder alive for a block that was on its way.
     m_host.DetachRecordHandler(m_manager.get());
+    m_manager->StopGrab();
     m_finisher->Finish(std::move(m_manager), m_options.muxerProgram, m_launch, recordingEnded);
 }
 

@@ -102,7 +102,7 @@ public:
     void SetFreeBytes(std::function<qint64(const QString &)> free) { m_freeBytes = std::move(free); }
     void SetMuxLauncher(MuxLauncher launcher) { m_launch = std::move(launcher); }
     void SetSliceFinished(SliceFinished finished) { m_sliceFinished = std::move(finished); }
-    // For tests: the pictures of the running slice encoded so far (0 when none runs).
+    // For tests: the video frames of the running slice encoded so far (0 when none runs).
     std::uint32_t SliceFramesEncoded() const;
 
 private:

@@ -180,12 +180,20 @@ void CRecordManager::SignalStop()
     m_stopChanged.notify_all();
 }
 
+void CRecordManager::StopGrab()
+{
+    if (m_capture)
+        m_capture->StopGrab();
+}
+
 bool CRecordManager::StopRecodrd()
 {
     if (!m_recording)
         return false;
     m_recording = false;
     bool complete = true;
+    // The pictures end here, not after the sound's queue is drained.
+    StopGrab();
     QV_LOG_DEBUG("CRecordManager::StopRecodrd 11");
     if (m_pool) {
         m_pool->Stop();
@@ -204,6 +212,7 @@ bool CRecordManager::StopRecodrd()
     }
     QV_LOG_DEBUG("CRecordManager::StopRecodrd 33");
     m_videoFrames = m_capture ? m_capture->FramesEncoded() : 0;
+    m_videoPictures = m_capture ? m_capture->FramesGrabbed() : 0;
     if (m_pool && m_frameRate > 0) {
         // Sound that had not come when it stopped (the last blocks on a loaded machine, or a
         // room that sent none) is silence: the sound lasts as long as the pictures.

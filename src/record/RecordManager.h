@@ -47,6 +47,9 @@ public:
     // Ends the threads after every queued block and picture is encoded, flushes both encoders
     // and closes both files. True when both streams are complete; the slice may then be muxed.
     bool StopRecodrd();
+    // Ends the screen's pictures now, where the recording was stopped, without waiting;
+    // StopRecodrd, which may come later and on another thread, does it first otherwise.
+    void StopGrab();
 
     void OnAudioData(std::uint32_t source, const std::uint8_t *data,
                      std::uint16_t length) override;
@@ -61,9 +64,11 @@ public:
     // Bytes of audio (real and silent) queued and encoded since the start.
     std::uint64_t AudioBytesQueued() const;
     std::uint64_t AudioBytesEncoded() const { return m_bytesEncoded; }
-    // Pictures in the video stream of the last recording stopped.
+    // Frames in the video stream of the last recording stopped, and the pictures of the screen
+    // they show (a frame whose picture came late repeats the one before).
     std::uint32_t VideoFrames() const { return m_videoFrames; }
-    // Pictures of the running recording encoded so far.
+    std::uint32_t VideoPictures() const { return m_videoPictures; }
+    // Frames of the running recording's video encoded so far.
     std::uint32_t FramesEncoded() const;
 
     // For tests: the clock, the screen and the library files of the screen recorder.
@@ -103,6 +108,7 @@ private:
     QString m_aacPath;
     std::uint16_t m_frameRate = 0;
     std::uint32_t m_videoFrames = 0;
+    std::uint32_t m_videoPictures = 0;
     bool m_recording = false;
     QString m_error;
 };

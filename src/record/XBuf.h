@@ -31,10 +31,16 @@ public:
     // capacity.
     bool SetLength(std::uint32_t len);
 
+    // Where the contents belong in their stream (the recorder's pictures: the frame they are
+    // for), set by the producer for the consumer; the pool leaves it alone.
+    std::uint64_t GetPosition() const { return m_position; }
+    void SetPosition(std::uint64_t position) { m_position = position; }
+
 private:
     std::uint32_t m_capacity = 0;
     std::uint32_t m_length = 0;
     std::unique_ptr<std::uint8_t[]> m_data;  // null for memory of another owner
     std::uint8_t *m_memory = nullptr;
     bool m_external = false;
+    std::uint64_t m_position = 0;
 };

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace {
 
 struct GeometryCase
@@ -94,7 +96,7 @@ TEST(RecordCaptureTest, EveryGrabbedPictureReachesTheStream)
     TestSupport::WaitFor([&] { return capture.FramesGrabbed() >= 3u; }, 10000);
     ASSERT_TRUE(capture.Stop());
     ASSERT_GE(capture.FramesGrabbed(), 3u);
-    EXPECT_EQ(capture.FramesEncoded(), capture.FramesGrabbed());
+    EXPECT_GE(capture.FramesEncoded(), capture.FramesGrabbed());
 
     const QByteArray bytes = TestSupport::ReadFile(file);
     ASSERT_GT(bytes.size(), 4);
@@ -102,5 +104,36 @@ TEST(RecordCaptureTest, EveryGrabbedPictureReachesTheStream)
     const auto streams = MediaTest::Probe(file, "h264", 10);
     ASSERT_EQ(streams.size(), 1u);
     EXPECT_EQ(streams[0].codec, QStringLiteral("h264"));
-    EXPECT_EQ(streams[0].frames, std::int64_t(capture.FramesGrabbed()));
+    EXPECT_EQ(streams[0].frames, std::int64_t(capture.FramesEncoded()));
+}
+
+// A busy machine takes pictures late (the application's thread answers late, the encoder holds
+// the pool): a frame whose moment passed without a picture shows the picture before it, so the
+// stream lasts as long as the recording ran and keeps pace with the sound, which is timed by
+// the clock. The test's clock moves only by hand and this thread answers a grab only while it
+// runs its event loop.
+TEST(RecordCaptureTest, FramesWithoutAPictureShowThePictureBefore)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("screen.h264");
+    std::atomic<std::uint32_t> now = 5000;
+    CRecordCapture capture;
+    capture.SetClock([&] { return now.load(); });
+    ASSERT_TRUE(capture.Start(file, 512000, 10, 1920, 1080)) << qPrintable(capture.ErrorText());
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return capture.FramesGrabbed() >= 1u; }, 10000));
+
+    // A second passes before the next picture comes, and another without one before the
+    // pictures are stopped; the stream ends there, however late the stop finishes it.
+    now += 1000;
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return capture.FramesGrabbed() >= 2u; }, 10000));
+    now += 1000;
+    capture.StopGrab();
+    now += 3000;
+    ASSERT_TRUE(capture.Stop());
+    EXPECT_EQ(capture.FramesGrabbed(), 2u);
+    // 2 s at 10 frames a second: frames 0 to 20, the last one due at the stop.
+    EXPECT_EQ(capture.FramesEncoded(), 21u);
+    const auto streams = MediaTest::Probe(file, "h264", 10);
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_EQ(streams[0].frames, 21);
 }

@@ -120,7 +120,10 @@ protected:
             ADD_FAILURE() << "the recording did not start";
             return {};
         }
+        QElapsedTimer running;
+        running.start();
         TestSupport::WaitFor([] { return false; }, 3000);
+        m_runningSeconds = running.elapsed() / 1000.0;
         m_room->GetStatusBar()->RecordButton()->click();
         m_recordedSeconds = recording.elapsed() / 1000.0;
         EXPECT_FALSE(m_room->IsLocalRecording());
@@ -138,7 +141,8 @@ protected:
     }
 
     XRecordController *m_recorder = nullptr;
-    double m_recordedSeconds = 0;
+    double m_runningSeconds = 0;   // from the start's return to the stop: the least recorded
+    double m_recordedSeconds = 0;  // from before the start to after the stop: the most
 };
 
 } // namespace
@@ -175,14 +179,18 @@ TEST_F(RoomRecordingSoundTest, TheRecordingCarriesWhatTheRoomPlays)
         ASSERT_EQ(video.codec, QStringLiteral("h264"));
         ASSERT_EQ(audio.codec, QStringLiteral("aac"));
         ASSERT_GT(video.frameRate, 0);
-        // As long as the pictures, and no longer than the recording ran (a busy machine grabs
-        // fewer pictures, the sound keeps to the clock). The sound stops before the pictures
-        // when the recording ends; what had not come by then is silence, to the stop. A busy
-        // machine's playback runs behind and catches up while it records: the sound on its way
-        // at the start (up to half a second) comes on top.
+        // The pictures last as long as the recording ran, also where a busy machine took
+        // fewer of them; the sound as long as the pictures, and no longer than the recording
+        // ran. The sound stops before the pictures when the recording ends; what had not come
+        // by then is silence, to the stop. A busy machine's playback runs behind and catches up
+        // while it records: the sound on its way at the start (up to half a second) comes on
+        // top.
         const double frame = 1.0 / video.frameRate + 1024.0 / 16000;
         const double onItsWay = 0.5;
-        EXPECT_GT(video.duration, 1.0);
+        EXPECT_GE(video.duration, m_runningSeconds)
+            << "video " << video.duration << " s, audio " << audio.duration << " s";
+        EXPECT_LE(video.duration, m_recordedSeconds + 1.0 / video.frameRate)
+            << "recorded " << m_recordedSeconds << " s, video " << video.duration << " s";
         EXPECT_GE(audio.duration, video.duration - frame)
             << "video " << video.duration << " s, audio " << audio.duration << " s";
         EXPECT_LE(audio.duration, m_recordedSeconds + frame + onItsWay)

@@ -100,6 +100,25 @@ int CountFrames(const QString &file)
     return ok ? frames : -1;
 }
 
+// The last value of a key in FFmpeg's progress report (key=value lines, a block at a time);
+// -1 when it has none.
+int LastProgressValue(const QString &file, const QByteArray &key)
+{
+    QFile report(file);
+    if (!report.open(QIODevice::ReadOnly))
+        return -1;
+    int value = -1;
+    for (const QByteArray &line : report.readAll().split('\n')) {
+        if (line.startsWith(key + '=')) {
+            bool ok = false;
+            const int number = line.mid(key.size() + 1).trimmed().toInt(&ok);
+            if (ok)
+                value = number;
+        }
+    }
+    return value;
+}
+
 // The settings x264 wrote into an H.264 stream (the text after "options: " in its first
 // pictures); empty when it has none.
 QByteArray X264Options(const QString &file)
@@ -241,7 +260,7 @@ struct Figures
 {
     double own = 0;  // the recorder's process (or FFmpeg's)
     double x = 0;    // the X server, less its idle share
-    double fps = 0;  // pictures in the file per second recorded
+    double fps = 0;  // pictures of the screen in the file per second recorded, repeats aside
     QString video;   // the files recorded
     QString audio;
     double Total() const { return own + x; }
@@ -287,12 +306,20 @@ bool MeasureRecorder(const Setup &setup, double xIdle, Figures &figures)
     const bool complete = manager.StopRecodrd();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    figures.fps = CountFrames(manager.H264Path()) / seconds;
+    const int frames = CountFrames(manager.H264Path());
+    if (frames != int(manager.VideoFrames())) {
+        std::fprintf(stderr, "the recorder's stream holds %d frames, it encoded %u\n", frames,
+                     manager.VideoFrames());
+        return false;
+    }
+    // A frame whose picture came late repeats the picture before: the pictures taken count.
+    figures.fps = manager.VideoPictures() / seconds;
     figures.video = manager.H264Path();
     figures.audio = manager.AacPath();
     figures.x -= xIdle;
-    std::printf("  recorder: %lld bytes of H.264 (%.2f frames/s), %lld bytes of AAC%s\n",
-                QFileInfo(manager.H264Path()).size(), figures.fps,
+    std::printf("  recorder: %lld bytes of H.264 (%.2f frames/s, %.2f pictures/s), %lld bytes of "
+                "AAC%s\n",
+                QFileInfo(manager.H264Path()).size(), frames / seconds, figures.fps,
                 QFileInfo(manager.AacPath()).size(), complete ? "" : " (incomplete)");
     return measured && complete;
 }
@@ -306,6 +333,7 @@ bool MeasureFfmpeg(const Setup &setup, double xIdle, Figures &figures)
     ffmpeg.setStandardOutputFile(QProcess::nullDevice());
     ffmpeg.start(QStringLiteral("ffmpeg"),
                  {"-hide_banner", "-loglevel", "error", "-nostdin",
+                  "-progress", setup.dir + QStringLiteral("/ffmpeg.progress"),
                   "-f", "x11grab", "-framerate", QString::number(setup.quality.frameRate),
                   "-video_size", "1920x1080", "-i", display,
                   "-re", "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=16000",
@@ -335,11 +363,22 @@ bool MeasureFfmpeg(const Setup &setup, double xIdle, Figures &figures)
         return false;
     }
     const QString h264 = setup.dir + QStringLiteral("/ffmpeg.h264");
-    figures.fps = CountFrames(h264) / length.toDouble();
+    const int frames = CountFrames(h264);
+    // FFmpeg, too, repeats a picture for a frame whose picture came late (its constant frame
+    // rate): its report's last count of repeats is left out.
+    const int repeats = LastProgressValue(setup.dir + QStringLiteral("/ffmpeg.progress"),
+                                          "dup_frames");
+    if (frames < 0 || repeats < 0) {
+        std::fprintf(stderr, "ffmpeg's frames (%d) or repeats (%d) cannot be counted\n", frames,
+                     repeats);
+        return false;
+    }
+    figures.fps = (frames - repeats) / length.toDouble();
     figures.video = h264;
     figures.audio = setup.dir + QStringLiteral("/ffmpeg.aac");
-    std::printf("  ffmpeg:   %lld bytes of H.264 (%.2f frames/s), %lld bytes of AAC\n",
-                QFileInfo(h264).size(), figures.fps,
+    std::printf("  ffmpeg:   %lld bytes of H.264 (%.2f frames/s, %.2f pictures/s), %lld bytes "
+                "of AAC\n",
+                QFileInfo(h264).size(), frames / length.toDouble(), figures.fps,
                 QFileInfo(setup.dir + QStringLiteral("/ffmpeg.aac")).size());
     return measured;
 }
@@ -417,7 +456,7 @@ int main(int argc, char **argv)
     const Bench::Spread ffmpegCpu = Bench::Summarise(reference);
     Bench::PrintResult("recording 1080p with sound, X server counted", "CPU s/s",
                        Bench::Summarise(ours), &ffmpegCpu, "<= 0.9");
-    // Both must keep the frame rate for the CPU figures to compare.
+    // Both must take the pictures of the frame rate for the CPU figures to compare.
     const Bench::Spread ffmpegFps = Bench::Summarise(referenceFps);
     Bench::PrintResult("recorded frame rate, 1080p with sound", "frames/s",
                        Bench::Summarise(oursFps), &ffmpegFps, ">= 0.95", 2);
