@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStandardPaths>
-#include <QSvgRenderer>
 
 ThemeIcons::ThemeIcons(QString themeDir)
     : m_strThemeDir(std::move(themeDir))
@@ -44,17 +44,19 @@ bool ThemeIcons::Paint(QPainter &painter, const QRectF &box, const QString &name
     const QString path = FilePath(name);
     if (path.isEmpty())
         return false;
-    QSvgRenderer svg(path);
-    if (!svg.isValid())
-        return false;
-    // Drawn on a layer of the box's device size, then filled with the colour where the
-    // drawing covers it: the theme's own colour never shows.
+    // Qt's SVG image reader, a plugin that brings Qt SVG along when the first icon is drawn:
+    // the program does not wait for them at its start. The drawing comes at the box's device
+    // size, then is filled with the colour where it covers it: the theme's own colour never
+    // shows.
+    QImageReader reader(path, "svg");
     const QRectF device = painter.transform().mapRect(box);
-    QImage layer(device.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
+    reader.setScaledSize(device.size().toSize());
+    QImage layer = reader.read();
+    if (layer.isNull())
+        return false;
+    if (layer.format() != QImage::Format_ARGB32_Premultiplied)
+        layer.convertTo(QImage::Format_ARGB32_Premultiplied);
     QPainter p(&layer);
-    p.setRenderHint(QPainter::Antialiasing);
-    svg.render(&p, QRectF(QPointF(0, 0), device.size()));
     p.setCompositionMode(QPainter::CompositionMode_SourceIn);
     p.fillRect(layer.rect(), color);
     p.end();
