@@ -3,12 +3,13 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "login/DlgConfList.h"
-#include "platform/LocalMessageServer.h"
 #include "platform/WndCore.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -35,11 +36,22 @@ CSingleInstance::CSingleInstance(const QString &name)
 {
 }
 
-CSingleInstance::~CSingleInstance() = default;
+CSingleInstance::~CSingleInstance()
+{
+    if (m_server)
+        m_server->close();
+}
 
 bool CSingleInstance::ActivateRunningInstance()
 {
-    return !CLocalMessageServer::Send(m_socketName, kRequest, kConnectTimeoutMs);
+    QLocalSocket socket;
+    socket.connectToServer(m_socketName);
+    if (!socket.waitForConnected(kConnectTimeoutMs))
+        return true;
+    socket.write(kRequest);
+    socket.waitForBytesWritten(kConnectTimeoutMs);
+    socket.disconnectFromServer();
+    return false;
 }
 
 bool CSingleInstance::IsSecondInstance()
@@ -54,21 +66,29 @@ bool CSingleInstance::IsSecondInstance()
     if (::flock(lock->handle(), LOCK_EX | LOCK_NB) != 0)
         return true;
     m_lock = std::move(lock);
-    // A socket left by a copy that died is replaced by ours.
-    m_server = std::make_unique<CLocalMessageServer>();
-    m_server->SetOnLineReceived([this](const QByteArray &line) { OnRequest(line); });
-    if (!m_server->Listen(m_socketName))
-        QV_LOG_WARN("single-instance socket: %s", qUtf8Printable(m_server->ErrorString()));
+    // A socket left by a copy that died is in the way of ours.
+    QLocalServer::removeServer(m_socketName);
+    m_server = std::make_unique<QLocalServer>();
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server.get(), &QLocalServer::newConnection, this, [this] { OnNewConnection(); });
+    if (!m_server->listen(m_socketName))
+        QV_LOG_WARN("single-instance socket: %s", qUtf8Printable(m_server->errorString()));
     return false;
 }
 
-void CSingleInstance::OnRequest(const QByteArray &request)
+void CSingleInstance::OnNewConnection()
 {
-    if (request != kRequest)
-        return;
-    QV_LOG_INFO("a second copy asked this one to come forward");
-    if (m_onActivate)
-        m_onActivate();
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            const QByteArray request = socket->readAll();
+            if (!request.startsWith("activate"))
+                return;
+            QV_LOG_INFO("a second copy asked this one to come forward");
+            if (m_onActivate)
+                m_onActivate();
+        });
+    }
 }
 
 void BringCurrentWindowForward()

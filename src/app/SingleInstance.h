@@ -6,13 +6,13 @@
 #include <functional>
 #include <memory>
 
-class CLocalMessageServer;
 class QFile;
+class QLocalServer;
 
 // One running copy per user. A lock held on a file stands for the named semaphore (the system
-// drops it when its holder ends, however it ends); a local socket of the same name, which only
-// the user's own processes may use, lets a second copy ask the first to come forward before it
-// ends. Both live in the user's runtime directory.
+// drops it when its holder ends, however it ends); a local socket of the same name lets a
+// second copy ask the first to come forward before it ends. Both live in the user's runtime
+// directory.
 class CSingleInstance : public QObject
 {
 public:
@@ -29,15 +29,15 @@ public:
 
     QString SocketName() const { return m_socketName; }
 
-    static constexpr const char *kRequest = "activate";
+    static constexpr const char *kRequest = "activate\n";
 
 private:
-    void OnRequest(const QByteArray &request);
+    void OnNewConnection();
 
     QString m_socketName;
     QString m_lockPath;
     std::unique_ptr<QFile> m_lock;
-    std::unique_ptr<CLocalMessageServer> m_server;
+    std::unique_ptr<QLocalServer> m_server;
     std::function<void()> m_onActivate;
 };
 
