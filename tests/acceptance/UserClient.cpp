@@ -128,8 +128,25 @@ bool UserClient::Type(const QString &text)
 
 bool UserClient::TypeInto(const QString &selector, const QString &text)
 {
-    return Click(selector) && WaitFocused(selector) && Key(QStringLiteral("Ctrl+a"))
-           && Key(QStringLiteral("Delete")) && (text.isEmpty() || Type(text));
+    // On a loaded machine a key can go astray: the window manager moves the display's focus
+    // after a box closes, or Qt's file dialog completes a name between two keys and the next
+    // key lands out of place ("DfocPages.pd"). As a user would, the text is typed again when
+    // the field does not show it; what a field makes of the text otherwise is for the test to
+    // look at.
+    constexpr int kAttempts = 3;
+    for (int attempt = 1;; ++attempt) {
+        if (!(Click(selector) && WaitFocused(selector) && Key(QStringLiteral("Ctrl+a"))
+              && Key(QStringLiteral("Delete")) && (text.isEmpty() || Type(text))))
+            return false;
+        if (attempt == kAttempts)
+            return true;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (m_process.Running() && std::chrono::steady_clock::now() < deadline) {
+            if (Look(selector).text == text)
+                return true;
+            Pause(100);
+        }
+    }
 }
 
 bool UserClient::ChooseFile(const QString &path)
