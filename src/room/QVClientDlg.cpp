@@ -315,6 +315,7 @@ void CQVClientDlg::MakeLaterWindows()
 {
     MakeFullDock();
     MakeTestDialog();
+    m_layoutManager.GetMediaPlayDlg();
 }
 
 void CQVClientDlg::MakeFullDock()
