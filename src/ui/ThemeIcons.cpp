@@ -3,10 +3,16 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QHash>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QSvgRenderer>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 ThemeIcons::ThemeIcons(QString themeDir)
     : m_strThemeDir(std::move(themeDir))
@@ -72,17 +78,109 @@ QString CacheKey(const QString &themeDir, const QString &name, int side, const Q
         .arg(color.rgba(), 8, 16);
 }
 
+QString InstalledKey(const QString &name, int side, const QColor &color)
+{
+    return CacheKey(QStringLiteral("installed"), name, side, color);
+}
+
+// What DrawAhead's thread draws, keyed as the pixmap cache keys the installed theme's icons.
+class DrawnAhead
+{
+public:
+    ~DrawnAhead()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void Start(std::vector<ThemeIcons::Wanted> icons)
+    {
+        {
+            std::unique_lock lock(m_mutex);
+            m_done.wait(lock, [this] { return m_pending.isEmpty(); });
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+        {
+            std::lock_guard lock(m_mutex);
+            // Each icon once (two buttons may show the same one).
+            std::erase_if(icons, [this](const ThemeIcons::Wanted &icon) {
+                const QString key = InstalledKey(icon.name, icon.side, icon.color);
+                if (m_pending.contains(key))
+                    return true;
+                m_pending << key;
+                return false;
+            });
+        }
+        m_thread = std::thread([this, icons = std::move(icons)] {
+            const ThemeIcons theme = ThemeIcons::Installed();
+            for (const ThemeIcons::Wanted &icon : icons) {
+                QImage image = theme.Image(icon.name, icon.side, icon.color);
+                const QString key = InstalledKey(icon.name, icon.side, icon.color);
+                std::lock_guard lock(m_mutex);
+                if (!image.isNull())
+                    m_drawn.insert(key, std::move(image));
+                m_pending.removeOne(key);
+                m_done.notify_all();
+            }
+        });
+    }
+
+    // The icon drawn ahead (taken out), after waiting for it if it is still to be drawn; a
+    // null image when it was not asked for.
+    QImage Take(const QString &key)
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [&] { return !m_pending.contains(key); });
+        return m_drawn.take(key);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    QStringList m_pending;
+    QHash<QString, QImage> m_drawn;
+    std::thread m_thread;
+};
+
+DrawnAhead &Ahead()
+{
+    static DrawnAhead ahead;
+    return ahead;
+}
+
 } // namespace
+
+void ThemeIcons::DrawAhead(std::vector<Wanted> icons)
+{
+    Ahead().Start(std::move(icons));
+}
 
 QPixmap ThemeIcons::InstalledPixmap(const QString &name, int side, const QColor &color)
 {
+    const QString key = InstalledKey(name, side, color);
     QPixmap cached;
-    if (QPixmapCache::find(CacheKey(QStringLiteral("installed"), name, side, color), &cached))
+    if (QPixmapCache::find(key, &cached))
         return cached;
-    cached = Installed().Pixmap(name, side, color);
+    if (const QImage drawn = Ahead().Take(key); !drawn.isNull())
+        cached = QPixmap::fromImage(drawn);
+    else
+        cached = Installed().Pixmap(name, side, color);
     if (!cached.isNull())
-        QPixmapCache::insert(CacheKey(QStringLiteral("installed"), name, side, color), cached);
+        QPixmapCache::insert(key, cached);
     return cached;
+}
+
+QImage ThemeIcons::Image(const QString &name, int side, const QColor &color) const
+{
+    if (side <= 0)
+        return QImage();
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    const bool painted = Paint(p, QRectF(0, 0, side, side), name, color);
+    p.end();
+    return painted ? image : QImage();
 }
 
 QPixmap ThemeIcons::Pixmap(const QString &name, int side, const QColor &color) const
@@ -93,12 +191,8 @@ QPixmap ThemeIcons::Pixmap(const QString &name, int side, const QColor &color) c
     QPixmap cached;
     if (QPixmapCache::find(key, &cached))
         return cached;
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    const bool painted = Paint(p, QRectF(0, 0, side, side), name, color);
-    p.end();
-    if (!painted)
+    const QImage image = Image(name, side, color);
+    if (image.isNull())
         return QPixmap();
     cached = QPixmap::fromImage(image);
     QPixmapCache::insert(key, cached);
