@@ -84,6 +84,9 @@ QString InstalledKey(const QString &name, int side, const QColor &color)
 }
 
 // What DrawAhead's thread draws, keyed as the pixmap cache keys the installed theme's icons.
+// A paint never waits for the thread to come to an icon: an icon it has not started yet is
+// taken back and drawn by the paint itself (on a busy machine a new thread may wait long for
+// a processor); only one the thread is drawing right then is waited for.
 class DrawnAhead
 {
 public:
@@ -95,10 +98,6 @@ public:
 
     void Start(std::vector<ThemeIcons::Wanted> icons)
     {
-        {
-            std::unique_lock lock(m_mutex);
-            m_done.wait(lock, [this] { return m_pending.isEmpty(); });
-        }
         if (m_thread.joinable())
             m_thread.join();
         {
@@ -115,30 +114,39 @@ public:
         m_thread = std::thread([this, icons = std::move(icons)] {
             const ThemeIcons theme = ThemeIcons::Installed();
             for (const ThemeIcons::Wanted &icon : icons) {
-                QImage image = theme.Image(icon.name, icon.side, icon.color);
                 const QString key = InstalledKey(icon.name, icon.side, icon.color);
+                {
+                    std::lock_guard lock(m_mutex);
+                    if (!m_pending.removeOne(key))
+                        continue;   // taken back by a paint
+                    m_drawing = key;
+                }
+                QImage image = theme.Image(icon.name, icon.side, icon.color);
                 std::lock_guard lock(m_mutex);
                 if (!image.isNull())
                     m_drawn.insert(key, std::move(image));
-                m_pending.removeOne(key);
+                m_drawing.clear();
                 m_done.notify_all();
             }
         });
     }
 
-    // The icon drawn ahead (taken out), after waiting for it if it is still to be drawn; a
-    // null image when it was not asked for.
+    // The icon drawn ahead (taken out); a null image when it was not asked for or not started
+    // yet (then it is no longer drawn ahead).
     QImage Take(const QString &key)
     {
         std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [&] { return !m_pending.contains(key); });
+        if (m_pending.removeOne(key))
+            return QImage();
+        m_done.wait(lock, [&] { return m_drawing != key; });
         return m_drawn.take(key);
     }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_done;
-    QStringList m_pending;
+    QStringList m_pending;   // not started yet
+    QString m_drawing;       // being drawn right now
     QHash<QString, QImage> m_drawn;
     std::thread m_thread;
 };

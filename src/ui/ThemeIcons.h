@@ -47,8 +47,9 @@ public:
         QColor color;
     };
     // Draws these icons on a thread of their own, for InstalledPixmap to take ready-made (an
-    // icon still being drawn there is waited for; one not in the list is drawn when asked
-    // for, as without it). A window being made asks for what its first paint will draw.
+    // icon being drawn there right then is waited for; one the thread has not come to yet, or
+    // one not in the list, is drawn when asked for, as without the list). A window being made
+    // asks for what its first paint will draw.
     static void DrawAhead(std::vector<Wanted> icons);
 
 private:

@@ -230,8 +230,8 @@ TEST_F(PngButtonTest, PreferredWidthFollowsCaptionAndFonts)
     }
 }
 
-// Icons drawn ahead on a thread are the icons drawn on demand; a name the theme lacks, asked
-// for ahead, does not hold up the paint that asks for it.
+// Icons drawn ahead on a thread are the icons drawn on demand, whether the thread drew them
+// already or a paint took them back first; a name the theme lacks gives no icon either way.
 TEST_F(PngButtonTest, ThemeIconsDrawnAheadAreTheSame)
 {
     const ThemeIcons theme = ThemeIcons::Installed();
@@ -242,6 +242,10 @@ TEST_F(PngButtonTest, ThemeIconsDrawnAheadAreTheSame)
                            {QStringLiteral("no-such-icon-here"), 20, ink},
                            {QStringLiteral("camera-web"), 20, ink},
                            {QStringLiteral("view-more"), 18, Qt::white}});
+    // A second list waits for the first thread: all of the first list is drawn ahead now.
+    ThemeIcons::DrawAhead({{QStringLiteral("audio-volume-high"), 20, ink}});
+    EXPECT_EQ(ThemeIcons::InstalledPixmap(QStringLiteral("audio-volume-high"), 20, ink).toImage(),
+              theme.Image(QStringLiteral("audio-volume-high"), 20, ink));
     EXPECT_EQ(ThemeIcons::InstalledPixmap(QStringLiteral("camera-web"), 20, ink).toImage(),
               theme.Image(QStringLiteral("camera-web"), 20, ink));
     EXPECT_TRUE(ThemeIcons::InstalledPixmap(QStringLiteral("no-such-icon-here"), 20, ink).isNull());
