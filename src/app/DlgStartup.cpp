@@ -131,8 +131,8 @@ LRESULT CDlgStartup::OnRepeatLogin(WPARAM, LPARAM)
     CDlgConfList *list = m_handler->ConfListDialog();
     if (list->isVisible())
         ::PostMessage(list->GetSafeHwnd(), WM_REPEAT_LOGIN);
-    CDlgWebMain *web = m_handler->WebMainDialog();
-    if (web->isVisible())
+    CDlgWebMain *web = m_handler->WebMainDialogIfMade();
+    if (web && web->isVisible())
         ::PostMessage(web->GetSafeHwnd(), WM_REPEAT_LOGIN);
     return 1;
 }
@@ -144,8 +144,8 @@ LRESULT CDlgStartup::OnImState(WPARAM wParam, LPARAM)
     CDlgConfList *list = m_handler->ConfListDialog();
     if (list->isVisible())
         ::PostMessage(list->GetSafeHwnd(), WM_IM_STATE, wParam);
-    CDlgWebMain *web = m_handler->WebMainDialog();
-    if (web->isVisible())
+    CDlgWebMain *web = m_handler->WebMainDialogIfMade();
+    if (web && web->isVisible())
         ::PostMessage(web->GetSafeHwnd(), WM_IM_STATE, wParam);
     return 1;
 }

@@ -133,6 +133,9 @@ CDlgWebMain *CJoinConfHander::WebMainDialog()
     if (!m_dlgWebMain) {
         m_dlgWebMain = std::make_unique<CDlgWebMain>();
         m_dlgWebMain->SetConfSource(this);
+        // From now on the web lists' thread tells its list page about changes; a page made
+        // later loads the stored list when it shows.
+        m_webLists.SetListPage(m_dlgWebMain->ListPage()->GetSafeHwnd());
     }
     return m_dlgWebMain.get();
 }
@@ -152,7 +155,8 @@ void CJoinConfHander::StartRefreshThreads()
     m_webLists.SetManager(g_pWebManager);
     m_webLists.SetOwnWebId(OwnWebUserId());
     m_webLists.SetSkippedNames({GetLangString(5120), GetLangString(5123), GetLangString(5378)});
-    m_webLists.SetListPage(WebMainDialog()->ListPage()->GetSafeHwnd());
+    if (m_dlgWebMain)
+        m_webLists.SetListPage(m_dlgWebMain->ListPage()->GetSafeHwnd());
     m_webLists.SetStartupWindow(m_hwndStartup);
     m_webLists.Start();
 }

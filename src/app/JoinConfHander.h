@@ -169,7 +169,10 @@ public:
 
     CDlgLogin *LoginDialog();
     CDlgConfList *ConfListDialog() override;
+    // The portal window, made when first needed (a start by command line never shows it).
     CDlgWebMain *WebMainDialog();
+    // The portal window if made, else null (a window not made is not shown either).
+    CDlgWebMain *WebMainDialogIfMade() const { return m_dlgWebMain.get(); }
     // The relay-server choice of the entry under way (null outside one).
     CDlgTransSvr *RelayDialog() const { return m_dlgTransSvr.get(); }
     // The chosen relay server goes to the controller, then its conference server is logged in.

@@ -238,7 +238,8 @@ CDlgMediaPlay *XMainFrame::GetMediaPlayWindow() const
 
 bool XMainFrame::HasMediaPlayWindow() const
 {
-    return GetMediaPlayWindow() != nullptr;
+    // The room has one from its start, made or not yet.
+    return m_room && m_room->GetLayoutManager().HasMediaPlayDlg();
 }
 
 bool XMainFrame::StartBroadcast()

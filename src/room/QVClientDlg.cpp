@@ -51,6 +51,8 @@
 #include "room/TransparentDlg.h"
 #include "ui/BCMenu.h"
 #include "ui/DlgPopMsg.h"
+#include "ui/QvPngButton.h"
+#include "ui/ThemeIcons.h"
 #include "ui/WindowEdgeResize.h"
 #include "video/DlgCycleFilter.h"
 #include "video/DlgCycleSet.h"
@@ -195,6 +197,7 @@ void CQVClientDlg::OnInitDialog()
     const bool online = g_pStartupWindow && g_pStartupWindow->GetJoinEntry()
         && g_pStartupWindow->GetJoinEntry()->GetLoginIm() == 2;
     SetTrayIcon(online ? 1 : 0, 1);
+    DrawIconsAhead();
     QV_LOG_INFO("init dialog over");
 }
 
@@ -311,10 +314,28 @@ void CQVClientDlg::InitWindows()
     QV_LOG_INFO("init window over");
 }
 
+void CQVClientDlg::DrawIconsAhead()
+{
+    // The bars are laid out and their buttons set by now: their icons, as the first paint
+    // will draw them, are drawn on a thread while the room is shown.
+    std::vector<ThemeIcons::Wanted> icons;
+    // The button class has no meta-object of its own: asked for by its base.
+    for (const QAbstractButton *child : findChildren<QAbstractButton *>()) {
+        const auto *button = dynamic_cast<const CQvPngButton *>(child);
+        if (!button || !button->isVisibleTo(this))
+            continue;
+        if (ThemeIcons::Wanted icon = button->IconWanted(); !icon.name.isEmpty() && icon.side > 0)
+            icons.push_back(std::move(icon));
+    }
+    if (!icons.empty())
+        ThemeIcons::DrawAhead(std::move(icons));
+}
+
 void CQVClientDlg::MakeLaterWindows()
 {
     MakeFullDock();
     MakeTestDialog();
+    m_layoutManager.GetMediaPlayDlg();
 }
 
 void CQVClientDlg::MakeFullDock()

@@ -189,6 +189,7 @@ public:
     // The windows that the room's first frame does not show, made once it is drawn (or when
     // one of them is first needed).
     void MakeLaterWindows();
+    void DrawIconsAhead();
     void MakeFullDock();
     void MakeTestDialog();
     void ReleaseWindows();

@@ -388,14 +388,10 @@ void CQvPngButton::DrawItem(QPainter &painter)
     else if (m_bImagesRequested)
         DrawFallback(painter, target, choice);
 
-    if (!m_strIcon.isEmpty()) {
-        const QRect icon = IconRect();
-        const QColor colour = m_clrIcon.isValid() && choice.colour != LookDisabled
-                                  ? m_clrIcon
-                                  : ColorFromRef(m_textColors[choice.colour]);
-        const QPixmap pixmap = ThemeIcons::InstalledPixmap(m_strIcon, icon.width(), colour);
+    if (const ThemeIcons::Wanted icon = IconWanted(); !icon.name.isEmpty()) {
+        const QPixmap pixmap = ThemeIcons::InstalledPixmap(icon.name, icon.side, icon.color);
         if (!pixmap.isNull())
-            painter.drawPixmap(icon.topLeft(), pixmap);
+            painter.drawPixmap(IconRect().topLeft(), pixmap);
     }
 
     DrawButtonText(painter, ColorFromRef(m_textColors[choice.colour]));
@@ -438,6 +434,17 @@ void CQvPngButton::SetIconSide(int side)
     update();
 }
 
+ThemeIcons::Wanted CQvPngButton::IconWanted() const
+{
+    if (m_strIcon.isEmpty())
+        return {};
+    const Choice choice = CurrentChoice();
+    const QColor colour = m_clrIcon.isValid() && choice.colour != LookDisabled
+                              ? m_clrIcon
+                              : ColorFromRef(m_textColors[choice.colour]);
+    return {m_strIcon, IconRect().width(), colour};
+}
+
 QRect CQvPngButton::IconRect() const
 {
     if (m_strIcon.isEmpty())
@@ -455,11 +462,24 @@ int CQvPngButton::PreferredWidth(bool withCaption) const
     const int icon = m_strIcon.isEmpty() ? 0 : Scaled(m_nIconSide);
     if (!withCaption || CaptionText().isEmpty())
         return icon + Scaled(16);
-    int caption = 0;
-    for (Look look : {PngButtonState::LookNormal, PngButtonState::LookHover,
-                      PngButtonState::LookPressed, PngButtonState::LookDisabled})
-        caption = std::max(caption, QFontMetrics(FontFor(look)).horizontalAdvance(CaptionText()));
+    const int caption = CaptionAdvance();
     return Scaled(8) + (icon ? icon + Scaled(6) : 0) + caption + Scaled(8);
+}
+
+int CQvPngButton::CaptionAdvance() const
+{
+    const QString text = CaptionText();
+    const std::array<QFont, 4> fonts{FontFor(PngButtonState::LookNormal),
+                                     FontFor(PngButtonState::LookHover),
+                                     FontFor(PngButtonState::LookPressed),
+                                     FontFor(PngButtonState::LookDisabled)};
+    if (m_measured.width >= 0 && m_measured.text == text && m_measured.fonts == fonts)
+        return m_measured.width;
+    int widest = 0;
+    for (const QFont &font : fonts)
+        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(text));
+    m_measured = {text, fonts, widest};
+    return widest;
 }
 
 QRect CQvPngButton::TextLayout() const
@@ -487,11 +507,7 @@ QRect CQvPngButton::TextLayout() const
 int CQvPngButton::FitWidthToText(int minWidth)
 {
     // The widest of the state fonts, with the space the drawn layout takes off the width.
-    int needed = 0;
-    for (Look look : {PngButtonState::LookNormal, PngButtonState::LookHover,
-                      PngButtonState::LookPressed, PngButtonState::LookDisabled})
-        needed = std::max(needed, QFontMetrics(FontFor(look)).horizontalAdvance(CaptionText()));
-    needed += width() - TextLayout().width() + Scaled(8);
+    const int needed = CaptionAdvance() + width() - TextLayout().width() + Scaled(8);
     resize(std::max(minWidth, needed), height());
     return width();
 }

@@ -3,6 +3,7 @@
 #include "platform/WinTypes.h"
 #include "ui/HoverTip.h"
 #include "ui/PngButtonState.h"
+#include "ui/ThemeIcons.h"
 
 #include <QAbstractButton>
 #include <QFont>
@@ -82,6 +83,8 @@ public:
     void SetIconSide(int side);
     // Where the icon is drawn; empty without an icon.
     QRect IconRect() const;
+    // The icon as the button's next paint draws it (its name empty without an icon).
+    ThemeIcons::Wanted IconWanted() const;
     // The width the button needs for its icon and caption (its caption hidden: the icon alone).
     int PreferredWidth(bool withCaption) const;
     bool IsTextShown() const { return m_bTextShown; }
@@ -132,6 +135,9 @@ protected:
     void DrawFallback(QPainter &painter, const QRect &rect, const PngButtonState::Choice &choice);
     bool ImagesRequested() const { return m_bImagesRequested; }
     QFont FontFor(PngButtonState::Look look) const;
+    // The caption's width in the widest of the four state fonts, measured again only when the
+    // caption or a font changed (the bars lay their buttons out several times as they open).
+    int CaptionAdvance() const;
     std::array<bool, PngButtonState::ImageCount> PresentImages() const;
     // Shows the hint once the pointer has rested, its left edge xOffset right of the button's.
     void ShowTipAt(int xOffset);
@@ -159,6 +165,13 @@ private:
     int m_nChecked = 0;
     std::array<COLORREF, 4> m_textColors;
     std::array<QFont, 4> m_fonts;
+    struct MeasuredCaption
+    {
+        QString text;
+        std::array<QFont, 4> fonts;
+        int width = -1;
+    };
+    mutable MeasuredCaption m_measured;
     QRect m_imageOrigin;
     bool m_bImageOriginOff = true;
     bool m_bImageSized = false;

@@ -3,10 +3,16 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStandardPaths>
+#include <QStringList>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 ThemeIcons::ThemeIcons(QString themeDir)
     : m_strThemeDir(std::move(themeDir))
@@ -74,17 +80,117 @@ QString CacheKey(const QString &themeDir, const QString &name, int side, const Q
         .arg(color.rgba(), 8, 16);
 }
 
+QString InstalledKey(const QString &name, int side, const QColor &color)
+{
+    return CacheKey(QStringLiteral("installed"), name, side, color);
+}
+
+// What DrawAhead's thread draws, keyed as the pixmap cache keys the installed theme's icons.
+// A paint never waits for the thread to come to an icon: an icon it has not started yet is
+// taken back and drawn by the paint itself (on a busy machine a new thread may wait long for
+// a processor); only one the thread is drawing right then is waited for.
+class DrawnAhead
+{
+public:
+    ~DrawnAhead()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void Start(std::vector<ThemeIcons::Wanted> icons)
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        {
+            std::lock_guard lock(m_mutex);
+            // Each icon once (two buttons may show the same one).
+            std::erase_if(icons, [this](const ThemeIcons::Wanted &icon) {
+                const QString key = InstalledKey(icon.name, icon.side, icon.color);
+                if (m_pending.contains(key))
+                    return true;
+                m_pending << key;
+                return false;
+            });
+        }
+        m_thread = std::thread([this, icons = std::move(icons)] {
+            const ThemeIcons theme = ThemeIcons::Installed();
+            for (const ThemeIcons::Wanted &icon : icons) {
+                const QString key = InstalledKey(icon.name, icon.side, icon.color);
+                {
+                    std::lock_guard lock(m_mutex);
+                    if (!m_pending.removeOne(key))
+                        continue;   // taken back by a paint
+                    m_drawing = key;
+                }
+                QImage image = theme.Image(icon.name, icon.side, icon.color);
+                std::lock_guard lock(m_mutex);
+                if (!image.isNull())
+                    m_drawn.insert(key, std::move(image));
+                m_drawing.clear();
+                m_done.notify_all();
+            }
+        });
+    }
+
+    // The icon drawn ahead (taken out); a null image when it was not asked for or not started
+    // yet (then it is no longer drawn ahead).
+    QImage Take(const QString &key)
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_pending.removeOne(key))
+            return QImage();
+        m_done.wait(lock, [&] { return m_drawing != key; });
+        return m_drawn.take(key);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    QStringList m_pending;   // not started yet
+    QString m_drawing;       // being drawn right now
+    QHash<QString, QImage> m_drawn;
+    std::thread m_thread;
+};
+
+DrawnAhead &Ahead()
+{
+    static DrawnAhead ahead;
+    return ahead;
+}
+
 } // namespace
+
+void ThemeIcons::DrawAhead(std::vector<Wanted> icons)
+{
+    Ahead().Start(std::move(icons));
+}
 
 QPixmap ThemeIcons::InstalledPixmap(const QString &name, int side, const QColor &color)
 {
+    const QString key = InstalledKey(name, side, color);
     QPixmap cached;
-    if (QPixmapCache::find(CacheKey(QStringLiteral("installed"), name, side, color), &cached))
+    if (QPixmapCache::find(key, &cached))
         return cached;
-    cached = Installed().Pixmap(name, side, color);
+    if (const QImage drawn = Ahead().Take(key); !drawn.isNull())
+        cached = QPixmap::fromImage(drawn);
+    else
+        cached = Installed().Pixmap(name, side, color);
     if (!cached.isNull())
-        QPixmapCache::insert(CacheKey(QStringLiteral("installed"), name, side, color), cached);
+        QPixmapCache::insert(key, cached);
     return cached;
+}
+
+QImage ThemeIcons::Image(const QString &name, int side, const QColor &color) const
+{
+    if (side <= 0)
+        return QImage();
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    const bool painted = Paint(p, QRectF(0, 0, side, side), name, color);
+    p.end();
+    return painted ? image : QImage();
 }
 
 QPixmap ThemeIcons::Pixmap(const QString &name, int side, const QColor &color) const
@@ -95,12 +201,8 @@ QPixmap ThemeIcons::Pixmap(const QString &name, int side, const QColor &color) c
     QPixmap cached;
     if (QPixmapCache::find(key, &cached))
         return cached;
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    const bool painted = Paint(p, QRectF(0, 0, side, side), name, color);
-    p.end();
-    if (!painted)
+    const QImage image = Image(name, side, color);
+    if (image.isNull())
         return QPixmap();
     cached = QPixmap::fromImage(image);
     QPixmapCache::insert(key, cached);

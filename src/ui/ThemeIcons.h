@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <vector>
+
 class QPainter;
 
 // The symbolic icons of an installed icon theme (a freedesktop theme folder such as
@@ -28,12 +30,27 @@ public:
     bool Paint(QPainter &painter, const QRectF &box, const QString &name,
                const QColor &color) const;
 
-    // The icon as a side x side pixmap in one colour (kept in the pixmap cache); a null
-    // pixmap when the theme has no such icon.
+    // The icon as a side x side image in one colour; a null image when the theme has no such
+    // icon. Any thread.
+    QImage Image(const QString &name, int side, const QColor &color) const;
+    // The same as a pixmap (kept in the pixmap cache).
     QPixmap Pixmap(const QString &name, int side, const QColor &color) const;
     // The same from the installed theme; a pixmap in the cache is found without looking for
     // the theme (the bars repaint five times a second).
     static QPixmap InstalledPixmap(const QString &name, int side, const QColor &color);
+
+    // An icon of the installed theme as a window is about to draw it.
+    struct Wanted
+    {
+        QString name;
+        int side = 0;
+        QColor color;
+    };
+    // Draws these icons on a thread of their own, for InstalledPixmap to take ready-made (an
+    // icon being drawn there right then is waited for; one the thread has not come to yet, or
+    // one not in the list, is drawn when asked for, as without the list). A window being made
+    // asks for what its first paint will draw.
+    static void DrawAhead(std::vector<Wanted> icons);
 
 private:
     QString m_strThemeDir;

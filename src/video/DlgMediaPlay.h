@@ -24,8 +24,9 @@ class IVideoRenderer;
 
 // The media-play window of the video area: a participant chooses a local audio or video file
 // and broadcasts it to the conference as the broadcast channel (channel 7) of his own media id;
-// the window shows the broadcast picture. The layout manager creates it beside the document
-// and screen-view windows and hands it the controller (SetHost); the controller starts a
+// the window shows the broadcast picture. The layout manager creates it when it is first asked
+// for (the room asks once its first frame is drawn), stacked between the document and
+// screen-view windows, and hands it the controller (SetHost); the controller starts a
 // broadcast with StartBroadcast and ends it with StopMediaPlay, DetachPlayer and
 // ReleaseChannelUser when the media sharing stops.
 //

@@ -56,15 +56,32 @@ void XLayoutManager::Create(QWidget *parent)
     }
     m_pDoc = m_docFactory ? m_docFactory(parent)
                           : new CLayoutContentWnd(CLayoutContentWnd::KindDocument, parent);
-    m_pMediaPlay = new CDlgMediaPlay(parent);
-    m_pMediaPlay->SetHost(m_pMediaPlayHost);
+    m_bMediaPlayDue = true;
     auto *screenPlay = new CDlgScreenPlay(parent);
     screenPlay->SetHost(m_pScreenPlayHost);
     m_pScreenPlay = screenPlay;
     for (CLayoutContentWnd *window : ContentWindows()) {
+        if (!window)
+            continue;
         window->setGeometry(0, 0, 0, 0);
         window->show();
     }
+}
+
+CDlgMediaPlay *XLayoutManager::GetMediaPlayDlg()
+{
+    if (m_pMediaPlay || !m_bMediaPlayDue || !m_pParent)
+        return m_pMediaPlay;
+    m_bMediaPlayDue = false;
+    m_pMediaPlay = new CDlgMediaPlay(m_pParent);
+    m_pMediaPlay->SetHost(m_pMediaPlayHost);
+    // Where it stands among its siblings when made with the others: right under the
+    // screen-view window, which was made after it; and where the layout places it.
+    if (m_pScreenPlay)
+        m_pMediaPlay->stackUnder(m_pScreenPlay);
+    m_pMediaPlay->setGeometry(m_rects[LayoutGeometry::kDocWindow + 1].ToQRect());
+    m_pMediaPlay->show();
+    return m_pMediaPlay;
 }
 
 std::array<CLayoutContentWnd *, 3> XLayoutManager::ContentWindows() const
@@ -99,6 +116,7 @@ void XLayoutManager::Destroy()
     }
     delete m_pDoc.data();
     delete m_pMediaPlay.data();
+    m_bMediaPlayDue = false;
     delete m_pScreenPlay.data();
     XAutoMutex lock(&m_csHandles);
     m_handles.clear();
@@ -305,7 +323,8 @@ HWND XLayoutManager::AddVideo(uint16_t mediaId, uint32_t renderTag, ST_SYNCWNDLA
     if ((mediaId & 7) == 7) {
         if (record)
             record->wVideoUserID[ST_SYNCWNDLAYOUT::kBroadcastSlot] = mediaId;
-        return m_pMediaPlay ? m_pMediaPlay->GetSafeHwnd() : nullptr;
+        CDlgMediaPlay *play = GetMediaPlayDlg();
+        return play ? play->GetSafeHwnd() : nullptr;
     }
     const uint16_t leadId = m_pHost ? m_pHost->LeadMediaId() : 0;
     int n = -1;
@@ -466,8 +485,8 @@ bool XLayoutManager::DelVideo(uint16_t mediaId, ST_SYNCWNDLAYOUT *record)
 void XLayoutManager::SetVideoTitle(uint16_t mediaId, const QString &name, uintptr_t renderHandle)
 {
     if ((mediaId & 7) == 7) {
-        if (m_pMediaPlay)
-            m_pMediaPlay->SetPlayerHandle(renderHandle);
+        if (CDlgMediaPlay *play = GetMediaPlayDlg())
+            play->SetPlayerHandle(renderHandle);
         return;
     }
     const int i = IndexOfMediaId(0, mediaId);

@@ -131,7 +131,11 @@ public:
 
     // ---- Windows besides the video windows
     CLayoutContentWnd *GetDocDlg() const { return m_pDoc; }
-    CDlgMediaPlay *GetMediaPlayDlg() const { return m_pMediaPlay; }
+    // The media-play window, hidden until a file plays, is made on its first use (or by the
+    // room once its first frame is drawn): null only outside Create .. Destroy.
+    CDlgMediaPlay *GetMediaPlayDlg();
+    // True from Create to Destroy, whether the media-play window is made yet or not.
+    bool HasMediaPlayDlg() const { return m_pMediaPlay || m_bMediaPlayDue; }
     // The controller the media-play window broadcasts through; kept for the window's life.
     void SetMediaPlayHost(IMediaPlayHost *host);
     void SetScreenPlayHost(IScreenPlayHost *host);
@@ -169,6 +173,7 @@ private:
     QPointer<CLayoutContentWnd> m_pDoc;
     std::function<CLayoutContentWnd *(QWidget *)> m_docFactory;
     QPointer<CDlgMediaPlay> m_pMediaPlay;
+    bool m_bMediaPlayDue = false;   // created, its media-play window not made yet
     IMediaPlayHost *m_pMediaPlayHost = nullptr;
     IScreenPlayHost *m_pScreenPlayHost = nullptr;
     QPointer<CLayoutContentWnd> m_pScreenPlay;

@@ -123,8 +123,10 @@ void CWebListRefresher::Run::ConfListLoop()
             break;
         if (!changed) {
             QV_LOG_DEBUG("重新刷新WEB会议列表，数据没有改变");
-        } else if (HWND page = listPage.load(); page && ::IsWindow(page)) {
-            ::PostMessage(page, kListChanged, 0, 0);
+        } else {
+            // The portal's list page may not be made yet; the start-up window is told anyway.
+            if (HWND page = listPage.load(); page && ::IsWindow(page))
+                ::PostMessage(page, kListChanged, 0, 0);
             QV_LOG_DEBUG("重新刷新WEB会议列表成功");
             if (HWND window = startup.load())
                 ::PostMessage(window, kStartupListChanged, 3, 0);

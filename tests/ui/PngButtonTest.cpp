@@ -6,13 +6,17 @@
 #include "ui/DocPageBtn.h"
 #include "ui/PngButtonState.h"
 #include "ui/QvPngButton.h"
+#include "ui/ThemeIcons.h"
+#include "ui/ToolkitTheme.h"
 #include "ui/ToolkitMessages.h"
 
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace PngButtonState;
@@ -190,6 +194,66 @@ TEST_F(PngButtonTest, SetCheckAndCaptions)
     EXPECT_EQ(button.GetCheck(), 1);
     button.SetWindowText(QStringLiteral("Share"));
     EXPECT_EQ(button.GetWindowText(), QStringLiteral("Share"));
+}
+
+// The caption's width is kept between layouts: whatever changes the caption or a state font
+// after a measurement is measured anew, as a fresh button with the same setting is.
+TEST_F(PngButtonTest, PreferredWidthFollowsCaptionAndFonts)
+{
+    QFont wide = ToolkitTheme::DefaultFont();
+    wide.setPixelSize(30);
+    const struct
+    {
+        const char *name;
+        std::function<void(CQvPngButton &)> change;
+    } cases[] = {
+        {"window text", [](CQvPngButton &b) { b.SetWindowText(QStringLiteral("A much longer caption")); }},
+        {"short caption", [](CQvPngButton &b) { b.SetShortCaption(QStringLiteral("W")); }},
+        {"one font", [&](CQvPngButton &b) { b.SetStateFont(wide); }},
+        {"hover font only",
+         [&](CQvPngButton &b) {
+             const QFont normal = ToolkitTheme::DefaultFont();
+             b.SetStateFonts(normal, wide, normal, normal);
+         }},
+    };
+    for (const auto &c : cases) {
+        CQvPngButton measured;
+        measured.SetWindowText(QStringLiteral("Camera"));
+        const int before = measured.PreferredWidth(true);
+        c.change(measured);
+        CQvPngButton fresh;
+        fresh.SetWindowText(QStringLiteral("Camera"));
+        c.change(fresh);
+        EXPECT_EQ(measured.PreferredWidth(true), fresh.PreferredWidth(true)) << c.name;
+        EXPECT_NE(measured.PreferredWidth(true), before) << c.name;
+        EXPECT_EQ(measured.FitWidthToText(0), fresh.FitWidthToText(0)) << c.name;
+    }
+}
+
+// Icons drawn ahead on a thread are the icons drawn on demand, whether the thread drew them
+// already or a paint took them back first; a name the theme lacks gives no icon either way.
+TEST_F(PngButtonTest, ThemeIconsDrawnAheadAreTheSame)
+{
+    const ThemeIcons theme = ThemeIcons::Installed();
+    if (theme.FilePath(QStringLiteral("camera-web")).isEmpty())
+        GTEST_SKIP() << "no Adwaita icon theme installed";
+    const QColor ink(0x40, 0x40, 0x40);
+    ThemeIcons::DrawAhead({{QStringLiteral("camera-web"), 20, ink},
+                           {QStringLiteral("no-such-icon-here"), 20, ink},
+                           {QStringLiteral("camera-web"), 20, ink},
+                           {QStringLiteral("view-more"), 18, Qt::white}});
+    // A second list waits for the first thread: all of the first list is drawn ahead now.
+    ThemeIcons::DrawAhead({{QStringLiteral("audio-volume-high"), 20, ink}});
+    EXPECT_EQ(ThemeIcons::InstalledPixmap(QStringLiteral("audio-volume-high"), 20, ink).toImage(),
+              theme.Image(QStringLiteral("audio-volume-high"), 20, ink));
+    EXPECT_EQ(ThemeIcons::InstalledPixmap(QStringLiteral("camera-web"), 20, ink).toImage(),
+              theme.Image(QStringLiteral("camera-web"), 20, ink));
+    EXPECT_TRUE(ThemeIcons::InstalledPixmap(QStringLiteral("no-such-icon-here"), 20, ink).isNull());
+    EXPECT_EQ(ThemeIcons::InstalledPixmap(QStringLiteral("view-more"), 18, Qt::white).toImage(),
+              theme.Image(QStringLiteral("view-more"), 18, Qt::white));
+    // Not asked for ahead: drawn when asked for.
+    EXPECT_EQ(ThemeIcons::InstalledPixmap(QStringLiteral("view-more"), 24, ink).toImage(),
+              theme.Image(QStringLiteral("view-more"), 24, ink));
 }
 
 TEST_F(PngButtonTest, MoveEnlargesExceptFixedIds)

@@ -57,6 +57,34 @@ TEST_F(LayoutManagerTest, BroadcastGoesToTheMediaPlayWindow)
     EXPECT_EQ(c.Layout().IndexOfMediaId(0, 16 + 7), -1);
 }
 
+// The media-play window, hidden until a file plays, is made when first asked for: at the
+// place the layout gives it, and among the room's windows where it stands when made with the
+// others (right under the screen-view window, whatever was made or raised since).
+TEST_F(LayoutManagerTest, MediaPlayWindowMadeWhenFirstAskedFor)
+{
+    XLayoutManager &layout = c.Layout();
+    EXPECT_TRUE(layout.HasMediaPlayDlg());
+    layout.SetWinMode(LayoutGeometry::PictureStrip, LayoutGeometry::Auto17,
+                      LayoutGeometry::kMainDisplayMediaPlay, 0);
+    layout.Relayout(false);
+    new QWidget(c.Room());
+    layout.GetVideoWnd(1)->raise();
+
+    CDlgMediaPlay *play = layout.GetMediaPlayDlg();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(layout.GetMediaPlayDlg(), play) << "made once";
+    const QRect placed = layout.GetTargetRect(LayoutGeometry::kMediaPlayWindow).ToQRect();
+    EXPECT_FALSE(placed.isEmpty());
+    EXPECT_EQ(play->geometry(), placed);
+    EXPECT_TRUE(play->isVisibleTo(c.Room()));
+    const QObjectList &stacked = c.Room()->children();
+    EXPECT_EQ(stacked.indexOf(play) + 1, stacked.indexOf(layout.GetScreenPlayDlg()));
+
+    layout.Destroy();
+    EXPECT_FALSE(layout.HasMediaPlayDlg());
+    EXPECT_EQ(layout.GetMediaPlayDlg(), nullptr) << "none made for a room being closed";
+}
+
 TEST_F(LayoutManagerTest, ThirtySevenWindowsThenNone)
 {
     for (int i = 0; i < 37; ++i)

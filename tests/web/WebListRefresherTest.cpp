@@ -19,14 +19,16 @@
 
 namespace {
 
-// A page that counts the list-changed messages it receives.
+// A window that counts the list-changed messages it receives (a list page's, or the start-up
+// window's for the conference list).
 class CountingPage : public CWndT<QWidget>
 {
 public:
-    CountingPage()
+    explicit CountingPage(UINT message = WM_USER + 252)
     {
-        OnMessage(WM_USER + 252, [this](const Message &) {
-            ++changes;
+        OnMessage(message, [this](const Message &m) {
+            if (m.message == WM_USER + 252 || m.wParam == 3)
+                ++changes;
             return LRESULT(1);
         });
     }
@@ -159,4 +161,26 @@ TEST_F(WebListRefresherTest, StopReturnsAtOnceWhileAFetchHangs)
     QCoreApplication::processEvents();
     EXPECT_EQ(m_page.changes, 0) << "the stopped run's fetch reached the page";
     EXPECT_TRUE(m_refresher.ConfList().empty());
+}
+
+// The portal's list page is made when the portal first shows: until then the start-up window
+// alone is told of a changed conference list, and a page set while the threads run is told of
+// the changes from then on.
+TEST(WebListRefresherLatePage, StartupWindowToldWithoutAPageAndALatePageAfter)
+{
+    FakeWebManager web;
+    web.SetConfs({WebConf(1, 0, "Room A")});
+    CWebListRefresher refresher;
+    refresher.SetManager(&web);
+    CountingPage startup(WM_USER + 3002);
+    refresher.SetStartupWindow(startup.GetSafeHwnd());
+    refresher.Start();
+    ASSERT_TRUE(WaitFor([&] { return refresher.IsConfListIdle() && startup.changes == 1; }));
+
+    CountingPage page;
+    refresher.SetListPage(page.GetSafeHwnd());
+    web.SetConfs({WebConf(1, 0, "Room A"), WebConf(2, 0, "Room B")});
+    refresher.SignalConfList();
+    EXPECT_TRUE(WaitFor([&] { return page.changes == 1 && startup.changes == 2; }));
+    refresher.Stop();
 }
