@@ -13,10 +13,22 @@
 #include "video/VideoCycle.h"
 
 #include <cstring>
+#include <type_traits>
+#include <typeinfo>
 
 namespace {
 
 constexpr int kMicByte = 9;
+
+// The rotations are final classes, so comparing the dynamic type gives what dynamic_cast
+// gives, without its search of the class tree (asked twice for each newcomer of a crowd).
+template <typename Rotation>
+Rotation *RotationAs(IVideoRotation *rotation)
+{
+    static_assert(std::is_final_v<Rotation>);
+    return rotation && typeid(*rotation) == typeid(Rotation) ? static_cast<Rotation *>(rotation)
+                                                             : nullptr;
+}
 
 } // namespace
 
@@ -230,13 +242,12 @@ void XMainFrame::ShowStatusText(const QString &text)
 
 CVideoCycle *XMainFrame::GetVideoCycle() const
 {
-    return m_pConfManager ? dynamic_cast<CVideoCycle *>(m_pConfManager->GetVideoCycle())
-                          : nullptr;
+    return m_pConfManager ? RotationAs<CVideoCycle>(m_pConfManager->GetVideoCycle()) : nullptr;
 }
 
 AutoCycleVideo *XMainFrame::GetAutoCycle() const
 {
-    return m_pConfManager ? dynamic_cast<AutoCycleVideo *>(m_pConfManager->GetAutoCycleVideo())
+    return m_pConfManager ? RotationAs<AutoCycleVideo>(m_pConfManager->GetAutoCycleVideo())
                           : nullptr;
 }
 

@@ -187,28 +187,30 @@ bool XLayoutSync::IsOwnBroadcast(uint16_t mediaId) const
 
 // ---- Showing sources -----------------------------------------------------------------------
 
-void XLayoutSync::ShowInWindow(uint16_t mediaId, uint32_t streamValue, bool sendAfterChoice)
+bool XLayoutSync::ShowInWindow(uint16_t mediaId, uint32_t streamValue, bool sendAfterChoice)
 {
     if (m_room.IsAutoRotation())
         m_room.RotationSlot(mediaId);
     else
         m_room.RemoveFromRotation(mediaId);
     m_room.MarkShown(mediaId, true);
-    const HWND window = m_layout.AddVideo(mediaId, streamValue, &m_current, m_received);
+    bool keptShows = false;
+    const HWND window = m_layout.AddVideo(mediaId, streamValue, &m_current, m_received, &keptShows);
     if (!window)
-        return;
+        return keptShows;
     if (sendAfterChoice)
         SendSyncWndLayout(true);
-    if (!m_media.HasSource(mediaId))
-        return;
-    const QString name = m_room.FormatUserName(mediaId).left(140);
-    if (m_bNoRender) {
-        m_layout.SetVideoTitle(mediaId, name, 0);
-        return;
+    if (m_media.HasSource(mediaId)) {
+        const QString name = m_room.FormatUserName(mediaId).left(140);
+        if (m_bNoRender) {
+            m_layout.SetVideoTitle(mediaId, name, 0);
+        } else {
+            m_media.Render(mediaId, streamValue, window, WM_VIDEO_ARRIVED);
+            if (const uintptr_t caption = m_media.CaptionHandle(mediaId))
+                m_layout.SetVideoTitle(mediaId, name, caption);
+        }
     }
-    m_media.Render(mediaId, streamValue, window, WM_VIDEO_ARRIVED);
-    if (const uintptr_t caption = m_media.CaptionHandle(mediaId))
-        m_layout.SetVideoTitle(mediaId, name, caption);
+    return m_layout.IndexOfMediaId(0, mediaId) >= 0;
 }
 
 void XLayoutSync::UpdateVideoWnd(uint16_t mediaId)
@@ -225,10 +227,8 @@ bool XLayoutSync::ShowUserVideo(uint16_t mediaId, uint32_t streamValue)
     XAutoMutex lock(&m_csFrame);
     if (mediaId == 0 || IsOwnBroadcast(mediaId))
         return false;
-    if ((mediaId & 7) != 7) {
-        ShowInWindow(mediaId, streamValue, true);
-        return m_layout.IndexOfMediaId(0, mediaId) >= 0;
-    }
+    if ((mediaId & 7) != 7)
+        return ShowInWindow(mediaId, streamValue, true);
     CLayoutContentWnd *play = m_layout.GetMediaPlayDlg();
     if (!play)
         return false;

@@ -143,7 +143,8 @@ private:
     // showed the id.
     bool CloseVideo(uint16_t mediaId);
     bool IsOwnBroadcast(uint16_t mediaId) const;
-    void ShowInWindow(uint16_t mediaId, uint32_t streamValue, bool sendAfterChoice);
+    // Whether a window shows the video afterwards.
+    bool ShowInWindow(uint16_t mediaId, uint32_t streamValue, bool sendAfterChoice);
     void FillVideoIds(ST_SYNCWNDLAYOUT &record) const;
 
     XLayoutManager &m_layout;

@@ -316,8 +316,10 @@ void XLayoutManager::SetAllCaptionOption(COLORREF value)
 // ---- Assignment ----------------------------------------------------------------------------
 
 HWND XLayoutManager::AddVideo(uint16_t mediaId, uint32_t renderTag, ST_SYNCWNDLAYOUT *record,
-                              const ST_SYNCWNDLAYOUT &oldRecord)
+                              const ST_SYNCWNDLAYOUT &oldRecord, bool *keptShows)
 {
+    if (keptShows)
+        *keptShows = false;
     if (mediaId == 0)
         return nullptr;
     if ((mediaId & 7) == 7) {
@@ -345,7 +347,11 @@ HWND XLayoutManager::AddVideo(uint16_t mediaId, uint32_t renderTag, ST_SYNCWNDLA
             if (!window)
                 continue;
             const uint16_t sourceId = window->GetSourceId();
-            if (sourceId == mediaId && !IsReserved(window)) {
+            if (sourceId == mediaId && IsReserved(window)) {
+                // Without a window of its own the video is still shown by this one.
+                if (keptShows)
+                    *keptShows = true;
+            } else if (sourceId == mediaId) {
                 n = i;
                 QV_LOG_INFO("XLayoutManager::AddVideo:已接收了该视频wMediaID:%d, n:%d hWnd=0x%llx",
                             mediaId, n, HandleValue(window->GetSafeHwnd()));

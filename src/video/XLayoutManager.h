@@ -85,8 +85,11 @@ public:
     int GetMoveCount() const { return m_nMoves; }
 
     // ---- Assignment
+    // The window that shows the video from now on, or null. With null, keptShows (when given)
+    // says whether a window kept for the rotation shows it, so that a caller needs no second
+    // search of the windows (a crowd's newcomers mostly get none).
     HWND AddVideo(uint16_t mediaId, uint32_t renderTag, ST_SYNCWNDLAYOUT *record,
-                  const ST_SYNCWNDLAYOUT &oldRecord);
+                  const ST_SYNCWNDLAYOUT &oldRecord, bool *keptShows = nullptr);
     bool DelVideo(uint16_t mediaId, ST_SYNCWNDLAYOUT *record);
     void SetVideoTitle(uint16_t mediaId, const QString &name, uintptr_t renderHandle);
     CDlgVideo *FindVideoByMediaId(uint16_t mediaId) const;

@@ -138,6 +138,27 @@ TEST_F(LayoutSyncTest, OwnBroadcastAndIdZeroGetNoWindowAndChannelSevenGoesToMedi
     EXPECT_EQ(c.Layout().GetWinCount(), 0);
 }
 
+TEST_F(LayoutSyncTest, ShowingAVideoSaysWhetherAWindowShowsIt)
+{
+    // A window of its own.
+    EXPECT_TRUE(c.Sync().ShowUserVideo(16, 5));
+    EXPECT_EQ(c.Layout().IndexOfMediaId(0, 16), 0);
+    for (int i = 1; i < XLayoutManager::kVideoWindows; ++i)
+        c.Sync().UpdateVideoWnd(uint16_t(8 * (i + 2)));
+    ASSERT_EQ(c.Layout().GetWinCount(), XLayoutManager::kVideoWindows);
+    // Every window taken: a newcomer's video is shown nowhere...
+    EXPECT_FALSE(c.Sync().ShowUserVideo(8 * 100, 5));
+    EXPECT_EQ(c.Layout().IndexOfMediaId(0, 8 * 100), -1);
+    // ...unless a window kept for the rotation shows it already (it gets no window of its own).
+    CDlgVideo *kept = c.Layout().GetVideoWnd(5);
+    c.JoinRotation(kept, 5);
+    kept->SetSourceId(8 * 101);
+    EXPECT_TRUE(c.Sync().ShowUserVideo(8 * 101, 5));
+    EXPECT_EQ(c.Layout().IndexOfMediaId(0, 8 * 101), 5);
+    // Shown again in the window it has.
+    EXPECT_TRUE(c.Sync().ShowUserVideo(16, 5));
+}
+
 TEST_F(LayoutSyncTest, ShownSourceIsRenderedIntoItsWindowWithItsCaption)
 {
     c.Sync().UpdateVideoWnd(17);
