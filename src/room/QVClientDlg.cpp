@@ -113,6 +113,7 @@ CQVClientDlg::~CQVClientDlg()
         StopLocalRecordConf();
     ReleaseWindows();
     m_keepAwake.Release();
+    ThemeIcons::StopDrawingAhead();
 }
 
 void CQVClientDlg::DetachController()

@@ -133,6 +133,18 @@ public:
         });
     }
 
+    // Draws nothing more that is not started yet and waits for the thread to end; what it
+    // drew is kept for the paints.
+    void Stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_pending.clear();
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
     // The icon drawn ahead (taken out); a null image when it was not asked for or not started
     // yet (then it is no longer drawn ahead).
     QImage Take(const QString &key)
@@ -164,6 +176,11 @@ DrawnAhead &Ahead()
 void ThemeIcons::DrawAhead(std::vector<Wanted> icons)
 {
     Ahead().Start(std::move(icons));
+}
+
+void ThemeIcons::StopDrawingAhead()
+{
+    Ahead().Stop();
 }
 
 QPixmap ThemeIcons::InstalledPixmap(const QString &name, int side, const QColor &color)

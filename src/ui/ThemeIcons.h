@@ -51,6 +51,9 @@ public:
     // one not in the list, is drawn when asked for, as without the list). A window being made
     // asks for what its first paint will draw.
     static void DrawAhead(std::vector<Wanted> icons);
+    // Ends that thread: what it has not started is drawn when asked for. The window that asked
+    // calls it when it goes, so that no drawing outlives it (nor the application).
+    static void StopDrawingAhead();
 
 private:
     QString m_strThemeDir;

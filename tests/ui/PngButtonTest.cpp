@@ -254,6 +254,15 @@ TEST_F(PngButtonTest, ThemeIconsDrawnAheadAreTheSame)
     // Not asked for ahead: drawn when asked for.
     EXPECT_EQ(ThemeIcons::InstalledPixmap(QStringLiteral("view-more"), 24, ink).toImage(),
               theme.Image(QStringLiteral("view-more"), 24, ink));
+    // A list stopped at once (its window went) leaves no drawing behind; what it did not draw is
+    // drawn when asked for.
+    ThemeIcons::DrawAhead({{QStringLiteral("camera-web"), 22, ink},
+                           {QStringLiteral("view-more"), 22, ink}});
+    ThemeIcons::StopDrawingAhead();
+    EXPECT_EQ(ThemeIcons::InstalledPixmap(QStringLiteral("camera-web"), 22, ink).toImage(),
+              theme.Image(QStringLiteral("camera-web"), 22, ink));
+    EXPECT_EQ(ThemeIcons::InstalledPixmap(QStringLiteral("view-more"), 22, ink).toImage(),
+              theme.Image(QStringLiteral("view-more"), 22, ink));
 }
 
 TEST_F(PngButtonTest, MoveEnlargesExceptFixedIds)
