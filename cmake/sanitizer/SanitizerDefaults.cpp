@@ -10,3 +10,14 @@ extern "C" const char *__asan_default_options()
 {
     return "intercept_tls_get_addr=0";
 }
+
+// fontconfig keeps a pattern's elements and their value lists behind offsets from the pattern
+// instead of pointers, so the leak check cannot follow them: a pattern still alive when the
+// program ends (one that Qt's font cache holds, depending on which fonts were asked for last)
+// shows its element array (256 bytes) and a value list (32) as leaked while the pattern itself
+// is not (seen in about one loaded run in ten of the room tests). Leaks whose allocation stack
+// lies in fontconfig are not reported; LSAN_OPTIONS can still name other suppressions.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
