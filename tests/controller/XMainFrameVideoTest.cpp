@@ -166,7 +166,11 @@ TEST_F(VideoRoomTest, ChairsLayoutStartsAndStopsVideosThroughTheConferenceManage
     ASSERT_TRUE(TestSupport::WaitFor([&] { return Shown(kCarol) && !Shown(kBob); }, 10000))
         << "Carol shown " << Shown(kCarol) << ", Bob shown " << Shown(kBob);
 
-    // Someone joins meanwhile: the room shows his tip over the chosen videos.
+    // Someone joins meanwhile: the room shows his tip over the chosen videos. The welcome
+    // tips of the scenario's opening joins (later on a loaded machine) have slid away first:
+    // one of them still showing would take Dan's text, or give its own to Dan's tip.
+    ASSERT_TRUE(Service().WaitIdle(3000, 15000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_room->GetTipsOwner().GetTip(); }, 30000));
     Loopback::Participant dan;
     dan.userId = 1024;
     dan.name = QStringLiteral("Dan");
@@ -176,7 +180,7 @@ TEST_F(VideoRoomTest, ChairsLayoutStartsAndStopsVideosThroughTheConferenceManage
     ASSERT_TRUE(TestSupport::WaitFor([&] {
         tip = m_room->GetTipsOwner().GetTip();
         return tip && tip->isVisible() && tip->GetState() == CMsgTipsDlg::StateHolding
-               && tip->GetText().contains(dan.name)
+               && !tip->IsTextPending() && tip->GetText().contains(dan.name)
                && WindowOf(kAlice)->HasFrame() && WindowOf(kCarol)->HasFrame();
     }, 10000));
     ASSERT_TRUE(TestSupport::WaitSettled(m_room));
