@@ -132,7 +132,7 @@ void CDlgChat::UpdateChatRights()
     m_pTargets->setCurrentIndex(list.selected);
 }
 
-void CDlgChat::AddTargetUser(const ST_USER_ITEM_DEPT &user)
+void CDlgChat::AddTargetUser(const ST_USER_ITEM_DEPT &user, const QString &label)
 {
     ST_USER_ITEM_DEPT self{};
     if (!m_pHost || !m_pHost->GetSelfRecord(self))
@@ -150,10 +150,10 @@ void CDlgChat::AddTargetUser(const ST_USER_ITEM_DEPT &user)
         return;
     if (m_nBatch == 0) {
         FlushTargets();     // after the crowd still waiting for the idle room
-        m_pTargetModel->Append({{ChatTargets::DisplayName(user), int(user.userId), true}});
+        m_pTargetModel->Append({{label, int(user.userId), true}});
         return;
     }
-    m_pendingTargets.push_back({ChatTargets::DisplayName(user), int(user.userId), true});
+    m_pendingTargets.push_back({label, int(user.userId), true});
     m_pendingIds.insert(int(user.userId));
 }
 
@@ -288,8 +288,9 @@ void CDlgChat::OnRecvChatMsg(uint16_t to, uint16_t from, const uint8_t *data, ui
         to == ChatTargets::kEverybody || to == ChatTargets::kChairGroup ? to : from;
     // The list's entries, then those of a crowd that it takes when the room is idle.
     std::vector<ChatTargets::Target> entries;
-    for (const int row : m_pTargetModel->Rows(int(matchedBy)))
+    m_pTargetModel->ForEachRow(int(matchedBy), [&](int row) {
         entries.push_back({m_pTargetModel->Label(row), matchedBy});
+    });
     if (m_pendingIds.count(int(matchedBy)) > 0) {
         for (const CIdListModel::Entry &target : m_pendingTargets) {
             if (target.id == int(matchedBy))

@@ -43,7 +43,9 @@ public:
 
     void InitTargetList();
     void UpdateChatRights();
-    void AddTargetUser(const ST_USER_ITEM_DEPT &user);
+    // A newcomer's entry; the label is the name in his record (ChatTargets::DisplayName), which
+    // the caller has read already.
+    void AddTargetUser(const ST_USER_ITEM_DEPT &user, const QString &label);
     void RemoveTargetUser(uint16_t userId);
     void SelectTarget(uint16_t userId);
     int FindTarget(uint16_t userId) const;

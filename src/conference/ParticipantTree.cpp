@@ -166,7 +166,7 @@ void CParticipantTree::ForgetUsers(const Node &subtree)
         const auto it = m_userNodes.find(n.user.userId);
         if (it == m_userNodes.end())
             return;
-        std::vector<Node *> &nodes = it->second;
+        auto &nodes = it->second;
         nodes.erase(std::remove(nodes.begin(), nodes.end(), &n), nodes.end());
         if (nodes.empty())
             m_userNodes.erase(it);
@@ -357,7 +357,7 @@ std::vector<CParticipantTree::Node *> CParticipantTree::UserNodes(uint16_t userI
     const auto it = m_userNodes.find(userId);
     if (userId == 0 || it == m_userNodes.end())
         return {};
-    std::vector<Node *> nodes = it->second;
+    std::vector<Node *> nodes(it->second.begin(), it->second.end());
     if (nodes.size() > 1)
         std::sort(nodes.begin(), nodes.end(), DepthFirstBefore);
     return nodes;

@@ -3,6 +3,7 @@
 #include "conference/ParticipantItem.h"
 
 #include <QString>
+#include <QVarLengthArray>
 
 #include <cstdint>
 #include <map>
@@ -140,8 +141,9 @@ private:
     uint16_t m_selfId = 0;
     Node m_root;
     std::map<uint32_t, Node *> m_departments;
-    // Every node of each participant (id 0 never), in the order they were added.
-    std::unordered_map<uint16_t, std::vector<Node *>> m_userNodes;
+    // Every node of each participant (id 0 never), in the order they were added; nearly
+    // always one, kept in place.
+    std::unordered_map<uint16_t, QVarLengthArray<Node *, 2>> m_userNodes;
     std::set<uint16_t> m_speakers;
     std::set<uint16_t> m_present;
     std::map<uint16_t, uint8_t> m_channels;

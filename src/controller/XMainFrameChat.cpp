@@ -17,16 +17,23 @@ bool XMainFrame::GetSelfRecord(ST_USER_ITEM_DEPT &self) const
 
 bool XMainFrame::GetUserRecord(uint16_t userId, ST_USER_ITEM_DEPT &user) const
 {
-    bool found = false;
+    // The callback takes one pointer, which std::function keeps without allocating (every
+    // chat line of a crowd asks for its sender).
+    struct Lookup
+    {
+        uint16_t userId;
+        ST_USER_ITEM_DEPT &user;
+        bool found;
+    } lookup{userId, user, false};
     if (m_pConfManager && userId != 0) {
-        m_pConfManager->GetUserRecordCopy(userId, [&](ST_USER_ITEM_DEPT *record) {
-            if (record && record->userId == userId) {
-                user = *record;
-                found = true;
+        m_pConfManager->GetUserRecordCopy(userId, [at = &lookup](ST_USER_ITEM_DEPT *record) {
+            if (record && record->userId == at->userId) {
+                at->user = *record;
+                at->found = true;
             }
         });
     }
-    return found;
+    return lookup.found;
 }
 
 ChatSwitches XMainFrame::GetChatSwitches() const

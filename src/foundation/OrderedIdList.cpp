@@ -7,7 +7,7 @@
 COrderedIdList::Entries::iterator COrderedIdList::First(std::uint16_t id) const
 {
     const auto found = m_index.find(id);
-    return found == m_index.end() ? m_entries.end() : found->second.front();
+    return found == m_index.end() ? m_entries.end() : found->second.first;
 }
 
 void COrderedIdList::DropFirst(std::uint16_t id)
@@ -15,10 +15,22 @@ void COrderedIdList::DropFirst(std::uint16_t id)
     const auto found = m_index.find(id);
     if (found == m_index.end())
         return;
-    std::vector<Entries::iterator> &entries = found->second;
-    entries.erase(entries.begin());
-    if (entries.empty())
+    IdEntries &entries = found->second;
+    if (entries.later.empty()) {
         m_index.erase(found);
+        return;
+    }
+    entries.first = entries.later.front();
+    entries.later.erase(entries.later.begin());
+}
+
+void COrderedIdList::IndexLast(std::uint16_t id, Entries::iterator it)
+{
+    const auto [found, added] = m_index.try_emplace(id);
+    if (added)
+        found->second.first = it;
+    else
+        found->second.later.push_back(it);
 }
 
 void COrderedIdList::Clear()
@@ -32,7 +44,7 @@ int COrderedIdList::Add(std::uint16_t id)
 {
     XAutoMutex lock(&m_lock);
     m_entries.push_back(Entry{id, 0});
-    m_index[id].push_back(std::prev(m_entries.end()));
+    IndexLast(id, std::prev(m_entries.end()));
     return 1;
 }
 
@@ -42,14 +54,17 @@ void COrderedIdList::Touch(std::uint16_t id)
     const auto it = First(id);
     if (it == m_entries.end()) {
         m_entries.push_back(Entry{id, 0});
-        m_index[id].push_back(std::prev(m_entries.end()));
+        IndexLast(id, std::prev(m_entries.end()));
         return;
     }
     // The moved entry becomes the last of the id's entries; iterators stay valid.
     m_entries.splice(m_entries.end(), m_entries, it);
-    std::vector<Entries::iterator> &entries = m_index[id];
-    entries.erase(entries.begin());
-    entries.push_back(it);
+    IdEntries &entries = m_index.find(id)->second;
+    if (entries.later.empty())
+        return;
+    entries.first = entries.later.front();
+    entries.later.erase(entries.later.begin());
+    entries.later.push_back(it);
 }
 
 int COrderedIdList::Remove(std::uint16_t id)

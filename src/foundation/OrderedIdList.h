@@ -50,9 +50,19 @@ private:
     Entries::iterator First(std::uint16_t id) const;
     // Forgets the first entry of the id in the index (the caller erases or moves it).
     void DropFirst(std::uint16_t id);
+    // Indexes the entry, the id's last one; the caller holds the lock.
+    void IndexLast(std::uint16_t id, Entries::iterator it);
+
+    // An id's entries in list order: the first, and the others when it was added more than
+    // once (an id that is in the list once, nearly always, costs no second allocation).
+    struct IdEntries
+    {
+        Entries::iterator first;
+        std::vector<Entries::iterator> later;
+    };
 
     mutable XCriticalSection m_lock;
     mutable Entries m_entries;
     // Each id's entries, in list order (more than one only when an id was added twice).
-    std::unordered_map<std::uint16_t, std::vector<Entries::iterator>> m_index;
+    std::unordered_map<std::uint16_t, IdEntries> m_index;
 };

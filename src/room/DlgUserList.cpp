@@ -163,7 +163,8 @@ bool CDlgUserList::AddUser(const ST_USER_ITEM_DEPT &record)
             tree->Model().SetSelfUser(self);
     }
     m_users[user.userId] = user.DepartmentKey();
-    m_pChat->AddTargetUser(record);
+    // His entry's label is his name, as the tree has just read it from the record.
+    m_pChat->AddTargetUser(record, user.name);
     CParticipantTree &model = m_pMainTree->Model();
     if (user.speak == 2 || user.HasExtraSpeakerFlag())
         model.AddSpeakerId(user.userId);

@@ -367,6 +367,9 @@ void CMyTreeCtrl::paintEvent(QPaintEvent *event)
         else
             PaintUserRow(painter, node, row);
     }
+    // After a paint of all of it, the tree keeps the layouts of the texts on screen only.
+    if (dirty == viewport()->rect())
+        m_rowTexts.DropUndrawn();
 }
 
 QRect CMyTreeCtrl::RowIconRect(const Node &node, const QRect &row) const
@@ -420,9 +423,12 @@ void CMyTreeCtrl::PaintTexts(QPainter &painter, const Node &node, const QRect &r
 {
     for (const RowText &text : TextsOf(node, row)) {
         painter.setPen(text.color);
-        painter.drawText(text.rect, text.flags,
-                         painter.fontMetrics().elidedText(text.whole, Qt::ElideRight,
-                                                          text.rect.width()));
+        // A text that fits is drawn from its row's layout, shaped once; one that does not is
+        // cut with "…".
+        if (!m_rowTexts.DrawIfFits(painter, text.rect, text.flags, text.whole))
+            painter.drawText(text.rect, text.flags,
+                             painter.fontMetrics().elidedText(text.whole, Qt::ElideRight,
+                                                              text.rect.width()));
     }
 }
 

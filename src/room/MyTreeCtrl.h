@@ -2,6 +2,7 @@
 
 #include "conference/ParticipantTree.h"
 #include "platform/WndCore.h"
+#include "room/RowTextCache.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -176,6 +177,7 @@ private:
     int ShowMessage(const QString &text);
 
     CParticipantTree m_model;
+    CRowTextCache m_rowTexts;
     IUserTreeHost *m_pHost = nullptr;
     CMyTreeCtrl *m_pCompanion = nullptr;
     QPointer<QWidget> m_pPanelParent;

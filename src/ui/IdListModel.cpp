@@ -75,9 +75,7 @@ int CIdListModel::FirstRow(int id) const
 std::vector<int> CIdListModel::Rows(int id) const
 {
     std::vector<int> rows;
-    for (auto at = std::lower_bound(m_rows.begin(), m_rows.end(), IdRow(id, INT_MIN));
-         at != m_rows.end() && at->first == id; ++at)
-        rows.push_back(at->second);
+    ForEachRow(id, [&rows](int row) { rows.push_back(row); });
     return rows;
 }
 

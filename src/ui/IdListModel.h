@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,14 @@ public:
     int FirstRow(int id) const;
     // Every row with the id, top to bottom.
     std::vector<int> Rows(int id) const;
+    // Calls visit(row) for every row with the id, top to bottom, copying nothing.
+    template<typename Visit>
+    void ForEachRow(int id, Visit &&visit) const
+    {
+        for (auto at = std::lower_bound(m_rows.begin(), m_rows.end(), IdRow(id, INT_MIN));
+             at != m_rows.end() && at->first == id; ++at)
+            visit(at->second);
+    }
     // The row's label (the box's item text), read in place; the row must exist.
     const QString &Label(int row) const { return m_entries.at(row).label; }
 
