@@ -1,6 +1,5 @@
 #include "controller/XMainFrame.h"
 
-#include "docshare/DlgScreenShareSet.h"
 
 #include "conference/ConfParams.h"
 #include "conference/XConfManager.h"
@@ -91,6 +90,7 @@ bool XMainFrame::OpenRoom(uint32_t confId, const QString &confName)
         {ModuleKind::ScreenBoard, ModuleKind::Media, ModuleKind::DocShare});
     if (!m_mediaBackendAhead.joinable())
         m_mediaBackendAhead = LoadMediaBackendAhead();
+    ExpectFileList(true);
     m_room = new CQVClientDlg(confId, confName);
     m_room->setAttribute(Qt::WA_DeleteOnClose, false);
     m_room->SetOnLeave([this] { CloseRoom(!m_bTearingDown); });
@@ -101,8 +101,7 @@ bool XMainFrame::OpenRoom(uint32_t confId, const QString &confName)
     m_room->SetController(this);
     m_room->SetChairDialogHost(this);
     m_room->InitDialog();
-    if (CDlgScreenShareSet *choice = m_room->GetScreenShareSet())
-        choice->SetHost(ScreenShareSetHost());
+    m_room->SetScreenShareSetHost(ScreenShareSetHost());
     ConnectVideoPages();
     m_room->show();
     m_room->raise();
@@ -123,6 +122,7 @@ void XMainFrame::CloseRoom(bool reShowList)
     // still queued for the closed room (posts, timers, window events) no longer reaches the
     // controller or its video area.
     m_hNetTarget = nullptr;
+    ExpectFileList(false);
     room->DetachController();
     m_pRoom.reset();
     m_pDocManager.reset();

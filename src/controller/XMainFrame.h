@@ -728,8 +728,9 @@ private:
 
 public:
     // ---- The file store (XMainFrameFileStore.cpp) ------------------------------------------
-    // Hands the room's file list window the store of the document manager and this host.
-    void ConnectFileStore();
+    // Hands the room's file list window, once made, the store of the document manager and
+    // this host, and the notices that came for it before.
+    void ConnectFileStore() override;
     // The own role changed: the file list follows it.
     void RefreshFileStore();
     // IFileStoreHost (UI thread)
@@ -761,6 +762,22 @@ public:
 private:
     // Queues a document-layer notice for the file list window (any thread).
     void PostFileListNotice(uint32_t kind, uint32_t status, const QString &text);
-    // The file list window that the notices are posted to; null while there is none.
-    std::atomic<HWND> m_hFileList{nullptr};
+    // Posts a message to the file list window (any thread); kept until the room has made it.
+    void PostToFileList(UINT message, WPARAM wParam, std::unique_ptr<MessageData> data);
+    // A room opens (its file list window to come) or closes: what was kept for the last
+    // room's window goes.
+    void ExpectFileList(bool expected);
+    // The file list window that the notices are posted to; null while there is none. This
+    // and the two below under m_fileListLock.
+    HWND m_hFileList = nullptr;
+    // What came for the file list window before the room made it, in order.
+    struct FileListPost
+    {
+        UINT message = 0;
+        WPARAM wParam = 0;
+        std::unique_ptr<MessageData> data;
+    };
+    std::vector<FileListPost> m_fileListPosts;
+    bool m_bFileListToCome = false;
+    std::mutex m_fileListLock;
 };

@@ -103,8 +103,7 @@ void XMainFrame::OnFileEntry(const void *entry)
     const QString id =
         QString::fromUtf16(static_cast<const char16_t *>(entry), FileStore::kIdUnits);
     if (FileListing::IsStoreId(id))
-        ::PostMessage(m_hFileList.load(), CDlgFileList::WM_FILELIST_ENTRY, 0, 0,
-                      MakeMessageData(id));
+        PostToFileList(CDlgFileList::WM_FILELIST_ENTRY, 0, MakeMessageData(id));
 }
 
 void XMainFrame::OnDocLayerMessage(uint32_t code, const char16_t *message, uint32_t status)

@@ -11,7 +11,8 @@
 
 void XMainFrame::ConnectFileStore()
 {
-    CDlgFileList *files = m_room ? m_room->GetFileList() : nullptr;
+    // The room makes the window after its first frame and then asks again.
+    CDlgFileList *files = m_room ? m_room->FileListIfMade() : nullptr;
     if (!files)
         return;
     files->SetHost(this);
@@ -25,7 +26,30 @@ void XMainFrame::ConnectFileStore()
     files->SetTreeFlag(GetSelfMediaBase());
     files->UpdateUploadButton();
     files->OnConfStateChanged();
+    // What came for the window before it was made goes first, in order.
+    std::lock_guard lock(m_fileListLock);
     m_hFileList = files->GetSafeHwnd();
+    m_bFileListToCome = false;
+    for (FileListPost &post : m_fileListPosts)
+        ::PostMessage(m_hFileList, post.message, post.wParam, 0, std::move(post.data));
+    m_fileListPosts.clear();
+}
+
+void XMainFrame::PostToFileList(UINT message, WPARAM wParam, std::unique_ptr<MessageData> data)
+{
+    std::lock_guard lock(m_fileListLock);
+    if (m_hFileList)
+        ::PostMessage(m_hFileList, message, wParam, 0, std::move(data));
+    else if (m_bFileListToCome)
+        m_fileListPosts.push_back({message, wParam, std::move(data)});
+}
+
+void XMainFrame::ExpectFileList(bool expected)
+{
+    std::lock_guard lock(m_fileListLock);
+    m_hFileList = nullptr;
+    m_bFileListToCome = expected;
+    m_fileListPosts.clear();
 }
 
 void XMainFrame::RefreshFileStore()
@@ -45,8 +69,8 @@ void XMainFrame::PostFileListNotice(uint32_t kind, uint32_t status, const QStrin
     notify.status = status;
     notify.text = text;
     // A notice meant to be read goes before the progress that queued up.
-    ::PostMessage(m_hFileList.load(), CDlgFileList::WM_FILELIST_NOTIFY, kind == 7 ? 1 : 0, 0,
-                  MakeMessageData(std::move(notify)));
+    PostToFileList(CDlgFileList::WM_FILELIST_NOTIFY, kind == 7 ? 1 : 0,
+                   MakeMessageData(std::move(notify)));
 }
 
 // ---- IFileStoreHost ----------------------------------------------------------------------

@@ -296,10 +296,10 @@ void CQVClientDlg::InitWindows()
     });
     m_pStatusBar->RefreshButtons();
 
-    m_pFileList = std::make_unique<CDlgFileList>(this);
-    m_pLocalUpInfo = std::make_unique<CDlgFileLocalUpInfo>(this);
+    // The file list window and its upload line are made after the room's first frame.
+    m_bFileListDue = true;
     CreateCallOutDialog();
-    m_pShareSet = std::make_unique<CDlgScreenShareSet>(this);
+    m_bShareSetDue = true;
     if (!m_pMediaDialogs)
         m_pMediaDialogs = std::make_unique<CRoomMediaDialogs>(*this);
 
@@ -337,6 +337,44 @@ void CQVClientDlg::MakeLaterWindows()
     MakeFullDock();
     MakeTestDialog();
     m_layoutManager.GetMediaPlayDlg();
+    GetFileList();
+    GetScreenShareSet();
+}
+
+CDlgScreenShareSet *CQVClientDlg::GetScreenShareSet()
+{
+    if (m_pShareSet || !m_bShareSetDue)
+        return m_pShareSet.get();
+    m_bShareSetDue = false;
+    m_pShareSet = std::make_unique<CDlgScreenShareSet>(this);
+    if (m_pShareSetHost)
+        m_pShareSet->SetHost(m_pShareSetHost);
+    return m_pShareSet.get();
+}
+
+void CQVClientDlg::SetScreenShareSetHost(IScreenShareSetHost *host)
+{
+    m_pShareSetHost = host;
+    if (m_pShareSet)
+        m_pShareSet->SetHost(host);
+}
+
+CDlgFileList *CQVClientDlg::GetFileList()
+{
+    if (m_pFileList || !m_bFileListDue)
+        return m_pFileList.get();
+    m_bFileListDue = false;
+    m_pFileList = std::make_unique<CDlgFileList>(this);
+    m_pLocalUpInfo = std::make_unique<CDlgFileLocalUpInfo>(this);
+    if (m_pController)
+        m_pController->ConnectFileStore();
+    return m_pFileList.get();
+}
+
+CDlgFileLocalUpInfo *CQVClientDlg::GetLocalUpInfo()
+{
+    GetFileList();
+    return m_pLocalUpInfo.get();
 }
 
 void CQVClientDlg::MakeFullDock()
@@ -407,9 +445,11 @@ void CQVClientDlg::ReleaseWindows()
         m_pExpand->QuitThread();
     Release(m_pExpand);
     Release(m_pFullDock);
+    m_bFileListDue = false;
     Release(m_pFileList);
     Release(m_pLocalUpInfo);
     Release(m_pCallH323);
+    m_bShareSetDue = false;
     Release(m_pShareSet);
     Release(m_pCycleSet);
     Release(m_pReconnect);
@@ -463,8 +503,8 @@ void CQVClientDlg::OnClose()
                                           kind, this, true);
         m_bAsking = false;
         if (answer != IDOK) {
-            if (kind == 15 && m_pFileList)
-                m_pFileList->ShowCentered();
+            if (CDlgFileList *files = kind == 15 ? GetFileList() : nullptr)
+                files->ShowCentered();
             return;
         }
         if (g_pDlgCallIn)

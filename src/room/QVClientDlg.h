@@ -57,6 +57,7 @@ class CTransparentDlg;
 class CDlgUserList;
 class CDlgVideo;
 class CRoomMediaDialogs;
+class IScreenShareSetHost;
 class QSystemTrayIcon;
 class XRecordController;
 
@@ -248,9 +249,17 @@ public:
     void PostSlideTabCommand(unsigned command) override;
     void HideSlideTab() override;
     CDlgExpand *GetExpand();
-    CDlgFileList *GetFileList() const { return m_pFileList.get(); }
-    CDlgFileLocalUpInfo *GetLocalUpInfo() const { return m_pLocalUpInfo.get(); }
-    CDlgScreenShareSet *GetScreenShareSet() const { return m_pShareSet.get(); }
+    // The file list window and its upload line, hidden until the user opens them, are made
+    // right after the room's first frame, or by the first of these asked for before; the
+    // controller is then asked to connect them to the file store.
+    CDlgFileList *GetFileList();
+    CDlgFileLocalUpInfo *GetLocalUpInfo();
+    // The file list window only when it is made (nothing to hand over before).
+    CDlgFileList *FileListIfMade() const { return m_pFileList.get(); }
+    // The screen-sharing choice, hidden until asked for: made right after the room's first
+    // frame, or by its first use before, with the host given here.
+    CDlgScreenShareSet *GetScreenShareSet();
+    void SetScreenShareSetHost(IScreenShareSetHost *host);
     CDlgConfSet *GetConfSetDialog() const { return m_pConfSet.get(); }
     CDlgConfRollcall *GetRollcallDialog() const { return m_pRollcall.get(); }
     CDlgCallH323 *GetH323Dialog() const { return m_pCallH323.get(); }
@@ -462,6 +471,12 @@ private:
     bool m_bClosing = false;
     // MakeLaterWindows is queued once, by the room's first paint.
     bool m_bLaterWindowsQueued = false;
+    // The file list window is made on its first use between the room's windows and their
+    // release.
+    bool m_bFileListDue = false;
+    // The same for the screen-sharing choice.
+    bool m_bShareSetDue = false;
+    IScreenShareSetHost *m_pShareSetHost = nullptr;
     bool m_bAsking = false; // the close's question is open
     bool m_bLeaveWithoutAsking = false;
 

@@ -357,8 +357,8 @@ void CQVClientDlg::OnShareDesktop()
         ShowMessageBox(GetLangString(1), GetLangString(2464), 0, 0, this, true);
         return;
     }
-    if (m_pShareSet)
-        m_pShareSet->ShowDialog();
+    if (CDlgScreenShareSet *choice = GetScreenShareSet())
+        choice->ShowDialog();
 }
 
 void CQVClientDlg::UploadDocument()
@@ -374,8 +374,8 @@ void CQVClientDlg::OpenLocalDocument()
 void CQVClientDlg::RunLocalDocument(bool upload)
 {
     if (m_pController && m_pController->ToggleDocShare() == 0) {
-        if (m_bUploadStarted && m_pLocalUpInfo)
-            m_pLocalUpInfo->ShowCentered();
+        if (CDlgFileLocalUpInfo *info = m_bUploadStarted ? GetLocalUpInfo() : nullptr)
+            info->ShowCentered();
         else
             ShowMessageBox(GetLangString(1), GetLangString(2044), 0, 0, this, true);
         return;
@@ -402,10 +402,12 @@ void CQVClientDlg::RunLocalDocument(bool upload)
     }
     QV_LOG_INFO("上传文件，去服务器转化");
     // The file list's notices of the upload and its conversion drive the window from now.
-    if (m_pController->UploadForSharing(file) && m_pLocalUpInfo) {
-        m_pLocalUpInfo->SetFileName(
+    if (!m_pController->UploadForSharing(file))
+        return;
+    if (CDlgFileLocalUpInfo *info = GetLocalUpInfo()) {
+        info->SetFileName(
             GetLangString(3364).replace(QStringLiteral("%s"), QFileInfo(file).fileName()));
-        m_pLocalUpInfo->ShowCentered();
+        info->ShowCentered();
     }
 }
 

@@ -194,8 +194,8 @@ void CQVClientDlg::OnCommand(UINT id)
         UploadDocument();
         break;
     case IdShareNetFile:
-        if (m_pFileList)
-            m_pFileList->ShowCentered();
+        if (CDlgFileList *files = GetFileList())
+            files->ShowCentered();
         break;
     case IdNewWhiteboard:
         OnNewWhiteboard();

@@ -29,6 +29,8 @@ public:
     virtual void InitMedia() = 0;
     // Creates the document manager for the document window.
     virtual void CreateDocManager() = 0;
+    // The room made its file list window (FileListIfMade): hands it the file store.
+    virtual void ConnectFileStore() = 0;
     // Starts the room's work: arms the window's timers 1 (server log-ins) and 2 (drain).
     virtual void StartWork() = 0;
     // Stops every piece of work (sharing, broadcast, rotation, the conference-server

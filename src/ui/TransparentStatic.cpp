@@ -91,7 +91,14 @@ void CTransparentStatic::SetFontWeight(int weight, int delta)
 
 int CTransparentStatic::GetTextWidth() const
 {
-    return int(std::trunc(QFontMetricsF(m_font).horizontalAdvance(m_strText) + 1.0));
+    if (!m_measured.valid || m_measured.text != m_strText || m_measured.font != m_font) {
+        m_measured.width =
+            int(std::trunc(QFontMetricsF(m_font).horizontalAdvance(m_strText) + 1.0));
+        m_measured.text = m_strText;
+        m_measured.font = m_font;
+        m_measured.valid = true;
+    }
+    return m_measured.width;
 }
 
 Qt::Alignment CTransparentStatic::TextAlignment() const

@@ -42,7 +42,8 @@ public:
     void SetFontWeight(int weight, int delta);
     const QFont &GetLabelFont() const { return m_font; }
 
-    // Width of the text in the label's font, plus one pixel.
+    // Width of the text in the label's font, plus one pixel (measured again only when the
+    // text or the font changed: the bars lay their labels out many times as a room opens).
     int GetTextWidth() const;
 
     // Qt alignment flags the label draws with.
@@ -77,6 +78,15 @@ private:
         bool valid = false;
     };
 
+    // The width GetTextWidth gave last and what it was measured from.
+    struct Measured
+    {
+        QString text;
+        QFont font;
+        int width = 0;
+        bool valid = false;
+    };
+
     void UpdateCutTip();
 
     QString m_strText;
@@ -88,4 +98,5 @@ private:
     bool m_bAlignCenter = false;
     bool m_bCutOnPurpose = false;
     mutable Shown m_shown;
+    mutable Measured m_measured;
 };

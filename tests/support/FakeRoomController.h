@@ -82,6 +82,7 @@ public:
     // ---- IRoomController
     void InitMedia() override;
     void CreateDocManager() override;
+    void ConnectFileStore() override { Note("ConnectFileStore"); }
     void StartWork() override;
     void StopWork() override;
     void SuspendWork() override;
