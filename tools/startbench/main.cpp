@@ -24,6 +24,8 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -151,6 +153,24 @@ bool RunOnce(CXWindowWatcher &watcher, const QByteArray &program,
     return picture->mib > 0;
 }
 
+// A start that failed is told with the end of the client's own log, which says what it did
+// instead (a command line that could not be carried out goes back to the log-in window).
+void PrintClientLog(const QString &dataDir)
+{
+    constexpr int kLines = 40;
+    QDirIterator files(dataDir, {QStringLiteral("*.log")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        std::fprintf(stderr, "--- the end of %s\n", qPrintable(file.fileName()));
+        for (qsizetype i = std::max<qsizetype>(0, lines.size() - kLines); i < lines.size(); ++i)
+            std::fprintf(stderr, "%s\n", lines[i].constData());
+    }
+}
+
 void PrintResult(const char *name, const char *unit, const std::vector<double> &ours,
                  const std::vector<double> &reference, const char *goal)
 {
@@ -233,6 +253,7 @@ int main(int argc, char *argv[])
                         &picture)
             || !RunOnce(watcher, clientFile, {kRoomCommandLine}, fourVideoEnvironment,
                         roomWindow, fourRoom, &four, 4, kSettleMs)) {
+            PrintClientLog(data.path());
             return 1;
         }
         if (round == 0)
