@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 SkinTheme g_SkinTheme;
 SkinColors g_SkinColors;
@@ -79,9 +80,18 @@ void CConfigManger::LoadLanguage()
         if (name == kLanguageNames[i])
             m_nLanguageIndex = i;
     }
-    if (!m_language.Load(m_strLanguageLibPath))
+    const bool loaded = std::exchange(m_bLanguageReadAhead, false)
+                            ? m_language.IsLoaded()
+                            : m_language.Load(m_strLanguageLibPath);
+    if (!loaded)
         QV_LOG_WARN("加载语言资源失败 %s", qPrintable(m_strLanguageLibPath));
     m_qtTranslations.Apply(m_nLanguageIndex);
+}
+
+void CConfigManger::ReadLanguageAhead()
+{
+    m_language.Load(m_strLanguageLibPath);
+    m_bLanguageReadAhead = true;
 }
 
 void CConfigManger::SetLanguage(int index)
