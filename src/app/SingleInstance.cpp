@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -26,6 +28,8 @@ constexpr int kConnectTimeoutMs = 1000;
 // How long a second copy asks a running copy that does not listen yet (it loads its network
 // library on a thread as it starts), and how often.
 constexpr int kAnswerDeadlineMs = 5000;
+// When the first copy loads its network library if no window is drawn before.
+constexpr int kLoadAtTheLatestMs = 1000;
 constexpr std::chrono::milliseconds kAskAgainAfter{10};
 
 QString RuntimeDir()
@@ -52,6 +56,8 @@ CSingleInstance::CSingleInstance(const QString &name)
 
 CSingleInstance::~CSingleInstance()
 {
+    if (m_waitingForFirstFrame)
+        QCoreApplication::instance()->removeEventFilter(this);
     // The loading thread posts to this object: it ends first.
     m_loading = {};
     m_server.reset();
@@ -96,12 +102,42 @@ bool CSingleInstance::IsSecondInstance()
 {
     if (!TakeLock())
         return true;
-    if (!m_server && !m_loading.joinable()) {
-        m_loading = ModuleLoader::LoadAhead({ModuleKind::Network}, [this] {
-            QMetaObject::invokeMethod(this, [this] { Listen(); }, Qt::QueuedConnection);
-        });
+    // Loading Qt Network with Kerberos and its other libraries while the first window is made
+    // holds that window up (the dynamic loader lets one thread load at a time, and a busy
+    // machine may stop the loading thread while it holds the loader): the library comes after
+    // the first frame. A copy started meanwhile asks until this one listens.
+    if (!m_server && !m_loading.joinable() && !m_waitingForFirstFrame) {
+        m_waitingForFirstFrame = true;
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(kLoadAtTheLatestMs, this, [this] { StartLoading(); });
     }
     return false;
+}
+
+bool CSingleInstance::eventFilter(QObject *watched, QEvent *event)
+{
+    // A window paints itself before its children: the frame is drawn when this event and the
+    // flush after it are done.
+    if (event->type() == QEvent::Paint && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->isWindow()) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        m_waitingForFirstFrame = false;
+        QTimer::singleShot(0, this, [this] { StartLoading(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CSingleInstance::StartLoading()
+{
+    if (m_waitingForFirstFrame) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        m_waitingForFirstFrame = false;
+    }
+    if (m_server || m_loading.joinable())
+        return;
+    m_loading = ModuleLoader::LoadAhead({ModuleKind::Network}, [this] {
+        QMetaObject::invokeMethod(this, [this] { Listen(); }, Qt::QueuedConnection);
+    });
 }
 
 void CSingleInstance::Listen()

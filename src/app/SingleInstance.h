@@ -14,7 +14,8 @@ class QFile;
 // drops it when its holder ends, however it ends); a local socket of the same name lets a
 // second copy ask the first to come forward before it ends. Both live in the user's runtime
 // directory. The socket comes from the program's network library, which the first copy loads
-// on a thread and listens with once it is there: its first window does not wait for it.
+// on a thread once its first window's first frame is drawn (the dynamic loader's work would
+// hold that frame up) and listens with once it is there.
 class CSingleInstance : public QObject
 {
 public:
@@ -26,7 +27,8 @@ public:
     // has just started) is asked again until it does, for a few seconds at most.
     bool ActivateRunningInstance();
     // Takes the lock; true when another copy holds it. The first copy keeps the lock and
-    // listens for the requests of later copies until it ends.
+    // listens for the requests of later copies until it ends, from shortly after its first
+    // window's first frame (or a second after this call, if no window is drawn by then).
     bool IsSecondInstance();
     // Runs on the UI thread when a later copy asked this one to come forward.
     void SetOnActivate(std::function<void()> onActivate) { m_onActivate = std::move(onActivate); }
@@ -43,7 +45,9 @@ private:
         void operator()(ILocalServer *server) const;
     };
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
     bool TakeLock();
+    void StartLoading();
     void Listen();
     void OnRequest(const QByteArray &request);
 
@@ -52,6 +56,8 @@ private:
     std::unique_ptr<QFile> m_lock;
     std::unique_ptr<ILocalServer, ServerRelease> m_server;
     std::function<void()> m_onActivate;
+    // The first copy waits for its first window's first frame before it loads the library.
+    bool m_waitingForFirstFrame = false;
     // Loads the network library for the first copy's socket; joined first when the object goes.
     std::jthread m_loading;
 };

@@ -77,11 +77,15 @@ TEST(SingleInstance, CopyStartedBeforeTheFirstListensBringsItForward)
     int asked = 0;
     first.SetOnActivate([&] { ++asked; });
     ASSERT_FALSE(first.IsSecondInstance());
-    // The first copy listens only once this thread's event loop runs: the copy comes first.
+    // The first copy listens only once this thread's event loop runs (after a window's first
+    // frame, here after its time-out without one): the copy comes first.
     EXPECT_FALSE(first.IsListening());
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kSecondCopyVariable), name);
+    // The copy runs its one test whichever shard of the program runs this one.
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     QProcess copy;
     copy.setProcessEnvironment(env);
     copy.setProcessChannelMode(QProcess::ForwardedChannels);
