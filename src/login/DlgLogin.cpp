@@ -111,16 +111,16 @@ void CDlgLogin::SetUserData(IJoinConfEntry *handler)
 
 void CDlgLogin::DecodeImagesAhead()
 {
-    // In the order the window asks for them: its buttons, the server settings' (a window of
-    // its own, made hidden with it), the form's and the background.
-    std::vector<unsigned> ids;
+    // The background first (the largest, 3 ms), then in the order the window asks for them:
+    // its buttons, the server settings' (a window of its own, made hidden with it) and the
+    // form's. One asked for before the thread comes to it is decoded by the window itself.
+    std::vector<unsigned> ids{kBackgroundImage};
     for (const unsigned *pair : {kModeImages, kSettingsImages, kMinimizeImages, kCloseImages})
         ids.insert(ids.end(), pair, pair + 2);
     const std::vector<unsigned> netSet = CDlgNetSet::ImagesMadeWith();
     ids.insert(ids.end(), netSet.begin(), netSet.end());
     const std::vector<unsigned> form = CDlgLoginInput::ImagesShownFirst();
     ids.insert(ids.end(), form.begin(), form.end());
-    ids.push_back(kBackgroundImage);
     CConfigManger::Instance().DecodeAhead(std::move(ids));
 }
 
