@@ -3,6 +3,7 @@
 #include "foundation/HostAddress.h"
 #include "foundation/Log.h"
 #include "foundation/TextConvert.h"
+#include "interfaces/DnsHostResolver.h"
 
 #include <QMap>
 

@@ -2,22 +2,35 @@
 
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
+#include "interfaces/INetwork.h"
+#include "interfaces/ModuleLoader.h"
+#include "interfaces/NetworkLibrary.h"
 #include "login/DlgConfList.h"
 #include "platform/WndCore.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QStandardPaths>
 #include <QWidget>
+
+#include <chrono>
+#include <thread>
 
 #include <sys/file.h>
 
 namespace {
 
 constexpr int kConnectTimeoutMs = 1000;
+// How long a second copy asks a running copy that does not listen yet (it loads its network
+// library on a thread as it starts), and how often.
+constexpr int kAnswerDeadlineMs = 5000;
+// When the first copy loads its network library if no window is drawn before.
+constexpr int kLoadAtTheLatestMs = 1000;
+constexpr std::chrono::milliseconds kAskAgainAfter{10};
 
 QString RuntimeDir()
 {
@@ -30,6 +43,11 @@ QString RuntimeDir()
 
 } // namespace
 
+void CSingleInstance::ServerRelease::operator()(ILocalServer *server) const
+{
+    NetworkLibrary::Get()->ReleaseLocalServer(server);
+}
+
 CSingleInstance::CSingleInstance(const QString &name)
     : m_socketName(RuntimeDir() + QLatin1Char('/') + name + QStringLiteral(".sock"))
     , m_lockPath(RuntimeDir() + QLatin1Char('/') + name + QStringLiteral(".lock"))
@@ -38,57 +56,109 @@ CSingleInstance::CSingleInstance(const QString &name)
 
 CSingleInstance::~CSingleInstance()
 {
-    if (m_server)
-        m_server->close();
+    if (m_waitingForFirstFrame)
+        QCoreApplication::instance()->removeEventFilter(this);
+    // The loading thread posts to this object: it ends first.
+    m_loading = {};
+    m_server.reset();
 }
 
-bool CSingleInstance::ActivateRunningInstance()
-{
-    QLocalSocket socket;
-    socket.connectToServer(m_socketName);
-    if (!socket.waitForConnected(kConnectTimeoutMs))
-        return true;
-    socket.write(kRequest);
-    socket.waitForBytesWritten(kConnectTimeoutMs);
-    socket.disconnectFromServer();
-    return false;
-}
-
-bool CSingleInstance::IsSecondInstance()
+bool CSingleInstance::TakeLock()
 {
     if (m_lock)
-        return false;
+        return true;
     // A lock held on the open file, not a file's presence: nothing to write or to flush to
     // the disk before the first window, and no stale lock after a crash.
     auto lock = std::make_unique<QFile>(m_lockPath);
     if (!lock->open(QIODevice::ReadWrite))
-        return true;
+        return false;
     if (::flock(lock->handle(), LOCK_EX | LOCK_NB) != 0)
-        return true;
+        return false;
     m_lock = std::move(lock);
-    // A socket left by a copy that died is in the way of ours.
-    QLocalServer::removeServer(m_socketName);
-    m_server = std::make_unique<QLocalServer>();
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server.get(), &QLocalServer::newConnection, this, [this] { OnNewConnection(); });
-    if (!m_server->listen(m_socketName))
-        QV_LOG_WARN("single-instance socket: %s", qUtf8Printable(m_server->errorString()));
+    return true;
+}
+
+bool CSingleInstance::ActivateRunningInstance()
+{
+    // Whoever runs holds the lock: without a holder there is nobody to ask, and no library to
+    // load for it.
+    if (TakeLock())
+        return true;
+    INetwork *network = NetworkLibrary::Get();
+    if (!network)
+        return true;
+    const QDeadlineTimer deadline(kAnswerDeadlineMs);
+    for (;;) {
+        if (network->SendLocalRequest(m_socketName, kRequest, kConnectTimeoutMs))
+            return false;
+        // The running copy ended meanwhile: this one takes its place.
+        if (TakeLock() || deadline.hasExpired())
+            return true;
+        std::this_thread::sleep_for(kAskAgainAfter);
+    }
+}
+
+bool CSingleInstance::IsSecondInstance()
+{
+    if (!TakeLock())
+        return true;
+    // Loading Qt Network with Kerberos and its other libraries while the first window is made
+    // holds that window up (the dynamic loader lets one thread load at a time, and a busy
+    // machine may stop the loading thread while it holds the loader): the library comes after
+    // the first frame. A copy started meanwhile asks until this one listens.
+    if (!m_server && !m_loading.joinable() && !m_waitingForFirstFrame) {
+        m_waitingForFirstFrame = true;
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(kLoadAtTheLatestMs, this, [this] { StartLoading(); });
+    }
     return false;
 }
 
-void CSingleInstance::OnNewConnection()
+bool CSingleInstance::eventFilter(QObject *watched, QEvent *event)
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            const QByteArray request = socket->readAll();
-            if (!request.startsWith("activate"))
-                return;
-            QV_LOG_INFO("a second copy asked this one to come forward");
-            if (m_onActivate)
-                m_onActivate();
-        });
+    // A window paints itself before its children: the frame is drawn when this event and the
+    // flush after it are done.
+    if (event->type() == QEvent::Paint && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->isWindow()) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        m_waitingForFirstFrame = false;
+        QTimer::singleShot(0, this, [this] { StartLoading(); });
     }
+    return QObject::eventFilter(watched, event);
+}
+
+void CSingleInstance::StartLoading()
+{
+    if (m_waitingForFirstFrame) {
+        QCoreApplication::instance()->removeEventFilter(this);
+        m_waitingForFirstFrame = false;
+    }
+    if (m_server || m_loading.joinable())
+        return;
+    m_loading = ModuleLoader::LoadAhead({ModuleKind::Network}, [this] {
+        QMetaObject::invokeMethod(this, [this] { Listen(); }, Qt::QueuedConnection);
+    });
+}
+
+void CSingleInstance::Listen()
+{
+    if (m_server)
+        return;
+    INetwork *network = NetworkLibrary::Get();
+    if (!network)
+        return;
+    m_server.reset(network->CreateLocalServer());
+    if (!m_server->Listen(m_socketName, [this](const QByteArray &request) { OnRequest(request); }))
+        QV_LOG_WARN("single-instance socket: %s", qUtf8Printable(m_server->ErrorString()));
+}
+
+void CSingleInstance::OnRequest(const QByteArray &request)
+{
+    if (!request.startsWith("activate"))
+        return;
+    QV_LOG_INFO("a second copy asked this one to come forward");
+    if (m_onActivate)
+        m_onActivate();
 }
 
 void BringCurrentWindowForward()

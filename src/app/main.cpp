@@ -36,9 +36,9 @@ int main(int argc, char *argv[])
     // first text would wait for: it is read on a thread of its own while the application
     // connects to the display. So is the data folder with the settings: its write check makes
     // and removes a folder and a file, which waits for the disk (up to 20 ms on a disk that
-    // discards freed blocks at once).
+    // discards freed blocks at once); and the language table after it (3 million instructions).
     std::thread fontSetUp([] { FcInit(); });
-    std::thread settingsAhead([] { CConfigManger::Instance(); });
+    std::thread settingsAhead([] { CConfigManger::Instance().ReadLanguageAhead(); });
     QApplication app(argc, argv);
     fontSetUp.join();
     settingsAhead.join();

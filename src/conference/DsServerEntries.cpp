@@ -4,6 +4,7 @@
 #include "foundation/Log.h"
 #include "foundation/StringSplit.h"
 #include "foundation/TextConvert.h"
+#include "interfaces/NetworkLibrary.h"
 #include "interfaces/RecordText.h"
 
 std::vector<ST_DS_SERVER_ENTRY> BuildDsServerEntries(const QString &addressList, int port,

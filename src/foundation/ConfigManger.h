@@ -76,6 +76,10 @@ public:
     // Reads [Language] Language of Client.ini (when it names none, the desktop's locale
     // decides), (re)loads the language bundle and Qt's own translations.
     void LoadLanguage();
+    // Reads the language bundle ahead (no application object needed), on a thread of the
+    // start's own while the program connects to the display: the next LoadLanguage finds it
+    // read. The caller joins the thread before LoadLanguage.
+    void ReadLanguageAhead();
     // Switches to language 0, 1 or 2 and saves the choice; the same index does nothing.
     // Qt's translations follow and every window receives QEvent::LanguageChange.
     void SetLanguage(int index);
@@ -139,6 +143,8 @@ private:
     bool m_bSelfLog = false;
 
     CLanguageTable m_language;
+    // ReadLanguageAhead read the bundle, which the next LoadLanguage takes as it is.
+    bool m_bLanguageReadAhead = false;
     CQtTranslations m_qtTranslations;
     CResourceBundle m_skins;
     // Requested id -> decoded image; guarded by m_csCache.

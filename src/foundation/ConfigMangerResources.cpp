@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 SkinTheme g_SkinTheme;
 SkinColors g_SkinColors;
@@ -79,9 +80,18 @@ void CConfigManger::LoadLanguage()
         if (name == kLanguageNames[i])
             m_nLanguageIndex = i;
     }
-    if (!m_language.Load(m_strLanguageLibPath))
+    const bool loaded = std::exchange(m_bLanguageReadAhead, false)
+                            ? m_language.IsLoaded()
+                            : m_language.Load(m_strLanguageLibPath);
+    if (!loaded)
         QV_LOG_WARN("加载语言资源失败 %s", qPrintable(m_strLanguageLibPath));
     m_qtTranslations.Apply(m_nLanguageIndex);
+}
+
+void CConfigManger::ReadLanguageAhead()
+{
+    m_language.Load(m_strLanguageLibPath);
+    m_bLanguageReadAhead = true;
 }
 
 void CConfigManger::SetLanguage(int index)
@@ -203,8 +213,18 @@ void CConfigManger::DecodeAhead(std::vector<unsigned> ids)
         std::lock_guard lock(m_aheadMutex);
         m_decodingAhead = ids;
     }
-    m_aheadThread = std::thread([this, ids = std::move(ids)] {
-        for (const unsigned id : ids) {
+    // The thread decodes the first image of the list and takes it off when it is in the cache;
+    // LoadPNG of one further down takes it back and decodes it itself: on a busy machine a new
+    // thread may wait long for a processor, and the window being built would wait for it.
+    m_aheadThread = std::thread([this] {
+        for (;;) {
+            unsigned id = 0;
+            {
+                std::lock_guard lock(m_aheadMutex);
+                if (m_decodingAhead.empty())
+                    return;
+                id = m_decodingAhead.front();
+            }
             DecodeAheadOne(id);
             std::lock_guard lock(m_aheadMutex);
             std::erase(m_decodingAhead, id);
@@ -234,6 +254,11 @@ void CConfigManger::DecodeAheadOne(unsigned id)
 void CConfigManger::WaitForDecodeAhead(std::optional<unsigned> id)
 {
     std::unique_lock lock(m_aheadMutex);
+    if (id && !m_decodingAhead.empty() && m_decodingAhead.front() != *id) {
+        // The thread has not come to it yet: the caller decodes it.
+        std::erase(m_decodingAhead, *id);
+        return;
+    }
     m_aheadDone.wait(lock, [&] {
         return id ? std::find(m_decodingAhead.begin(), m_decodingAhead.end(), *id) ==
                         m_decodingAhead.end()

@@ -12,10 +12,3 @@ public:
     // does not resolve.
     virtual bool Resolve(const QString &host, QByteArray *ip) = 0;
 };
-
-// The system's resolver: a blocking look-up through ResolveHostToIp.
-class CDnsHostResolver final : public IHostResolver
-{
-public:
-    bool Resolve(const QString &host, QByteArray *ip) override;
-};

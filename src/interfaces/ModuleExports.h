@@ -7,6 +7,7 @@ class IDocShare;
 class IDsManager;
 class IImManager;
 class IMultimedia;
+class INetwork;
 class ISerialLine;
 class IWebManager;
 
@@ -31,6 +32,7 @@ enum class ModuleKind {
     SpeedTest,
     Multimedia,
     SerialPort,
+    Network,
 };
 
 struct ModuleExport
@@ -80,6 +82,9 @@ inline constexpr ModuleExport kModuleExports[] = {
     // first opened.
     {ModuleKind::SerialPort, "SerialPort", "libqvserialport.so", "QV_CreateSerialLine",
      "QV_ReleaseSerialLine"},
+    // The program's own local socket and name resolution (INetwork.h), loaded on a thread while
+    // the program starts; its one object lives until the process ends.
+    {ModuleKind::Network, "Network", "libqvnetwork.so", "QV_CreateNetwork", nullptr},
 };
 
 constexpr const ModuleExport &ModuleExportFor(ModuleKind kind)
@@ -118,3 +123,5 @@ template<>
 struct ModuleTraits<IMultimedia> { static constexpr ModuleKind kind = ModuleKind::Multimedia; };
 template<>
 struct ModuleTraits<ISerialLine> { static constexpr ModuleKind kind = ModuleKind::SerialPort; };
+template<>
+struct ModuleTraits<INetwork> { static constexpr ModuleKind kind = ModuleKind::Network; };

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <thread>
@@ -43,9 +44,11 @@ public:
     // Loads the libraries of `kinds` on a thread of its own, for a start that is about to need
     // them: mapping and relocating a library with its own libraries takes milliseconds, which
     // the window being built meanwhile no longer waits for. Load finds a library loaded, or
-    // waits until it is. Nothing is logged on the thread; the one returned is joined when it
-    // is destroyed.
-    static std::jthread LoadAhead(std::initializer_list<ModuleKind> kinds);
+    // waits until it is. Nothing is logged on the thread; `loaded`, when given, is called on it
+    // once the last library is loaded (or failed to). The thread returned is joined when it is
+    // destroyed.
+    static std::jthread LoadAhead(std::initializer_list<ModuleKind> kinds,
+                                  std::function<void()> loaded = {});
 
     // The address of an exported function, loading the library first when needed; null when the
     // library cannot be loaded or does not export it (logged unless an optional function is

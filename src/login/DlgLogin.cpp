@@ -32,6 +32,11 @@ namespace {
 constexpr TrayMenu::Texts kTrayTexts{kTextTrayOpen, kTextExitCaption};
 
 constexpr unsigned kBackgroundImage = 576;
+// The title band's buttons: normal and hover pictures.
+constexpr unsigned kModeImages[] = {580, 578};
+constexpr unsigned kSettingsImages[] = {952, 954};
+constexpr unsigned kMinimizeImages[] = {948, 950};
+constexpr unsigned kCloseImages[] = {944, 946};
 constexpr int kWidth = 680;
 constexpr int kHeight = 500;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -55,11 +60,11 @@ CQvPngButton *MakeButton(QWidget *parent, int id, unsigned normal, unsigned hove
 
 CDlgLogin::CDlgLogin(QWidget *parent)
     : CDlgCommon(kTemplateId, parent)
-    , m_pJoinMode(MakeButton(this, IdJoinMode, 580, 578))
-    , m_pAccountMode(MakeButton(this, IdAccountMode, 580, 578))
-    , m_pSettings(MakeButton(this, IdSettings, 952, 954))
-    , m_pMinimize(MakeButton(this, IdMinimize, 948, 950))
-    , m_pClose(MakeButton(this, IdClose, 944, 946))
+    , m_pJoinMode(MakeButton(this, IdJoinMode, kModeImages[0], kModeImages[1]))
+    , m_pAccountMode(MakeButton(this, IdAccountMode, kModeImages[0], kModeImages[1]))
+    , m_pSettings(MakeButton(this, IdSettings, kSettingsImages[0], kSettingsImages[1]))
+    , m_pMinimize(MakeButton(this, IdMinimize, kMinimizeImages[0], kMinimizeImages[1]))
+    , m_pClose(MakeButton(this, IdClose, kCloseImages[0], kCloseImages[1]))
     , m_pHotLine(new CTransparentStatic(this, IdHotLine))
 {
     setObjectName(QStringLiteral("LoginWindow"));
@@ -106,8 +111,16 @@ void CDlgLogin::SetUserData(IJoinConfEntry *handler)
 
 void CDlgLogin::DecodeImagesAhead()
 {
-    std::vector<unsigned> ids = CDlgLoginInput::ImagesShownFirst();
-    ids.insert(ids.begin(), kBackgroundImage);
+    // The background first (the largest, 3 ms), then in the order the window asks for them:
+    // its buttons, the server settings' (a window of its own, made hidden with it) and the
+    // form's. One asked for before the thread comes to it is decoded by the window itself.
+    std::vector<unsigned> ids{kBackgroundImage};
+    for (const unsigned *pair : {kModeImages, kSettingsImages, kMinimizeImages, kCloseImages})
+        ids.insert(ids.end(), pair, pair + 2);
+    const std::vector<unsigned> netSet = CDlgNetSet::ImagesMadeWith();
+    ids.insert(ids.end(), netSet.begin(), netSet.end());
+    const std::vector<unsigned> form = CDlgLoginInput::ImagesShownFirst();
+    ids.insert(ids.end(), form.begin(), form.end());
     CConfigManger::Instance().DecodeAhead(std::move(ids));
 }
 

@@ -30,6 +30,10 @@ constexpr unsigned kAccountPanelImage = 594;
 constexpr unsigned kJoinPanelImage = 914;
 // The logo by language: simplified Chinese, English, traditional Chinese.
 constexpr unsigned kLogoImages[] = {600, 1006, 1008};
+// The fields' icons.
+constexpr unsigned kUserIconImage = 608;
+constexpr unsigned kPasswordIconImage = 604;
+constexpr unsigned kNumberIconImage = 588;
 
 int LanguageIndex()
 {
@@ -63,7 +67,8 @@ int ShowPopMsg(const QString &text, unsigned kind, QWidget *parent)
 
 std::vector<unsigned> CDlgLoginInput::ImagesShownFirst()
 {
-    return {kAccountPanelImage, kLogoImages[LanguageIndex()]};
+    return {kUserIconImage, kPasswordIconImage, kNumberIconImage, kAccountPanelImage,
+            kLogoImages[LanguageIndex()]};
 }
 
 CDlgLoginInput::CDlgLoginInput(CDlgLogin *owner, ISecretStore *store)
@@ -107,10 +112,10 @@ CDlgLoginInput::CDlgLoginInput(CDlgLogin *owner, ISecretStore *store)
     for (CEditXP *edit : {m_pUserName, m_pPassword, m_pNickName, m_pConfNumber, m_pConfPassword})
         edit->installEventFilter(this);
 
-    m_pUserIcon->SetImage(config.LoadPNG(608));
-    m_pNickIcon->SetImage(config.LoadPNG(608));
-    m_pPasswordIcon->SetImage(config.LoadPNG(604));
-    m_pNumberIcon->SetImage(config.LoadPNG(588));
+    m_pUserIcon->SetImage(config.LoadPNG(kUserIconImage));
+    m_pNickIcon->SetImage(config.LoadPNG(kUserIconImage));
+    m_pPasswordIcon->SetImage(config.LoadPNG(kPasswordIconImage));
+    m_pNumberIcon->SetImage(config.LoadPNG(kNumberIconImage));
 
     m_pRemember->setFocusPolicy(Qt::NoFocus);
     m_pRememberLabel->SetAlignLeft();

@@ -54,8 +54,8 @@ public:
     // Shows a message box (text, kind, parent); returns the box's result.
     using MessageBox = std::function<int(const QString &text, unsigned kind, QWidget *parent)>;
 
-    // The skin pictures that the form shows when it first appears: the panel of the account
-    // mode and the logo of the current language.
+    // The skin pictures that the form shows when it first appears: the fields' icons, the
+    // panel of the account mode and the logo of the current language.
     static std::vector<unsigned> ImagesShownFirst();
 
     CDlgLoginInput(CDlgLogin *owner, ISecretStore *store);

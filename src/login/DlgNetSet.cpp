@@ -23,6 +23,9 @@ constexpr int kFullHeight = 257;
 constexpr int kServersOnlyHeight = 207;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kGrey = RGB(102, 102, 102);
+// The buttons' normal and hover pictures.
+constexpr unsigned kOkImages[] = {178, 176};
+constexpr unsigned kCloseImages[] = {162, 160};
 
 QRect ScaledRect(int x, int y, int w, int h)
 {
@@ -119,6 +122,11 @@ void CDlgNetSet::changeEvent(QEvent *event)
     CDlgCommon::changeEvent(event);
 }
 
+std::vector<unsigned> CDlgNetSet::ImagesMadeWith()
+{
+    return {kOkImages[0], kOkImages[1], kCloseImages[0], kCloseImages[1]};
+}
+
 void CDlgNetSet::OnInitDialog()
 {
     LoadSettings();
@@ -133,11 +141,11 @@ void CDlgNetSet::OnInitDialog()
                                RGB(237, 133, 51), kGrey);
     m_pOwnServer->setMaxLength(CNetSetSettings::kMaxServerLength);
     m_pCameraHeading->SetBoldFont();
-    m_pOk->LoadImages(178, 176, 176);
+    m_pOk->LoadImages(kOkImages[0], kOkImages[1], kOkImages[1]);
     m_pOk->SetShowText(true);
     m_pOk->SetTextColors(kWhite, kWhite, kWhite, kWhite);
     m_pCancel->hide();
-    m_pClose->LoadImages(162, 160, 160);
+    m_pClose->LoadImages(kCloseImages[0], kCloseImages[1], kCloseImages[1]);
     m_pClose->m_nFallbackGlyph = CQvPngButton::GlyphClose;
 
     const bool oneCamera = g_AppInfo.bVideoCapMode != 0;

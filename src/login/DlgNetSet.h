@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class CEditXP;
 class CQvPngButton;
@@ -19,6 +20,9 @@ class CDlgNetSet : public CDlgCommon
 {
 public:
     static constexpr UINT kTemplateId = 132;
+    // The skin pictures that making the window loads (its buttons'), for a start that has
+    // them decoded ahead.
+    static std::vector<unsigned> ImagesMadeWith();
     enum ControlId {
         IdOk = 1,
         IdCancel = 2,

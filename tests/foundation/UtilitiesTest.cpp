@@ -144,29 +144,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, IsDottedIpTest,
                                            DottedCase{"10.0.0.1 ", false},
                                            DottedCase{"-1.2.3.4", false}));
 
-TEST(ResolveHostToIp, DottedAddressComesBack)
-{
-    QByteArray ip;
-    ASSERT_EQ(ResolveHostToIp(QStringLiteral("10.1.2.3"), &ip), 1);
-    EXPECT_EQ(ip, QByteArray("10.1.2.3"));
-}
-
-TEST(ResolveHostToIp, LocalhostGivesIpv4)
-{
-    QByteArray ip;
-    ASSERT_EQ(ResolveHostToIp(QStringLiteral("localhost"), &ip), 1);
-    EXPECT_TRUE(ip.startsWith("127.")) << ip.constData();
-    EXPECT_TRUE(IsDottedIp(ip));
-}
-
-TEST(ResolveHostToIp, Failures)
-{
-    QByteArray ip("unchanged");
-    EXPECT_EQ(ResolveHostToIp(QString(), &ip), 0);
-    EXPECT_EQ(ip, QByteArray("unchanged"));
-    EXPECT_EQ(ResolveHostToIp(QStringLiteral("localhost"), nullptr), 0);
-}
-
 TEST(Uuid, TextRoundTripKeepsTheWindowsLayout)
 {
     const QString text = QStringLiteral("6ba7b810-9dad-11d1-80b4-00c04fd430c8");

@@ -1,6 +1,6 @@
-#include "foundation/HostResolver.h"
+#include "interfaces/DnsHostResolver.h"
 
-#include "foundation/HostAddress.h"
+#include "interfaces/NetworkLibrary.h"
 
 bool CDnsHostResolver::Resolve(const QString &host, QByteArray *ip)
 {
