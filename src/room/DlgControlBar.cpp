@@ -341,6 +341,9 @@ void CDlgControlBar::CreatePopups()
     m_pMorePanel->setObjectName(QStringLiteral("MorePanel"));
     m_pMorePanel->SetMode(3);
     m_pMorePanel->SetOwner(this);
+    m_pMorePanel->SetBackgroundImage(502, true);
+    // Made as a dialog is, so that it hides itself when it loses the focus.
+    m_pMorePanel->Create();
     // Mode 3 posts the chosen item as WM_COMMAND to the owner; the room carries the items.
     OnMessage(WM_COMMAND, [this](const Message &m) {
         Send(UINT(m.wParam & 0xFFFF));
@@ -390,8 +393,9 @@ void CDlgControlBar::ShowMorePanel()
     // window hears of its new size only when shown).
     m_pMorePanel->UpdateLayout();
     m_pMorePanel->Redraw(TRUE);
-    m_pMorePanel->show();
-    m_pMorePanel->raise();
+    // Shown active, as the other panels are: it goes away when the user turns to another
+    // window or clicks elsewhere in the room.
+    m_pMorePanel->ShowPanel(SW_SHOW);
 }
 
 // ---- Buttons ----------------------------------------------------------------------------

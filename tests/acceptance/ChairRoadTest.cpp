@@ -177,6 +177,11 @@ TEST_F(ChairRoadTest, AParticipantsChairActionsAreGreyedOrRefused)
     EXPECT_FALSE(user.Look(QStringLiteral("\"Remove from Conference\"")).shown);
     ASSERT_TRUE(user.Click(kMore));
     ASSERT_TRUE(user.WaitHidden(QStringLiteral("\"Become administrator\"")));
+    // Opened again, it goes away when the user clicks elsewhere in the room.
+    ASSERT_TRUE(user.Click(kMore));
+    ASSERT_TRUE(user.WaitVisible(QStringLiteral("\"Become administrator\"")));
+    ASSERT_TRUE(user.Click(kTree));
+    ASSERT_TRUE(user.WaitHidden(QStringLiteral("\"Become administrator\"")));
 
     // The administration menu from a right click on More: the same, item by item.
     ASSERT_TRUE(user.RightClick(kMore));
