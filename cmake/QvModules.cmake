@@ -27,6 +27,19 @@ function(qv_add_library name)
     endif()
 endfunction()
 
+# A library of the program's own that wraps a Qt module the start does not need, beside the
+# executable, loaded when first needed rather than with the program (interfaces/ModuleLoader).
+#   qv_add_program_library(qvserialport Qt6::SerialPort SerialLine.h SerialLine.cpp)
+function(qv_add_program_library name qtModule)
+    add_library(${name} SHARED ${ARGN})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PRIVATE ${qtModule})
+    set_target_properties(${name} PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+        BUILD_RPATH "$ORIGIN" INSTALL_RPATH "$ORIGIN")
+    add_dependencies(qv_runtime_files ${name})
+endfunction()
+
 # One test program per folder of tests/: every .cpp of the folder plus the shared test main.
 # Folders without tests yet are skipped.
 #   qv_add_tests(platform LIBS qv_platform)
