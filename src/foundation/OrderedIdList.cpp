@@ -15,13 +15,17 @@ void COrderedIdList::DropFirst(std::uint16_t id)
     const auto found = m_index.find(id);
     if (found == m_index.end())
         return;
-    IdEntries &entries = found->second;
-    if (entries.later.empty()) {
+    if (!PromoteNext(found->second))
         m_index.erase(found);
-        return;
-    }
+}
+
+bool COrderedIdList::PromoteNext(IdEntries &entries)
+{
+    if (entries.later.empty())
+        return false;
     entries.first = entries.later.front();
     entries.later.erase(entries.later.begin());
+    return true;
 }
 
 void COrderedIdList::IndexLast(std::uint16_t id, Entries::iterator it)
@@ -59,12 +63,10 @@ void COrderedIdList::Touch(std::uint16_t id)
     }
     // The moved entry becomes the last of the id's entries; iterators stay valid.
     m_entries.splice(m_entries.end(), m_entries, it);
+    // The only entry of its id stays the first.
     IdEntries &entries = m_index.find(id)->second;
-    if (entries.later.empty())
-        return;
-    entries.first = entries.later.front();
-    entries.later.erase(entries.later.begin());
-    entries.later.push_back(it);
+    if (PromoteNext(entries))
+        entries.later.push_back(it);
 }
 
 int COrderedIdList::Remove(std::uint16_t id)

@@ -60,6 +60,8 @@ private:
         Entries::iterator first;
         std::vector<Entries::iterator> later;
     };
+    // Makes the id's second entry its first; false when it has only the one.
+    static bool PromoteNext(IdEntries &entries);
 
     mutable XCriticalSection m_lock;
     mutable Entries m_entries;
