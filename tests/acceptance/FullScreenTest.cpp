@@ -97,17 +97,11 @@ protected:
 TEST_F(FullScreenTest, EnteredByButtonOrDoubleClickAndLeftByEscapeOrTheBar)
 {
     UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
-    ASSERT_TRUE(user.WaitVisible(QStringLiteral("VideoWindow")));
+    ASSERT_TRUE(WaitVideoIn(user));
     ASSERT_TRUE(WaitFullScreen(user, false));
     // A video's double-click is the chair's (or an administrator's): the user claims the chair
     // with the conference's chair password first.
-    const QString claim = QStringLiteral("\"Become administrator\"");
-    ASSERT_TRUE(user.Click(QStringLiteral("ControlBar/More")) && user.WaitVisible(claim)
-                && user.Click(claim) && user.WaitVisible(QStringLiteral("ChairPassword"))
-                && user.TypeInto(QStringLiteral("ChairPassword/Password"),
-                                 QStringLiteral("chair123"))
-                && user.Key(QStringLiteral("Return"))
-                && user.WaitHidden(QStringLiteral("ChairPassword")));
+    ASSERT_TRUE(ClaimChair(user, QStringLiteral("chair123")));
     ASSERT_TRUE(user.Click(QStringLiteral("ControlBar/More"))
                 && user.WaitVisible(QStringLiteral("\"Give up administrator rights\""))
                 && user.Click(QStringLiteral("ControlBar/More")));

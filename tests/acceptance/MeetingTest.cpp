@@ -85,6 +85,13 @@ bool MeetingTest::ClaimChair(UserClient &client, const QString &password)
            && client.WaitHidden(QStringLiteral("ChairPassword"));
 }
 
+bool MeetingTest::WaitVideoIn(UserClient &client, const QString &window)
+{
+    return client.WaitState(
+        window, [](const UserClient::State &s) { return s.shown && !s.text.isEmpty(); },
+        "video window showing someone");
+}
+
 bool MeetingTest::OneColour(const QImage &picture)
 {
     if (picture.isNull())

@@ -47,6 +47,12 @@ protected:
     // prompt and Enter.
     static bool ClaimChair(UserClient &client, const QString &password);
 
+    // Waits until the video window shows someone's video (it names whom it shows). A window
+    // without one greys its menu's choices and takes no double-click; on a loaded machine the
+    // first video comes well after the room.
+    static bool WaitVideoIn(UserClient &client,
+                            const QString &window = QStringLiteral("VideoWindow"));
+
     // The widget has a place on the screen (the room gives its views an empty one while they
     // show nothing).
     static bool Placed(const UserClient::State &s) { return s.shown && !s.at.isEmpty(); }

@@ -32,9 +32,9 @@ double DarkShare(const QImage &picture)
 // Opens the video window's right-click menu and the room's pop-up panels by clicks and checks
 // each shows its light face and its items, never a black box, in a window of `depth` bits
 // (32: with an alpha channel, blended with what lies beneath it; 24: opaque; 0: not checked).
+// The video window shows a video: the menu's choices are greyed until it does.
 void CheckPopups(UserClient &user, int depth)
 {
-    ASSERT_TRUE(user.WaitVisible(QStringLiteral("VideoWindow")));
     const struct
     {
         const char *open;
@@ -57,6 +57,10 @@ void CheckPopups(UserClient &user, int depth)
             EXPECT_TRUE(user.WaitVisible(
                 popup + QStringLiteral("/\"%1\"").arg(QLatin1String(c.item))));
         }
+        // A choice of the pop-up that closes it takes the click only when it is offered.
+        const QString close = QString::fromLatin1(c.close);
+        if (close.startsWith(popup + u'/'))
+            EXPECT_TRUE(user.WaitEnabled(close));
         if (depth != 0) {
             int shown = 0;
             EXPECT_TRUE(user.WaitUntil(
@@ -78,7 +82,7 @@ void CheckPopups(UserClient &user, int depth)
             },
             "pop-up drawn light with its items"))
             << "dark share " << DarkShare(picture);
-        ASSERT_TRUE(user.Click(QString::fromLatin1(c.close)));
+        ASSERT_TRUE(user.Click(close));
         EXPECT_TRUE(user.WaitHidden(popup));
     }
 }
@@ -93,6 +97,7 @@ TEST_F(OpaquePopupTest, MenusAndPanelsAreDrawnWithoutACompositor)
     if (user.OnX()) {
         ASSERT_FALSE(user.Desktop().Compositing()) << "the test needs a desktop without one";
     }
+    ASSERT_TRUE(WaitVideoIn(user));
     CheckPopups(user, user.OnX() ? 24 : 0);
 }
 
@@ -108,6 +113,7 @@ TEST_F(TranslucentPopupTest, MenusAndPanelsAreTranslucentWithACompositor)
         GTEST_SKIP() << "no compositing manager: "
                      << user.Desktop().CompositorProblem().toStdString();
     ASSERT_TRUE(user.Desktop().Compositing());
+    ASSERT_TRUE(WaitVideoIn(user));
     CheckPopups(user, 32);
     ASSERT_TRUE(user.Desktop().StopCompositor()) << "the compositing manager did not stop";
     CheckPopups(user, 0);
