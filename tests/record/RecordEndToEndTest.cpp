@@ -14,6 +14,21 @@
 
 #include <cmath>
 
+namespace {
+
+// Records for at least `ms` with the event loop running, and on until the slice has a picture:
+// on a loaded machine the first grab can come after the slice's time, and a slice without a
+// picture is dropped instead of muxed.
+bool RecordAtLeast(XRecordController &controller, int ms)
+{
+    QElapsedTimer recording;
+    recording.start();
+    return TestSupport::WaitFor(
+        [&] { return recording.elapsed() >= ms && controller.SliceFramesEncoded() > 0; }, 60000);
+}
+
+} // namespace
+
 // Records two short slices of the screen with a tone as the conference audio, lets the real
 // muxer program join each, and probes the MP4 files.
 TEST(RecordEndToEndTest, TwoSlicesBecomeTwoPlayableMp4Files)
@@ -42,7 +57,7 @@ TEST(RecordEndToEndTest, TwoSlicesBecomeTwoPlayableMp4Files)
     QElapsedTimer firstStarted;
     firstStarted.start();
     files << controller.CurrentFileName();
-    TestSupport::WaitFor([] { return false; }, 1500);   // records, the event loop running
+    ASSERT_TRUE(RecordAtLeast(controller, 1500)) << "no picture recorded within 60 s";
     tick += 60000;
     shortest.push_back(firstStarted.elapsed() / 1000.0);
     QElapsedTimer second;
@@ -54,7 +69,7 @@ TEST(RecordEndToEndTest, TwoSlicesBecomeTwoPlayableMp4Files)
     QElapsedTimer secondStarted;
     secondStarted.start();
     files << controller.CurrentFileName();
-    TestSupport::WaitFor([] { return false; }, 1200);
+    ASSERT_TRUE(RecordAtLeast(controller, 1200)) << "no picture recorded within 60 s";
     shortest.push_back(secondStarted.elapsed() / 1000.0);
     controller.StopLocalRecordConf();
     ASSERT_TRUE(controller.FinishSlices()) << qPrintable(controller.ErrorText());
@@ -72,7 +87,9 @@ TEST(RecordEndToEndTest, TwoSlicesBecomeTwoPlayableMp4Files)
                        && !QFileInfo::exists(RecordFileNames::AacPathFor(mp4));
             },
             30000))
-            << qPrintable(mp4);
+            << qPrintable(mp4) << (QFileInfo::exists(mp4) ? " is there" : " is missing")
+            << "; its sources "
+            << (QFileInfo::exists(RecordFileNames::H264PathFor(mp4)) ? "stay" : "are gone");
         EXPECT_FALSE(QFileInfo::exists(mp4 + ".part"));
 
         const auto streams = MediaTest::Probe(mp4);
