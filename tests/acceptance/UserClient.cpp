@@ -165,6 +165,7 @@ UserClient::State UserClient::Look(const QString &selector)
 {
     State state;
     const QString answer = QString::fromUtf8(Ask(QStringLiteral("state ") + selector));
+    state.answered = !answer.isEmpty();
     static const QRegularExpression pattern(QStringLiteral(
         "^shown=(\\d) enabled=(\\d) checked=(\\d) at=(-?\\d+),(-?\\d+),(\\d+),(\\d+) "
         "full=(\\d) exposed=(\\d) text=(.*)$"));
@@ -253,7 +254,11 @@ bool UserClient::WaitState(const QString &selector,
             return done(last);
         },
         what, seconds);
-    if (!met)
+    if (!met && !last.answered)
+        ADD_FAILURE() << m_name.toStdString() << ": the client did not answer about "
+                      << selector.toStdString() << " within " << ClientProcess::kAnswerMs / 1000
+                      << " s";
+    else if (!met)
         ADD_FAILURE() << m_name.toStdString() << ": " << selector.toStdString() << " last seen "
                       << (last.found ? "" : "nowhere ") << (last.shown ? "shown" : "hidden")
                       << (last.found && !last.exposed ? " (its window not exposed on the display)"

@@ -33,6 +33,7 @@ public:
 
     struct State
     {
+        bool answered = false;   // the client answered the question in time
         bool found = false;
         bool shown = false;
         bool enabled = false;
