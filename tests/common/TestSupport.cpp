@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
@@ -95,21 +96,28 @@ bool WaitSettled(QWidget *widget, int timeoutMs)
 {
     if (!widget)
         return false;
-    QWidget *window = widget->window();
+    // The window may go while the events are delivered (a tip that slid away is deleted).
+    const QPointer<QWidget> window = widget->window();
     QRect previous;
+    bool gone = false;
     return WaitFor(
-        [window, &previous] {
+        [&window, &previous, &gone] {
             // What the platform reported and what was posted (the layout requests of the
             // window's widgets among it) is delivered first; the geometry then holds for two
             // polls.
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents();
+            if (!window) {
+                gone = true;
+                return true;
+            }
             const QRect now = window->frameGeometry();
             const bool held = now == previous;
             previous = now;
             return GeometryApplied(window) && held;
         },
-        timeoutMs);
+        timeoutMs)
+           && !gone;
 }
 
 } // namespace TestSupport

@@ -27,7 +27,8 @@ bool WaitSteady(const std::function<qint64()> &value, int holdMs, int timeoutMs 
 // Runs the event loop until the widget's window has settled, so that its picture and geometry
 // are what the screen shows: a shown window exposed, with the geometry the platform applied (a
 // maximised or full-screen window covering its screen); no move, resize or layout pending and
-// every posted event delivered. False when it has not settled within timeoutMs.
+// every posted event delivered. False when it has not settled within timeoutMs, or the window
+// was deleted meanwhile.
 bool WaitSettled(QWidget *widget, int timeoutMs = 10000);
 
 } // namespace TestSupport

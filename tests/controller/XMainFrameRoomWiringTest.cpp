@@ -78,17 +78,14 @@ TEST_F(RoomWiringTest, JoiningParticipantShowsATipAndANote)
     carol.name = QStringLiteral("Carol Newcomer");
     Service().Join(kOpenConf, carol);
 
-    CMsgTipsDlg *tip = nullptr;
-    ASSERT_TRUE(TestSupport::WaitFor([&] {
-        tip = m_room->GetTipsOwner().GetTip();
-        return tip && tip->isVisible() && tip->GetState() == CMsgTipsDlg::StateHolding
-               && tip->GetText().contains(carol.name);
-    }, 20000));
+    CMsgTipsDlg *tip = WaitHeldTip(
+        *m_room, [&](const CMsgTipsDlg &shown) { return shown.GetText().contains(carol.name); },
+        20000);
+    ASSERT_NE(tip, nullptr) << "no tip holding Carol's join";
     // The scenario's own participants may be noted after the newcomer.
     EXPECT_FALSE(m_room->NoteLines().filter(carol.name).isEmpty());
     EXPECT_EQ(m_frame->NoteLines(), m_room->NoteLines());
     // The tip sits over the room's lower left corner.
-    ASSERT_TRUE(TestSupport::WaitSettled(tip));
     const QRect roomFrame = m_room->frameGeometry();
     EXPECT_EQ(tip->geometry().topLeft(), CMsgTipsOwner::TipRect(roomFrame).topLeft());
 

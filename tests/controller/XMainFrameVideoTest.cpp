@@ -25,6 +25,7 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 #include <cstring>
@@ -176,13 +177,13 @@ TEST_F(VideoRoomTest, ChairsLayoutStartsAndStopsVideosThroughTheConferenceManage
     dan.name = QStringLiteral("Dan");
     dan.channels = 0;
     Service().Join(kOpenConf, dan);
-    CMsgTipsDlg *tip = nullptr;
-    ASSERT_TRUE(TestSupport::WaitFor([&] {
-        tip = m_room->GetTipsOwner().GetTip();
-        return tip && tip->isVisible() && tip->GetState() == CMsgTipsDlg::StateHolding
-               && !tip->IsTextPending() && tip->GetText().contains(dan.name)
-               && WindowOf(kAlice)->HasFrame() && WindowOf(kCarol)->HasFrame();
-    }, 10000));
+    // The tip is kept while the room settles with its videos.
+    const QPointer<CMsgTipsDlg> tip = WaitHeldTip(
+        *m_room, [&](const CMsgTipsDlg &shown) { return shown.GetText().contains(dan.name); },
+        10000);
+    ASSERT_FALSE(tip.isNull()) << "no tip holding Dan's join";
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return WindowOf(kAlice)->HasFrame() && WindowOf(kCarol)->HasFrame(); }, 10000));
     ASSERT_TRUE(TestSupport::WaitSettled(m_room));
     ASSERT_TRUE(TestSupport::WaitSettled(tip));
     QImage picture = m_room->grab().toImage();

@@ -19,14 +19,18 @@
 #include "support/FakeModules.h"
 
 #include "common/TestSupport.h"
+#include "ui/MsgTipsDlg.h"
 #include "ui/MsgTipsOwner.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
+#include <QPointer>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -171,6 +175,37 @@ protected:
                 });
             },
             timeoutMs);
+    }
+
+    // Waits until the room's tip holds a text that `wanted` accepts and stands still, and keeps
+    // it holding from then on, as a pointer resting on a tip to click does: a loaded machine
+    // may take longer than the tip's two seconds to settle the windows the test looks at, and
+    // a tip sliding away is deleted under the test. A tip whose text changed meanwhile (another
+    // note came) is waited for again. Null when none held within `timeoutMs`.
+    static CMsgTipsDlg *WaitHeldTip(CQVClientDlg &room,
+                                    const std::function<bool(const CMsgTipsDlg &)> &wanted,
+                                    int timeoutMs)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            QPointer<CMsgTipsDlg> tip;
+            const bool held = TestSupport::WaitFor(
+                [&] {
+                    tip = room.GetTipsOwner().GetTip();
+                    return tip && tip->isVisible()
+                           && tip->GetState() == CMsgTipsDlg::StateHolding
+                           && !tip->IsTextPending() && wanted(*tip);
+                },
+                int(std::max<qint64>(deadline.remainingTime(), 0)));
+            if (!held)
+                return nullptr;
+            tip->KillTimer(CMsgTipsDlg::kHoldTimer);
+            TestSupport::WaitSettled(tip);
+            if (tip && tip->GetState() == CMsgTipsDlg::StateHolding && !tip->IsTextPending()
+                && wanted(*tip))
+                return tip;
+        }
+        return nullptr;
     }
 
     FakeScreenShare m_screen;
