@@ -178,8 +178,10 @@ CDlgControlBar::CDlgControlBar(QWidget *parent)
     QObject::connect(m_pMaximize, &QAbstractButton::clicked, this, [this] { OnMaximize(); });
     QObject::connect(m_pHotLine, &QAbstractButton::clicked, this, [this] { OnHotLine(); });
     QObject::connect(m_pMoreButton, &QAbstractButton::clicked, this, [this] { ShowMorePanel(); });
+    m_moreWatch.Watch(m_pMoreButton, [this] { return m_pMorePanel.get(); });
     QObject::connect(m_pViewLock, &QAbstractButton::clicked, this, [this] { OnViewLock(); });
     QObject::connect(m_pLayout, &QAbstractButton::clicked, this, [this] { OnLayoutButton(); });
+    m_chooserWatch.Watch(m_pLayout, [this] { return m_pChooser.get(); });
     const std::pair<CQvPngButton *, UINT> menuButtons[] = {{m_pMoreButton, kManageMenu},
                                                            {m_pLayout, kLayoutMenu}};
     for (auto [button, menu] : menuButtons) {
@@ -368,7 +370,7 @@ void CDlgControlBar::FillMorePanel()
 void CDlgControlBar::ShowMorePanel()
 {
     CreatePopups();
-    if (m_pMorePanel->isVisible()) {
+    if (m_pMorePanel->isVisible() || m_moreWatch.ShownAtPress()) {
         m_pMorePanel->hide();
         return;
     }
@@ -407,7 +409,7 @@ void CDlgControlBar::OnLayoutButton()
         return;
     }
     CreatePopups();
-    if (m_pChooser->isVisible()) {
+    if (m_pChooser->isVisible() || m_chooserWatch.ShownAtPress()) {
         m_pChooser->hide();
         return;
     }

@@ -3,6 +3,7 @@
 #include "room/ControlBarItems.h"
 #include "room/MeetingClock.h"
 #include "room/RoomSizeFlags.h"
+#include "ui/PanelPressWatch.h"
 #include "ui/RoomPanel.h"
 
 #include <QImage>
@@ -164,6 +165,7 @@ public:
     CStaticImage *Logo() const { return m_pLogo; }
     // The more panel (null until 2 s after the bar was made, or ShowMorePanel made it).
     CDlgPopSwitch *MorePanel() const { return m_pMorePanel.get(); }
+    // Shows the panel, or hides it when it shows or showed when the click on its button began.
     void ShowMorePanel();
     // The layout chooser (null until 2 s after the bar was made, or the chair opened it).
     CDlgConfLayout *LayoutChooser() const { return m_pChooser.get(); }
@@ -227,6 +229,8 @@ private:
     CQvPngButton *m_pOwnUser;
     std::unique_ptr<CDlgPopSwitch> m_pMorePanel;
     std::unique_ptr<CDlgConfLayout> m_pChooser;
+    CPanelPressWatch m_moreWatch;
+    CPanelPressWatch m_chooserWatch;
     CDlgVideoPageTab *m_pVideoTab;
 
     CMeetingClock m_clock;

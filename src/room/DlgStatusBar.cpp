@@ -99,6 +99,7 @@ CDlgStatusBar::CDlgStatusBar(QWidget *parent) : CRoomPanel(kTemplateId, 0, Kind:
     m_pSpeak = AddButton(IdSpeak);
     m_pFloor = AddButton(IdFloor);
     m_pMore = AddButton(IdMore);
+    m_menuWatch.Watch(m_pMore, [this] { return m_pMenu.get(); });
     m_pRecordState = AddButton(IdRecordState);
     m_pRecordState->hide();
     setObjectName(QStringLiteral("StatusBar"));
@@ -399,7 +400,7 @@ void CDlgStatusBar::ToggleMenu()
 {
     if (!m_pMenu)
         CreateLatePanels();
-    if (m_pMenu->isVisible()) {
+    if (m_pMenu->isVisible() || m_menuWatch.ShownAtPress()) {
         m_pMenu->ShowPanel(SW_HIDE);
         return;
     }

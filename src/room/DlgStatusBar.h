@@ -2,6 +2,7 @@
 
 #include "room/NetTipPrompt.h"
 #include "room/StatusBarAudio.h"
+#include "ui/PanelPressWatch.h"
 #include "ui/RoomPanel.h"
 
 #include <functional>
@@ -177,6 +178,7 @@ private:
     std::unique_ptr<CDlgPopSwitch> m_pFrame[2];
     bool m_bPopupOpen[2] = {false, false};
     std::unique_ptr<CDlgPopSwitch> m_pMenu;
+    CPanelPressWatch m_menuWatch;
     std::unique_ptr<CDlgPopSPL> m_pSpare;
     std::unique_ptr<CDlgNetTip> m_pNetTip;
     NetTipPrompt m_netPrompt;

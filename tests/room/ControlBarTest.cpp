@@ -11,6 +11,7 @@
 #include "support/LookSettings.h"
 #include "support/PictureCheck.h"
 #include "ui/ButtonCheck.h"
+#include "ui/DlgPopSwitch.h"
 #include "ui/QvPngButton.h"
 #include "ui/StaticImage.h"
 #include "ui/ToolkitTheme.h"
@@ -19,8 +20,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -298,6 +302,50 @@ TEST_P(ControlBarWidget, LayoutAndViewLockByRole)
     ASSERT_EQ(m_notices.size(), 2);
     EXPECT_EQ(m_notices.back(), GetLangString(9715));
     EXPECT_FALSE(m_bar->IsViewLocked());
+}
+
+// A click on a panel's button closes the panel that showed when the button went down, also
+// when the panel hid itself before the release (the press took its activation, and a slow
+// click outlasts its 100 ms); a click that began with the panel hidden shows it.
+TEST_P(ControlBarWidget, APanelsButtonClosesThePanelThatShowedAtItsPress)
+{
+    m_role.chair = true;
+    struct Case
+    {
+        CDlgControlBar::ControlId button;
+        std::function<QWidget *()> panel;
+    };
+    const Case cases[] = {
+        {CDlgControlBar::IdMorePanel, [this] { return m_bar->MorePanel(); }},
+        {CDlgControlBar::IdLayout, [this] { return m_bar->LayoutChooser(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.button));
+        CQvPngButton *button = m_bar->Button(c.button);
+        const QPoint centre = button->rect().center();
+        button->click();
+        ASSERT_NE(c.panel(), nullptr);
+        ASSERT_TRUE(c.panel()->isVisible());
+
+        // A quick click: the panel still shows at the release.
+        QTest::mouseClick(button, Qt::LeftButton, {}, centre);
+        EXPECT_FALSE(c.panel()->isVisible());
+
+        // A click that began with the panel hidden shows it.
+        QTest::mouseClick(button, Qt::LeftButton, {}, centre);
+        EXPECT_TRUE(c.panel()->isVisible());
+
+        // A slow click: the panel hides itself between the press and the release.
+        QTest::mousePress(button, Qt::LeftButton, {}, centre);
+        c.panel()->hide();
+        QTest::mouseRelease(button, Qt::LeftButton, {}, centre);
+        EXPECT_FALSE(c.panel()->isVisible()) << "the click showed the panel again";
+
+        // The next click shows it again.
+        QTest::mouseClick(button, Qt::LeftButton, {}, centre);
+        EXPECT_TRUE(c.panel()->isVisible());
+        c.panel()->hide();
+    }
 }
 
 // The maximise button's steps: the room's half-screen and maximise flags first, then the

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,28 @@ TEST_P(StatusBarLook, NarrowBarsDropCaptionsThenMoveButtonsIntoTheMoreMenu)
     EXPECT_TRUE(m_bar->OverflowIds().empty());
     EXPECT_EQ(m_bar->PresenterMenu()->Items().size(), size_t(5));
     EXPECT_TRUE(Button(CDlgStatusBar::IdSpeaker)->isVisible());
+}
+
+// A click on More closes the menu that showed when the button went down, also when the menu
+// hid itself before the release (the press took its activation and a slow click outlasted its
+// 100 ms); a click that began with the menu hidden shows it.
+TEST_P(StatusBarLook, MoreClosesTheMenuThatShowedAtItsPress)
+{
+    Narrow(Scaled(1600));
+    CQvPngButton *more = Button(CDlgStatusBar::IdMore);
+    const QPoint centre = more->rect().center();
+    QTest::mouseClick(more, Qt::LeftButton, {}, centre);
+    CDlgPopSwitch *menu = m_bar->PresenterMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->isVisible());
+    QTest::mousePress(more, Qt::LeftButton, {}, centre);
+    menu->hide();
+    QTest::mouseRelease(more, Qt::LeftButton, {}, centre);
+    EXPECT_FALSE(menu->isVisible()) << "the click showed the menu again";
+    QTest::mouseClick(more, Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(menu->isVisible());
+    QTest::mouseClick(more, Qt::LeftButton, {}, centre);
+    EXPECT_FALSE(menu->isVisible());
 }
 
 TEST_P(StatusBarLook, LocalRecordingShowsARedMarkAndItsTime)
