@@ -574,6 +574,7 @@ void CDlgTestAVideo::StartSpeakerTest()
         return;
     engine->StartPcmPlayback();
     m_feed.Rewind();
+    m_nSpeakerPieces = 0;
     SetTimer(TimerSpeakerFeed, 5);
     m_speaker->setEnabled(false);
     m_bSpeakerTest = true;
@@ -970,6 +971,8 @@ void CDlgTestAVideo::OnTimer(UINT_PTR id)
             IAudioEngine *engine = Engine();
             if (engine && !engine->PlayPcm(piece, AvTest::CSpeakerFeed::kPiece))
                 m_feed.Again();
+            else if (engine)
+                ++m_nSpeakerPieces;
         }
         break;
     case TimerMicLevel:

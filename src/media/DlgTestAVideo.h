@@ -92,6 +92,8 @@ public:
     void StopFormatTest();
 
     bool IsSpeakerTestRunning() const { return m_bSpeakerTest; }
+    // The pieces of the test sound the audio engine has taken since the speaker test started.
+    uint32_t SpeakerPiecesTaken() const { return m_nSpeakerPieces; }
     bool IsMicTestRunning() const { return m_bMicTest; }
     bool IsFormatTestRunning() const { return m_bFormatRunning; }
     bool IsFormatTestCompleted() const { return m_bFormatCompleted; }
@@ -184,6 +186,7 @@ private:
     int m_nAnimFrame = 0;
     AvTest::CCameraBits m_cameras;
     AvTest::CSpeakerFeed m_feed;
+    uint32_t m_nSpeakerPieces = 0;
     std::vector<AvTest::FormatEntry> m_formatEntries;
     std::unique_ptr<CFormatTestThread> m_formatThread;
     uint16_t m_wPreviewId = 0;

@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
@@ -299,7 +300,12 @@ TEST_F(AvTestOnStandIn, TheSpeakerTestPlaysTheShippedTestSound)
     m_dialog->ShowCentered();
     m_dialog->OnCommand(CDlgTestAVideo::IdSpeakerTest);
     ASSERT_TRUE(m_dialog->IsSpeakerTestRunning());
-    TestSupport::WaitFor([] { return false; }, 200);
+    // A few pieces are played (a loaded machine may run the feed's timer late).
+    QElapsedTimer playing;
+    playing.start();
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return playing.elapsed() >= 200 && m_dialog->SpeakerPiecesTaken() >= 5; }, 20000))
+        << m_dialog->SpeakerPiecesTaken() << " pieces taken";
     m_dialog->OnCommand(CDlgTestAVideo::IdSpeakerTest);
     ASSERT_FALSE(m_dialog->IsSpeakerTestRunning());
 
