@@ -344,6 +344,9 @@ TEST_F(UserListTest, ChairsContextPanelOpensDeviceSettingsAndAsksForRemoteAssist
 TEST_F(UserListTest, ChairsRowClickPreviewsAParticipantsVideoBesideThePanel)
 {
     Enter("chair", "chair123", 2);
+    // The stream server's start has laid the videos out: a later start would lay Alice out
+    // again and take her stream from the preview.
+    ASSERT_TRUE(WaitVideosShown({kAlice, kBob, kCarol}));
     XMainFrameVideo *video = m_frame->GetVideo();
     ASSERT_NE(video, nullptr);
     m_room->resize(1280, 760);
