@@ -26,9 +26,11 @@
 #include "ui/QvPngButton.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -465,6 +467,7 @@ TEST_F(RoomWindowTest, RecordCommandRecordsAndTheCloseStopsIt)
 {
     QTemporaryDir dir;
     const QString oldPath = g_AppInfo.strRecordPath;
+    const auto restore = qScopeGuard([&] { g_AppInfo.strRecordPath = oldPath; });
     g_AppInfo.strRecordPath = dir.filePath("Rec");
     int launches = 0;
     m_room->SetRecordSetup([&](XRecordController &recorder) {
@@ -478,7 +481,6 @@ TEST_F(RoomWindowTest, RecordCommandRecordsAndTheCloseStopsIt)
     EXPECT_FALSE(m_room->GetStatusBar()->RecordButton()->isVisibleTo(m_room->GetStatusBar()));
     m_room->OnCommand(CQVClientDlg::IdOnlineRecord);
     if (!m_room->IsLocalRecording()) {
-        g_AppInfo.strRecordPath = oldPath;
         GTEST_SKIP() << "recorder could not start here: " << qPrintable(m_boxes.join(";"));
     }
     EXPECT_TRUE(m_room->GetStatusBar()->IsRecordPanelShown());
@@ -489,14 +491,23 @@ TEST_F(RoomWindowTest, RecordCommandRecordsAndTheCloseStopsIt)
     // Below 3096 MB free: a warning tip, the recording goes on.
     m_room->CheckRecordDisk();
     EXPECT_TRUE(m_room->IsLocalRecording());
-    TestSupport::WaitFor([] { return false; }, 1200);
+    // Records until the slice holds a picture: one without is dropped, not muxed, and on a
+    // loaded machine the first grab can come after a second.
+    QElapsedTimer recording;
+    recording.start();
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] {
+            return recording.elapsed() >= 1200
+                   && m_room->GetRecordController()->SliceFramesEncoded() > 0;
+        },
+        60000))
+        << "no picture recorded within 60 s";
     m_answer = IDOK;
     m_room->Leave();
     EXPECT_FALSE(m_room->IsLocalRecording());
     EXPECT_FALSE(m_room->IsTimerRunning(CQVClientDlg::TimerRecordSlice));
     EXPECT_TRUE(Called("SetChannelRecordHandler(0,0)"));
     EXPECT_EQ(launches, 1);
-    g_AppInfo.strRecordPath = oldPath;
 }
 
 // The device start stores the counts that the hot-plug compares against: a device change that
