@@ -4,6 +4,7 @@
 #include "record/RecordFileNames.h"
 #include "support/FakeRecordHost.h"
 #include "support/MediaTestSupport.h"
+#include "support/RecordTestSupport.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -13,21 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-namespace {
-
-// Records for at least `ms` with the event loop running, and on until the slice has a picture:
-// on a loaded machine the first grab can come after the slice's time, and a slice without a
-// picture is dropped instead of muxed.
-bool RecordAtLeast(XRecordController &controller, int ms)
-{
-    QElapsedTimer recording;
-    recording.start();
-    return TestSupport::WaitFor(
-        [&] { return recording.elapsed() >= ms && controller.SliceFramesEncoded() > 0; }, 60000);
-}
-
-} // namespace
 
 // Records two short slices of the screen with a tone as the conference audio, lets the real
 // muxer program join each, and probes the MP4 files.
@@ -57,7 +43,7 @@ TEST(RecordEndToEndTest, TwoSlicesBecomeTwoPlayableMp4Files)
     QElapsedTimer firstStarted;
     firstStarted.start();
     files << controller.CurrentFileName();
-    ASSERT_TRUE(RecordAtLeast(controller, 1500)) << "no picture recorded within 60 s";
+    ASSERT_TRUE(RecordTest::RecordUntilPicture(controller, 1500)) << "no picture recorded within 60 s";
     tick += 60000;
     shortest.push_back(firstStarted.elapsed() / 1000.0);
     QElapsedTimer second;
@@ -69,7 +55,7 @@ TEST(RecordEndToEndTest, TwoSlicesBecomeTwoPlayableMp4Files)
     QElapsedTimer secondStarted;
     secondStarted.start();
     files << controller.CurrentFileName();
-    ASSERT_TRUE(RecordAtLeast(controller, 1200)) << "no picture recorded within 60 s";
+    ASSERT_TRUE(RecordTest::RecordUntilPicture(controller, 1200)) << "no picture recorded within 60 s";
     shortest.push_back(secondStarted.elapsed() / 1000.0);
     controller.StopLocalRecordConf();
     ASSERT_TRUE(controller.FinishSlices()) << qPrintable(controller.ErrorText());

@@ -23,10 +23,10 @@
 #include "room/QVClientDlg.h"
 #include "support/RoomPicture.h"
 #include "support/FakeRoomController.h"
+#include "support/RecordTestSupport.h"
 #include "ui/QvPngButton.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QKeyEvent>
@@ -491,16 +491,7 @@ TEST_F(RoomWindowTest, RecordCommandRecordsAndTheCloseStopsIt)
     // Below 3096 MB free: a warning tip, the recording goes on.
     m_room->CheckRecordDisk();
     EXPECT_TRUE(m_room->IsLocalRecording());
-    // Records until the slice holds a picture: one without is dropped, not muxed, and on a
-    // loaded machine the first grab can come after a second.
-    QElapsedTimer recording;
-    recording.start();
-    ASSERT_TRUE(TestSupport::WaitFor(
-        [&] {
-            return recording.elapsed() >= 1200
-                   && m_room->GetRecordController()->SliceFramesEncoded() > 0;
-        },
-        60000))
+    ASSERT_TRUE(RecordTest::RecordUntilPicture(*m_room->GetRecordController(), 1200))
         << "no picture recorded within 60 s";
     m_answer = IDOK;
     m_room->Leave();
