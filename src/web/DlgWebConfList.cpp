@@ -113,6 +113,9 @@ void CDlgWebConfList::Reload()
         SetTimer(kLoadTimer, 100);
         return;
     }
+    // A wait an earlier reload began ends here: it would build the cards again a moment later,
+    // under the pointer of a user who is clicking one.
+    KillTimer(kLoadTimer);
     LoadRecords();
 }
 

@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QListWidget>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -170,6 +171,25 @@ TEST_F(WebWindowsTest, ListPageWaitsForTheFirstFetchWithoutBlocking)
     m_host.lists.Start();
     ASSERT_TRUE(TestSupport::WaitFor([&] { return !page.IsLoading(); }));
     EXPECT_EQ(page.Child()->CardCount(), 2);
+}
+
+// The list came while the page waited for it, and a second reload showed it at once: the first
+// one's wait ends there instead of building the cards again under the user's pointer.
+TEST_F(WebWindowsTest, AReloadWithTheListAtHandEndsAnEarlierWait)
+{
+    m_web.SetConfs(ManyConfs(2));
+    CDlgWebConfList page;
+    page.SetHandler(&m_host);
+    page.show();
+    page.Reload();
+    ASSERT_TRUE(page.IsLoading());
+    StartLists();
+    page.Reload();
+    EXPECT_FALSE(page.IsLoading());
+    ASSERT_EQ(page.Child()->CardCount(), 2);
+    const QPointer<QAbstractButton> join = page.Child()->Card(0)->Button(CWebConfControl::JoinButton);
+    TestSupport::WaitFor([] { return false; }, 300);
+    EXPECT_FALSE(join.isNull()) << "the cards were built again";
 }
 
 TEST_F(WebWindowsTest, JoiningFromACard)
