@@ -27,12 +27,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -196,21 +198,33 @@ protected:
                 }};
     }
 
+    // As the user does: the join button of that conference's card. The click comes from the
+    // event loop (a refusal's box runs a loop of its own); the step is done once it came, and
+    // picks again when the list was built anew before it (the button under the pointer gone).
     Step PickInPortal(uint32_t confId)
     {
+        auto clicked = std::make_shared<bool>(false);
+        auto pending = std::make_shared<QPointer<QAbstractButton>>();
         return {QStringLiteral("pick %1 in the portal").arg(confId), [=, this] {
+                    if (*clicked)
+                        return true;
+                    if (*pending)
+                        return false;
                     CDlgWebMain *web = Handler()->WebMainDialog();
                     if (!web->isVisible() || !NoBoxShown())
                         return false;
-                    // As the user does: the join button of that conference's card.
                     CDlgWebConflistChild *cards = web->ListPage()->Child();
                     for (int i = 0; i < cards->CardCount(); ++i) {
                         CWebConfControl *card = cards->Card(i);
                         if (!card || card->ConfId() != confId)
                             continue;
                         QAbstractButton *join = card->Button(CWebConfControl::JoinButton);
-                        QTimer::singleShot(0, join, [join] { join->click(); });
-                        return true;
+                        *pending = join;
+                        QTimer::singleShot(0, join, [join, clicked] {
+                            *clicked = true;
+                            join->click();
+                        });
+                        return false;
                     }
                     return false;
                 }};
