@@ -331,7 +331,14 @@ TEST_F(MediaRoomTest, ChairsMediaFilePlaysSeeksAndShowsItsPanel)
     CDlgMediaControl *panel = play->Panel();
     EXPECT_EQ(panel->DurationText(), QLatin1String("00:00:10"));
 
-    // The clip shows 15 pictures a second: the middle (5 s) is picture 75.
+    // The clip shows 15 pictures a second: the middle (5 s) is picture 75. A loaded machine
+    // may have played it far on before its first pictures were read: then it goes back to the
+    // start first, from where the middle is a jump again.
+    if (number() >= 45) {
+        panel->OnSeekReleased(0);
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return number() >= 0 && number() < 45; }, 10000))
+            << number();
+    }
     ASSERT_LT(number(), 45) << "the clip is past the middle before the seek";
     QElapsedTimer sinceSeek;
     sinceSeek.start();

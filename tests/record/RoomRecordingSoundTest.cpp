@@ -12,6 +12,7 @@
 #include "room/DlgStatusBar.h"
 #include "support/FakeRecordHandler.h"
 #include "support/MediaTestSupport.h"
+#include "support/RecordTestSupport.h"
 #include "ui/QvPngButton.h"
 #include "video/XLayoutManager.h"
 #include "controller/XMainFrameVideo.h"
@@ -122,7 +123,10 @@ protected:
         }
         QElapsedTimer running;
         running.start();
-        TestSupport::WaitFor([] { return false; }, 3000);
+        if (!RecordTest::RecordUntilPicture(*m_recorder, 3000)) {
+            ADD_FAILURE() << "no picture recorded within a minute";
+            return {};
+        }
         m_runningSeconds = running.elapsed() / 1000.0;
         m_room->GetStatusBar()->RecordButton()->click();
         m_recordedSeconds = recording.elapsed() / 1000.0;
