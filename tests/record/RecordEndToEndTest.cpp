@@ -43,7 +43,7 @@ TEST(RecordEndToEndTest, TwoSlicesBecomeTwoPlayableMp4Files)
     QElapsedTimer firstStarted;
     firstStarted.start();
     files << controller.CurrentFileName();
-    ASSERT_TRUE(RecordTest::RecordUntilPicture(controller, 1500)) << "no picture recorded within 60 s";
+    ASSERT_TRUE(RecordTest::RecordUntilPicture(controller, 1500));
     tick += 60000;
     shortest.push_back(firstStarted.elapsed() / 1000.0);
     QElapsedTimer second;
@@ -55,7 +55,7 @@ TEST(RecordEndToEndTest, TwoSlicesBecomeTwoPlayableMp4Files)
     QElapsedTimer secondStarted;
     secondStarted.start();
     files << controller.CurrentFileName();
-    ASSERT_TRUE(RecordTest::RecordUntilPicture(controller, 1200)) << "no picture recorded within 60 s";
+    ASSERT_TRUE(RecordTest::RecordUntilPicture(controller, 1200));
     shortest.push_back(secondStarted.elapsed() / 1000.0);
     controller.StopLocalRecordConf();
     ASSERT_TRUE(controller.FinishSlices()) << qPrintable(controller.ErrorText());

@@ -123,8 +123,8 @@ protected:
         }
         QElapsedTimer running;
         running.start();
-        if (!RecordTest::RecordUntilPicture(*m_recorder, 3000)) {
-            ADD_FAILURE() << "no picture recorded within a minute";
+        if (const auto recorded = RecordTest::RecordUntilPicture(*m_recorder, 3000); !recorded) {
+            ADD_FAILURE() << recorded.message();
             return {};
         }
         m_runningSeconds = running.elapsed() / 1000.0;

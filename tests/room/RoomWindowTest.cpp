@@ -491,8 +491,7 @@ TEST_F(RoomWindowTest, RecordCommandRecordsAndTheCloseStopsIt)
     // Below 3096 MB free: a warning tip, the recording goes on.
     m_room->CheckRecordDisk();
     EXPECT_TRUE(m_room->IsLocalRecording());
-    ASSERT_TRUE(RecordTest::RecordUntilPicture(*m_room->GetRecordController(), 1200))
-        << "no picture recorded within 60 s";
+    ASSERT_TRUE(RecordTest::RecordUntilPicture(*m_room->GetRecordController(), 1200));
     m_answer = IDOK;
     m_room->Leave();
     EXPECT_FALSE(m_room->IsLocalRecording());

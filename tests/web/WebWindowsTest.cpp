@@ -187,7 +187,8 @@ TEST_F(WebWindowsTest, AReloadWithTheListAtHandEndsAnEarlierWait)
     page.Reload();
     EXPECT_FALSE(page.IsLoading());
     ASSERT_EQ(page.Child()->CardCount(), 2);
-    const QPointer<QAbstractButton> join = page.Child()->Card(0)->Button(CWebConfControl::JoinButton);
+    const QPointer<QAbstractButton> join =
+        page.Child()->Card(0)->Button(CWebConfControl::JoinButton);
     TestSupport::WaitFor([] { return false; }, 300);
     EXPECT_FALSE(join.isNull()) << "the cards were built again";
 }
