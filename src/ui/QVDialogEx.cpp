@@ -7,8 +7,11 @@
 #include "ui/ToolkitMessages.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QPainter>
+
+#include <utility>
 
 namespace {
 
@@ -178,6 +181,7 @@ void CQVDialogEx::OnActivate(UINT state, QWidget *other)
         QWidget *parent = parentWidget() ? parentWidget()->window() : nullptr;
         if (m_nKeepWithParent && other && other->window() == parent)
             return;
+        m_pLostTo = other ? other->window() : nullptr;
         SetTimer(kHideTimer, kHideDelayMs);
     }
 }
@@ -186,8 +190,20 @@ void CQVDialogEx::OnTimer(UINT_PTR id)
 {
     if (id == kHideTimer && m_bHideOnDeactivate) {
         KillTimer(kHideTimer);
+        if (isVisible())
+            m_selfHide = SelfHide{m_pLostTo, QCursor::pos(), std::chrono::steady_clock::now()};
         ShowWindow(SW_HIDE);
     }
+}
+
+std::optional<QPoint> CQVDialogEx::TakeSelfHide(const QWidget *window,
+                                                std::chrono::milliseconds within)
+{
+    const std::optional<SelfHide> hide = std::exchange(m_selfHide, std::nullopt);
+    if (!hide || !window || hide->lostTo != window
+        || std::chrono::steady_clock::now() - hide->at > within)
+        return std::nullopt;
+    return hide->pointer;
 }
 
 void CQVDialogEx::paintEvent(QPaintEvent *)
@@ -208,6 +224,7 @@ void CQVDialogEx::resizeEvent(QResizeEvent *event)
 void CQVDialogEx::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    m_selfHide.reset();
     if (m_bHideOnDeactivate)
         KillTimer(kHideTimer);
 }

@@ -6,8 +6,12 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
+
+#include <chrono>
+#include <optional>
 
 // The layered base of the pop-up panels and tool windows: a frameless top-level window with
 // per-pixel alpha. The skin image is stretched over a layer image, the derived class draws its
@@ -71,6 +75,10 @@ public:
     // Activation changes as Windows reports them: state WA_ACTIVE, WA_CLICKACTIVE or
     // WA_INACTIVE, other = the window that gets the activation when this loses it.
     void OnActivate(UINT state, QWidget *other);
+    // Where the pointer was when the dialog last hid itself on losing the activation to
+    // `window`, if that was less than `within` ago; forgotten once asked, and when the dialog
+    // shows again.
+    std::optional<QPoint> TakeSelfHide(const QWidget *window, std::chrono::milliseconds within);
 
     const CLayeredSurface &Surface() const { return m_surface; }
     const QImage &GetSample() const { return m_sample; }
@@ -118,4 +126,13 @@ private:
     UINT m_nBackgroundId = 0;
     DWORD m_nKeepWithParent = 0;
     bool m_bCreated = false;
+    // The window that took the activation when the hide began.
+    QPointer<QWidget> m_pLostTo;
+    struct SelfHide
+    {
+        QPointer<QWidget> lostTo;
+        QPoint pointer;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::optional<SelfHide> m_selfHide;
 };

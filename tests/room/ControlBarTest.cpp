@@ -18,6 +18,7 @@
 #include "ui/TransparentStatic.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -306,7 +308,8 @@ TEST_P(ControlBarWidget, LayoutAndViewLockByRole)
 
 // A click on a panel's button closes the panel that showed when the button went down, also
 // when the panel hid itself before the release (the press took its activation, and a slow
-// click outlasts its 100 ms); a click that began with the panel hidden shows it.
+// click outlasts its 100 ms) or before the press reached the program; a click that began with
+// the panel hidden shows it.
 TEST_P(ControlBarWidget, APanelsButtonClosesThePanelThatShowedAtItsPress)
 {
     m_role.chair = true;
@@ -327,23 +330,63 @@ TEST_P(ControlBarWidget, APanelsButtonClosesThePanelThatShowedAtItsPress)
         ASSERT_NE(c.panel(), nullptr);
         ASSERT_TRUE(c.panel()->isVisible());
 
+        auto *dialog = dynamic_cast<CQVDialogEx *>(c.panel());
+        ASSERT_NE(dialog, nullptr);
+        const QPoint onButton = button->mapToGlobal(centre);
+        // A click, and the event loop's turn after it, as between two clicks of a user.
+        const auto click = [&] {
+            QTest::mouseClick(button, Qt::LeftButton, {}, centre);
+            QCoreApplication::processEvents();
+        };
+        // The panel hides itself as on losing the activation to `to`, the pointer at `pointer`.
+        const auto hideItself = [&](QWidget *to, QPoint pointer) {
+            // The panel's own activation, still on its way, would end the hide that the loss
+            // starts: it is handled first.
+            if (!TestSupport::WaitSettled(dialog))
+                return false;
+            QCursor::setPos(pointer);
+            dialog->OnActivate(WA_INACTIVE, to);
+            return TestSupport::WaitFor([&] { return !dialog->isVisible(); });
+        };
+
         // A quick click: the panel still shows at the release.
-        QTest::mouseClick(button, Qt::LeftButton, {}, centre);
-        EXPECT_FALSE(c.panel()->isVisible());
+        click();
+        EXPECT_FALSE(dialog->isVisible());
 
         // A click that began with the panel hidden shows it.
-        QTest::mouseClick(button, Qt::LeftButton, {}, centre);
-        EXPECT_TRUE(c.panel()->isVisible());
+        click();
+        EXPECT_TRUE(dialog->isVisible());
 
         // A slow click: the panel hides itself between the press and the release.
         QTest::mousePress(button, Qt::LeftButton, {}, centre);
-        c.panel()->hide();
+        ASSERT_TRUE(hideItself(m_window.get(), onButton));
         QTest::mouseRelease(button, Qt::LeftButton, {}, centre);
-        EXPECT_FALSE(c.panel()->isVisible()) << "the click showed the panel again";
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(dialog->isVisible()) << "the click showed the panel again";
 
         // The next click shows it again.
-        QTest::mouseClick(button, Qt::LeftButton, {}, centre);
-        EXPECT_TRUE(c.panel()->isVisible());
+        click();
+        EXPECT_TRUE(dialog->isVisible());
+
+        // A press that comes after the panel hid itself on losing the activation to the
+        // button's window, the pointer on the button (a loaded machine: the window manager
+        // moves the activation on the press and passes the press on later) closed it.
+        ASSERT_TRUE(hideItself(m_window.get(), onButton));
+        click();
+        EXPECT_FALSE(dialog->isVisible()) << "the late press showed the panel again";
+        // That hide is used once: the next click shows it.
+        click();
+        EXPECT_TRUE(dialog->isVisible());
+
+        // Hidden with the pointer elsewhere, or on losing the activation to another program's
+        // window, it shows at the next click on its button.
+        const QPoint elsewhere = m_window->mapToGlobal(QPoint(2, m_window->height() - 2));
+        for (const auto &[to, pointer] : {std::pair<QWidget *, QPoint>{m_window.get(), elsewhere},
+                                          std::pair<QWidget *, QPoint>{nullptr, onButton}}) {
+            ASSERT_TRUE(hideItself(to, pointer));
+            click();
+            EXPECT_TRUE(dialog->isVisible()) << "the click did not show the panel";
+        }
         c.panel()->hide();
     }
 }
