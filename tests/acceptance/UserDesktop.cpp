@@ -26,8 +26,11 @@ QString UserDesktop::Start(int width, int height)
     }
     m_display = std::make_unique<XvfbDisplay>();
     const QString error = m_display->Start(width, height);
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
+        // No half-started display stays behind for the compositor's checks to ask.
+        m_display.reset();
         return error;
+    }
     const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     if (openbox.isEmpty())
         return {};

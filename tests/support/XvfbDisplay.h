@@ -17,9 +17,12 @@
 
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <sys/prctl.h>
 
 class XvfbDisplay
 {
@@ -42,25 +45,33 @@ public:
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
             return QStringLiteral("Xvfb is not installed");
+        // The server ends with the test program, also when that crashes.
+        m_server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         // The server picks a free display itself and writes its number to standard output once
         // it listens: tests that start servers at the same time never share one.
         m_server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
                               QStringLiteral("-screen"), QStringLiteral("0"),
                               QStringLiteral("%1x%2x24").arg(width).arg(height),
                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!m_server.waitForStarted(10000))
+        if (!m_server.waitForStarted(60000))
             return QStringLiteral("Xvfb did not start");
+        // A loaded machine can take many seconds to start it (it compiles its keymap first).
         QByteArray number;
         TestSupport::WaitFor(
             [&] {
                 number += m_server.readAllStandardOutput();
                 return number.contains('\n') || m_server.state() == QProcess::NotRunning;
             },
-            10000);
+            60000);
         bool ok = false;
         const int display = number.trimmed().toInt(&ok);
-        if (!ok)
-            return QStringLiteral("Xvfb named no display");
+        if (!ok) {
+            const QString why = m_server.state() == QProcess::NotRunning
+                                    ? QStringLiteral("ended with %1").arg(m_server.exitCode())
+                                    : QStringLiteral("still running after a minute");
+            return QStringLiteral("Xvfb named no display (%1): %2")
+                .arg(why, QString::fromLocal8Bit(m_server.readAllStandardError().right(600)));
+        }
         m_name = QStringLiteral(":%1").arg(display).toLatin1();
         for (int attempt = 0; attempt < 50 && !m_connection; ++attempt) {
             xcb_connection_t *connection = xcb_connect(m_name.constData(), nullptr);
