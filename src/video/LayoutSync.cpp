@@ -162,6 +162,7 @@ void XLayoutSync::StartWork()
     m_current = m_received = m_sending = m_lastSent = m_synced = EmptyRecord();
     m_bPending = false;
     m_bSendAllowed = true;
+    m_startsForReceived.clear();
 }
 
 void XLayoutSync::KeepCurrentAsSynced()
@@ -227,8 +228,10 @@ bool XLayoutSync::ShowUserVideo(uint16_t mediaId, uint32_t streamValue)
     XAutoMutex lock(&m_csFrame);
     if (mediaId == 0 || IsOwnBroadcast(mediaId))
         return false;
-    if ((mediaId & 7) != 7)
-        return ShowInWindow(mediaId, streamValue, true);
+    if ((mediaId & 7) != 7) {
+        const bool forReceived = m_startsForReceived.erase(mediaId) != 0;
+        return ShowInWindow(mediaId, streamValue, !forReceived);
+    }
     CLayoutContentWnd *play = m_layout.GetMediaPlayDlg();
     if (!play)
         return false;
@@ -323,6 +326,7 @@ bool XLayoutSync::CloseVideo(uint16_t mediaId)
         found = true;
         break;
     }
+    m_startsForReceived.erase(mediaId);
     if (m_media.HasSource(mediaId))
         m_media.Stop(mediaId);
     m_room.ReturnToRotation(mediaId);
@@ -438,6 +442,8 @@ void XLayoutSync::ApplySyncedIds(bool applyNow)
                     if (placed >= 0 && placed != i)
                         m_layout.SwapVideoWnd(placed, i, &m_current);
                 } else {
+                    // Before asking: the conference manager starts an own channel at once.
+                    m_startsForReceived.insert(wanted);
                     m_room.DeferMedia(wanted, true);
                 }
             }

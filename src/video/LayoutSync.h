@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <set>
 
 class CDlgVideo;
 class XLayoutManager;
@@ -162,4 +163,9 @@ private:
     uint32_t m_nStreamValue = 0;
     bool m_bNoRender = false;
     uint16_t m_wBroadcastUser = 0;
+    // Sources this client asked the conference manager to start because a received layout
+    // shows them. Their start arrives later, through ShowUserVideo, once sending is allowed
+    // again; the layout it completes is the sender's, not a change of this client's, and is
+    // not sent back (two sending clients would otherwise bounce an old layout between them).
+    std::set<uint16_t> m_startsForReceived;
 };

@@ -285,3 +285,134 @@ TEST_F(LayoutSyncTest, SwitchingAWindowToAnotherParticipantHandsOver)
     EXPECT_EQ(c.rendered[0].notify, WM_VIDEO_ARRIVED);
     EXPECT_EQ(empty->GetSourceId(), 32);
 }
+
+namespace {
+
+// A room of a client that sends layouts (the chair, or the presenter the chair named). Its
+// layout commands reach the video area as the room window's do; a source a received layout
+// drops is closed at once, as the conference manager's close notice does; a source a received
+// layout adds opens only when the test calls OpenRequestedSources, as the stream server's open
+// notices come later.
+class SendingRoom : public FakeController
+{
+public:
+    explicit SendingRoom(uint16_t ownUserId)
+    {
+        ownId = ownUserId;
+        chair = true;
+        CreateRoom();
+    }
+
+    void ApplyRoomLayout(XLayoutManager &layout, const ST_SYNCWNDLAYOUT &record) override
+    {
+        layout.SetWinMode(record.productType, record.winmode, record.mainDisplay,
+                          record.dataDisplay);
+        layout.Relayout(false);
+    }
+    void DeferMedia(uint16_t mediaId, bool start) override
+    {
+        FakeController::DeferMedia(mediaId, start);
+        if (!start) {
+            Sync().CloseVideoWndByMediaId(mediaId);
+            Sync().SendSyncWndLayout(true);
+        }
+    }
+
+    void OpenRequestedSources()
+    {
+        while (m_opened < deferred.size()) {
+            const auto [mediaId, start] = deferred[m_opened++];
+            if (start)
+                Sync().ShowUserVideo(mediaId, 1);
+        }
+    }
+    // The room's layout commands.
+    void ShowVideoArea(bool send)
+    {
+        Layout().SetWinMode(LayoutGeometry::PictureSplit, LayoutGeometry::Split4, 2, 0);
+        Layout().Relayout(send);
+    }
+    void ShowDocument()
+    {
+        Layout().SetWinMode(LayoutGeometry::PictureMainDisplay, Layout().GetSplitMode(),
+                            LayoutGeometry::kMainDisplayDoc, 1);
+        Layout().Relayout(true);
+    }
+
+private:
+    size_t m_opened = 0;
+};
+
+// The records one room sent that the other has not received yet; they arrive in order.
+struct LayoutLink
+{
+    SendingRoom &from;
+    SendingRoom &to;
+    size_t delivered = 0;
+
+    size_t InFlight() const { return from.sent.size() - delivered; }
+    bool DeliverOne()
+    {
+        if (InFlight() == 0)
+            return false;
+        const QByteArray data = from.sent[delivered++].data;
+        to.Sync().OnNetSyncLayout(data.constData(), size_t(data.size()), false);
+        return true;
+    }
+};
+
+} // namespace
+
+// Two sending clients whose layouts cross on a slow network: the chair's layout from before the
+// presenter opened a document reaches the presenter after the presenter's document layout went
+// out. Applying it must not make the presenter send it back as its own change (the cameras it
+// shows open later, each through ShowUserVideo): the rooms settle on the document, the latest
+// change, instead of bouncing the old video layout until the document is gone from both.
+TEST(LayoutSyncTwoSenders, CrossedLayoutsSettleOnTheLatestChange)
+{
+    SendingRoom presenter(8);
+    SendingRoom chair(16);
+    for (SendingRoom *room : {&presenter, &chair}) {
+        room->ShowVideoArea(false);
+        for (uint16_t id : {24, 32})
+            room->Sync().UpdateVideoWnd(id);
+        // Both rooms start in step: what each sent the other has had.
+        room->Sync().SendSyncWndLayout(true);
+        room->sent.clear();
+    }
+    LayoutLink toPresenter{chair, presenter};
+    LayoutLink toChair{presenter, chair};
+
+    // A newcomer's camera opens in the chair's room; its layout goes out and is slow.
+    chair.Sync().ShowUserVideo(40, 1);
+    ASSERT_EQ(toPresenter.InFlight(), 1u);
+    // Meanwhile the presenter opens a document.
+    presenter.ShowDocument();
+    ASSERT_EQ(toChair.InFlight(), 1u);
+    // The chair takes the document layout, and its room follows the document itself.
+    ASSERT_TRUE(toChair.DeliverOne());
+    chair.OpenRequestedSources();
+    EXPECT_EQ(int(chair.Layout().GetMainDisplayMode()), int(LayoutGeometry::kMainDisplayDoc));
+    chair.ShowDocument();
+    // Only now does the chair's older video layout reach the presenter; the newcomer's camera
+    // it shows opens afterwards.
+    ASSERT_TRUE(toPresenter.DeliverOne());
+    presenter.OpenRequestedSources();
+    EXPECT_EQ(int(presenter.Layout().GetMainDisplayMode()), 2);
+    EXPECT_GE(presenter.Layout().IndexOfMediaId(0, 40), 0);
+
+    for (int round = 0; round < 8 && (toPresenter.InFlight() || toChair.InFlight()); ++round) {
+        while (toPresenter.DeliverOne())
+            presenter.OpenRequestedSources();
+        while (toChair.DeliverOne())
+            chair.OpenRequestedSources();
+    }
+    EXPECT_EQ(toPresenter.InFlight() + toChair.InFlight(), 0u) << "the layouts keep bouncing";
+    for (SendingRoom *room : {&presenter, &chair}) {
+        const char *who = room == &presenter ? "presenter" : "chair";
+        EXPECT_EQ(int(room->Layout().GetMainDisplayMode()), int(LayoutGeometry::kMainDisplayDoc))
+            << who;
+        EXPECT_EQ(int(room->Layout().GetPictureMode()), int(LayoutGeometry::PictureMainDisplay))
+            << who;
+    }
+}
