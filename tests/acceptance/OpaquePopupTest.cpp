@@ -59,8 +59,9 @@ void CheckPopups(UserClient &user, int depth)
         }
         // A choice of the pop-up that closes it takes the click only when it is offered.
         const QString close = QString::fromLatin1(c.close);
-        if (close.startsWith(popup + u'/'))
+        if (close.startsWith(popup + u'/')) {
             EXPECT_TRUE(user.WaitEnabled(close));
+        }
         if (depth != 0) {
             int shown = 0;
             EXPECT_TRUE(user.WaitUntil(
