@@ -11,22 +11,19 @@ namespace {
 // How long after the panel's own hide a press can still be the one that caused it.
 constexpr std::chrono::milliseconds kLatePress{3000};
 
-bool HidOnThisPress(QWidget *panel, const QAbstractButton &button)
+bool HidOnThisPress(CQVDialogEx &panel, const QAbstractButton &button)
 {
-    auto *dialog = dynamic_cast<CQVDialogEx *>(panel);
-    if (!dialog)
-        return false;
-    const std::optional<QPoint> pointer = dialog->TakeSelfHide(button.window(), kLatePress);
+    const std::optional<QPoint> pointer = panel.TakeSelfHide(button.window(), kLatePress);
     return pointer && QRect(button.mapToGlobal(QPoint(0, 0)), button.size()).contains(*pointer);
 }
 
 } // namespace
 
-void CPanelPressWatch::Watch(QAbstractButton *button, std::function<QWidget *()> panel)
+void CPanelPressWatch::Watch(QAbstractButton *button, std::function<CQVDialogEx *()> panel)
 {
     QObject::connect(button, &QAbstractButton::pressed, button, [this, button, panel] {
-        QWidget *shown = panel();
-        m_bShownAtPress = shown && (shown->isVisible() || HidOnThisPress(shown, *button));
+        CQVDialogEx *shown = panel();
+        m_bShownAtPress = shown && (shown->isVisible() || HidOnThisPress(*shown, *button));
     });
     // Cleared once the click (handled right after the release) is over, and after a press that
     // ended outside the button, so that no later call takes it for a click's. A hide of the
@@ -36,8 +33,8 @@ void CPanelPressWatch::Watch(QAbstractButton *button, std::function<QWidget *()>
         button, &QAbstractButton::released, button,
         [this, button, panel] {
             m_bShownAtPress = false;
-            if (auto *dialog = dynamic_cast<CQVDialogEx *>(panel()))
-                dialog->TakeSelfHide(button->window(), kLatePress);
+            if (CQVDialogEx *shown = panel())
+                shown->TakeSelfHide(button->window(), kLatePress);
         },
         Qt::QueuedConnection);
 }

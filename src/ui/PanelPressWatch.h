@@ -2,8 +2,8 @@
 
 #include <functional>
 
+class CQVDialogEx;
 class QAbstractButton;
-class QWidget;
 
 // Tells the click handler of a button that opens and closes a pop-up panel whether the panel
 // showed when the click began. The press takes the activation from the panel, which then hides
@@ -16,7 +16,7 @@ class CPanelPressWatch
 {
 public:
     // Watches the presses on `button`; `panel` gives its panel (null before it is made).
-    void Watch(QAbstractButton *button, std::function<QWidget *()> panel);
+    void Watch(QAbstractButton *button, std::function<CQVDialogEx *()> panel);
     // The panel showed at the press of the click being handled; false outside a click.
     bool ShownAtPress() const { return m_bShownAtPress; }
 
