@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kMaxInputNames = 16;
 constexpr int kMaxSizeNames = 24;
-constexpr std::uint8_t kKeep = 255;
 
 CMediaConfig::Paths DefaultPaths()
 {

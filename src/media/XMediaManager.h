@@ -149,6 +149,8 @@ private:
                      int width, int height);
     // Capture channels in use: min(cameras, conference limit, 7), at most 1 in single mode.
     int CaptureChannelCount(bool applySingle) const;
+    // A state field's value that leaves the field as the last report had it.
+    static constexpr std::uint8_t kKeep = 255;
     void ReportState(std::uint8_t bits, std::uint8_t audio, std::uint8_t count,
                      std::uint8_t fourth, std::uint8_t devices, std::uint8_t sixth);
     void StopAudio();

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr std::uint8_t kKeep = 255;
 
 QByteArray Gbk(const QString &text)
 {

@@ -24,14 +24,14 @@ namespace {
 constexpr std::uint32_t kFrameBuffers = 5;
 constexpr int kEarlyGrabMs = 15;
 
-std::uint32_t SteadyTick()
+} // namespace
+
+std::uint32_t CRecordCapture::SteadyTick()
 {
     using namespace std::chrono;
     return std::uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch())
                              .count());
 }
-
-} // namespace
 
 CRecordCapture::CRecordCapture(QScreen *screen)
     : m_screen(screen ? screen : QGuiApplication::primaryScreen())

@@ -47,6 +47,8 @@ class CRecordCapture : public XThread, public CThread2
 public:
     // Milliseconds from any fixed origin; wraps like a 32-bit tick count.
     using Clock = std::function<std::uint32_t()>;
+    // The steady clock in that form: the recording's clock unless a test sets another.
+    static std::uint32_t SteadyTick();
 
     // Captures the given screen, the primary one when null.
     explicit CRecordCapture(QScreen *screen = nullptr);

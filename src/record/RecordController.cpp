@@ -3,6 +3,7 @@
 #include "foundation/Log.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
+#include "record/RecordCapture.h"
 #include "record/RecordFileNames.h"
 #include "record/RecordHost.h"
 #include "record/RecordManager.h"
@@ -17,20 +18,11 @@
 #include <QStorageInfo>
 #include <QThread>
 
-#include <chrono>
-
 namespace {
 
 constexpr qint64 kStopBelowMb = 1024;
 constexpr qint64 kWarnBelowMb = 3096;
 constexpr int kMaxRecordLines = 1080;
-
-std::uint32_t SteadyTick()
-{
-    using namespace std::chrono;
-    return std::uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch())
-                             .count());
-}
 
 QString ReadFirstLine(const QString &path)
 {
@@ -46,7 +38,7 @@ XRecordController::XRecordController(IRecordHost &host, Options options)
     : m_host(host)
     , m_options(std::move(options))
     , m_receiver(std::make_unique<QObject>())
-    , m_clock(SteadyTick)
+    , m_clock(CRecordCapture::SteadyTick)
     , m_now([] { return QDateTime::currentDateTime(); })
     , m_freeBytes([](const QString &folder) { return QStorageInfo(folder).bytesAvailable(); })
     , m_launch([](const QString &program, const QStringList &arguments) {

@@ -8,16 +8,7 @@
 
 #include <QFile>
 
-#include <chrono>
-
 namespace {
-
-std::uint32_t SteadyTick()
-{
-    using namespace std::chrono;
-    return std::uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch())
-                             .count());
-}
 
 // Bytes of 16-bit mono audio at 16 kHz per millisecond.
 constexpr std::uint64_t kBytesPerMs = 32;
@@ -25,7 +16,7 @@ constexpr std::uint64_t kBytesPerMs = 32;
 } // namespace
 
 CRecordManager::CRecordManager()
-    : m_clock(SteadyTick)
+    : m_clock(CRecordCapture::SteadyTick)
 {
 }
 
