@@ -25,9 +25,6 @@
 
 namespace {
 
-constexpr uint16_t kAlice = 1000;
-constexpr uint16_t kBob = 1008;
-
 class ChairTest : public XMainFrameRoomTest
 {
 protected:

@@ -28,9 +28,6 @@
 
 namespace {
 
-constexpr uint16_t kAlice = 1000;
-constexpr uint16_t kBob = 1008;
-
 class ChatRoomTest : public XMainFrameRoomTest
 {
 protected:

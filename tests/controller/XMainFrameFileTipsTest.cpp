@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr uint16_t kAlice = 1000;
-
 using FileTipsTest = RecordingRoomTest;
 
 } // namespace

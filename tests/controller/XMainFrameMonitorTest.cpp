@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr uint16_t kAlice = 1000;
-constexpr uint16_t kBob = 1008;
-constexpr uint16_t kCarol = 1016;
-
 class MonitorTest : public XMainFrameRoomTest
 {
 protected:

@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr uint16_t kAlice = 1000;
-constexpr uint16_t kBob = 1008;
-
 class RoomPanelsTest : public XMainFrameRoomTest
 {
 protected:

@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr uint16_t kAlice = 1000;
-constexpr uint16_t kBob = 1008;
 constexpr uint16_t kNewcomer = 4000;
 
 // The visible question box of that kind, or null.

@@ -30,8 +30,6 @@ namespace {
 using SkinnedLookTest = XMainFrameRoomTest;
 
 // Two of the scenario's simulated participants.
-constexpr uint16_t kAlice = 1000;
-constexpr uint16_t kBob = 1008;
 
 void Click(QWidget *widget, QPoint at)
 {

@@ -34,9 +34,6 @@
 
 namespace {
 
-constexpr uint16_t kAlice = 1000;
-constexpr uint16_t kBob = 1008;
-constexpr uint16_t kCarol = 1016;
 constexpr unsigned kLayoutSplit4 = 32857; // the layout menu's 2 x 2
 
 class VideoRoomTest : public XMainFrameLoopbackTest

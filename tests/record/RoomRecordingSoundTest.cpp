@@ -32,8 +32,6 @@ extern "C" {
 
 namespace {
 
-constexpr uint16_t kAlice = 1000;
-
 struct DecodedSound
 {
     std::int64_t samples = 0;

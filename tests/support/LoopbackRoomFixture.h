@@ -39,6 +39,10 @@
 namespace {
 
 constexpr uint32_t kOpenConf = 10001;
+// The open conference's simulated participants in the default scenario.
+constexpr uint16_t kAlice = 1000;
+constexpr uint16_t kBob = 1008;
+constexpr uint16_t kCarol = 1016;
 
 inline LoopbackService &Service()
 {
