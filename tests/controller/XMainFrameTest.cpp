@@ -79,7 +79,7 @@ TEST_F(XMainFrameLoopbackTest, RoomShowsTheSimulatedParticipantsMovingPictures)
         if (window->GetSourceId() == 0 || !window->HasFrame() || !window->isVisible()
             || window->width() == 0)
             continue;
-        EXPECT_TRUE(Picture::ShowsVideo(shot, Picture::RectIn(window, room)))
+        EXPECT_TRUE(Picture::ShowsVideo(shot, Picture::PictureIn(window, room)))
             << window->GetSourceId();
     }
 }

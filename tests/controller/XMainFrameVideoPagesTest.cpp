@@ -3,6 +3,7 @@
 // layout from its tabs, and a page turn shows the next participants' videos.
 #include "support/LoopbackRoomFixture.h"
 #include "support/PictureCheck.h"
+#include "support/RoomPicture.h"
 
 #include "common/TestSupport.h"
 #include "controller/XMainFrameVideo.h"
@@ -195,7 +196,7 @@ TEST_F(VideoPagesTest, RoomScreenshotWithTheVideoPageTabs)
     // The second page's participants in the four windows, with their pictures.
     for (size_t i = 4; i < 8; ++i) {
         CDlgVideo *window = Layout().GetVideoWnd(Layout().IndexOfMediaId(0, m_ids[i]));
-        EXPECT_TRUE(Picture::ShowsVideo(shot, Picture::RectIn(window, m_room))) << m_ids[i];
+        EXPECT_TRUE(Picture::ShowsVideo(shot, Picture::PictureIn(window, m_room))) << m_ids[i];
     }
 }
 

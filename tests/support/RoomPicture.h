@@ -6,6 +6,7 @@
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
 #include "room/QVClientDlg.h"
+#include "video/DlgVideo.h"
 
 namespace Picture {
 
@@ -25,6 +26,13 @@ inline QImage RoomShot(CQVClientDlg &room, const QString &name)
     EXPECT_LT(bar.bottom(), status.top());
     EXPECT_GE(list.left(), status.right());
     return shot;
+}
+
+// Where a video window draws its participant's picture in the room's picture: without the bars
+// that keep the picture's shape in a window of another shape.
+inline QRect PictureIn(const CDlgVideo *window, const QWidget *room)
+{
+    return window->GetPictureRect().translated(RectIn(window, room).topLeft());
 }
 
 } // namespace Picture
