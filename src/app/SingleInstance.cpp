@@ -26,8 +26,9 @@ namespace {
 
 constexpr int kConnectTimeoutMs = 1000;
 // How long a second copy asks a running copy that does not listen yet (it loads its network
-// library on a thread as it starts), and how often.
-constexpr int kAnswerDeadlineMs = 5000;
+// library on a thread as it starts), and how often. A busy machine can hold that loading up for
+// several seconds; the copy has no window, so its wait is seen by nobody.
+constexpr int kAnswerDeadlineMs = 20000;
 // When the first copy loads its network library if no window is drawn before.
 constexpr int kLoadAtTheLatestMs = 1000;
 constexpr std::chrono::milliseconds kAskAgainAfter{10};

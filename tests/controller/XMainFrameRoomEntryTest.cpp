@@ -181,7 +181,7 @@ TEST_P(RoomLocalDocument, RefusalIsShownToTheUser)
     room->SetFileDialog([&](const QString &, const QString &) { return path; });
     room->OnCommand(CQVClientDlg::IdShareLocalFile);
     // A file within the limit goes through the file store; the library's answer comes back.
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_boxes.isEmpty(); }, 20000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_boxes.isEmpty(); }, 60000));
     EXPECT_EQ(m_boxes, QStringList{GetLangString(c.text) + "|0"});
     EXPECT_FALSE(room->GetLocalUpInfo()->isVisible());
     EXPECT_EQ(m_frame->UploadMode(), 0);

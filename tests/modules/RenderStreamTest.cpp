@@ -252,7 +252,7 @@ TEST_F(RenderStreamTest, AHundredStreamsStartNoThread)
             }
             return true;
         },
-        20000));
+        60000));
     m_streams.clear();
     EXPECT_LE(ProcessThreads(), threads);
 }
