@@ -1,5 +1,6 @@
 # make run   — install what is missing, build the client and start it
 # make test  — install what is missing, build the Debug build with sanitizers and run every test
+#              (its sources compiled several to a unit: see src/CMakeLists.txt)
 # make test-repeat — runs the tests of make test REPEAT (10) times under extra load
 # make soak  — the churn test on the loopback server for SOAK_MINUTES (30) minutes
 # make fuzz  — builds the fuzz targets with clang and libFuzzer and runs each FUZZ_SECONDS (600)
@@ -22,7 +23,8 @@ run: build-run
 	@scripts/run-client.sh $(RUN_DIR)/bin/QVClient $(ARGS)
 
 build-test: deps
-	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_TESTS=ON >/dev/null
+	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_TESTS=ON \
+		-DCMAKE_UNITY_BUILD=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 
 # ctest ends a test program still running after 15 minutes: the limit is there for a hang, not
