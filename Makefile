@@ -24,7 +24,8 @@ run: build-run
 
 build-test: deps
 	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_BUILD_TESTS=ON \
-		-DCMAKE_UNITY_BUILD=ON >/dev/null
+		-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
+		-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 
 # ctest ends a test program still running after 15 minutes: the limit is there for a hang, not
