@@ -19,7 +19,6 @@
 
 namespace {
 
-
 QByteArray Gbk(const QString &text)
 {
     return CTextConvert::WideToGbk(text);
