@@ -214,11 +214,9 @@ TEST_F(SoundTest, TheMicrophoneTestShownAgainIsStillRunningAndItsButtonStopsAndS
 
     // Dragged by its title to the right and down, then shown again.
     const QRect middle = user.Look(kAvTest).at;
-    ASSERT_TRUE(user.Hover(kAvTestTitle, UserClient::kHoverMs, 0.5, 0.5));
-    ASSERT_TRUE(user.Ask(QStringLiteral("press left")) == "done");
-    ASSERT_TRUE(user.Hover(kAvTestTitle, UserClient::kHoverMs, 0.6, 1.0));
-    ASSERT_TRUE(user.Hover(kAvTestTitle, UserClient::kHoverMs, 0.7, 2.0));
-    ASSERT_TRUE(user.Ask(QStringLiteral("release left")) == "done");
+    const QRect title = user.Look(kAvTestTitle).at;
+    ASSERT_TRUE(user.Drag(kAvTestTitle, 0.5, 0.5,
+                          QPoint(title.width() / 5, title.height() * 3 / 2)));
     ASSERT_TRUE(user.WaitState(
         kAvTest, [&](const UserClient::State &s) { return s.at.top() > middle.top(); },
         "the test moved down"));

@@ -110,6 +110,18 @@ bool UserClient::DoubleClick(const QString &selector, double fx, double fy)
            && Step(QStringLiteral("dclick left"));
 }
 
+bool UserClient::Drag(const QString &selector, double fx, double fy, QPoint by)
+{
+    if (!Hover(selector, kHoverMs, fx, fy) || !Step(QStringLiteral("press left")))
+        return false;
+    const QPoint half = by / 2;
+    for (const QPoint step : {half, by - half}) {
+        if (!Step(QStringLiteral("moveby %1 %2").arg(step.x()).arg(step.y())) || !Pause(kHoverMs))
+            return false;
+    }
+    return Step(QStringLiteral("release left"));
+}
+
 bool UserClient::ClickHere(Qt::MouseButton button)
 {
     return Step(QStringLiteral("press ") + QLatin1String(ButtonName(button)))

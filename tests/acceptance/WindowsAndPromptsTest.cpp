@@ -161,12 +161,8 @@ TEST_F(WindowsAndPromptsTest, TheRoomIsMovedByItsBandAndResizedByItsCorner)
     // The right edge, dragged to the left (the room is at its least height already when
     // restored on this screen).
     const QRect before = room.at;
-    ASSERT_TRUE(user.Hover(QStringLiteral("RoomWindow"), UserClient::kHoverMs,
-                           1.0 - 2.0 / before.width(), 0.5));
-    ASSERT_TRUE(user.Ask(QStringLiteral("press left")) == "done");
-    ASSERT_TRUE(user.Hover(QStringLiteral("RoomWindow"), UserClient::kHoverMs, 0.95, 0.5));
-    ASSERT_TRUE(user.Hover(QStringLiteral("RoomWindow"), UserClient::kHoverMs, 0.92, 0.5));
-    ASSERT_TRUE(user.Ask(QStringLiteral("release left")) == "done");
+    ASSERT_TRUE(user.Drag(QStringLiteral("RoomWindow"), 1.0 - 2.0 / before.width(), 0.5,
+                          QPoint(-before.width() * 8 / 100, 0)));
     EXPECT_TRUE(user.WaitState(
         QStringLiteral("RoomWindow"),
         [&](const UserClient::State &s) {
@@ -177,11 +173,9 @@ TEST_F(WindowsAndPromptsTest, TheRoomIsMovedByItsBandAndResizedByItsCorner)
 
     // The band, dragged right and down.
     const QRect sized = user.Look(QStringLiteral("RoomWindow")).at;
-    ASSERT_TRUE(user.Hover(QStringLiteral("ControlBar"), UserClient::kHoverMs, 0.4, 0.3));
-    ASSERT_TRUE(user.Ask(QStringLiteral("press left")) == "done");
-    ASSERT_TRUE(user.Hover(QStringLiteral("ControlBar"), UserClient::kHoverMs, 0.45, 0.5));
-    ASSERT_TRUE(user.Hover(QStringLiteral("ControlBar"), UserClient::kHoverMs, 0.5, 1.5));
-    ASSERT_TRUE(user.Ask(QStringLiteral("release left")) == "done");
+    const QRect band = user.Look(QStringLiteral("ControlBar")).at;
+    ASSERT_TRUE(user.Drag(QStringLiteral("ControlBar"), 0.4, 0.3,
+                          QPoint(band.width() / 10, band.height() * 6 / 5)));
     EXPECT_TRUE(user.WaitState(
         QStringLiteral("RoomWindow"),
         [&](const UserClient::State &s) {

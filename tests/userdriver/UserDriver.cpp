@@ -175,6 +175,15 @@ std::optional<QByteArray> UserDriver::Execute(const QString &command, const QStr
         const QPoint at = m_input->Pointer();
         return QStringLiteral("%1,%2").arg(at.x()).arg(at.y()).toUtf8();
     }
+    if (command == QLatin1String("moveby")) {
+        bool okX = false, okY = false;
+        const int dx = words.size() == 2 ? words.at(0).toInt(&okX) : 0;
+        const int dy = words.size() == 2 ? words.at(1).toInt(&okY) : 0;
+        if (!okX || !okY)
+            return QByteArray();
+        m_input->MoveTo(m_input->Pointer() + QPoint(dx, dy));
+        return QByteArray("done");
+    }
     if (command == QLatin1String("focus")) {
         const QWidget *focus = QApplication::focusWidget();
         if (!focus)

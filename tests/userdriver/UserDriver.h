@@ -35,6 +35,8 @@ struct Target;
 //   screen                   the screen, "<x>,<y>,<w>,<h>"
 //   move <selector> [fx fy]  moves the pointer over it (at the fractions of its width and
 //                            height; the centre by default); "done", "none" or "hidden"
+//   moveby <dx> <dy>         moves the pointer by that many pixels from where it is (a drag,
+//                            whose widget moves under the hand); "done"
 //   pause <ms>               answers after that time (at most 10 s), the program running
 //   press|release|dclick [left|right|middle]
 //                            a mouse button where the pointer is; "done". A press is a click
