@@ -63,6 +63,9 @@ public:
     bool Running() { return m_process.state() == QProcess::Running; }
     QByteArray Log()
     {
+        // Without an event loop the server's error output is read from its pipe only here: a
+        // wait of no time reads what the pipe holds (a server whose pipe is full would wait).
+        m_process.waitForReadyRead(0);
         m_err += m_process.readAllStandardError();
         return m_err;
     }

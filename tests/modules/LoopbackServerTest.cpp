@@ -203,7 +203,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LoopbackServerSuite, KeepsServingUnderRandomFrames)
 {
-    auto good = s_server->Connect();
+    // A server of its own with the default time-out: on a loaded machine a round can keep the
+    // good client from pinging for longer than the suite's short time-out (which the bad
+    // frames' cases test), and the server would rightly end it for silence.
+    LoopbackServerProcess server;
+    ASSERT_TRUE(server.Start()) << server.Log().constData();
+    auto good = server.Connect();
     ASSERT_TRUE(good);
     good->write(Request(CsLogin, LoginFields()));
     ASSERT_TRUE(good->waitForReadyRead(5000));
@@ -227,7 +232,7 @@ TEST_F(LoopbackServerSuite, KeepsServingUnderRandomFrames)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int sent = 0;
     for (int round = 0; round < 400 && std::chrono::steady_clock::now() < deadline; ++round) {
-        auto socket = s_server->Connect(random() % 4 != 0);
+        auto socket = server.Connect(random() % 4 != 0);
         ASSERT_TRUE(socket) << round;
         if (random() % 3 == 0) {
             socket->write(Request(CsLogin, LoginFields()));
@@ -261,6 +266,7 @@ TEST_F(LoopbackServerSuite, KeepsServingUnderRandomFrames)
         if (socket->state() == QAbstractSocket::ConnectedState)
             socket->waitForReadyRead(20);
         ++sent;
+        server.Log();    // its pipe read as it fills
         // The good client stays in touch.
         good->write(Encode(Ping, {}));
         good->flush();    // without an event loop nothing else sends it
@@ -272,11 +278,14 @@ TEST_F(LoopbackServerSuite, KeepsServingUnderRandomFrames)
             LoopbackServerProcess::ClosedByServer(*socket, 100, good.get());
     }
     EXPECT_GT(sent, 50);
-    EXPECT_TRUE(s_server->Running()) << s_server->Log().constData();
-    EXPECT_TRUE(Answers(*good)) << s_server->Log().constData();
-    auto fresh = s_server->Connect();
+    EXPECT_TRUE(server.Running()) << server.Log().constData();
+    EXPECT_TRUE(Answers(*good)) << server.Log().constData();
+    auto fresh = server.Connect();
     ASSERT_TRUE(fresh);
     EXPECT_TRUE(Answers(*fresh));
+    good.reset();
+    fresh.reset();
+    EXPECT_TRUE(server.Stop()) << server.Log().constData();
 }
 
 // ---- Two stand-in clients in one conference -----------------------------------------------
