@@ -24,8 +24,6 @@ constexpr int kLatencyBoundMs = 100;
 constexpr double kGrowthBound = 0.05;
 // Memory is compared from the end of the warm-up on: a third of the run, at most 5 minutes.
 constexpr int kLongestWarmUpSeconds = 300;
-constexpr uint16_t kAlice = 1000;
-constexpr uint16_t kBob = 1008;
 // Participants who come and go, four ids in turn.
 constexpr uint16_t kFirstGuest = 1024;
 constexpr int kGuestIds = 4;

@@ -24,8 +24,6 @@ constexpr int kRecordedDrops = kDrops;
 // The reconnect dialog's pause between log-ins once it exists; the first drop waits the
 // dialog's own pause, since the dialog is made then.
 constexpr int kRetryMs = 20;
-constexpr uint16_t kAlice = 1000;
-constexpr uint16_t kCarol = 1016;
 // The room's layout menu command for sixteen windows.
 constexpr QByteArrayView kSixteenWindowsCommand = "32859";
 

@@ -16,6 +16,10 @@
 namespace Reliability {
 
 constexpr uint32_t kConf = 10001;
+// The scenario's participants, and Carol, whom a test brings in through the control API.
+constexpr uint16_t kAlice = 1000;
+constexpr uint16_t kBob = 1008;
+constexpr uint16_t kCarol = 1016;
 constexpr int kServerTimeoutMs = 3000;
 
 // A conference without a script: only what a test scripts through the control API happens in
