@@ -108,13 +108,19 @@ public:
                 return true;
             socket.waitForReadyRead(50);
             socket.readAll();
-            if (keepAlive) {
-                keepAlive->write(LoopbackWire::Encode(LoopbackWire::Ping, {}));
-                keepAlive->waitForBytesWritten(100);
-                keepAlive->readAll();
-            }
+            if (keepAlive)
+                KeepAlive(*keepAlive);
         }
         return socket.state() == QAbstractSocket::UnconnectedState;
+    }
+
+    // A ping, so that the server's time-out does not end a connection while the test waits
+    // for something else; the pongs that came meanwhile are dropped.
+    static void KeepAlive(QTcpSocket &socket)
+    {
+        socket.write(LoopbackWire::Encode(LoopbackWire::Ping, {}));
+        socket.flush();    // without an event loop nothing else sends it
+        socket.readAll();
     }
 
     // A control connection to script the server's scenario.

@@ -158,9 +158,14 @@ TEST_P(LoopbackServerFramingTest, ClosesTheBadConnectionAndKeepsServingTheGoodOn
     // A truncated stream is closed by the server's time-out, everything else at once.
     EXPECT_TRUE(LoopbackServerProcess::ClosedByServer(*bad, kServerTimeoutMs * 3, good.get()))
         << c.name;
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return s_server->Log().mid(logBefore).contains(c.reason); }, 10000))
+    EXPECT_TRUE(TestSupport::WaitFor(
+        [&] {
+            LoopbackServerProcess::KeepAlive(*good);
+            return s_server->Log().mid(logBefore).contains(c.reason);
+        },
+        10000))
         << c.name << ": " << s_server->Log().mid(logBefore).constData();
-    EXPECT_TRUE(Answers(*good)) << c.name;
+    EXPECT_TRUE(Answers(*good)) << c.name << ": " << s_server->Log().mid(logBefore).constData();
     EXPECT_TRUE(s_server->Running());
 }
 
@@ -268,9 +273,7 @@ TEST_F(LoopbackServerSuite, KeepsServingUnderRandomFrames)
         ++sent;
         server.Log();    // its pipe read as it fills
         // The good client stays in touch.
-        good->write(Encode(Ping, {}));
-        good->flush();    // without an event loop nothing else sends it
-        good->readAll();
+        LoopbackServerProcess::KeepAlive(*good);
         // Half the connections are dropped by the client, half left to the server.
         if (random() % 2)
             socket->abort();
