@@ -49,7 +49,10 @@ using namespace LoopbackWire;
 namespace {
 
 constexpr uint32_t kConf = 10001;
-constexpr int kServerTimeoutMs = 1500;
+// The suite's server ends a connection silent this long (the truncated frame's case waits for
+// it). A loaded machine keeps the test or the server from the processor for a second and more,
+// long enough for a connection that pings as it should to go unheard.
+constexpr int kServerTimeoutMs = 5000;
 
 QByteArray Request(uint16_t type, const QByteArray &fields, uint32_t id = 1)
 {
@@ -209,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LoopbackServerSuite, KeepsServingUnderRandomFrames)
 {
     // A server of its own with the default time-out: on a loaded machine a round can keep the
-    // good client from pinging for longer than the suite's short time-out (which the bad
-    // frames' cases test), and the server would rightly end it for silence.
+    // good client from pinging for longer than the suite's time-out (which the bad frames'
+    // cases test), and the server would rightly end it for silence.
     LoopbackServerProcess server;
     ASSERT_TRUE(server.Start()) << server.Log().constData();
     auto good = server.Connect();
