@@ -168,9 +168,24 @@ bool UserClient::ChooseFile(const QString &path)
            && Key(QStringLiteral("Return"));
 }
 
+QString UserClient::StacksNote() const
+{
+    return m_process.StacksSaved()
+               ? QStringLiteral(" (its threads' stacks then: stacks.txt in its folder)")
+               : QString();
+}
+
 bool UserClient::Pause(int ms)
 {
-    return m_process.Ask(QByteArray("pause ") + QByteArray::number(ms), ms + 15000) == "done";
+    if (m_process.Ask(QByteArray("pause ") + QByteArray::number(ms),
+                      ms + ClientProcess::kStalledMs)
+        == "done")
+        return true;
+    Report(QStringLiteral("a pause of %1 ms not over within %2 s%3")
+               .arg(ms)
+               .arg((ms + ClientProcess::kStalledMs) / 1000)
+               .arg(StacksNote()));
+    return false;
 }
 
 UserClient::State UserClient::Look(const QString &selector)
@@ -268,8 +283,8 @@ bool UserClient::WaitState(const QString &selector,
         what, seconds);
     if (!met && !last.answered)
         ADD_FAILURE() << m_name.toStdString() << ": the client did not answer about "
-                      << selector.toStdString() << " within " << ClientProcess::kAnswerMs / 1000
-                      << " s";
+                      << selector.toStdString() << " within " << ClientProcess::kStalledMs / 1000
+                      << " s" << StacksNote().toStdString();
     else if (!met)
         ADD_FAILURE() << m_name.toStdString() << ": " << selector.toStdString() << " last seen "
                       << (last.found ? "" : "nowhere ") << (last.shown ? "shown" : "hidden")

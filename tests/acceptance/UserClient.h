@@ -124,11 +124,13 @@ public:
                    int seconds = kWaitSeconds);
 
     // Raw driver command, for what the steps above do not cover.
-    QByteArray Ask(const QString &command, int timeoutMs = 15000);
+    QByteArray Ask(const QString &command, int timeoutMs = ClientProcess::kStalledMs);
 
 private:
     bool Step(const QString &command, const char *expected = "done");
     void Report(const QString &what);
+    // Where the client's threads' stacks are, once a command it left unanswered saved them.
+    QString StacksNote() const;
 
     QString m_name;
     QString m_folder;

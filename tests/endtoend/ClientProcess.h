@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,8 @@ public:
         m_process.setArguments(commandLine.isEmpty() ? QStringList() : QStringList{commandLine});
         m_out.clear();
         m_unanswered = 0;
+        m_folder = folder;
+        m_stacksSaved = false;
         m_process.start();
         return m_process.waitForStarted(10000);
     }
@@ -131,8 +134,16 @@ public:
             m_process.waitForReadyRead(100);
             m_out += m_process.readAllStandardOutput();
         }
+        // A command the driver left unanswered this long means a UI thread held up somewhere:
+        // where is what the failure needs.
+        if (timeoutMs >= kStalledMs)
+            SaveStacks();
         return {};
     }
+
+    // Whether the stacks of the client's threads were saved (stacks.txt in its folder), which
+    // happens once, when the client first leaves a command unanswered for kStalledMs or more.
+    bool StacksSaved() const { return m_stacksSaved; }
 
     // Asks again every 100 ms until the answer satisfies `done` or `timeoutMs` passed; the
     // last answer is kept in `last`.
@@ -199,6 +210,9 @@ public:
 
     // How long one answer may take: a loaded machine delays a driver busy with its window.
     static constexpr int kAnswerMs = 30000;
+    // A command left unanswered for this long (beyond what it takes itself) had the client
+    // held up.
+    static constexpr int kStalledMs = 15000;
     // How long a started client may take to log in and enter its room: the program's start, its
     // log-ins to the servers and the room's media on a loaded machine.
     static constexpr int kReadyMs = 90000;
@@ -206,10 +220,36 @@ public:
 private:
     static std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
 
+    // gdb, when the machine has it, attaches for the moment it takes to print every thread's
+    // stack and leaves the client running.
+    void SaveStacks()
+    {
+        if (m_stacksSaved || !Running())
+            return;
+        const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
+        if (gdb.isEmpty())
+            return;
+        QProcess debugger;
+        debugger.setProcessChannelMode(QProcess::MergedChannels);
+        debugger.setStandardOutputFile(m_folder + QStringLiteral("/stacks.txt"));
+        debugger.start(gdb, {QStringLiteral("-batch"), QStringLiteral("-nx"), QStringLiteral("-p"),
+                             QString::number(m_process.processId()), QStringLiteral("-ex"),
+                             QStringLiteral("thread apply all bt")});
+        if (!debugger.waitForFinished(kStacksMs)) {
+            debugger.kill();
+            debugger.waitForFinished();
+        }
+        m_stacksSaved = true;
+    }
+
+    static constexpr int kStacksMs = 120000;
+
     QProcess m_process;
     QByteArray m_out;
     QByteArray m_err;
     int m_unanswered = 0;       // commands written whose answer line has not been read
+    QString m_folder;
+    bool m_stacksSaved = false;
     QByteArray m_display;
     QByteArray m_platform = "offscreen";
     QString m_program = QStringLiteral("clientdriver");
