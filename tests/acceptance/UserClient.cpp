@@ -177,15 +177,11 @@ QString UserClient::StacksNote() const
 
 bool UserClient::Pause(int ms)
 {
-    if (m_process.Ask(QByteArray("pause ") + QByteArray::number(ms),
-                      ms + ClientProcess::kStalledMs)
-        == "done")
-        return true;
-    Report(QStringLiteral("a pause of %1 ms not over within %2 s%3")
-               .arg(ms)
-               .arg((ms + ClientProcess::kStalledMs) / 1000)
-               .arg(StacksNote()));
-    return false;
+    // A pause left unanswered has the client's stacks saved (see ClientProcess::Ask); the
+    // wait that paused says what it missed.
+    return m_process.Ask(QByteArray("pause ") + QByteArray::number(ms),
+                         ms + ClientProcess::kStalledMs)
+           == "done";
 }
 
 UserClient::State UserClient::Look(const QString &selector)
