@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 // One client process (the client driver beside the test, or another driver program), offscreen
 // unless a platform is set, with its own data and runtime folders under `folder` and a
@@ -221,11 +222,14 @@ private:
     static std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
 
     // gdb, when the machine has it, attaches for the moment it takes to print every thread's
-    // stack and leaves the client running.
+    // stack and leaves the client running. Before it, threads.txt gets what the kernel says of
+    // each thread over a few seconds: whether it runs, the CPU it used and the system call it
+    // waits in; a stack alone cannot tell a thread that is held from one that is busy.
     void SaveStacks()
     {
         if (m_stacksSaved || !Running())
             return;
+        SaveThreadSamples(m_folder + QStringLiteral("/threads.txt"));
         const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
         if (gdb.isEmpty())
             return;
@@ -234,12 +238,52 @@ private:
         debugger.setStandardOutputFile(m_folder + QStringLiteral("/stacks.txt"));
         debugger.start(gdb, {QStringLiteral("-batch"), QStringLiteral("-nx"), QStringLiteral("-p"),
                              QString::number(m_process.processId()), QStringLiteral("-ex"),
-                             QStringLiteral("thread apply all bt")});
+                             QStringLiteral("shell date +'stopped at %T.%N'"),
+                             QStringLiteral("-ex"), QStringLiteral("thread apply all bt")});
         if (!debugger.waitForFinished(kStacksMs)) {
             debugger.kill();
             debugger.waitForFinished();
         }
         m_stacksSaved = true;
+    }
+
+    // Four samples half a second apart of each thread of the client: its id and name, its
+    // state (R runs, S sleeps, D waits in the kernel), the CPU ticks it has used, the system
+    // call it is in (its number and first arguments; "running" outside one) and where in the
+    // kernel it sleeps.
+    void SaveThreadSamples(const QString &file) const
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            return;
+        const QString task = QStringLiteral("/proc/%1/task").arg(m_process.processId());
+        const auto read = [](const QString &path) {
+            QFile in(path);
+            return in.open(QIODevice::ReadOnly) ? in.readAll().trimmed() : QByteArray();
+        };
+        const auto started = Now();
+        for (int sample = 0; sample < 4; ++sample) {
+            if (sample > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const auto at = std::chrono::duration_cast<std::chrono::milliseconds>(Now() - started);
+            out.write("sample at +" + QByteArray::number(at.count()) + " ms\n");
+            for (const QString &tid : QDir(task).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+                const QString dir = task + QLatin1Char('/') + tid;
+                // stat: pid (comm) state ... utime (14th) stime (15th); comm may hold spaces.
+                const QByteArray stat = read(dir + QStringLiteral("/stat"));
+                const qsizetype close = stat.lastIndexOf(')');
+                const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+                const QByteArray comm = stat.mid(stat.indexOf('(') + 1, close - stat.indexOf('(') - 1);
+                const long long ticks = fields.size() > 12
+                                            ? fields.at(11).toLongLong() + fields.at(12).toLongLong()
+                                            : -1;
+                QList<QByteArray> call = read(dir + QStringLiteral("/syscall")).split(' ');
+                call = call.mid(0, 3);
+                out.write(tid.toLatin1() + ' ' + comm + ' ' + fields.value(0) + " cpu="
+                          + QByteArray::number(ticks) + " syscall=" + call.join(' ') + " wchan="
+                          + read(dir + QStringLiteral("/wchan")) + '\n');
+            }
+        }
     }
 
     static constexpr int kStacksMs = 120000;
