@@ -1,5 +1,7 @@
 #include "CommandChannel.h"
 
+#include "StallSampler.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,7 +9,8 @@
 CommandChannel::CommandChannel(Handler handler, QObject *parent)
     : QObject(parent),
       m_handler(std::move(handler)),
-      m_notifier(std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read))
+      m_notifier(std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read)),
+      m_stalls(std::make_unique<StallSampler>(qEnvironmentVariable("QV_TEST_STALL_FILE")))
 {
     connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { OnReadable(); });
 }
@@ -31,8 +34,10 @@ void CommandChannel::OnReadable()
 {
     char buffer[4096];
     const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    m_stalls->Read();
     if (n <= 0) {
         // The test has gone: nothing more will come.
+        m_stalls->Closed();
         m_notifier->setEnabled(false);
         return;
     }

@@ -62,6 +62,8 @@ public:
         // sanitizer's allocator lock never gets to its exec, and the window waits for ever.
         // It also keeps the client off the bus and secret store of whoever runs the tests.
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+        // Where the driver writes its UI thread's stacks while a command waits unread.
+        env.insert(QStringLiteral("QV_TEST_STALL_FILE"), folder + QStringLiteral("/ui-stalls.txt"));
         for (auto it = m_extraEnvironment.cbegin(); it != m_extraEnvironment.cend(); ++it)
             env.insert(it.key(), it.value());
         m_process.setProcessEnvironment(env);
