@@ -321,9 +321,17 @@ TEST_F(DlgFileListTest, ShareQuestionWaitsForTheListingAndPresenting)
     EXPECT_TRUE(files.IsTimerRunning(CDlgFileList::TimerShareQuestion));
     files.OnTimer(CDlgFileList::TimerShareQuestion);
     EXPECT_TRUE(host.Messages().isEmpty()); // the listing has not shown it yet
+    // The test fires the timer itself: while events are processed the room is out of the mode
+    // that asks, so that the window's own timer (150 ms, which a loaded machine lets expire
+    // meanwhile) finds nothing to do.
+    host.confMode2 = false;
     files.Tree()->OnFileListResult5(nullptr, 0);
     Settle();
     // An empty store never holds it; a listing with the document does.
+    host.confMode2 = true;
+    files.OnTimer(CDlgFileList::TimerShareQuestion);
+    EXPECT_TRUE(host.Messages().isEmpty());
+    host.confMode2 = false;
     FileStore::ListingHead head{};
     std::memcpy(head.id, kFileA, 16);
     std::memcpy(head.parentId, kRoot, 16);
@@ -333,7 +341,6 @@ TEST_F(DlgFileListTest, ShareQuestionWaitsForTheListingAndPresenting)
     files.Tree()->OnFileListResult5(reinterpret_cast<const std::uint8_t *>(block.constData()),
                                     std::uint32_t(block.size()));
     Settle();
-    host.confMode2 = false;
     files.OnTimer(CDlgFileList::TimerShareQuestion);
     EXPECT_TRUE(host.Messages().isEmpty());
     host.confMode2 = true;
