@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -180,7 +181,7 @@ bool UserClient::Pause(int ms)
     // A pause left unanswered has the client's stacks saved (see ClientProcess::Ask); the
     // wait that paused says what it missed.
     return m_process.Ask(QByteArray("pause ") + QByteArray::number(ms),
-                         ms + ClientProcess::kStalledMs)
+                         ms + ClientProcess::kAnswerMs, ms)
            == "done";
 }
 
@@ -250,18 +251,24 @@ QString UserClient::Focus()
 
 bool UserClient::WaitUntil(const std::function<bool()> &done, const char *what, int seconds)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const auto started = std::chrono::steady_clock::now();
+    const qint64 busyBefore = m_process.BusyMs();
+    const auto busy = [&] {
+        return std::min(m_process.BusyMs() - busyBefore, qint64(ClientProcess::kBusyAllowanceMs));
+    };
     while (m_process.Running()) {
         if (done())
             return true;
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (std::chrono::steady_clock::now()
+            >= started + std::chrono::seconds(seconds) + std::chrono::milliseconds(busy()))
             break;
         // The driver's pause is the poll's interval: the client runs meanwhile.
         Pause(100);
     }
-    Report(QStringLiteral("no %1 within %2 s%3")
+    Report(QStringLiteral("no %1 within %2 s and the %3 s the client was busy%4")
                .arg(QLatin1String(what))
                .arg(seconds)
+               .arg(busy() / 1000)
                .arg(m_process.Running() ? QString() : QStringLiteral(" (the client ended)")));
     return false;
 }
@@ -279,7 +286,7 @@ bool UserClient::WaitState(const QString &selector,
         what, seconds);
     if (!met && !last.answered)
         ADD_FAILURE() << m_name.toStdString() << ": the client did not answer about "
-                      << selector.toStdString() << " within " << ClientProcess::kStalledMs / 1000
+                      << selector.toStdString() << " within " << ClientProcess::kAnswerMs / 1000
                       << " s" << StacksNote().toStdString();
     else if (!met)
         ADD_FAILURE() << m_name.toStdString() << ": " << selector.toStdString() << " last seen "

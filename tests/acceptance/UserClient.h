@@ -119,12 +119,14 @@ public:
                    const char *what, int seconds = kWaitSeconds);
     // Until a shown row or entry of the widget has the text.
     bool WaitItem(const QString &selector, const QString &text, int seconds = kWaitSeconds);
-    // Until `done` holds, asked every 100 ms.
+    // Until `done` holds, asked every 100 ms. The seconds are the client's own: the time it was
+    // busy meanwhile and could answer nothing (ClientProcess::BusyMs) is added, up to
+    // ClientProcess::kBusyAllowanceMs.
     bool WaitUntil(const std::function<bool()> &done, const char *what,
                    int seconds = kWaitSeconds);
 
     // Raw driver command, for what the steps above do not cover.
-    QByteArray Ask(const QString &command, int timeoutMs = ClientProcess::kStalledMs);
+    QByteArray Ask(const QString &command, int timeoutMs = ClientProcess::kAnswerMs);
 
 private:
     bool Step(const QString &command, const char *expected = "done");

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -108,7 +109,9 @@ public:
     // The answer to one command (what follows "@<command> "); empty when none came in time. The
     // driver answers every command with one line, in order: an answer that comes after its
     // command's time is passed over by the next command's wait, never taken for its answer.
-    QByteArray Ask(const QByteArray &command, int timeoutMs = kAnswerMs)
+    // `takesMs` is how long the command itself lasts (a pause): the rest of the wait, beyond
+    // kPromptMs, is counted as the client's busy time (BusyMs).
+    QByteArray Ask(const QByteArray &command, int timeoutMs = kAnswerMs, int takesMs = 0)
     {
         if (!Running())
             return {};
@@ -116,7 +119,14 @@ public:
         ++m_unanswered;
         const qsizetype space = command.indexOf(' ');
         const QByteArray word = "@" + (space < 0 ? command : command.left(space)) + " ";
-        const auto deadline = Now() + std::chrono::milliseconds(timeoutMs);
+        const auto asked = Now();
+        const auto deadline = asked + std::chrono::milliseconds(timeoutMs);
+        const auto answered = [&](const QByteArray &answer) {
+            const auto waited =
+                std::chrono::duration_cast<std::chrono::milliseconds>(Now() - asked).count();
+            m_busyMs += std::max<qint64>(0, waited - takesMs - kPromptMs);
+            return answer;
+        };
         while (Now() < deadline) {
             qsizetype end;
             while ((end = m_out.indexOf('\n')) >= 0) {
@@ -127,16 +137,17 @@ public:
                 if (--m_unanswered > 0)
                     continue;
                 if (line.startsWith(word))
-                    return line.mid(word.size());
+                    return answered(line.mid(word.size()));
                 if (line.startsWith("@error"))
                     ADD_FAILURE() << "the driver refused: " << line.constData();
-                return {};
+                return answered({});
             }
             if (!Running())
                 return {};
             m_process.waitForReadyRead(100);
             m_out += m_process.readAllStandardOutput();
         }
+        answered({});
         // A command the driver left unanswered this long means a UI thread held up somewhere:
         // where is what the failure needs.
         if (timeoutMs >= kStalledMs)
@@ -144,19 +155,29 @@ public:
         return {};
     }
 
+    // How long, in all, the client took to answer beyond kPromptMs a command: the time its UI
+    // thread was busy elsewhere (a room opening on a loaded machine keeps it so for seconds).
+    qint64 BusyMs() const { return m_busyMs; }
+
     // Whether the stacks of the client's threads were saved (stacks.txt in its folder), which
     // happens once, when the client first leaves a command unanswered for kStalledMs or more.
     bool StacksSaved() const { return m_stacksSaved; }
 
     // Asks again every 100 ms until the answer satisfies `done` or `timeoutMs` passed; the
-    // last answer is kept in `last`.
+    // last answer is kept in `last`. The time is the client's own: what it spent busy meanwhile
+    // (BusyMs), when it could show nothing, is added, up to kBusyAllowanceMs.
     bool WaitFor(const QByteArray &command, const std::function<bool(const QByteArray &)> &done,
                  int timeoutMs, QByteArray *last = nullptr)
     {
-        const auto deadline = Now() + std::chrono::milliseconds(timeoutMs);
+        const auto started = Now();
+        const qint64 busyBefore = m_busyMs;
+        const auto deadline = [&] {
+            return started + std::chrono::milliseconds(
+                       timeoutMs + std::min(m_busyMs - busyBefore, qint64(kBusyAllowanceMs)));
+        };
         QByteArray answer;
         bool met = false;
-        while (!met && Now() < deadline && Running()) {
+        while (!met && Now() < deadline() && Running()) {
             answer = Ask(command);
             met = done(answer);
             if (!met)
@@ -213,6 +234,11 @@ public:
 
     // How long one answer may take: a loaded machine delays a driver busy with its window.
     static constexpr int kAnswerMs = 30000;
+    // How long a client that is not busy takes at most to answer.
+    static constexpr int kPromptMs = 1000;
+    // How much of a client's busy time a wait adds to its own at most: a client that answers
+    // nothing is found out after that.
+    static constexpr int kBusyAllowanceMs = 90000;
     // A command left unanswered for this long (beyond what it takes itself) had the client
     // held up.
     static constexpr int kStalledMs = 15000;
@@ -294,6 +320,7 @@ private:
     QByteArray m_out;
     QByteArray m_err;
     int m_unanswered = 0;       // commands written whose answer line has not been read
+    qint64 m_busyMs = 0;
     QString m_folder;
     bool m_stacksSaved = false;
     QByteArray m_display;
