@@ -74,6 +74,8 @@ bool UserClient::Step(const QString &command, const char *expected)
     const QByteArray answer = Ask(command);
     if (answer == expected)
         return true;
+    if (m_process.LastUnanswered())
+        m_process.SaveStacks();
     Report(QStringLiteral("'%1' answered '%2'").arg(command, QString::fromUtf8(answer)));
     return false;
 }
@@ -251,6 +253,7 @@ QString UserClient::Focus()
 
 bool UserClient::WaitUntil(const std::function<bool()> &done, const char *what, int seconds)
 {
+    const ClientProcess::Waiting waiting(m_process);
     const auto started = std::chrono::steady_clock::now();
     const qint64 busyBefore = m_process.BusyMs();
     const auto busy = [&] {
@@ -265,6 +268,8 @@ bool UserClient::WaitUntil(const std::function<bool()> &done, const char *what, 
         // The driver's pause is the poll's interval: the client runs meanwhile.
         Pause(100);
     }
+    if (m_process.LastUnanswered())
+        m_process.SaveStacks();
     Report(QStringLiteral("no %1 within %2 s and the %3 s the client was busy%4")
                .arg(QLatin1String(what))
                .arg(seconds)

@@ -119,6 +119,7 @@ public:
         ++m_unanswered;
         const qsizetype space = command.indexOf(' ');
         const QByteArray word = "@" + (space < 0 ? command : command.left(space)) + " ";
+        m_lastUnanswered = false;
         const auto asked = Now();
         const auto deadline = asked + std::chrono::milliseconds(timeoutMs);
         const auto answered = [&](const QByteArray &answer) {
@@ -148,12 +149,36 @@ public:
             m_out += m_process.readAllStandardOutput();
         }
         answered({});
+        m_lastUnanswered = true;
         // A command the driver left unanswered this long means a UI thread held up somewhere:
-        // where is what the failure needs.
-        if (timeoutMs >= kStalledMs)
+        // where is what the failure needs. Within a wait that goes on, the wait saves them
+        // when it gives up.
+        if (timeoutMs >= kStalledMs && m_waits == 0)
             SaveStacks();
         return {};
     }
+
+    // Held by a wait that asks again until its deadline: a command left unanswered within it
+    // saves no stacks, since gdb stops the client for seconds (long enough for its servers to
+    // drop it) while the wait may still be met; the wait saves them when it gives up.
+    class Waiting
+    {
+    public:
+        explicit Waiting(ClientProcess &client)
+            : m_client(client)
+        {
+            ++m_client.m_waits;
+        }
+        ~Waiting() { --m_client.m_waits; }
+        Waiting(const Waiting &) = delete;
+        Waiting &operator=(const Waiting &) = delete;
+
+    private:
+        ClientProcess &m_client;
+    };
+
+    // Whether the last command went unanswered within its time.
+    bool LastUnanswered() const { return m_lastUnanswered; }
 
     // How long, in all, the client took to answer beyond kPromptMs a command: the time its UI
     // thread was busy elsewhere (a room opening on a loaded machine keeps it so for seconds).
@@ -169,6 +194,7 @@ public:
     bool WaitFor(const QByteArray &command, const std::function<bool(const QByteArray &)> &done,
                  int timeoutMs, QByteArray *last = nullptr)
     {
+        const Waiting waiting(*this);
         const auto started = Now();
         const qint64 busyBefore = m_busyMs;
         const auto deadline = [&] {
@@ -183,6 +209,8 @@ public:
             if (!met)
                 m_process.waitForReadyRead(100);
         }
+        if (!met && m_lastUnanswered)
+            SaveStacks();
         if (last)
             *last = answer;
         return met;
@@ -246,9 +274,6 @@ public:
     // log-ins to the servers and the room's media on a loaded machine.
     static constexpr int kReadyMs = 90000;
 
-private:
-    static std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
-
     // gdb, when the machine has it, attaches for the moment it takes to print every thread's
     // stack and leaves the client running. Before it, threads.txt gets what the kernel says of
     // each thread over a few seconds: whether it runs, the CPU it used and the system call it
@@ -274,6 +299,9 @@ private:
         }
         m_stacksSaved = true;
     }
+
+private:
+    static std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
 
     // Four samples half a second apart of each thread of the client: its id and name, its
     // state (R runs, S sleeps, D waits in the kernel), the CPU ticks it has used, the system
@@ -321,6 +349,8 @@ private:
     QByteArray m_err;
     int m_unanswered = 0;       // commands written whose answer line has not been read
     qint64 m_busyMs = 0;
+    int m_waits = 0;            // Waiting objects held
+    bool m_lastUnanswered = false;
     QString m_folder;
     bool m_stacksSaved = false;
     QByteArray m_display;
