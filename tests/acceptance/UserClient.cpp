@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -74,8 +73,7 @@ bool UserClient::Step(const QString &command, const char *expected)
     const QByteArray answer = Ask(command);
     if (answer == expected)
         return true;
-    if (m_process.LastUnanswered())
-        m_process.SaveStacks();
+    m_process.SaveStacksIfUnanswered();
     Report(QStringLiteral("'%1' answered '%2'").arg(command, QString::fromUtf8(answer)));
     return false;
 }
@@ -180,8 +178,8 @@ QString UserClient::StacksNote() const
 
 bool UserClient::Pause(int ms)
 {
-    // A pause left unanswered has the client's stacks saved (see ClientProcess::Ask); the
-    // wait that paused says what it missed.
+    // The pause's own length is not the client's busy time; the wait that paused says what it
+    // missed.
     return m_process.Ask(QByteArray("pause ") + QByteArray::number(ms),
                          ms + ClientProcess::kAnswerMs, ms)
            == "done";
@@ -256,9 +254,7 @@ bool UserClient::WaitUntil(const std::function<bool()> &done, const char *what, 
     const ClientProcess::Waiting waiting(m_process);
     const auto started = std::chrono::steady_clock::now();
     const qint64 busyBefore = m_process.BusyMs();
-    const auto busy = [&] {
-        return std::min(m_process.BusyMs() - busyBefore, qint64(ClientProcess::kBusyAllowanceMs));
-    };
+    const auto busy = [&] { return m_process.BusyAllowance(busyBefore); };
     while (m_process.Running()) {
         if (done())
             return true;
@@ -268,8 +264,7 @@ bool UserClient::WaitUntil(const std::function<bool()> &done, const char *what, 
         // The driver's pause is the poll's interval: the client runs meanwhile.
         Pause(100);
     }
-    if (m_process.LastUnanswered())
-        m_process.SaveStacks();
+    m_process.SaveStacksIfUnanswered();
     Report(QStringLiteral("no %1 within %2 s and the %3 s the client was busy%4")
                .arg(QLatin1String(what))
                .arg(seconds)

@@ -177,12 +177,22 @@ public:
         ClientProcess &m_client;
     };
 
-    // Whether the last command went unanswered within its time.
-    bool LastUnanswered() const { return m_lastUnanswered; }
+    // What a wait that gives up saves: the stacks, when its last command went unanswered.
+    void SaveStacksIfUnanswered()
+    {
+        if (m_lastUnanswered)
+            SaveStacks();
+    }
 
     // How long, in all, the client took to answer beyond kPromptMs a command: the time its UI
     // thread was busy elsewhere (a room opening on a loaded machine keeps it so for seconds).
     qint64 BusyMs() const { return m_busyMs; }
+    // The busy time since BusyMs() was `before` that a wait adds to its own, at most
+    // kBusyAllowanceMs.
+    qint64 BusyAllowance(qint64 before) const
+    {
+        return std::min(m_busyMs - before, qint64(kBusyAllowanceMs));
+    }
 
     // Whether the stacks of the client's threads were saved (stacks.txt in its folder), which
     // happens once, when the client first leaves a command unanswered for kStalledMs or more.
@@ -198,8 +208,7 @@ public:
         const auto started = Now();
         const qint64 busyBefore = m_busyMs;
         const auto deadline = [&] {
-            return started + std::chrono::milliseconds(
-                       timeoutMs + std::min(m_busyMs - busyBefore, qint64(kBusyAllowanceMs)));
+            return started + std::chrono::milliseconds(timeoutMs + BusyAllowance(busyBefore));
         };
         QByteArray answer;
         bool met = false;
@@ -209,8 +218,8 @@ public:
             if (!met)
                 m_process.waitForReadyRead(100);
         }
-        if (!met && m_lastUnanswered)
-            SaveStacks();
+        if (!met)
+            SaveStacksIfUnanswered();
         if (last)
             *last = answer;
         return met;
