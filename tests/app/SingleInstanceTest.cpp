@@ -92,10 +92,12 @@ TEST(SingleInstance, CopyStartedBeforeTheFirstListensBringsItForward)
     copy.start(QCoreApplication::applicationFilePath(),
                {QStringLiteral("--gtest_filter=SingleInstance.SecondCopyProcess")});
     ASSERT_TRUE(copy.waitForStarted());
-    EXPECT_TRUE(TestSupport::WaitFor([&] { return asked == 1; }, 30000));
-    EXPECT_TRUE(first.IsListening());
+    // The copy ends once it has asked, or has given up asking (after its own deadline). Its
+    // start and end (a test program with sanitizers) take a loaded machine tens of seconds,
+    // which no wait for the request may count: the first copy serves its events meanwhile,
+    // listens and takes the request; it has it at the latest once the copy has ended.
     const bool ended = TestSupport::WaitFor(
-        [&] { return copy.state() == QProcess::NotRunning; }, 30000);
+        [&] { return copy.state() == QProcess::NotRunning; }, 180000);
     if (!ended) {
         copy.kill();
         copy.waitForFinished();
@@ -103,6 +105,8 @@ TEST(SingleInstance, CopyStartedBeforeTheFirstListensBringsItForward)
     ASSERT_TRUE(ended) << "the second copy still runs";
     EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(copy.exitCode(), 0);
+    EXPECT_TRUE(first.IsListening());
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return asked == 1; }, 30000));
 }
 
 // A copy that holds the lock but ends before it ever listened leaves its place to the copy
