@@ -95,6 +95,9 @@ TEST_F(UpgradeIniTest, UnwritableDirectoryFails)
 
 TEST_F(UpgradeIniTest, UpdaterReportsWhatItWouldInstall)
 {
+    // A limit for an updater that hangs: its start alone (a program with sanitizers) can take
+    // a loaded machine many seconds.
+    constexpr int kFinishMs = 120000;
     const QString updater = Paths::ExecutableDir() + "VOZod";
     if (!QFile::exists(updater))
         GTEST_SKIP() << "updater not built beside the tests";
@@ -103,7 +106,7 @@ TEST_F(UpgradeIniTest, UpdaterReportsWhatItWouldInstall)
     m_path = WriteUpgradeIniFile(m_dir.path() + "/", info);
     QProcess process;
     process.start(updater, {m_path});
-    ASSERT_TRUE(process.waitForFinished(10000));
+    ASSERT_TRUE(process.waitForFinished(kFinishMs));
     EXPECT_EQ(process.exitCode(), 0);
     const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
     EXPECT_TRUE(out.contains("2.5.1")) << qPrintable(out);
@@ -111,7 +114,7 @@ TEST_F(UpgradeIniTest, UpdaterReportsWhatItWouldInstall)
     EXPECT_FALSE(out.contains("987654321")) << "file passwords are never shown";
 
     process.start(updater, {m_dir.path() + "/none.ini"});
-    ASSERT_TRUE(process.waitForFinished(10000));
+    ASSERT_TRUE(process.waitForFinished(kFinishMs));
     EXPECT_NE(process.exitCode(), 0);
 }
 

@@ -79,7 +79,8 @@ TEST_F(LoopbackScenarioTest, ScenarioNamedInTheEnvironmentIsLoadedFirst)
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=LoopbackScenarioChild.*")});
     ASSERT_TRUE(child.waitForStarted(10000));
-    ASSERT_TRUE(child.waitForFinished(60000));
+    // A limit for a child that hangs; its start alone can take a loaded machine many seconds.
+    ASSERT_TRUE(child.waitForFinished(180000));
     const QByteArray out = child.readAllStandardOutput();
     EXPECT_EQ(child.exitCode(), 0) << out.constData();
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.constData();

@@ -598,11 +598,16 @@ TEST_F(LoopbackServerClientsTest, AKilledClientLeavesTheConference)
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=LoopbackServerChild.*")});
     ASSERT_TRUE(child.waitForStarted(10000));
+    // The child's own start (a test program with sanitizers) takes a loaded machine tens of
+    // seconds: its line is awaited as long as it runs, for two minutes at most.
     QByteArray out;
-    for (int i = 0; i < 300 && !out.contains("joined as "); ++i) {
+    const QDeadlineTimer joined(120000);
+    while (!out.contains("joined as ") && !joined.hasExpired()
+           && child.state() == QProcess::Running) {
         child.waitForReadyRead(100);
         out += child.readAllStandardOutput();
     }
+    out += child.readAllStandardOutput();
     const qsizetype at = out.indexOf("joined as ");
     ASSERT_GE(at, 0) << out.constData() << child.readAllStandardError().constData();
     const uint16_t childId = uint16_t(out.mid(at + 10).split('\n').front().toUInt());
