@@ -24,15 +24,14 @@ QMutex s_writeMutex;
 
 enum class LoadResult { Loaded, Missing, Failed };
 
-LoadResult readFile(const QString &fileName, ProfileDocument &doc)
+LoadResult readBytes(const QString &fileName, QByteArray &bytes)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return file.exists() ? LoadResult::Failed : LoadResult::Missing;
-    const QByteArray bytes = file.readAll();
+    bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return LoadResult::Failed;
-    doc = ProfileDocument::fromBytes(bytes);
     return LoadResult::Loaded;
 }
 
@@ -74,26 +73,43 @@ bool settled(const FileStamp &stamp)
     return ns(now) - std::max(ns(stamp.modified), ns(stamp.changed)) >= kUnsettledNs;
 }
 
-// The parsed files of the process, each with the stamp of the version it was parsed from: the
-// program reads its few files many times (the start alone reads Client.ini about forty times),
-// and a file whose stamp is unchanged is not read and parsed again. A write through this
-// module forgets its file; a change made by anyone else changes the stamp.
+// The parsed files of the process: the program reads its few files many times (the start alone
+// reads Client.ini about forty times, the media settings some two hundred keys in a row). A file
+// whose stamp is unchanged since it was last read, and was settled then, is not read again. A
+// file that changed lately (just written: by the program's first start, by a write through this
+// module, by anyone) is read again every time, since a change within the same tick of the file
+// system's clock keeps its stamp; but while it holds the same bytes it is not parsed again.
 class ParsedFiles
 {
 public:
-    std::optional<ProfileDocument> find(const QString &fileName, const FileStamp &stamp)
+    // The parsed file if its stamp says it has not changed since it was read settled.
+    std::optional<ProfileDocument> findUnchanged(const QString &fileName, const FileStamp &stamp)
     {
         QMutexLocker lock(&m_mutex);
         const auto entry = m_files.constFind(fileName);
-        if (entry == m_files.cend() || !(entry->stamp == stamp))
+        if (entry == m_files.cend() || !entry->trusted || !(entry->stamp == stamp))
             return std::nullopt;
         return entry->doc;
     }
 
-    void keep(const QString &fileName, const FileStamp &stamp, const ProfileDocument &doc)
+    // The parsed file if it was parsed from these very bytes.
+    std::optional<ProfileDocument> findSame(const QString &fileName, const QByteArray &bytes)
     {
         QMutexLocker lock(&m_mutex);
-        m_files.insert(fileName, Entry{stamp, doc});
+        const auto entry = m_files.constFind(fileName);
+        if (entry == m_files.cend() || entry->bytes != bytes)
+            return std::nullopt;
+        return entry->doc;
+    }
+
+    // A stamp that is not to be trusted (the file changed lately, or its stamp is not known)
+    // keeps the bytes and what they parse to, not the stamp.
+    void keep(const QString &fileName, const std::optional<FileStamp> &stamp,
+              const QByteArray &bytes, const ProfileDocument &doc)
+    {
+        QMutexLocker lock(&m_mutex);
+        const bool trusted = stamp && settled(*stamp);
+        m_files.insert(fileName, Entry{trusted ? *stamp : FileStamp{}, trusted, bytes, doc});
     }
 
     void forget(const QString &fileName)
@@ -106,6 +122,8 @@ private:
     struct Entry
     {
         FileStamp stamp;
+        bool trusted = false;
+        QByteArray bytes;
         ProfileDocument doc;
     };
 
@@ -124,20 +142,25 @@ LoadResult load(const QString &fileName, ProfileDocument &doc)
     if (fileName.isEmpty())
         return LoadResult::Failed;
     const std::optional<FileStamp> stamp = stampOf(fileName);
-    if (!stamp) {
-        parsedFiles().forget(fileName);
-        return readFile(fileName, doc);
+    if (stamp) {
+        if (std::optional<ProfileDocument> parsed = parsedFiles().findUnchanged(fileName, *stamp)) {
+            doc = std::move(*parsed);
+            return LoadResult::Loaded;
+        }
     }
-    if (std::optional<ProfileDocument> parsed = parsedFiles().find(fileName, *stamp)) {
+    QByteArray bytes;
+    const LoadResult result = readBytes(fileName, bytes);
+    if (result != LoadResult::Loaded) {
+        parsedFiles().forget(fileName);
+        return result;
+    }
+    if (std::optional<ProfileDocument> parsed = parsedFiles().findSame(fileName, bytes))
         doc = std::move(*parsed);
-        return LoadResult::Loaded;
-    }
-    const LoadResult result = readFile(fileName, doc);
-    if (result == LoadResult::Loaded && settled(*stamp))
-        parsedFiles().keep(fileName, *stamp, doc);
     else
-        parsedFiles().forget(fileName);
-    return result;
+        doc = ProfileDocument::fromBytes(bytes);
+    // Read after the stamp was taken: a change made in between has a later stamp.
+    parsedFiles().keep(fileName, stamp, bytes, doc);
+    return LoadResult::Loaded;
 }
 
 bool save(const QString &fileName, const ProfileDocument &doc)
@@ -151,7 +174,11 @@ bool save(const QString &fileName, const ProfileDocument &doc)
         return false;
     }
     const bool committed = file.commit();
-    parsedFiles().forget(fileName);
+    // The next read finds these bytes unless someone else wrote meanwhile.
+    if (committed)
+        parsedFiles().keep(fileName, std::nullopt, bytes, doc);
+    else
+        parsedFiles().forget(fileName);
     return committed;
 }
 

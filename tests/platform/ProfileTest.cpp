@@ -546,12 +546,15 @@ TEST_F(ProfileTest, ReadsSeeEveryChangeOfAFileReadBefore)
     ASSERT_TRUE(TestSupport::WaitFor(settled));
     EXPECT_EQ(value(), QStringLiteral("3"));
 
-    // Written through the profile functions, then removed.
+    // Written through the profile functions, at once rewritten in place with the same size by
+    // another writer, then removed.
     ASSERT_TRUE(Profile::WritePrivateProfileString(QStringLiteral("s"), QStringLiteral("k"),
                                                    QStringLiteral("4"), path()));
     EXPECT_EQ(value(), QStringLiteral("4"));
+    ASSERT_TRUE(WriteFile(path(), "[s]\nk=5\n"));
+    EXPECT_EQ(value(), QStringLiteral("5"));
     ASSERT_TRUE(TestSupport::WaitFor(settled));
-    EXPECT_EQ(value(), QStringLiteral("4"));
+    EXPECT_EQ(value(), QStringLiteral("5"));
     ASSERT_TRUE(QFile::remove(path()));
     EXPECT_EQ(value(), QStringLiteral("none"));
     EXPECT_TRUE(Profile::GetPrivateProfileSectionNames(path()).isEmpty());
