@@ -126,6 +126,9 @@ void CQVClientDlg::DetachController()
         m_pControlBar->VideoPageTab()->SetHost(nullptr);
     }
     m_pController = nullptr;
+    // A closed room draws no more icons ahead: the drawing thread must not outlive the
+    // application, whose fonts it uses, when the program ends before the room is deleted.
+    ThemeIcons::StopDrawingAhead();
 }
 
 IRoomController::CarryOver &CQVClientDlg::CarryOver()
