@@ -1,8 +1,8 @@
 #include "ui/DlgCommon.h"
 
+#include "ui/DialogKeyFilter.h"
 #include "ui/ToolkitTheme.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,13 +16,13 @@ CDlgCommon::CDlgCommon(UINT nIDTemplate, QWidget *parent)
     : CWndT<QDialog>(parent, Qt::Dialog | Qt::FramelessWindowHint), m_nIDTemplate(nIDTemplate)
 {
     // Key presses go to the focused control first; the filter sees them before any control
-    // of this dialog does (ours only: the check is cheap for every other event).
-    qApp->installEventFilter(this);
+    // of this dialog does.
+    CDialogKeyFilter::Add(this);
 }
 
 CDlgCommon::~CDlgCommon()
 {
-    qApp->removeEventFilter(this);
+    CDialogKeyFilter::Remove(this);
     if (m_pTrayWait)
         m_pTrayWait->quit();
 }

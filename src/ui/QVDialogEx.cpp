@@ -3,6 +3,7 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/XAutoMutex.h"
 #include "platform/Compositing.h"
+#include "ui/DialogKeyFilter.h"
 #include "ui/DlgCommon.h"
 #include "ui/ToolkitMessages.h"
 
@@ -49,12 +50,12 @@ CQVDialogEx::CQVDialogEx(UINT nIDTemplate, QWidget *parent)
     // pixels (a dark overlay bar, the edges of rounded corners) are drawn over black.
     setAttribute(Qt::WA_TranslucentBackground, CompositingManagerRunning());
     setAttribute(Qt::WA_NoSystemBackground);
-    qApp->installEventFilter(this);
+    CDialogKeyFilter::Add(this);
 }
 
 CQVDialogEx::~CQVDialogEx()
 {
-    qApp->removeEventFilter(this);
+    CDialogKeyFilter::Remove(this);
 }
 
 BOOL CQVDialogEx::Create()
