@@ -10,7 +10,7 @@ PACKAGES=(
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
     libyuv-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libxcb1-dev libxcb-shm0-dev libxcb-xtest0-dev libxcb-damage0-dev
+    libxcb1-dev libxcb-shm0-dev libxcb-xtest0-dev libxcb-damage0-dev libxcb-xfixes0-dev
     xvfb xauth openbox xcompmgr imagemagick fonts-wqy-microhei
     adwaita-icon-theme sound-theme-freedesktop qt6-translations-l10n
     libopus-dev pulseaudio pulseaudio-utils
