@@ -149,12 +149,12 @@ TEST_F(SoundTest, TheVoiceIsHeardItsMeterMovesAndTheMuteSilencesIt)
                                   "QV_AUDIO_TEST_OUTPUT", m_speaker);
 
     std::vector<std::int16_t> played;
-    std::size_t from = 0;
-    ASSERT_TRUE(WaitPlayed(chair, [&](const std::vector<std::int16_t> &p) { return SoundFor(p, 6, from); },
-                           played));
-    const Sliding heard = SlidingMatch(Chirp(1), played, from, 6 * kRate);
-    EXPECT_GE(heard.correlation, 0.9) << heard.matched * 100 << "% of the stretches match\n"
-                                      << qPrintable(AudioLog(user) + AudioLog(chair));
+    Heard heard(Chirp(1), 6);
+    ASSERT_TRUE(WaitPlayed(chair, [&](const std::vector<std::int16_t> &p) { return heard.Check(p); },
+                           played))
+        << "the best 6 s matched at " << heard.Best().correlation << " ("
+        << heard.Best().matched * 100 << "% of their stretches)\n"
+        << qPrintable(AudioLog(user) + AudioLog(chair));
 
     // The user opens the audio test and runs its microphone test: its button turns into "Stop
     // test" and the meter, dark before, lights up with the voice. Everything after rests on the

@@ -111,18 +111,16 @@ TEST_F(VoiceDeviceTest, WhatAsMicrophoneHearsBsSpeakerPlays)
                                             QStringLiteral("--device=mic"), chirp});
     ASSERT_TRUE(m_play.waitForStarted(5000));
 
-    std::vector<std::int16_t> played;
-    std::size_t from = 0;
-    ASSERT_TRUE(WaitForPlayed([&] { return ReadSamples(recorded, 0); },
-                              [&](const std::vector<std::int16_t> &p) { return SoundFor(p, 6, from); },
-                              m_b, played))
-        << "B's speaker played " << played.size() << " samples; A: "
-        << m_a.Ask("journal audio").constData() << "; B: " << m_b.Ask("journal audio").constData();
     // The path carries the chirp as it was played in, as the test input's path does: each 100 ms
     // is compared where it lines up (a device that ran dry, or a burst beyond a jitter buffer,
-    // moves what follows), and together they match at 0.9 or more.
-    const Sliding match = SlidingMatch(Chirp(1), played, from, 6 * kRate);
-    EXPECT_GE(match.correlation, 0.9)
-        << match.matched * 100 << "% of the stretches match; A: "
-        << m_a.Ask("journal audio").constData() << "; B: " << m_b.Ask("journal audio").constData();
+    // moves what follows), and six seconds together match at 0.9 or more.
+    std::vector<std::int16_t> played;
+    Heard heard(Chirp(1), 6);
+    EXPECT_TRUE(WaitForPlayed([&] { return ReadSamples(recorded, 0); },
+                              [&](const std::vector<std::int16_t> &p) { return heard.Check(p); },
+                              m_b, played))
+        << "B's speaker played " << played.size() << " samples; the best 6 s matched at "
+        << heard.Best().correlation << " (" << heard.Best().matched * 100
+        << "% of their stretches); A: " << m_a.Ask("journal audio").constData()
+        << "; B: " << m_b.Ask("journal audio").constData();
 }

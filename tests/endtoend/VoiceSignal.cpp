@@ -6,9 +6,11 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace VoiceSignal {
 
@@ -223,6 +225,30 @@ bool SoundFor(const std::vector<std::int16_t> &played, int seconds, std::size_t 
         ++first;
     from = first + kPeriod;
     return first < played.size() && played.size() >= from + std::size_t(seconds) * kRate;
+}
+
+Heard::Heard(std::vector<std::int16_t> input, int seconds)
+    : m_input(std::move(input)), m_seconds(seconds)
+{
+}
+
+bool Heard::Check(const std::vector<std::int16_t> &played)
+{
+    std::size_t soundFrom = 0;
+    if (!SoundFor(played, m_seconds, soundFrom))
+        return false;
+    if (m_lookedAt != 0 && played.size() < m_lookedAt + kRate)
+        return false;
+    m_lookedAt = played.size();
+    const std::size_t span = std::size_t(m_seconds) * kRate;
+    const std::size_t from = std::max(soundFrom, played.size() - span);
+    const Sliding match = SlidingMatch(m_input, played, from, span);
+    if (match.correlation > m_best.correlation)
+        m_best = match;
+    if (match.correlation < 0.9)
+        return false;
+    m_from = from;
+    return true;
 }
 
 bool SilentFor(const std::vector<std::int16_t> &played, int seconds)

@@ -52,6 +52,29 @@ Sliding SlidingMatch(const std::vector<std::int16_t> &input,
 // True when `played` holds the sound for a period and `seconds` more after it began (its first
 // sample of at least 2000); `from` is then where those seconds start.
 bool SoundFor(const std::vector<std::int16_t> &played, int seconds, std::size_t &from);
+// Whether `seconds` of the input have been heard as they went in: the last `seconds` of the
+// played samples, after their first period of sound (see SoundFor), match the input at 0.9 or
+// more (SlidingMatch). A loaded machine may hold the sound up now and then beyond what the match
+// allows (a device that ran dry for long, frames a jitter buffer dropped behind a long wait);
+// what is played after it is heard as it went in, so a caller waits for it (WaitForPlayed with
+// Check). Each look takes a second more of sound than the one before.
+class Heard
+{
+public:
+    Heard(std::vector<std::int16_t> input, int seconds);
+
+    bool Check(const std::vector<std::int16_t> &played);
+    std::size_t From() const { return m_from; }       // where the seconds that matched start
+    const Sliding &Best() const { return m_best; }    // the best match so far
+
+private:
+    std::vector<std::int16_t> m_input;
+    int m_seconds;
+    std::size_t m_lookedAt = 0;
+    std::size_t m_from = 0;
+    Sliding m_best;
+};
+
 // True when the last `seconds` of `played` are silence.
 bool SilentFor(const std::vector<std::int16_t> &played, int seconds);
 

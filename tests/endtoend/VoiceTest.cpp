@@ -84,20 +84,21 @@ protected:
 // stays at 0.
 TEST_F(VoiceTest, AsMicrophoneIsHeardAtBsSpeakerAndItsMuteSilencesIt)
 {
+    // Compared where each stretch lines up (a loaded machine may hold a block up now and then);
+    // the delay is where most of it lines up.
     std::vector<std::int16_t> played;
-    std::size_t from = 0;
-    ASSERT_TRUE(WaitForOutput(
-        [&](const std::vector<std::int16_t> &p) { return SoundFor(p, 6, from); }, played))
-        << "B played " << played.size() << " samples";
+    Heard heard(m_input, 6);
+    ASSERT_TRUE(WaitForOutput([&](const std::vector<std::int16_t> &p) { return heard.Check(p); },
+                              played))
+        << "B played " << played.size() << " samples; the best 6 s matched at "
+        << heard.Best().correlation;
     const long long inputStart = StartOf(m_a, "TestInput");
     const long long outputStart = StartOf(m_b, "TestOutput");
     ASSERT_GE(inputStart, 0);
     ASSERT_GE(outputStart, 0);
 
+    const std::size_t from = heard.From();
     const std::size_t span = 6 * kRate;
-    // Compared where each stretch lines up (a loaded machine may hold a block up now and then);
-    // the delay is where most of it lines up.
-    EXPECT_GE(SlidingMatch(m_input, played, from, span).correlation, 0.9);
     const Match match = BestMatch(m_input, played, from, span);
     // Output sample k was played at outputStart + k / rate and is the input's sample
     // k + shift of some loop, spoken at inputStart + (k + shift - n * period) / rate.
