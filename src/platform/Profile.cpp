@@ -87,7 +87,7 @@ public:
     {
         QMutexLocker lock(&m_mutex);
         const auto entry = m_files.constFind(fileName);
-        if (entry == m_files.cend() || !entry->trusted || !(entry->stamp == stamp))
+        if (entry == m_files.cend() || !entry->stamp || !(*entry->stamp == stamp))
             return std::nullopt;
         return entry->doc;
     }
@@ -109,7 +109,7 @@ public:
     {
         QMutexLocker lock(&m_mutex);
         const bool trusted = stamp && settled(*stamp);
-        m_files.insert(fileName, Entry{trusted ? *stamp : FileStamp{}, trusted, bytes, doc});
+        m_files.insert(fileName, Entry{trusted ? stamp : std::nullopt, bytes, doc});
     }
 
     void forget(const QString &fileName)
@@ -121,8 +121,7 @@ public:
 private:
     struct Entry
     {
-        FileStamp stamp;
-        bool trusted = false;
+        std::optional<FileStamp> stamp;   // only a stamp that was settled when read
         QByteArray bytes;
         ProfileDocument doc;
     };
