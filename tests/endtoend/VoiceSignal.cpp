@@ -81,17 +81,68 @@ std::vector<int> Crossings(const std::vector<std::int16_t> &samples, std::size_t
     return out;
 }
 
-} // namespace
+// The correlation of output[at, at + count) with the looped input at a shift, its parts kept.
+struct Parts
+{
+    double xy = 0;
+    double xx = 0;
+    double yy = 0;
+    double Correlation() const { return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0; }
+};
 
+// The input (one period) looped far enough that a stretch of up to `longest` samples reads it
+// at any shift without wrapping, and the running sums of its squares: a stretch's parts cost
+// one product a sample instead of three and a remainder. The voice tests look again and again
+// while the sound plays, in a build without optimisation on a loaded machine.
+class LoopedInput
+{
+public:
+    LoopedInput(const std::vector<std::int16_t> &input, std::size_t longest)
+        : m_samples(kPeriod + longest), m_squares(m_samples.size() + 1, 0)
+    {
+        for (std::size_t i = 0; i < m_samples.size(); ++i) {
+            m_samples[i] = input[i % kPeriod];
+            m_squares[i + 1] = m_squares[i] + double(m_samples[i]) * m_samples[i];
+        }
+    }
 
-Match BestMatch(const std::vector<std::int16_t> &input, const std::vector<std::int16_t> &output,
-                std::size_t from, std::size_t count)
+    // The parts of output[at, at + count) against the input at `shift`; `yy` is the stretch's
+    // own sum of squares, the same at every shift.
+    Parts At(const std::vector<std::int16_t> &output, std::size_t at, std::size_t count,
+             int shift, double yy) const
+    {
+        const std::size_t base = (at + std::size_t(shift)) % kPeriod;
+        const std::int16_t *x = m_samples.data() + base;
+        const std::int16_t *y = output.data() + at;
+        Parts parts;
+        for (std::size_t k = 0; k < count; ++k)
+            parts.xy += double(x[k]) * y[k];
+        parts.xx = m_squares[base + count] - m_squares[base];
+        parts.yy = yy;
+        return parts;
+    }
+
+private:
+    std::vector<std::int16_t> m_samples;
+    std::vector<double> m_squares;      // of m_samples[0, i)
+};
+
+double SumOfSquares(const std::vector<std::int16_t> &samples, std::size_t at, std::size_t count)
+{
+    double sum = 0;
+    for (std::size_t k = at; k < at + count; ++k)
+        sum += double(samples[k]) * samples[k];
+    return sum;
+}
+
+Match BestMatchIn(const std::vector<std::int16_t> &input, const LoopedInput &looped,
+                  const std::vector<std::int16_t> &output, std::size_t from, std::size_t count)
 {
     // Coarse, in steps of 10 ms: the shift whose pitch track matches.
-    std::vector<std::int16_t> looped(input);
-    looped.insert(looped.end(), input.begin(), input.end());
+    std::vector<std::int16_t> twice(input);
+    twice.insert(twice.end(), input.begin(), input.end());
     const std::vector<int> out = Crossings(output, from, count);
-    const std::vector<int> in = Crossings(looped, 0, looped.size());
+    const std::vector<int> in = Crossings(twice, 0, twice.size());
     const int blocks = kPeriod / (kRate / 100);
     const int fromBlock = int(from % kPeriod) / (kRate / 100);
     long bestDistance = -1;
@@ -108,62 +159,28 @@ Match BestMatch(const std::vector<std::int16_t> &input, const std::vector<std::i
         }
     }
     // Fine: every sample within 20 ms of it.
+    const double yy = SumOfSquares(output, from, count);
     Match best;
     for (int d = -kRate / 50; d <= kRate / 50; ++d) {
         const int shift = ((coarse + d) % kPeriod + kPeriod) % kPeriod;
-        double xy = 0;
-        double xx = 0;
-        double yy = 0;
-        for (std::size_t k = from; k < from + count; ++k) {
-            const double x = input[(k + std::size_t(shift)) % kPeriod];
-            const double y = output[k];
-            xy += x * y;
-            xx += x * x;
-            yy += y * y;
-        }
-        const double c = xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0;
+        const double c = looped.At(output, from, count, shift, yy).Correlation();
         if (c > best.correlation)
             best = {shift, c};
     }
     return best;
 }
 
-namespace {
-
-// The correlation of output[at, at + count) with the looped input at `shift`, its parts kept.
-struct Parts
-{
-    double xy = 0;
-    double xx = 0;
-    double yy = 0;
-    double Correlation() const { return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : 0; }
-};
-
-Parts PartsAt(const std::vector<std::int16_t> &input, const std::vector<std::int16_t> &output,
-              std::size_t at, std::size_t count, int shift)
-{
-    Parts parts;
-    for (std::size_t k = at; k < at + count; ++k) {
-        const double x = input[(k + std::size_t(shift)) % kPeriod];
-        const double y = output[k];
-        parts.xy += x * y;
-        parts.xx += x * x;
-        parts.yy += y * y;
-    }
-    return parts;
-}
-
 // The shift within `reach` samples of `around` where the stretch matches best.
-int BestShiftNear(const std::vector<std::int16_t> &input,
-                  const std::vector<std::int16_t> &output, std::size_t at, std::size_t count,
-                  int around, int reach, Parts &best)
+int BestShiftNear(const LoopedInput &looped, const std::vector<std::int16_t> &output,
+                  std::size_t at, std::size_t count, int around, int reach, Parts &best)
 {
+    const double yy = SumOfSquares(output, at, count);
     int bestShift = around;
     best = {};
     double bestCorrelation = -2;
     for (int d = -reach; d <= reach; ++d) {
         const int s = ((around + d) % kPeriod + kPeriod) % kPeriod;
-        const Parts parts = PartsAt(input, output, at, count, s);
+        const Parts parts = looped.At(output, at, count, s, yy);
         if (parts.Correlation() > bestCorrelation) {
             bestCorrelation = parts.Correlation();
             bestShift = s;
@@ -175,6 +192,12 @@ int BestShiftNear(const std::vector<std::int16_t> &input,
 
 } // namespace
 
+Match BestMatch(const std::vector<std::int16_t> &input, const std::vector<std::int16_t> &output,
+                std::size_t from, std::size_t count)
+{
+    return BestMatchIn(input, LoopedInput(input, count), output, from, count);
+}
+
 Sliding SlidingMatch(const std::vector<std::int16_t> &input,
                      const std::vector<std::int16_t> &output, std::size_t from,
                      std::size_t count)
@@ -185,19 +208,20 @@ Sliding SlidingMatch(const std::vector<std::int16_t> &input,
     constexpr int kSlip = kRate / 25;
     constexpr int kReach = kRate * 160 / 1000;
     // Where the whole of it lines up: a gap in its first second may mislead a shorter look.
-    const int first = BestMatch(input, output, from, count).shift;
+    const LoopedInput looped(input, count);
+    const int first = BestMatchIn(input, looped, output, from, count).shift;
     int shift = first;
     Parts total;
     for (std::size_t at = from; at + kSegment <= from + count; at += kSegment) {
         Parts best;
-        int bestShift = BestShiftNear(input, output, at, kSegment, shift, kSlip, best);
+        int bestShift = BestShiftNear(looped, output, at, kSegment, shift, kSlip, best);
         // Sound that is not where the stretch before left it: the stream started again behind a
         // gap (a wait of the jitter buffer, then the frames it dropped), which may move it
         // further than a slip; it is looked for as far as the first match's delay allows.
         const bool sounding = Peak(output, at, at + kSegment) >= 500;
         if (sounding && best.Correlation() < 0.9) {
             Parts wide;
-            const int wideShift = BestShiftNear(input, output, at, kSegment, first, kReach, wide);
+            const int wideShift = BestShiftNear(looped, output, at, kSegment, first, kReach, wide);
             if (wide.Correlation() > best.Correlation()) {
                 best = wide;
                 bestShift = wideShift;
@@ -261,14 +285,17 @@ bool WaitForPlayed(const std::function<std::vector<std::int16_t>()> &read,
                    const std::function<bool(const std::vector<std::int16_t> &)> &done,
                    ClientProcess &client, std::vector<std::int16_t> &played)
 {
+    // A look, then the deadline: a look or a round trip that a loaded machine held up past the
+    // deadline is followed by one more look at what was played meanwhile.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-    while (std::chrono::steady_clock::now() < deadline && client.Running()) {
+    for (;;) {
         played = read();
         if (done(played))
             return true;
+        if (std::chrono::steady_clock::now() >= deadline || !client.Running())
+            return false;
         client.Ask("state");
     }
-    return false;
 }
 
 } // namespace VoiceSignal
