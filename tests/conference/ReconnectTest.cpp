@@ -53,18 +53,31 @@ protected:
     std::unique_ptr<CDlgReconnect> m_dialog;
 };
 
-// The server goes away and is back after 5 s: attempts at 2, 4 and 6 s; the third logs in
-// again and the room is told to resume.
-TEST_F(ReconnectTest, ServerBackAfterFiveSecondsIsRejoinedAtTheThirdAttempt)
+// The server goes away and is back after the second attempt: attempts every 2 s, the first two
+// fail, the third logs in again and the room is told to resume. (The server comes back when the
+// second attempt has failed, not after a time: a loaded machine may start the dialog a second
+// late, which moved the attempt that found it back.)
+TEST_F(ReconnectTest, ServerBackAfterTheSecondAttemptIsRejoinedAtTheThird)
 {
     ASSERT_EQ(Login(), 0);
     Settle();
     Service().DropConnection();
     ASSERT_EQ(DrainNow(), -1);
-    Service().RestoreConnection(5000);
+    const auto login = m_owner.reLogin;
+    m_owner.reLogin = [this, login] {
+        const int result = login();
+        if (m_owner.reLogins == 2) {
+            Service().RestoreConnection();
+            Service().WaitIdle(0);
+        }
+        return result;
+    };
+    QElapsedTimer clock;
+    clock.start();
     BeginReconnect();
 
     ASSERT_TRUE(TestSupport::WaitFor([this] { return RoomGot("state 2"); }, 15000));
+    EXPECT_GE(clock.elapsed(), 5500) << "three attempts 2 s apart";
     EXPECT_EQ(m_dialog->Worker().Attempts(), 3);
     EXPECT_EQ(m_owner.reLogins, 3);
     EXPECT_TRUE(TestSupport::WaitFor([this] { return m_dialog->Worker().IsFinished() == 1; }));
