@@ -112,15 +112,16 @@ void CDlgLogin::SetUserData(IJoinConfEntry *handler)
 void CDlgLogin::DecodeImagesAhead()
 {
     // The background first (the largest, 3 ms), then in the order the window asks for them:
-    // its buttons, the server settings' (a window of its own, made hidden with it) and the
-    // form's. One asked for before the thread comes to it is decoded by the window itself.
+    // its buttons and the form's; last the server settings' (a window of its own, made when
+    // first opened). One asked for before the thread comes to it is decoded by the window
+    // itself.
     std::vector<unsigned> ids{kBackgroundImage};
     for (const unsigned *pair : {kModeImages, kSettingsImages, kMinimizeImages, kCloseImages})
         ids.insert(ids.end(), pair, pair + 2);
-    const std::vector<unsigned> netSet = CDlgNetSet::ImagesMadeWith();
-    ids.insert(ids.end(), netSet.begin(), netSet.end());
     const std::vector<unsigned> form = CDlgLoginInput::ImagesShownFirst();
     ids.insert(ids.end(), form.begin(), form.end());
+    const std::vector<unsigned> netSet = CDlgNetSet::ImagesMadeWith();
+    ids.insert(ids.end(), netSet.begin(), netSet.end());
     CConfigManger::Instance().DecodeAhead(std::move(ids));
 }
 
@@ -128,17 +129,10 @@ void CDlgLogin::OnInitDialog()
 {
     QV_LOG_INFO("making the log-in window");
     setWindowTitle(GetLangString(kTextAppTitle));
-    if (!m_netSet) {
-        // A window of the log-in window's own: it stays in front of it and takes the clicks
-        // while the log-in window runs modally.
-        m_netSet = std::make_unique<CDlgNetSet>(this);
-        m_netSet->InitDialog();
-        m_netSet->hide();
-    }
     if (!m_store)
         m_store = std::make_unique<CKeychainSecretStore>(QString::fromLatin1(kSecretService));
     m_pForm = new CDlgLoginInput(this, m_store.get());
-    m_pForm->SetNetSet(m_netSet.get());
+    m_pForm->SetNetSet([this] { return NetSet(); });
     m_pForm->SetHandler(m_pHandler);
 
     m_pBackground = COwnLogo::Choose(COwnLogo::Current(), QStringLiteral("bg.png"),
@@ -272,10 +266,22 @@ void CDlgLogin::OnAccountModeButton()
     m_pForm->ShowAccountMode();
 }
 
+CDlgNetSet *CDlgLogin::NetSet()
+{
+    if (!m_netSet) {
+        // A window of the log-in window's own: it stays in front of it and takes the clicks
+        // while the log-in window runs modally. Made when first needed (the settings button, a
+        // log-in asking for the servers), not with the log-in window: most starts never show it.
+        m_netSet = std::make_unique<CDlgNetSet>(this);
+        m_netSet->InitDialog();
+        m_netSet->hide();
+    }
+    return m_netSet.get();
+}
+
 void CDlgLogin::OnSettings()
 {
-    if (m_netSet)
-        m_netSet->ShowCentered();
+    NetSet()->ShowCentered();
 }
 
 void CDlgLogin::OnExit()

@@ -68,7 +68,8 @@ public:
     void ExitProgram(bool endOtherCopies = false);
 
     CDlgLoginInput *Form() const { return m_pForm; }
-    CDlgNetSet *NetSet() const { return m_netSet.get(); }
+    // The server settings window, made when first asked for.
+    CDlgNetSet *NetSet();
     CEditXP *UserNameEdit() const;
     CEditXP *PasswordEdit() const;
     CQvPngButton *JoinModeButton() const { return m_pJoinMode; }

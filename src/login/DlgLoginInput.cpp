@@ -278,7 +278,8 @@ LoginFields CDlgLoginInput::ReadFields() const
 
 QString CDlgLoginInput::ServerList() const
 {
-    return m_pNetSet ? m_pNetSet->GetServerList() : QString();
+    CDlgNetSet *netSet = m_netSet ? m_netSet() : nullptr;
+    return netSet ? netSet->GetServerList() : QString();
 }
 
 bool CDlgLoginInput::Refused(const LoginCheck &check)
@@ -391,8 +392,10 @@ LRESULT CDlgLoginInput::OnLoginResult(WPARAM wParam, LPARAM)
         const QString error = m_pHandler ? m_pHandler->LastConnectError() : QString();
         if (!error.isEmpty())
             QV_LOG_WARN("data server: %s", qUtf8Printable(error));
-        if (m_showMessage(GetLangString(kTextServerUnreachable), 12, window()) == IDOK && m_pNetSet)
-            m_pNetSet->ShowCentered();
+        if (m_showMessage(GetLangString(kTextServerUnreachable), 12, window()) == IDOK) {
+            if (CDlgNetSet *netSet = m_netSet ? m_netSet() : nullptr)
+                netSet->ShowCentered();
+        }
         return 1;
     }
     SaveSettings();

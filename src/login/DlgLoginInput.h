@@ -62,7 +62,10 @@ public:
     ~CDlgLoginInput() override;
 
     void SetHandler(IJoinConfEntry *handler) { m_pHandler = handler; }
-    void SetNetSet(CDlgNetSet *netSet) { m_pNetSet = netSet; }
+    // The server settings window, asked for when the form first needs it (the log-in window
+    // makes it then: most starts never open it).
+    using NetSetSource = std::function<CDlgNetSet *()>;
+    void SetNetSet(NetSetSource source) { m_netSet = std::move(source); }
     void SetMessageBox(MessageBox box) { m_showMessage = std::move(box); }
     // A message box of the form (the form is its parent); returns the box's result.
     int ShowMessage(const QString &text, unsigned kind) { return m_showMessage(text, kind, this); }
@@ -113,7 +116,7 @@ private:
 
     CDlgLogin *m_pOwner;
     IJoinConfEntry *m_pHandler = nullptr;
-    CDlgNetSet *m_pNetSet = nullptr;
+    NetSetSource m_netSet;
     CLoginSettings m_settings;
     CLoginWorker m_worker;
     MessageBox m_showMessage;

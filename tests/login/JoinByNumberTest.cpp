@@ -36,7 +36,7 @@ protected:
         m_netSet = std::make_unique<CDlgNetSet>();
         m_form = std::make_unique<CDlgLoginInput>(nullptr, &m_store);
         m_form->SetHandler(m_handler.get());
-        m_form->SetNetSet(m_netSet.get());
+        m_form->SetNetSet([this] { return m_netSet.get(); });
         m_form->SetMessageBox([this](const QString &text, unsigned, QWidget *) {
             m_messages << text;
             return IDCANCEL;
