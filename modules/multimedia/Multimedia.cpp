@@ -3,6 +3,7 @@
 #include "SoundClip.h"
 
 #include <QAudioDevice>
+#include <QCameraDevice>
 #include <QMediaDevices>
 
 QStringList CMultimedia::AudioDeviceIds(int flow)
@@ -13,6 +14,16 @@ QStringList CMultimedia::AudioDeviceIds(int flow)
     ids.reserve(devices.size());
     for (const QAudioDevice &device : devices)
         ids.append(QString::fromUtf8(device.id()));
+    return ids;
+}
+
+QStringList CMultimedia::CameraIds()
+{
+    const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
+    QStringList ids;
+    ids.reserve(cameras.size());
+    for (const QCameraDevice &camera : cameras)
+        ids.append(QString::fromUtf8(camera.id()));
     return ids;
 }
 

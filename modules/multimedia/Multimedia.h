@@ -7,6 +7,7 @@ class CMultimedia final : public IMultimedia
 {
 public:
     QStringList AudioDeviceIds(int flow) override;
+    QStringList CameraIds() override;
     ISoundClip *CreateSoundClip() override;
     void ReleaseSoundClip(ISoundClip *clip) override;
     QObject *WatchDevices(std::function<void()> changed) override;

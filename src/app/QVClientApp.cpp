@@ -114,6 +114,10 @@ bool ZAROdererUve::InitInstance(const QStringList &arguments)
     ST_LOGIN_PARAM param;
     QString preDigested;
     const bool cmdLogin = ParseCommandLine(arguments, &param, &preDigested);
+    // The room's media manager lists the sound devices and cameras as the room opens: a
+    // command line gets there within milliseconds, so they are listed while it logs in.
+    if (cmdLogin)
+        g_pdlgMain->LoadMediaBackendSoon();
 
     auto startup = std::make_unique<CDlgStartup>();
     startup->StartJoinHandler(cmdLogin ? 1 : 0, param, preDigested);

@@ -88,8 +88,7 @@ bool XMainFrame::OpenRoom(uint32_t confId, const QString &confName)
     // document-sharing libraries, in this order: they are loaded meanwhile.
     m_librariesAhead = ModuleLoader::LoadAhead(
         {ModuleKind::ScreenBoard, ModuleKind::Media, ModuleKind::DocShare});
-    if (!m_mediaBackendAhead.joinable())
-        m_mediaBackendAhead = LoadMediaBackendAhead();
+    LoadMediaBackendSoon();
     ExpectFileList(true);
     m_room = new CQVClientDlg(confId, confName);
     m_room->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -108,6 +107,12 @@ bool XMainFrame::OpenRoom(uint32_t confId, const QString &confName)
     m_room->activateWindow();
     QV_LOG_INFO("room window shown for conference %u", confId);
     return true;
+}
+
+void XMainFrame::LoadMediaBackendSoon()
+{
+    if (!m_mediaBackendAhead.joinable())
+        m_mediaBackendAhead = LoadMediaBackendAhead();
 }
 
 void XMainFrame::CloseRoom(bool reShowList)

@@ -126,6 +126,10 @@ public:
     // Opens the room window for a conference (modeless) and starts the room's work; false when
     // one is open already.
     bool OpenRoom(uint32_t confId, const QString &confName);
+    // Starts loading Qt Multimedia's backend and the device lists that the room's media manager
+    // asks for, on a thread of their own, unless that has started already. The room's opening
+    // does; a start that goes straight into a room does it sooner, while it logs in.
+    void LoadMediaBackendSoon();
     // Stops the room's work and closes the room window; with reShowList the start-up window
     // shows the list again.
     void CloseRoom(bool reShowList) override;

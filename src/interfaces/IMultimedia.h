@@ -29,6 +29,8 @@ public:
     // The ids of the sound devices in the system's order: 1 capture, any other playback.
     // Safe from any thread.
     virtual QStringList AudioDeviceIds(int flow) = 0;
+    // The ids of the cameras in the system's order. Safe from any thread.
+    virtual QStringList CameraIds() = 0;
     // A clip to play sound files with; given back with ReleaseSoundClip.
     virtual ISoundClip *CreateSoundClip() = 0;
     virtual void ReleaseSoundClip(ISoundClip *clip) = 0;

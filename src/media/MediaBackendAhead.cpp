@@ -6,8 +6,12 @@
 std::jthread LoadMediaBackendAhead()
 {
     return std::jthread([] {
-        // Any device list loads the backend; the sound devices' is the one the library offers.
-        if (IMultimedia *multimedia = MultimediaLibrary::Get())
+        // Any device list loads the backend. The cameras' list is made apart from the sound
+        // devices' (GStreamer's device monitor probes its providers: tens of milliseconds), and
+        // the room's media manager asks for both.
+        if (IMultimedia *multimedia = MultimediaLibrary::Get()) {
             multimedia->AudioDeviceIds(1);
+            multimedia->CameraIds();
+        }
     });
 }

@@ -6,6 +6,7 @@
 #include "interfaces/MultimediaLibrary.h"
 
 #include <QAudioDevice>
+#include <QCameraDevice>
 #include <QMediaDevices>
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 
 namespace {
 
-TEST(MultimediaLibraryTest, ListsTheSoundDevicesInQtMultimediaOrder)
+TEST(MultimediaLibraryTest, ListsTheDevicesInQtMultimediaOrder)
 {
     IMultimedia *multimedia = MultimediaLibrary::Get();
     ASSERT_NE(multimedia, nullptr);
@@ -30,6 +31,10 @@ TEST(MultimediaLibraryTest, ListsTheSoundDevicesInQtMultimediaOrder)
             expected.append(QString::fromUtf8(device.id()));
         EXPECT_EQ(multimedia->AudioDeviceIds(c.flow), expected) << "flow " << c.flow;
     }
+    QStringList cameras;
+    for (const QCameraDevice &camera : QMediaDevices::videoInputs())
+        cameras.append(QString::fromUtf8(camera.id()));
+    EXPECT_EQ(multimedia->CameraIds(), cameras);
 }
 
 TEST(MultimediaLibraryTest, DeviceWatchReportsEveryKindOfChange)
