@@ -1,4 +1,5 @@
 #include "ClientProcess.h"
+#include "KeptFolder.h"
 
 #include "modules/LoopbackServerProcess.h"
 
@@ -16,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 
 namespace {
@@ -73,12 +73,7 @@ protected:
             client->KillChecked();
         }
         EXPECT_TRUE(m_server.Stop());
-        // A failed test leaves the clients' folders, their logs among them, for a person to read.
-        if (HasFailure()) {
-            m_folder.setAutoRemove(false);
-            std::printf("the clients' folders are kept in %s\n", qPrintable(m_folder.path()));
-            std::fflush(stdout);
-        }
+        KeepFolderIfFailed(m_folder);
     }
 
     bool StartA()

@@ -3,6 +3,7 @@
 // out of B's speaker sink, and an echo-cancelled source the server offers is listed like any
 // other microphone.
 #include "ClientProcess.h"
+#include "KeptFolder.h"
 #include "PulseServer.h"
 #include "VoiceSignal.h"
 
@@ -74,6 +75,7 @@ protected:
         }
         m_pulseA.Stop();
         m_pulseB.Stop();
+        KeepFolderIfFailed(m_folder);
     }
 
     QTemporaryDir m_folder;

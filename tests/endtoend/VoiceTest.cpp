@@ -2,6 +2,7 @@
 // test input), B's speaker writes what it plays to a WAV file (the test output), both clients as
 // their own processes on the loopback server.
 #include "ClientProcess.h"
+#include "KeptFolder.h"
 #include "VoiceSignal.h"
 
 #include "modules/LoopbackServerProcess.h"
@@ -60,6 +61,7 @@ protected:
             client->KillChecked();
         }
         EXPECT_TRUE(m_server.Stop());
+        KeepFolderIfFailed(m_folder);
     }
 
     bool WaitForOutput(const std::function<bool(const std::vector<std::int16_t> &)> &done,
