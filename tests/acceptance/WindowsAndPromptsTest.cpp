@@ -138,6 +138,35 @@ TEST_F(WindowsAndPromptsTest, AServerThatDoesNotAnswerIsToldOnce)
     }
 }
 
+// The log-in window's settings button shows the server settings in front of it; the server
+// chosen there is the one the log-in asks, and when it does not answer the message's Reconnect
+// brings the settings back, with that server, for correcting.
+TEST_F(WindowsAndPromptsTest, TheServerSettingsChooseTheServerTheLogInAsks)
+{
+    m_clients.push_back(std::make_unique<UserClient>(QStringLiteral("user")));
+    UserClient &user = *m_clients.back();
+    ASSERT_TRUE(user.Start(m_folder.filePath(QStringLiteral("user")), m_server.Port()));
+    ASSERT_TRUE(user.WaitVisible(QStringLiteral("LoginWindow/UserName")));
+    const QString settings = QStringLiteral("CDlgNetSet");
+    const QString ownServer = settings + QStringLiteral("/#1026");
+    ASSERT_TRUE(user.Click(QStringLiteral("LoginWindow/#1005")));
+    ASSERT_TRUE(user.WaitVisible(settings));
+    ASSERT_TRUE(user.Click(settings + QStringLiteral("/\"Use my own server\"")));
+    ASSERT_TRUE(user.WaitVisible(ownServer));
+    ASSERT_TRUE(user.TypeInto(ownServer, QStringLiteral("127.0.0.2")));
+    ASSERT_TRUE(user.Click(settings + QStringLiteral("/#1")));      // OK
+    ASSERT_TRUE(user.WaitHidden(settings));
+
+    ASSERT_TRUE(user.TypeInto(QStringLiteral("LoginWindow/UserName"), QStringLiteral("user")));
+    ASSERT_TRUE(user.TypeInto(QStringLiteral("LoginWindow/Password"), QStringLiteral("user123")));
+    ASSERT_TRUE(user.Click(QStringLiteral("LoginWindow/Login")));
+    ASSERT_TRUE(user.WaitVisible(QStringLiteral("CDlgPopMsg")));
+    ASSERT_TRUE(user.Click(QStringLiteral("CDlgPopMsg/\"Reconnect\"")));
+    ASSERT_TRUE(user.WaitVisible(ownServer));
+    EXPECT_EQ(user.Look(ownServer).text, QStringLiteral("127.0.0.2"));
+    EXPECT_TRUE(user.Look(QStringLiteral("LoginWindow")).shown);
+}
+
 // The room has one title band, its own: a drag on it moves the window and a drag at its
 // right edge resizes it, both done by the window manager.
 TEST_F(WindowsAndPromptsTest, TheRoomIsMovedByItsBandAndResizedByItsCorner)
