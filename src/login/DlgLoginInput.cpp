@@ -278,7 +278,7 @@ LoginFields CDlgLoginInput::ReadFields() const
 
 QString CDlgLoginInput::ServerList() const
 {
-    CDlgNetSet *netSet = m_netSet ? m_netSet() : nullptr;
+    CDlgNetSet *netSet = NetSet();
     return netSet ? netSet->GetServerList() : QString();
 }
 
@@ -393,7 +393,7 @@ LRESULT CDlgLoginInput::OnLoginResult(WPARAM wParam, LPARAM)
         if (!error.isEmpty())
             QV_LOG_WARN("data server: %s", qUtf8Printable(error));
         if (m_showMessage(GetLangString(kTextServerUnreachable), 12, window()) == IDOK) {
-            if (CDlgNetSet *netSet = m_netSet ? m_netSet() : nullptr)
+            if (CDlgNetSet *netSet = NetSet())
                 netSet->ShowCentered();
         }
         return 1;

@@ -116,6 +116,8 @@ private:
 
     CDlgLogin *m_pOwner;
     IJoinConfEntry *m_pHandler = nullptr;
+    CDlgNetSet *NetSet() const { return m_netSet ? m_netSet() : nullptr; }
+
     NetSetSource m_netSet;
     CLoginSettings m_settings;
     CLoginWorker m_worker;

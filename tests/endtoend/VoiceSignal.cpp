@@ -138,11 +138,10 @@ double SumOfSquares(const std::vector<std::int16_t> &samples, std::size_t at, st
 Match BestMatchIn(const std::vector<std::int16_t> &input, const LoopedInput &looped,
                   const std::vector<std::int16_t> &output, std::size_t from, std::size_t count)
 {
-    // Coarse, in steps of 10 ms: the shift whose pitch track matches.
-    std::vector<std::int16_t> twice(input);
-    twice.insert(twice.end(), input.begin(), input.end());
+    // Coarse, in steps of 10 ms: the shift whose pitch track matches (the period's blocks,
+    // taken round).
     const std::vector<int> out = Crossings(output, from, count);
-    const std::vector<int> in = Crossings(twice, 0, twice.size());
+    const std::vector<int> in = Crossings(input, 0, kPeriod);
     const int blocks = kPeriod / (kRate / 100);
     const int fromBlock = int(from % kPeriod) / (kRate / 100);
     long bestDistance = -1;
