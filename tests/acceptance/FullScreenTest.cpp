@@ -46,35 +46,6 @@ protected:
             "the panel drawn on top");
     }
 
-    // The full-screen bar pulled out by the slide tab once it has gone up by itself with the
-    // pointer away from it (a bar that is sliding away takes no click where it was).
-    static bool BarOut(UserClient &user)
-    {
-        return user.Hover(QStringLiteral("VideoWindow"), 100)
-               && user.WaitHidden(QStringLiteral("FullScreenBar"))
-               && user.Click(QStringLiteral("SlideTab/ShowBar"))
-               && user.WaitVisible(QStringLiteral("FullScreenBar"));
-    }
-
-    // The full-screen bar out and staying out for the clicks that follow. A bar already out
-    // stays only while the pointer rests on it: it goes up by itself a while after it came
-    // out with the pointer away, and once on its way it goes all the way (a loaded machine can
-    // bring the test's click after that start). The pointer goes onto the button the test
-    // clicks next; a bar that has moved or gone meanwhile was on its way up and is pulled out
-    // again by the slide tab.
-    static bool BarStaysOut(UserClient &user, const QString &button)
-    {
-        const QString bar = QStringLiteral("FullScreenBar");
-        const UserClient::State before = user.Look(bar);
-        if (before.shown && user.Ask(QStringLiteral("move ") + button) == "done"
-            && user.Pause(UserClient::kHoverMs)) {
-            const UserClient::State after = user.Look(bar);
-            if (after.shown && after.at == before.at)
-                return true;
-        }
-        return BarOut(user);
-    }
-
     // Pixels of the red badge on a button's icon that the screen shows.
     static int BadgePixels(UserClient &user, const QString &selector)
     {

@@ -21,19 +21,24 @@ TEST_F(HoverClickTest, AClickAfterARestActsAndTheHintStaysOutOfTheWay)
         const char *button;
         const char *opens;      // what the click shows
         const char *closeClick; // how the user closes it again
+        bool slides;            // it goes up by itself, the pointer away (the full-screen bar)
     } cases[] = {
-        {"ControlBar/Settings", "\"System settings\"", "\"System settings\"/#1029"},
-        {"ControlBar/FullScreen", "FullScreenBar", "FullScreenBar/BarExit"},
+        {"ControlBar/Settings", "\"System settings\"", "\"System settings\"/#1029", false},
+        {"ControlBar/FullScreen", "FullScreenBar", "FullScreenBar/BarExit", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button);
         const QString button = QString::fromLatin1(c.button);
         const QString opens = QString::fromLatin1(c.opens);
+        const QString close = QString::fromLatin1(c.closeClick);
+        const auto closes = [&] {
+            return (!c.slides || BarStaysOut(user, close)) && user.Click(close)
+                   && user.WaitHidden(opens);
+        };
         // Move, rest 300 ms, click.
         ASSERT_TRUE(user.Click(button));
         ASSERT_TRUE(user.WaitVisible(opens));
-        ASSERT_TRUE(user.Click(QString::fromLatin1(c.closeClick)));
-        ASSERT_TRUE(user.WaitHidden(opens));
+        ASSERT_TRUE(closes());
 
         // A long rest shows the hint, beside the button and off the pointer.
         ASSERT_TRUE(user.Hover(button, 1500));
@@ -46,7 +51,6 @@ TEST_F(HoverClickTest, AClickAfterARestActsAndTheHintStaysOutOfTheWay)
         ASSERT_TRUE(user.ClickHere());
         EXPECT_TRUE(user.WaitVisible(opens));
         EXPECT_TRUE(user.WaitHidden(kHint));
-        ASSERT_TRUE(user.Click(QString::fromLatin1(c.closeClick)));
-        ASSERT_TRUE(user.WaitHidden(opens));
+        ASSERT_TRUE(closes());
     }
 }

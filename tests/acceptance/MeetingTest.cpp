@@ -92,6 +92,27 @@ bool MeetingTest::WaitVideoIn(UserClient &client, const QString &window)
         "video window showing someone");
 }
 
+bool MeetingTest::BarOut(UserClient &user, const QString &away)
+{
+    return (away.isEmpty() || user.Hover(away, 100))
+           && user.WaitHidden(QStringLiteral("FullScreenBar"))
+           && user.Click(QStringLiteral("SlideTab/ShowBar"))
+           && user.WaitVisible(QStringLiteral("FullScreenBar"));
+}
+
+bool MeetingTest::BarStaysOut(UserClient &user, const QString &button, const QString &away)
+{
+    const QString bar = QStringLiteral("FullScreenBar");
+    const UserClient::State before = user.Look(bar);
+    if (before.shown && user.Ask(QStringLiteral("move ") + button) == "done"
+        && user.Pause(UserClient::kHoverMs)) {
+        const UserClient::State after = user.Look(bar);
+        if (after.shown && after.at == before.at)
+            return true;
+    }
+    return BarOut(user, away);
+}
+
 bool MeetingTest::OneColour(const QImage &picture)
 {
     if (picture.isNull())

@@ -53,6 +53,19 @@ protected:
     static bool WaitVideoIn(UserClient &client,
                             const QString &window = QStringLiteral("VideoWindow"));
 
+    // The full-screen bar (the room's in full screen, the presenter's while he shares his
+    // screen) pulled out by the slide tab once it has gone up by itself with the pointer away
+    // from it: on `away` when named (the pointer already elsewhere otherwise). A bar that is
+    // sliding away takes no click where it was.
+    static bool BarOut(UserClient &user, const QString &away = QStringLiteral("VideoWindow"));
+    // The full-screen bar out and staying out for the click on `button` that follows. A bar
+    // already out stays only while the pointer rests on it: it goes up by itself a while after
+    // it came out with the pointer away, and once on its way it goes all the way (a loaded
+    // machine can bring the test's click after that start). The pointer goes onto the button;
+    // a bar that has moved or gone meanwhile was on its way up and is pulled out again.
+    static bool BarStaysOut(UserClient &user, const QString &button,
+                            const QString &away = QStringLiteral("VideoWindow"));
+
     // The widget has a place on the screen (the room gives its views an empty one while they
     // show nothing).
     static bool Placed(const UserClient::State &s) { return s.shown && !s.at.isEmpty(); }

@@ -93,6 +93,9 @@ TEST_F(PresenterShareTest, ThePresenterSharesHisScreenAndStopsItFromTheFullScree
     EXPECT_TRUE(m_chair->WaitState(view, Placed, "the shared screen in the chair's room"));
     EXPECT_TRUE(m_chair->WaitVisible(QStringLiteral("FullScreenBar")));
 
+    // The bar goes up by itself while the chair's room is looked at; the room is not shown to
+    // move the pointer away to, and the pointer is already away from the bar.
+    ASSERT_TRUE(BarStaysOut(*m_user, QStringLiteral("\"Stop sharing\""), QString()));
     ASSERT_TRUE(m_user->Click(QStringLiteral("\"Stop sharing\"")));
     EXPECT_TRUE(m_user->WaitVisible(QStringLiteral("RoomWindow")));
     EXPECT_TRUE(m_user->WaitHidden(QStringLiteral("\"Stop sharing\"")));

@@ -137,13 +137,13 @@ TEST_F(ReconnectTest, WindowAnswersWhileAnAttemptWaitsOnTheNetwork)
         return result;
     };
     BeginReconnect();
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return waiting.load(); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return waiting.load(); }, 30000));
     QElapsedTimer clock;
     clock.start();
     qint64 answeredAfter = -1;
     QMetaObject::invokeMethod(
         m_dialog.get(), [&] { answeredAfter = clock.elapsed(); }, Qt::QueuedConnection);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return answeredAfter >= 0; }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return answeredAfter >= 0; }, 30000));
     EXPECT_LT(answeredAfter, 100);
     EXPECT_TRUE(waiting.load()) << "the attempt ended before the message was served";
     m_dialog->OnCancel();

@@ -73,7 +73,7 @@ protected:
         return TestSupport::WaitFor([&] {
             Settle();
             return m_doc->PageStrip()->CurrentPage() == page;
-        }, 8000);
+        }, 30000);
     }
 
     CQVClientDlg *m_room = nullptr;

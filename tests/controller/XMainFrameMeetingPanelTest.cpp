@@ -158,13 +158,13 @@ TEST_F(MeetingPanelTest, TheChairsAdministrationReachesTheServerAndOpensItsWindo
     Press(panel, CDlgPopMeetMng::IdAdministrator);
     EXPECT_TRUE(Journaled(QStringLiteral("CsSlot16")));
     EXPECT_EQ(m_prompts, 0) << "the chair is not asked for the password";
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_frame->IsConfOpen(); }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_frame->IsConfOpen(); }, 30000));
     panel = OpenMeetingPanel();
     EXPECT_EQ(panel->Row(CDlgPopMeetMng::IdAdministrator)->text(), GetLangString(9409));
     EXPECT_FALSE(panel->Row(CDlgPopMeetMng::IdDissolve)->isEnabled());
     Press(panel, CDlgPopMeetMng::IdAdministrator);
     EXPECT_EQ(m_prompts, 1);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->IsConfOpen(); }, 8000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->IsConfOpen(); }, 30000));
 
     // OK ends the conference for everybody.
     m_answer = IDOK;

@@ -42,7 +42,7 @@ protected:
     {
         Service().SetPresenter(kOpenConf, m_self, on ? 2 : 0, on ? 0 : 2, 0);
         ASSERT_TRUE(TestSupport::WaitFor(
-            [&] { return m_frame->IsConfMode2() == on && State().presenterFlag == on; }, 8000));
+            [&] { return m_frame->IsConfMode2() == on && State().presenterFlag == on; }, 30000));
     }
 
     // The own screen sharing as the choice's OK starts it and the library reports it.

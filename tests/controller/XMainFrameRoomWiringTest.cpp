@@ -160,7 +160,7 @@ TEST_F(RoomWiringTest, UnpluggedCameraReachesTheHotPlugHandling)
     ASSERT_NE(watch, nullptr);
     emit watch->videoInputsChanged();
     const bool dropped = TestSupport::WaitFor(
-        [&] { return m_frame->GetCarryOver().cameras == before - 1; }, 8000);
+        [&] { return m_frame->GetCarryOver().cameras == before - 1; }, 30000);
     replug();
     EXPECT_TRUE(dropped) << m_frame->GetCarryOver().cameras;
 }

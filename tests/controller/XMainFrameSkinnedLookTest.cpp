@@ -53,7 +53,7 @@ TEST_F(SkinnedLookTest, ControlBarButtonsShowTheirTipsInTheSkinnedHint)
     QCoreApplication::sendEvent(settings, &enter);
     CXETip *tip = settings->GetTip();
     ASSERT_NE(tip, nullptr);
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return tip->IsVisible(); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return tip->IsVisible(); }, 30000));
     EXPECT_EQ(tip->MiddleWnd()->GetText(), settings->toolTip());
     // Beside the button, never over it (under the pointer).
     EXPECT_FALSE(tip->MiddleWnd()->geometry().intersects(

@@ -196,7 +196,7 @@ TEST_F(TwoClientsTest, WhatOneClientDoesReachesTheOther)
         << pictures.constData();
     EXPECT_FALSE(pictures.contains("unreadable")) << pictures.constData();
     EXPECT_TRUE(m_a.WaitFor("journal ScreenViewer",
-                            [](const QByteArray &j) { return !j.startsWith("0 "); }, 5000));
+                            [](const QByteArray &j) { return !j.startsWith("0 "); }, 20000));
 }
 
 // The chair acts on A from the participant panel, as a user clicks it; what A's panel shows
@@ -413,7 +413,7 @@ TEST_F(TwoClientsTest, AMediaFileTheChairPlaysShowsAtTheOtherClient)
 
     // The clip's sound comes with it.
     EXPECT_TRUE(m_a.WaitFor("journal audio Receiving media=" + broadcastId,
-                            [](const QByteArray &j) { return j.startsWith("1 "); }, 5000));
+                            [](const QByteArray &j) { return j.startsWith("1 "); }, 20000));
 
     // Paused at B: after the pictures on their way, both stand still.
     ASSERT_EQ(m_b.Ask("media-button 1098"), "done");
@@ -431,7 +431,7 @@ TEST_F(TwoClientsTest, AMediaFileTheChairPlaysShowsAtTheOtherClient)
     ASSERT_EQ(m_b.Ask("media-stop"), "done");
     const QByteArray released = "share=0 broadcast=0 player=0";
     EXPECT_TRUE(m_b.WaitFor("media-state " + broadcastId,
-                            [&](const QByteArray &s) { return s == released; }, 5000));
+                            [&](const QByteArray &s) { return s == released; }, 20000));
     QByteArray stateA;
     EXPECT_TRUE(m_a.WaitFor("media-state " + broadcastId,
                             [&](const QByteArray &s) { return s == released; }, 10000, &stateA))

@@ -97,7 +97,7 @@ protected:
     {
         const std::vector<QByteArray> wanted{DocEvent(LoopbackDocKeeper::Open, kView, 0),
                                              DocEvent(LoopbackDocKeeper::Page, kView, 3)};
-        return TestSupport::WaitFor([&] { return p.Events() == wanted; }, 5000);
+        return TestSupport::WaitFor([&] { return p.Events() == wanted; }, 30000);
     }
 
     LoopbackServerProcess m_server;

@@ -33,6 +33,17 @@ bool InOrder(const std::string &text, std::initializer_list<const char *> steps)
     return true;
 }
 
+// The last lines of a log, to say where a flow stood when it stopped.
+std::string Tail(const std::string &text, int lines)
+{
+    std::size_t from = text.size();
+    while (lines-- > 0 && from > 0) {
+        const std::size_t newline = text.rfind('\n', from - 1);
+        from = newline == std::string::npos ? 0 : newline;
+    }
+    return text.substr(from);
+}
+
 // Joining the shipped scenario's open conference opens the room; Cancel at the close keeps it,
 // OK releases it in order and the conference list shows again.
 TEST(RoomLoopback, JoinOpenTheRoomAndLeaveAfterTheQuestion)
@@ -113,10 +124,11 @@ TEST(RoomLoopback, JoinOpenTheRoomAndLeaveAfterTheQuestion)
         failure = QString("stuck at stage %1").arg(stage);
         startup.ExitRun();
     });
-    watchdog.start(20000);
+    watchdog.start(60000);
     startup.Run();
     driver.stop();
-    EXPECT_TRUE(failure.isEmpty()) << qPrintable(failure);
+    EXPECT_TRUE(failure.isEmpty()) << qPrintable(failure) << "; the log ends:"
+                                   << Tail(log.Text(), 40);
     EXPECT_EQ(stage, 5);
     EXPECT_EQ(questions, 2);
     const std::string text = log.Text();

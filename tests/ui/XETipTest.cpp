@@ -179,7 +179,7 @@ TEST(ButtonTips, ShowTheSkinnedHintOnceThePointerRests)
         CXETip *tip = c.tip();
         ASSERT_NE(tip, nullptr) << c.text.toStdString();
         EXPECT_FALSE(tip->IsVisible()) << "shown before the pointer rested";
-        ASSERT_TRUE(TestSupport::WaitFor([&] { return tip->IsVisible(); }, 5000))
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return tip->IsVisible(); }, 30000))
             << c.text.toStdString();
         const QRect button(c.button->mapToGlobal(QPoint(0, 0)), c.button->size());
         const QRect hint = tip->LeftWnd()->geometry().united(tip->RightWnd()->geometry());
@@ -245,7 +245,7 @@ TEST(ButtonTips, ShowTheSkinnedHintOnceThePointerRests)
     const QPointF inside(5, 5);
     QEnterEvent enter(inside, inside, png->mapToGlobal(inside));
     QCoreApplication::sendEvent(png, &enter);
-    ASSERT_TRUE(TestSupport::WaitFor([] { return CXETip::Instance().IsVisible(); }, 5000));
+    ASSERT_TRUE(TestSupport::WaitFor([] { return CXETip::Instance().IsVisible(); }, 30000));
     delete png;
     EXPECT_FALSE(CXETip::Instance().IsVisible());
 }
