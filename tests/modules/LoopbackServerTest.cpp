@@ -31,8 +31,10 @@
 #include <QHash>
 #include <QRect>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -1044,6 +1046,17 @@ TEST_F(LoopbackServerClientsTest, AReceivedStreamThatChangesSizeShowsNoStaleOrTo
         ASSERT_EQ(receiver->Render(idA, 0, 0, reinterpret_cast<HWND>(0x52), 0x0401), 1);
         IVideoRenderer *player = receiver->GetPlayer(idA);
         ASSERT_NE(player, nullptr);
+        // The sender's frames as they reach this process, and what the server says meanwhile
+        // (a connection it closed): a wait that times out tells whether the frames stopped
+        // coming or stopped being shown.
+        std::atomic<int> framesIn{0};
+        const int token = Service().Media().Listen(
+            idA, [&](const LoopbackWire::MediaHeader &header, const QByteArray &) {
+                if (header.kind == LoopbackWire::MediaH264)
+                    ++framesIn;
+            });
+        const auto stopCounting = qScopeGuard([&] { Service().Media().Remove(token); });
+        const qsizetype logBefore = s_server->Log().size();
 
         // Waits until the latest picture is one of the sender's `sent` (the player's snapshot
         // keeps the picture's own size), then for `count` more pictures shown at `size`; when
@@ -1062,6 +1075,7 @@ TEST_F(LoopbackServerClientsTest, AReceivedStreamThatChangesSizeShowsNoStaleOrTo
                 },
                 30000);
             const std::size_t from = sink.ShownOf(idA).size();
+            const int framesBefore = framesIn.load();
             std::map<std::pair<int, int>, std::size_t> sizes;     // of the pictures since
             const bool shown = received && TestSupport::WaitFor(
                 [&] {
@@ -1080,7 +1094,10 @@ TEST_F(LoopbackServerClientsTest, AReceivedStreamThatChangesSizeShowsNoStaleOrTo
                 failure << "; shown since:";
                 for (const auto &[wh, n] : sizes)
                     failure << " " << n << " at " << wh.first << "x" << wh.second;
+                failure << "; frames received meanwhile: " << framesIn.load() - framesBefore;
             }
+            failure << "; the server's log since the test began:\n"
+                    << s_server->Log().mid(logBefore).constData();
             return failure;
         };
         struct Step
