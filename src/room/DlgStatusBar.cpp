@@ -504,7 +504,10 @@ void CDlgStatusBar::PollAudio()
     // the running recording's time.
     UpdateIcons();
     UpdateRecordCaption();
-    update();
+    // Only the meters and arcs: the whole bar repainted its buttons and captions five times a
+    // second.
+    for (StatusBarAudio::Device device : {StatusBarAudio::Mic, StatusBarAudio::Speaker})
+        update(MeterArea(device));
 }
 
 void CDlgStatusBar::OpenVolumePopup(int buttonId)
@@ -869,19 +872,39 @@ void CDlgStatusBar::Layout()
                           <= m_pStatus->width());
 }
 
+QRect CDlgStatusBar::MeterRect(StatusBarAudio::Device device) const
+{
+    const QWidget *button = device == StatusBarAudio::Mic ? m_pMic : m_pSpeaker;
+    // A button that went into the more menu takes its meter with it.
+    if (!button || !button->isVisibleTo(this))
+        return QRect();
+    const QRect b = button->geometry();
+    return QRect(b.right() + Scaled(3), b.top() + Scaled(2), Scaled(5), b.height() - Scaled(4));
+}
+
+QRect CDlgStatusBar::MeterArea(StatusBarAudio::Device device) const
+{
+    const QRect meter = MeterRect(device);
+    if (meter.isNull())
+        return QRect();
+    // The arcs are the right quarters of circles around a point right of the meter, at the
+    // button's middle; the pen is a scaled pixel wide, and antialiasing reaches one more.
+    const QRect b = (device == StatusBarAudio::Mic ? m_pMic : m_pSpeaker)->geometry();
+    const int reach = Scaled(3 + 3 * StatusBarAudio::kLastPhase) + std::max(1, Scaled(1)) + 1;
+    const QPoint c(meter.right() + Scaled(2), b.center().y());
+    return meter.united(QRect(c.x(), c.y() - reach, reach + 1, 2 * reach + 1));
+}
+
 void CDlgStatusBar::PaintBackground(QPainter &painter)
 {
     CRoomPanel::PaintBackground(painter);
     // Beside each mute button: the phase arcs (0..2) and the level meter.
     painter.setRenderHint(QPainter::Antialiasing);
     for (StatusBarAudio::Device device : {StatusBarAudio::Mic, StatusBarAudio::Speaker}) {
-        const QWidget *button = device == StatusBarAudio::Mic ? m_pMic : m_pSpeaker;
-        // A button that went into the more menu takes its meter with it.
-        if (!button || !button->isVisibleTo(this))
+        const QRect meter = MeterRect(device);
+        if (meter.isNull())
             continue;
-        const QRect b = button->geometry();
-        const QRect meter(b.right() + Scaled(3), b.top() + Scaled(2), Scaled(5),
-                          b.height() - Scaled(4));
+        const QRect b = (device == StatusBarAudio::Mic ? m_pMic : m_pSpeaker)->geometry();
         painter.fillRect(meter, QColor(0xDD, 0xDF, 0xE3));
         const bool muted = m_audio.IsMuted(device);
         const int level = muted && device == StatusBarAudio::Mic ? 0 : m_audio.Level(device);

@@ -148,6 +148,10 @@ private:
     LRESULT OnVolumePos(WPARAM wParam, LPARAM lParam);
     uint32_t Now() const;
     QRect ButtonRectGlobal(const QWidget *button) const;
+    // The level meter beside a device's button, and with its phase arcs (null: the button is
+    // in the more menu).
+    QRect MeterRect(StatusBarAudio::Device device) const;
+    QRect MeterArea(StatusBarAudio::Device device) const;
     // Each button's icon for its state.
     void UpdateIcons();
     void UpdateRecordCaption();

@@ -26,7 +26,7 @@ int StatusBarAudio::NextPhase(int phase, int scaledLevel)
 {
     if (scaledLevel <= 0)
         return 0;
-    return phase >= 2 ? 0 : phase + 1;
+    return phase >= kLastPhase ? 0 : phase + 1;
 }
 
 int32_t StatusBarAudio::Read(uint32_t option) const

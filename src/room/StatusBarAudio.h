@@ -29,6 +29,7 @@ public:
     // A level of the engine as the meter shows it: 120 %, at most 100.
     static int ScaleLevel(int level);
     // The next animation phase: 0, 1, 2, 0 ...; a silent device goes back to 0.
+    static constexpr int kLastPhase = 2;
     static int NextPhase(int phase, int scaledLevel);
 
     // Takes the engine (null: none) and reads both volumes. Both devices are unmuted, so that

@@ -5,7 +5,9 @@
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/DisplayScale.h"
+#include "interfaces/IAudioEngine.h"
 #include "room/DlgStatusBar.h"
+#include "support/FakeMediaLibrary.h"
 #include "support/PictureCheck.h"
 #include "ui/ButtonCheck.h"
 #include "ui/DlgPopSwitch.h"
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -212,6 +215,60 @@ TEST_P(StatusBarLook, LocalRecordingShowsARedMarkAndItsTime)
     panel->click();
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(m_recording);
+}
+
+// The poll repaints only what the meters and their arcs draw: what the screen shows of the bar
+// is what a whole repaint draws, for silence and for both devices loud (the arcs at each of
+// their phases), and the loud bar differs from the silent one beside both buttons.
+TEST_P(StatusBarLook, TheScreenShowsTheMetersEachPollDraws)
+{
+    Narrow(Scaled(1600));
+    // The test polls, so that each poll's phase is known.
+    m_bar->KillTimer(CDlgStatusBar::TimerAudioPoll);
+    FakeMedia::Audio engine;
+    m_bar->SetAudioControl(&engine);
+    const auto shown = [&] {
+        EXPECT_TRUE(TestSupport::WaitSettled(m_window.get()));
+        const QImage screen =
+            m_window->screen()->grabWindow(m_window->winId()).toImage().convertToFormat(
+                QImage::Format_RGB32);
+        const QRect bar(m_bar->mapTo(m_window.get(), QPoint(0, 0)) * screen.devicePixelRatio(),
+                        m_bar->size() * screen.devicePixelRatio());
+        return screen.copy(bar);
+    };
+    // Where the screen differs from a whole repaint (empty: nowhere).
+    const auto stale = [&](const QImage &screen) {
+        const QImage drawn = m_bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QRect where;
+        for (int y = 0; y < std::min(screen.height(), drawn.height()); ++y) {
+            for (int x = 0; x < std::min(screen.width(), drawn.width()); ++x) {
+                if (screen.pixel(x, y) != drawn.pixel(x, y))
+                    where |= QRect(x, y, 1, 1);
+            }
+        }
+        return where;
+    };
+    m_bar->PollAudio();
+    const QImage silent = shown();
+    const QRect staleWhenSilent = stale(silent);
+    EXPECT_TRUE(staleWhenSilent.isEmpty()) << Picture::Describe(staleWhenSilent).toStdString();
+    engine.values[IAudioEngine::OptionMicLevel] = 100;
+    engine.values[IAudioEngine::OptionSpeakerLevel] = 100;
+    QImage loud;
+    for (int phase = 1; phase <= StatusBarAudio::kLastPhase + 1; ++phase) {
+        SCOPED_TRACE(phase);
+        m_bar->PollAudio();
+        loud = shown();
+        const QRect staleWhenLoud = stale(loud);
+        EXPECT_TRUE(staleWhenLoud.isEmpty()) << Picture::Describe(staleWhenLoud).toStdString();
+    }
+    for (CDlgStatusBar::ControlId id : {CDlgStatusBar::IdMic, CDlgStatusBar::IdSpeaker}) {
+        const QRect button = Button(id)->geometry();
+        const QRect beside(QPoint(button.right() + 1, button.top()) * silent.devicePixelRatio(),
+                           QSize(Scaled(16), button.height()) * silent.devicePixelRatio());
+        EXPECT_NE(silent.copy(beside), loud.copy(beside)) << id;
+    }
+    m_bar->SetAudioControl(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, StatusBarLook, ::testing::Values(1.0, 2.0));
