@@ -113,11 +113,11 @@ private:
     // Fills the remembered passwords once the secret store has answered.
     void ReadSecrets(bool reserve);
     void SaveSettings();
+    // The server settings window, made when first asked for (null: none given).
+    CDlgNetSet *NetSet() const { return m_netSet ? m_netSet() : nullptr; }
 
     CDlgLogin *m_pOwner;
     IJoinConfEntry *m_pHandler = nullptr;
-    CDlgNetSet *NetSet() const { return m_netSet ? m_netSet() : nullptr; }
-
     NetSetSource m_netSet;
     CLoginSettings m_settings;
     CLoginWorker m_worker;

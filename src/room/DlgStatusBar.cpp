@@ -478,7 +478,7 @@ void CDlgStatusBar::SetAudioControl(IAudioEngine *engine)
 void CDlgStatusBar::ShowMuteButton(StatusBarAudio::Device device)
 {
     const bool muted = m_audio.IsMuted(device);
-    CQvPngButton *button = device == StatusBarAudio::Mic ? m_pMic : m_pSpeaker;
+    CQvPngButton *button = AudioButton(device);
     button->SetCheck(muted ? 1 : 0);
     if (device == StatusBarAudio::Mic)
         button->SetWindowText(GetLangString(muted ? 2713 : 2710));
@@ -513,7 +513,7 @@ void CDlgStatusBar::PollAudio()
 void CDlgStatusBar::OpenVolumePopup(int buttonId)
 {
     const StatusBarAudio::Device device = DeviceOf(buttonId);
-    QWidget *button = device == StatusBarAudio::Mic ? m_pMic : m_pSpeaker;
+    QWidget *button = AudioButton(device);
     m_pVolume[device]->SetPos(100 - m_audio.RefreshVolume(device));
     const QRect r = ButtonRectGlobal(button);
     const int centre = r.left() + r.width() / 2;
@@ -541,7 +541,7 @@ bool CDlgStatusBar::IsVolumePopupOpen(int buttonId) const
 
 void CDlgStatusBar::ClosePopupIfLeft(StatusBarAudio::Device device)
 {
-    QWidget *button = device == StatusBarAudio::Mic ? m_pMic : m_pSpeaker;
+    QWidget *button = AudioButton(device);
     const QRect b = ButtonRectGlobal(button);
     const QRect frame = m_pFrame[device]->geometry();
     const QRect strip(b.left(), frame.bottom(), b.width(), b.top() - frame.bottom() + 1);
@@ -872,9 +872,14 @@ void CDlgStatusBar::Layout()
                           <= m_pStatus->width());
 }
 
+CQvPngButton *CDlgStatusBar::AudioButton(StatusBarAudio::Device device) const
+{
+    return device == StatusBarAudio::Mic ? m_pMic : m_pSpeaker;
+}
+
 QRect CDlgStatusBar::MeterRect(StatusBarAudio::Device device) const
 {
-    const QWidget *button = device == StatusBarAudio::Mic ? m_pMic : m_pSpeaker;
+    const QWidget *button = AudioButton(device);
     // A button that went into the more menu takes its meter with it.
     if (!button || !button->isVisibleTo(this))
         return QRect();
@@ -882,16 +887,20 @@ QRect CDlgStatusBar::MeterRect(StatusBarAudio::Device device) const
     return QRect(b.right() + Scaled(3), b.top() + Scaled(2), Scaled(5), b.height() - Scaled(4));
 }
 
+QPoint CDlgStatusBar::ArcCentre(StatusBarAudio::Device device, const QRect &meter) const
+{
+    return QPoint(meter.right() + Scaled(2), AudioButton(device)->geometry().center().y());
+}
+
 QRect CDlgStatusBar::MeterArea(StatusBarAudio::Device device) const
 {
     const QRect meter = MeterRect(device);
     if (meter.isNull())
         return QRect();
-    // The arcs are the right quarters of circles around a point right of the meter, at the
-    // button's middle; the pen is a scaled pixel wide, and antialiasing reaches one more.
-    const QRect b = (device == StatusBarAudio::Mic ? m_pMic : m_pSpeaker)->geometry();
+    // The arcs are the right quarters of circles around their centre; the pen is a scaled
+    // pixel wide, and antialiasing reaches one more.
     const int reach = Scaled(3 + 3 * StatusBarAudio::kLastPhase) + std::max(1, Scaled(1)) + 1;
-    const QPoint c(meter.right() + Scaled(2), b.center().y());
+    const QPoint c = ArcCentre(device, meter);
     return meter.united(QRect(c.x(), c.y() - reach, reach + 1, 2 * reach + 1));
 }
 
@@ -904,7 +913,6 @@ void CDlgStatusBar::PaintBackground(QPainter &painter)
         const QRect meter = MeterRect(device);
         if (meter.isNull())
             continue;
-        const QRect b = (device == StatusBarAudio::Mic ? m_pMic : m_pSpeaker)->geometry();
         painter.fillRect(meter, QColor(0xDD, 0xDF, 0xE3));
         const bool muted = m_audio.IsMuted(device);
         const int level = muted && device == StatusBarAudio::Mic ? 0 : m_audio.Level(device);
@@ -913,9 +921,9 @@ void CDlgStatusBar::PaintBackground(QPainter &painter)
                          QColor(0x33, 0x85, 0xED));
         const int phase = m_audio.Phase(device);
         painter.setPen(QPen(QColor(0x33, 0x85, 0xED), std::max(1, Scaled(1))));
+        const QPoint c = ArcCentre(device, meter);
         for (int arc = 0; arc < phase + 1 && !(muted && device == StatusBarAudio::Mic); ++arc) {
             const int r = Scaled(3 + 3 * arc);
-            const QPoint c(meter.right() + Scaled(2), b.center().y());
             painter.drawArc(QRect(c.x() - r, c.y() - r, 2 * r, 2 * r), -45 * 16, 90 * 16);
         }
     }

@@ -148,10 +148,13 @@ private:
     LRESULT OnVolumePos(WPARAM wParam, LPARAM lParam);
     uint32_t Now() const;
     QRect ButtonRectGlobal(const QWidget *button) const;
+    // The mute button of a device.
+    CQvPngButton *AudioButton(StatusBarAudio::Device device) const;
     // The level meter beside a device's button, and with its phase arcs (null: the button is
-    // in the more menu).
+    // in the more menu); the arcs' centre, right of the meter at the button's middle.
     QRect MeterRect(StatusBarAudio::Device device) const;
     QRect MeterArea(StatusBarAudio::Device device) const;
+    QPoint ArcCentre(StatusBarAudio::Device device, const QRect &meter) const;
     // Each button's icon for its state.
     void UpdateIcons();
     void UpdateRecordCaption();
