@@ -54,9 +54,9 @@ struct Params
 {
     unsigned kind = 0;
     unsigned countdown = 0;
-    QString okCaption;
-    QString cancelCaption;
-    QString extraText;
+    QString okCaption{};
+    QString cancelCaption{};
+    QString extraText{};
     int languageIndex = 0;
 };
 

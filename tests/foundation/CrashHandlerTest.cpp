@@ -28,13 +28,16 @@ QString SharedDataDir(bool clear)
     return dir;
 }
 
-// Calls itself until the thread's stack is used up.
+// Calls itself until the thread's stack is used up: the recursion without end is the point.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winfinite-recursion"
 __attribute__((noinline)) int Recurse(int depth)
 {
     volatile char frame[512];
     frame[0] = char(depth);
     return Recurse(depth + 1) + frame[0];
 }
+#pragma GCC diagnostic pop
 
 // Crashes in the ways the handler covers. Noinline keeps the function in the backtrace.
 // Signal 0 overflows the stack.
