@@ -21,6 +21,7 @@
 #include "media/XMediaManager.h"
 #include "room/QVClientDlg.h"
 #include "ui/DlgPopMsg.h"
+#include "ui/EditXP.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -51,8 +52,10 @@ int ZAROdererUve::Run(const QStringList &arguments)
 
 bool ZAROdererUve::InitInstance(const QStringList &arguments)
 {
-    // The log-in window's first text waits for the fonts: they are read meanwhile.
-    m_fontsAhead = PrepareFontsAhead(kDefaultFontFace.toString());
+    // The log-in window's first text waits for the fonts: they are read meanwhile, the
+    // program's face and its edit boxes' cues.
+    const QString face = kDefaultFontFace.toString();
+    m_fontsAhead = PrepareFontsAhead({{face}, CEditXP::CueFamilies(face)});
     CConfigManger &config = CConfigManger::Instance();
     if (!config.GetDataDirError().isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(config.GetDataDirError()));

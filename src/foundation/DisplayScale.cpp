@@ -32,13 +32,16 @@ void InitDefaultFonts(const QString &face)
     g_fontLarge.setPixelSize(Scaled(14));
 }
 
-std::jthread PrepareFontsAhead(const QString &face)
+std::jthread PrepareFontsAhead(QList<QStringList> fonts)
 {
-    return std::jthread([face] {
-        QFont font(face);
-        font.setPixelSize(kBaseFontSize);
-        // Han, Latin and common characters: the scripts of the program's texts, each of
-        // which has stand-ins of its own.
-        QFontMetrics(font).horizontalAdvance(QStringLiteral("视频会议 Video 0123"));
+    return std::jthread([fonts = std::move(fonts)] {
+        for (const QStringList &families : fonts) {
+            QFont font;
+            font.setFamilies(families);
+            font.setPixelSize(kBaseFontSize);
+            // Han, Latin and common characters: the scripts of the program's texts, each of
+            // which has stand-ins of its own.
+            QFontMetrics(font).horizontalAdvance(QStringLiteral("视频会议 Video 0123"));
+        }
     });
 }

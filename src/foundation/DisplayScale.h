@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include <thread>
 
@@ -29,8 +30,9 @@ inline int Scaled(int px)
 // (fontconfig falls back when the face is not installed).
 void InitDefaultFonts(const QString &face);
 
-// Reads the system's fonts and finds those that stand in for the face where it is not installed
-// (fontconfig's search, several milliseconds) on a thread of its own, so that the first text a
-// window lays out finds them known. The thread ends by itself once done; the one returned is
-// joined when it is destroyed.
-std::jthread PrepareFontsAhead(const QString &face);
+// Reads the system's fonts and finds those that stand in for each font's families where they are
+// not installed (fontconfig's search, several milliseconds a font) on a thread of its own, so that
+// the first text a window lays out finds them known. Each entry is one font's families, the
+// preferred first. The thread ends by itself once done; the one returned is joined when it is
+// destroyed.
+std::jthread PrepareFontsAhead(QList<QStringList> fonts);

@@ -81,7 +81,7 @@ void CEditXP::paintEvent(QPaintEvent *event)
 
     if (IsCueShown()) {
         QFont cueFont = font();
-        cueFont.setFamilies({QStringLiteral("宋体"), font().family()});
+        cueFont.setFamilies(CueFamilies(font().family()));
         painter.setFont(cueFont);
         painter.setPen(QColor(0x99, 0x99, 0x99));
         const QRect area = rect().adjusted(Scaled(2) + textMargins().left(), 0, -Scaled(2), 0);
@@ -89,10 +89,15 @@ void CEditXP::paintEvent(QPaintEvent *event)
     }
 }
 
+QStringList CEditXP::CueFamilies(const QString &face)
+{
+    return {QStringLiteral("宋体"), face};
+}
+
 QString CEditXP::ShownCue() const
 {
     QFont cueFont = font();
-    cueFont.setFamilies({QStringLiteral("宋体"), font().family()});
+    cueFont.setFamilies(CueFamilies(font().family()));
     const QRect area = rect().adjusted(Scaled(2) + textMargins().left(), 0, -Scaled(2), 0);
     return QFontMetrics(cueFont).elidedText(m_strCue, Qt::ElideRight, area.width());
 }

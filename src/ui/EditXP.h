@@ -16,6 +16,8 @@ public:
     QString GetCueText() const { return m_strCue; }
     // The cue as it is drawn: elided when it does not fit.
     QString ShownCue() const;
+    // The cue's font families for an edit box in the given face: the cue's own face first.
+    static QStringList CueFamilies(const QString &face);
     void SetCopyOnly(BYTE copyOnly);
     bool IsCopyOnly() const { return m_bCopyOnly; }
     // 0 means the shadow colour.
