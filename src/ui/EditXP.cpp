@@ -80,12 +80,10 @@ void CEditXP::paintEvent(QPaintEvent *event)
     painter.drawRect(outer.adjusted(1, 1, -1, -1));
 
     if (IsCueShown()) {
-        QFont cueFont = font();
-        cueFont.setFamilies(CueFamilies(font().family()));
-        painter.setFont(cueFont);
+        painter.setFont(CueFont());
         painter.setPen(QColor(0x99, 0x99, 0x99));
-        const QRect area = rect().adjusted(Scaled(2) + textMargins().left(), 0, -Scaled(2), 0);
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ShownCue());
+        painter.drawText(CueArea(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         ShownCue());
     }
 }
 
@@ -94,12 +92,21 @@ QStringList CEditXP::CueFamilies(const QString &face)
     return {QStringLiteral("宋体"), face};
 }
 
-QString CEditXP::ShownCue() const
+QFont CEditXP::CueFont() const
 {
     QFont cueFont = font();
     cueFont.setFamilies(CueFamilies(font().family()));
-    const QRect area = rect().adjusted(Scaled(2) + textMargins().left(), 0, -Scaled(2), 0);
-    return QFontMetrics(cueFont).elidedText(m_strCue, Qt::ElideRight, area.width());
+    return cueFont;
+}
+
+QRect CEditXP::CueArea() const
+{
+    return rect().adjusted(Scaled(2) + textMargins().left(), 0, -Scaled(2), 0);
+}
+
+QString CEditXP::ShownCue() const
+{
+    return QFontMetrics(CueFont()).elidedText(m_strCue, Qt::ElideRight, CueArea().width());
 }
 
 void CEditXP::keyPressEvent(QKeyEvent *event)

@@ -43,6 +43,9 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    QFont CueFont() const;
+    QRect CueArea() const;
+
     bool m_bHover = false;
     COLORREF m_clrBorder = 0;
     bool m_bFrameAndCue = true;
