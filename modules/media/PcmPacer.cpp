@@ -31,18 +31,23 @@ void PcmPacer::Stop()
 
 void PcmPacer::Add(Source &source)
 {
+    bool first = false;
     {
         std::lock_guard lock(m_mutex);
         if (source.m_key)
             return;
-        if (m_sources.empty())
+        first = m_sources.empty();
+        if (first)
             m_next = Clock::now();
         source.m_key = m_nextKey++;
         m_sources.emplace(source.m_key, &source);
         if (!m_thread.joinable() && !m_stop)
             m_thread = std::thread([this] { Run(); });
     }
-    m_wake.notify_one();
+    // With other sources the thread waits for the next round, which takes this one too: a
+    // crowd of newcomers does not wake it once each.
+    if (first)
+        m_wake.notify_one();
 }
 
 void PcmPacer::Remove(Source &source)
