@@ -64,9 +64,12 @@ bool ZAROdererUve::InitInstance(const QStringList &arguments)
         return false;
     }
     // The module libraries that the room controller and the start-up window load before the
-    // log-in window are loaded meanwhile. A command line goes straight on into a room, whose
-    // windows need the multimedia library (with Qt Multimedia and the sound libraries it
-    // brings): it comes next on the same thread. The log-in window needs none of it.
+    // log-in window are loaded meanwhile, as early as can be: the log's thread, started below,
+    // may then wait for the dynamic loader, but the room controller waits for the first of these
+    // libraries anyway, and loading them after the log was set up made the room later. A
+    // command line goes straight on into a room, whose windows need the multimedia library (with
+    // Qt Multimedia and the sound libraries it brings): it comes next in the same work. The
+    // log-in window needs none of it.
     if (arguments.size() < 2) {
         m_librariesAhead = ModuleLoader::LoadAhead({ModuleKind::ScreenShare, ModuleKind::CsManager,
                                                     ModuleKind::DsManager, ModuleKind::ImManager,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/AheadWork.h"
+
 #include <QStringList>
 
 #include <memory>
@@ -11,7 +13,7 @@ class CScreenshotOnShow;
 
 // The application object: one run of the program from the single-instance guard to the exit.
 // Run() guards against a second copy, sets up logging, the display scale and the fonts (read
-// on a thread of their own meanwhile), creates the process-wide singletons, parses the command
+// beside it meanwhile), creates the process-wide singletons, parses the command
 // line and runs the hidden start-up window's loop; then it releases what it made, in order.
 class ZAROdererUve
 {
@@ -35,6 +37,6 @@ private:
     std::unique_ptr<CSingleInstance> m_instance;
     std::unique_ptr<CScreenshotOnShow> m_screenshot;
     std::jthread m_fontsAhead;
-    std::jthread m_librariesAhead;
+    AheadWork m_librariesAhead;
     int m_nExitCode = 0;
 };

@@ -107,7 +107,7 @@ bool CSingleInstance::IsSecondInstance()
     // holds that window up (the dynamic loader lets one thread load at a time, and a busy
     // machine may stop the loading thread while it holds the loader): the library comes after
     // the first frame. A copy started meanwhile asks until this one listens.
-    if (!m_server && !m_loading.joinable() && !m_waitingForFirstFrame) {
+    if (!m_server && !m_loading.IsStarted() && !m_waitingForFirstFrame) {
         m_waitingForFirstFrame = true;
         QCoreApplication::instance()->installEventFilter(this);
         QTimer::singleShot(kLoadAtTheLatestMs, this, [this] { StartLoading(); });
@@ -134,7 +134,7 @@ void CSingleInstance::StartLoading()
         QCoreApplication::instance()->removeEventFilter(this);
         m_waitingForFirstFrame = false;
     }
-    if (m_server || m_loading.joinable())
+    if (m_server || m_loading.IsStarted())
         return;
     m_loading = ModuleLoader::LoadAhead({ModuleKind::Network}, [this] {
         QMetaObject::invokeMethod(this, [this] { Listen(); }, Qt::QueuedConnection);

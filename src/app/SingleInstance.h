@@ -1,11 +1,12 @@
 #pragma once
 
+#include "foundation/AheadWork.h"
+
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
-#include <thread>
 
 class ILocalServer;
 class QFile;
@@ -59,7 +60,7 @@ private:
     // The first copy waits for its first window's first frame before it loads the library.
     bool m_waitingForFirstFrame = false;
     // Loads the network library for the first copy's socket; joined first when the object goes.
-    std::jthread m_loading;
+    AheadWork m_loading;
 };
 
 // Brings the program's current window forward, unless its full-screen bar or its sharing

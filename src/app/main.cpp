@@ -1,4 +1,5 @@
 #include "app/QVClientApp.h"
+#include "foundation/AheadWork.h"
 #include "foundation/ConfigManger.h"
 
 #include <QApplication>
@@ -6,9 +7,12 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstring>
-#include <thread>
 
 namespace {
+
+// The threads that the start-up's work ahead runs on (the fonts, the settings, the libraries,
+// the media devices, the pictures and icons), started before anything loads a library.
+constexpr int kAheadThreads = 6;
 
 // The pop-ups place themselves at absolute screen positions: X11 (XWayland on a Wayland
 // desktop) unless another platform is asked for.
@@ -33,15 +37,16 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
 
     // Reading the system's font set-up takes several milliseconds that the log-in window's
-    // first text would wait for: it is read on a thread of its own while the application
+    // first text would wait for: it is read beside the UI thread while the application
     // connects to the display. So is the data folder with the settings: its write check makes
     // and removes a folder and a file, which waits for the disk (up to 20 ms on a disk that
     // discards freed blocks at once); and the language table after it (3 million instructions).
-    std::thread fontSetUp([] { FcInit(); });
-    std::thread settingsAhead([] { CConfigManger::Instance().ReadLanguageAhead(); });
+    AheadWork::StartThreads(kAheadThreads);
+    AheadWork fontSetUp([] { FcInit(); });
+    AheadWork settingsAhead([] { CConfigManger::Instance().ReadLanguageAhead(); });
     QApplication app(argc, argv);
-    fontSetUp.join();
-    settingsAhead.join();
+    fontSetUp.Wait();
+    settingsAhead.Wait();
     QApplication::setQuitOnLastWindowClosed(false);
 
     ZAROdererUve client;

@@ -111,7 +111,7 @@ bool XMainFrame::OpenRoom(uint32_t confId, const QString &confName)
 
 void XMainFrame::LoadMediaBackendSoon()
 {
-    if (!m_mediaBackendAhead.joinable())
+    if (!m_mediaBackendAhead.IsStarted())
         m_mediaBackendAhead = LoadMediaBackendAhead();
 }
 

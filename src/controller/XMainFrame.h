@@ -32,6 +32,7 @@
 #include "video/MediaPlayHost.h"
 #include "video/ScreenPlayHost.h"
 #include "docshare/ScreenShareSetHost.h"
+#include "foundation/AheadWork.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -688,9 +689,9 @@ private:
     std::unique_ptr<XConfManager> m_pConfManager;
     std::unique_ptr<XDocManager> m_pDocManager;
     // The module libraries that the room's start loads, loaded ahead while its windows are made.
-    std::jthread m_librariesAhead;
+    AheadWork m_librariesAhead;
     // Qt Multimedia's backend, which the room's device lists need, loaded ahead alike.
-    std::jthread m_mediaBackendAhead;
+    AheadWork m_mediaBackendAhead;
     // Owned by the control bar, as its child.
     QPointer<CDlgDocPageTab> m_pDocTabs;
     std::mutex m_docCaptionMutex;

@@ -84,8 +84,7 @@ CConfigManger::CConfigManger()
 
 CConfigManger::~CConfigManger()
 {
-    if (m_aheadThread.joinable())
-        m_aheadThread.join();
+    m_aheadWork.Wait();
     Stop();
 }
 

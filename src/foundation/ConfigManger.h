@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/AheadWork.h"
 #include "foundation/LanguageTable.h"
 #include "foundation/QtTranslations.h"
 #include "foundation/ResourceBundle.h"
@@ -14,7 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -76,9 +76,9 @@ public:
     // Reads [Language] Language of Client.ini (when it names none, the desktop's locale
     // decides), (re)loads the language bundle and Qt's own translations.
     void LoadLanguage();
-    // Reads the language bundle ahead (no application object needed), on a thread of the
-    // start's own while the program connects to the display: the next LoadLanguage finds it
-    // read. The caller joins the thread before LoadLanguage.
+    // Reads the language bundle ahead (no application object needed), beside the UI thread
+    // while the program connects to the display: the next LoadLanguage finds it read. The
+    // caller waits for it before LoadLanguage.
     void ReadLanguageAhead();
     // Switches to language 0, 1 or 2 and saves the choice; the same index does nothing.
     // Qt's translations follow and every window receives QEvent::LanguageChange.
@@ -99,10 +99,10 @@ public:
     const QImage *LoadPNG(unsigned id);
     // When the display scale exceeds 1.1 the high-resolution variant id + 1 is tried first.
     const QImage *LoadPNGForDpi(unsigned id);
-    // Decodes these images into the cache on a thread of its own, so that the first window
+    // Decodes these images into the cache beside the calling thread, so that the first window
     // finds them ready while the program still builds its other parts; LoadPNG of one of them
-    // meanwhile waits for it instead of decoding it a second time. Only one such thread runs:
-    // a call while one runs waits for it first.
+    // meanwhile waits for it instead of decoding it a second time. Only one such work runs: a
+    // call while one runs waits for it first.
     void DecodeAhead(std::vector<unsigned> ids);
     // A bitmap or cursor of the skin; the caller owns the result; null / nullopt when missing.
     QImage LoadBitmap(unsigned id);
@@ -150,11 +150,11 @@ private:
     // Requested id -> decoded image; guarded by m_csCache.
     std::unordered_map<unsigned, std::unique_ptr<QImage>> m_imageCache;
     XCriticalSection m_csCache;
-    // The images that DecodeAhead's thread has still to put into the cache.
+    // The images that DecodeAhead's work has still to put into the cache.
     std::vector<unsigned> m_decodingAhead;
     std::mutex m_aheadMutex;
     std::condition_variable m_aheadDone;
-    std::thread m_aheadThread;
+    AheadWork m_aheadWork;
 };
 
 // Text id of the current language; "Not found" when there is none.

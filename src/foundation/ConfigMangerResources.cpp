@@ -207,16 +207,15 @@ const QImage *CConfigManger::LoadPNG(unsigned id)
 void CConfigManger::DecodeAhead(std::vector<unsigned> ids)
 {
     WaitForDecodeAhead(std::nullopt);
-    if (m_aheadThread.joinable())
-        m_aheadThread.join();
+    m_aheadWork.Wait();
     {
         std::lock_guard lock(m_aheadMutex);
         m_decodingAhead = ids;
     }
     // The thread decodes the first image of the list and takes it off when it is in the cache;
-    // LoadPNG of one further down takes it back and decodes it itself: on a busy machine a new
-    // thread may wait long for a processor, and the window being built would wait for it.
-    m_aheadThread = std::thread([this] {
+    // LoadPNG of one further down takes it back and decodes it itself: on a busy machine the
+    // work may wait long for a processor, and the window being built would wait for it.
+    m_aheadWork = AheadWork([this] {
         for (;;) {
             unsigned id = 0;
             {

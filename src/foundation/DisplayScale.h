@@ -34,5 +34,7 @@ void InitDefaultFonts(const QString &face);
 // not installed (fontconfig's search, several milliseconds a font) on a thread of its own, so that
 // the first text a window lays out finds them known. Each entry is one font's families, the
 // preferred first. The thread ends by itself once done; the one returned is joined when it is
-// destroyed.
+// destroyed. A thread of its own, not one of the pool's (AheadWork): Qt keeps the font engines a
+// thread loaded until that thread ends, and a pool thread that lives on would keep some 3 MB of
+// the font files mapped beside the UI thread's own engines.
 std::jthread PrepareFontsAhead(QList<QStringList> fonts);

@@ -108,14 +108,14 @@ bool ModuleLoader::Load()
     return true;
 }
 
-std::jthread ModuleLoader::LoadAhead(std::initializer_list<ModuleKind> kinds,
+AheadWork ModuleLoader::LoadAhead(std::initializer_list<ModuleKind> kinds,
                                      std::function<void()> loaded)
 {
     // The file names are read here: Client.ini is the caller's.
     QStringList files;
     for (const ModuleKind kind : kinds)
         files.append(ModuleLoader(kind).FilePath());
-    return std::jthread([files, loaded = std::move(loaded)] {
+    return AheadWork([files, loaded = std::move(loaded)] {
         // A library stays loaded when its QLibrary goes; a failure is Load's to report.
         for (const QString &file : files) {
             QLibrary library(file);

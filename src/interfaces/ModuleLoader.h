@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/AheadWork.h"
 #include "interfaces/ModuleExports.h"
 
 #include <QString>
@@ -7,7 +8,6 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <thread>
 
 class QLibrary;
 
@@ -41,14 +41,14 @@ public:
     // Why the last Load or Resolve failed; empty after a success.
     const QString &ErrorString() const { return m_error; }
 
-    // Loads the libraries of `kinds` on a thread of its own, for a start that is about to need
+    // Loads the libraries of `kinds` beside the calling thread, for a start that is about to need
     // them: mapping and relocating a library with its own libraries takes milliseconds, which
     // the window being built meanwhile no longer waits for. Load finds a library loaded, or
-    // waits until it is. Nothing is logged on the thread; `loaded`, when given, is called on it
-    // once the last library is loaded (or failed to). The thread returned is joined when it is
-    // destroyed.
-    static std::jthread LoadAhead(std::initializer_list<ModuleKind> kinds,
-                                  std::function<void()> loaded = {});
+    // waits until it is. Nothing is logged by the work; `loaded`, when given, is called on its
+    // thread once the last library is loaded (or failed to). The work returned is waited for
+    // when it is destroyed.
+    static AheadWork LoadAhead(std::initializer_list<ModuleKind> kinds,
+                               std::function<void()> loaded = {});
 
     // The address of an exported function, loading the library first when needed; null when the
     // library cannot be loaded or does not export it (logged unless an optional function is

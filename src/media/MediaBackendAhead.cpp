@@ -3,9 +3,9 @@
 #include "interfaces/IMultimedia.h"
 #include "interfaces/MultimediaLibrary.h"
 
-std::jthread LoadMediaBackendAhead()
+AheadWork LoadMediaBackendAhead()
 {
-    return std::jthread([] {
+    return AheadWork([] {
         // Any device list loads the backend. The cameras' list is made apart from the sound
         // devices' (GStreamer's device monitor probes its providers: tens of milliseconds), and
         // the room's media manager asks for both.

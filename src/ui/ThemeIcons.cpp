@@ -1,5 +1,7 @@
 #include "ui/ThemeIcons.h"
 
+#include "foundation/AheadWork.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -12,7 +14,6 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 ThemeIcons::ThemeIcons(QString themeDir)
     : m_strThemeDir(std::move(themeDir))
@@ -85,23 +86,18 @@ QString InstalledKey(const QString &name, int side, const QColor &color)
     return CacheKey(QStringLiteral("installed"), name, side, color);
 }
 
-// What DrawAhead's thread draws, keyed as the pixmap cache keys the installed theme's icons.
-// A paint never waits for the thread to come to an icon: an icon it has not started yet is
-// taken back and drawn by the paint itself (on a busy machine a new thread may wait long for
-// a processor); only one the thread is drawing right then is waited for.
+// What DrawAhead's work draws, keyed as the pixmap cache keys the installed theme's icons.
+// A paint never waits for the work to come to an icon: an icon it has not started yet is
+// taken back and drawn by the paint itself (on a busy machine the work may wait long for a
+// processor); only one the work is drawing right then is waited for.
 class DrawnAhead
 {
 public:
-    ~DrawnAhead()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
+    ~DrawnAhead() { m_work.Wait(); }
 
     void Start(std::vector<ThemeIcons::Wanted> icons)
     {
-        if (m_thread.joinable())
-            m_thread.join();
+        m_work.Wait();
         {
             std::lock_guard lock(m_mutex);
             // Each icon once (two buttons may show the same one).
@@ -113,7 +109,7 @@ public:
                 return false;
             });
         }
-        m_thread = std::thread([this, icons = std::move(icons)] {
+        m_work = AheadWork([this, icons = std::move(icons)] {
             const ThemeIcons theme = ThemeIcons::Installed();
             for (const ThemeIcons::Wanted &icon : icons) {
                 const QString key = InstalledKey(icon.name, icon.side, icon.color);
@@ -133,7 +129,7 @@ public:
         });
     }
 
-    // Draws nothing more that is not started yet and waits for the thread to end; what it
+    // Draws nothing more that is not started yet and waits for the work to end; what it
     // drew is kept for the paints.
     void Stop()
     {
@@ -141,8 +137,7 @@ public:
             std::lock_guard lock(m_mutex);
             m_pending.clear();
         }
-        if (m_thread.joinable())
-            m_thread.join();
+        m_work.Wait();
     }
 
     // The icon drawn ahead (taken out); a null image when it was not asked for or not started
@@ -162,7 +157,7 @@ private:
     QStringList m_pending;   // not started yet
     QString m_drawing;       // being drawn right now
     QHash<QString, QImage> m_drawn;
-    std::thread m_thread;
+    AheadWork m_work;
 };
 
 DrawnAhead &Ahead()

@@ -1,5 +1,6 @@
 #include "web/WebListRefresher.h"
 
+#include "foundation/AheadWork.h"
 #include "foundation/Log.h"
 #include "interfaces/IWebManager.h"
 #include "interfaces/RecordText.h"
@@ -288,15 +289,15 @@ void CWebListRefresher::Start()
     SignalAddrBook();
     const std::shared_ptr<Threads> threads = m_threads;
     threads->Begin();
-    std::thread([run, threads] {
+    AheadWork::StartDetached([run, threads] {
         run->ConfListLoop();
         threads->End();
-    }).detach();
+    });
     threads->Begin();
-    std::thread([run, threads] {
+    AheadWork::StartDetached([run, threads] {
         run->AddrBookLoop();
         threads->End();
-    }).detach();
+    });
 }
 
 void CWebListRefresher::SignalConfList()
