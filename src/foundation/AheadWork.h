@@ -7,7 +7,7 @@
 // pictures decoded), on a thread of Qt's shared pool: the caller starts no thread of its own.
 // A thread started while another thread loads a library waits until the dynamic loader has
 // mapped and relocated it (glibc's pthread_create takes a lock that dlopen holds meanwhile),
-// 4 to 6 ms at a time on the start-up's path; the pool's threads are started at the top of
+// 4 to 8 ms at a time on the start-up's path; the pool's threads are started at the top of
 // main(), before any library is loaded (StartThreads), and are reused by the work that follows.
 //
 // Owning the work means waiting for it when the owner goes, as a joined thread is.
