@@ -7,7 +7,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <unordered_map>
 
 class CPanelOps;
 class CRemoteControl;
@@ -88,5 +88,5 @@ private:
     CSubCommandDispatcher &m_dispatcher;
     ICsHandler *m_pVideo = nullptr;
     // Names of the participants seen, for the notes of those who already left.
-    std::map<uint16_t, QString> m_names;
+    std::unordered_map<uint16_t, QString> m_names;
 };

@@ -1,7 +1,6 @@
 // The users that the call-out dialog offers and leaves out.
 #include "controller/XMainFrame.h"
 
-#include "interfaces/RecordText.h"
 #include "login/CallOutModel.h"
 #include "login/DlgConfCallOut.h"
 
@@ -11,7 +10,7 @@ namespace {
 
 ImUserInfoPtr MakePresentUser(const ST_USER_ITEM_DEPT &user)
 {
-    ImUserInfoPtr entry = CallOutModel::MakeUser(user.secondId, RecordText::Wide(user.name));
+    ImUserInfoPtr entry = CallOutModel::MakeUser(user.secondId, user.name);
     entry->deptId = user.sortValue;
     return entry;
 }

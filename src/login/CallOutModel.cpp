@@ -21,6 +21,17 @@ ImUserInfoPtr CallOutModel::MakeUser(uint32_t userId, const QString &name)
     return user;
 }
 
+ImUserInfoPtr CallOutModel::MakeUser(uint32_t userId, const char16_t (&name)[32])
+{
+    auto user = std::make_shared<ST_IM_USERINFO>();
+    user->userId = userId;
+    user->online = 1;
+    static_assert(sizeof(ST_IM_USERINFO::name) == sizeof(name));
+    for (std::size_t i = 0; i < std::size(name) && name[i] != 0; ++i)
+        user->name[i] = name[i];
+    return user;
+}
+
 void CallOutModel::InitInConf(const std::vector<ImUserInfoPtr> &present)
 {
     m_inConf.clear();

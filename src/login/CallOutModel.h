@@ -41,6 +41,9 @@ public:
 
     static QString NameOf(const ST_IM_USERINFO &user);
     static ImUserInfoPtr MakeUser(uint32_t userId, const QString &name);
+    // The same from a record's name field, copied as it stands up to its end (a crowd's
+    // newcomers: no string made and dropped for each).
+    static ImUserInfoPtr MakeUser(uint32_t userId, const char16_t (&name)[32]);
 
     // First showing: the users in the conference and the address book (names cut to 32).
     void InitInConf(const std::vector<ImUserInfoPtr> &present);

@@ -1,6 +1,11 @@
 #include "login/CallOutModel.h"
 
+#include "interfaces/RecordText.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -193,6 +198,36 @@ TEST(CallOutModel, LongNamesFillTheFieldUnterminated)
     const ImUserInfoPtr user = CallOutModel::MakeUser(7, name);
     EXPECT_EQ(CallOutModel::NameOf(*user), name.left(32));
     EXPECT_EQ(user->online, 1);
+}
+
+TEST(CallOutModel, AnEntryFromARecordsNameFieldIsTheOneFromItsText)
+{
+    // A record's field: empty, a short name with what the sender left behind its end, and a
+    // name that fills the field unterminated.
+    const struct
+    {
+        const char *what;
+        QString name;
+        QString behind;
+    } cases[] = {
+        {"empty", QString(), QStringLiteral("left")},
+        {"short", QStringLiteral("Guest 7"), QStringLiteral("xyz")},
+        {"full", QString(32, QChar(u'b')), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        char16_t field[32] = {};
+        const QString units = c.name + QChar(u'\0') + c.behind;
+        std::copy_n(reinterpret_cast<const char16_t *>(units.utf16()),
+                    std::min<qsizetype>(units.size(), 32), field);
+        const ImUserInfoPtr fromText = CallOutModel::MakeUser(9, RecordText::Wide(field));
+        const ImUserInfoPtr fromField = CallOutModel::MakeUser(9, field);
+        EXPECT_EQ(CallOutModel::NameOf(*fromField), c.name);
+        EXPECT_TRUE(std::equal(std::begin(fromField->name), std::end(fromField->name),
+                               std::begin(fromText->name)));
+        EXPECT_EQ(fromField->userId, 9u);
+        EXPECT_EQ(fromField->online, 1);
+    }
 }
 
 } // namespace
