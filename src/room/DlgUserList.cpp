@@ -151,7 +151,10 @@ bool CDlgUserList::FindDepartment(uint32_t key) const
 
 bool CDlgUserList::AddUser(const ST_USER_ITEM_DEPT &record)
 {
-    if (record.userId == 0 || m_users.count(record.userId))
+    if (record.userId == 0)
+        return false;
+    const auto [listed, added] = m_users.try_emplace(record.userId, 0);
+    if (!added)
         return false;
     ParticipantItem user = ParticipantItem::FromRecord(record);
     // The record's sort value comes as the department key.
@@ -162,7 +165,7 @@ bool CDlgUserList::AddUser(const ST_USER_ITEM_DEPT &record)
         for (CMyTreeCtrl *tree : {m_pMainTree, m_pSearchTree, m_pSpeakersTree})
             tree->Model().SetSelfUser(self);
     }
-    m_users[user.userId] = user.DepartmentKey();
+    listed->second = user.DepartmentKey();
     // His entry's label is his name, as the tree has just read it from the record.
     m_pChat->AddTargetUser(record, user.name);
     CParticipantTree &model = m_pMainTree->Model();

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <set>
 
@@ -177,7 +177,7 @@ private:
     CDlgChat *m_pChat = nullptr;
     std::unique_ptr<CDlgFindCase> m_pFindBox;
     // The listed participants and their departments' keys.
-    std::map<uint16_t, uint32_t> m_users;
+    std::unordered_map<uint16_t, uint32_t> m_users;
     uint16_t m_selfId = 0;
     uint16_t m_selected = 0;
     int m_nCount = -1;
