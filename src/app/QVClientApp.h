@@ -13,8 +13,8 @@ class CScreenshotOnShow;
 
 // The application object: one run of the program from the single-instance guard to the exit.
 // Run() guards against a second copy, sets up logging, the display scale and the fonts (read
-// beside it meanwhile), creates the process-wide singletons, parses the command
-// line and runs the hidden start-up window's loop; then it releases what it made, in order.
+// beside it meanwhile), creates the process-wide singletons, parses the command line and runs
+// the hidden start-up window's loop; then it releases what it made, in order.
 class ZAROdererUve
 {
 public:

@@ -212,7 +212,7 @@ void CConfigManger::DecodeAhead(std::vector<unsigned> ids)
         std::lock_guard lock(m_aheadMutex);
         m_decodingAhead = ids;
     }
-    // The thread decodes the first image of the list and takes it off when it is in the cache;
+    // The work decodes the first image of the list and takes it off when it is in the cache;
     // LoadPNG of one further down takes it back and decodes it itself: on a busy machine the
     // work may wait long for a processor, and the window being built would wait for it.
     m_aheadWork = AheadWork([this] {

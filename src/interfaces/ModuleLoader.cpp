@@ -109,7 +109,7 @@ bool ModuleLoader::Load()
 }
 
 AheadWork ModuleLoader::LoadAhead(std::initializer_list<ModuleKind> kinds,
-                                     std::function<void()> loaded)
+                                  std::function<void()> loaded)
 {
     // The file names are read here: Client.ini is the caller's.
     QStringList files;

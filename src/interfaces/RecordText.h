@@ -14,13 +14,20 @@ namespace RecordText {
 
 // The field's units as they stand: a record's text is in the machine's own byte order, so a
 // first unit that looks like a byte-order mark is a character like any other.
+// The units of the field before its first NUL (all of them when it has none).
 template<std::size_t N>
-QString Wide(const char16_t (&field)[N])
+std::size_t WideLength(const char16_t (&field)[N])
 {
     std::size_t n = 0;
     while (n < N && field[n] != 0)
         ++n;
-    return QString(reinterpret_cast<const QChar *>(field), qsizetype(n));
+    return n;
+}
+
+template<std::size_t N>
+QString Wide(const char16_t (&field)[N])
+{
+    return QString(reinterpret_cast<const QChar *>(field), qsizetype(WideLength(field)));
 }
 
 template<std::size_t N>

@@ -4,32 +4,37 @@
 #include "interfaces/RecordText.h"
 
 #include <algorithm>
+#include <iterator>
 
 QString CallOutModel::NameOf(const ST_IM_USERINFO &user)
 {
     return RecordText::Wide(user.name);
 }
 
-ImUserInfoPtr CallOutModel::MakeUser(uint32_t userId, const QString &name)
+namespace {
+
+// An online entry with the first `length` units of `name` (at most the field's 32; a name that
+// fills the field stays unterminated).
+ImUserInfoPtr NewUser(uint32_t userId, const char16_t *name, std::size_t length)
 {
     auto user = std::make_shared<ST_IM_USERINFO>();
     user->userId = userId;
     user->online = 1;
-    // The field takes 32 characters; a name that fills it stays unterminated.
-    const QString cut = name.left(int(std::size(user->name)));
-    std::copy_n(reinterpret_cast<const char16_t *>(cut.utf16()), cut.size(), user->name);
+    std::copy_n(name, std::min(length, std::size(user->name)), user->name);
     return user;
+}
+
+} // namespace
+
+ImUserInfoPtr CallOutModel::MakeUser(uint32_t userId, const QString &name)
+{
+    return NewUser(userId, reinterpret_cast<const char16_t *>(name.utf16()),
+                   std::size_t(name.size()));
 }
 
 ImUserInfoPtr CallOutModel::MakeUser(uint32_t userId, const char16_t (&name)[32])
 {
-    auto user = std::make_shared<ST_IM_USERINFO>();
-    user->userId = userId;
-    user->online = 1;
-    static_assert(sizeof(ST_IM_USERINFO::name) == sizeof(name));
-    for (std::size_t i = 0; i < std::size(name) && name[i] != 0; ++i)
-        user->name[i] = name[i];
-    return user;
+    return NewUser(userId, name, RecordText::WideLength(name));
 }
 
 void CallOutModel::InitInConf(const std::vector<ImUserInfoPtr> &present)
