@@ -25,8 +25,9 @@
 #include <QTimer>
 
 XMainFrame::XMainFrame()
-    : XMainFrame(nullptr, XMainFrameScreenShare::Load())
+    : XMainFrame(nullptr, nullptr)
 {
+    m_bScreenShareOnFirstUse = true;
     m_pConfManager = std::make_unique<XConfManager>(this);
     InitRotation();
 }
@@ -173,6 +174,10 @@ QWidget *XMainFrame::GetRoomWidget() const
 
 IScreenShare *XMainFrame::GetScreenShare() const
 {
+    if (m_bScreenShareOnFirstUse) {
+        m_bScreenShareOnFirstUse = false;
+        m_pScreenShare = XMainFrameScreenShare::Load();
+    }
     return m_pScreenShare ? m_pScreenShare->Get() : nullptr;
 }
 

@@ -112,7 +112,8 @@ class XMainFrame : public IRoomController,
                    public IFileStoreHost
 {
 public:
-    // Loads the conference-server and the screen-sharing libraries.
+    // Loads the conference-server library; the screen-sharing one is loaded when its object is
+    // first asked for.
     XMainFrame();
     // Uses the given conference manager (null: none) and screen-share object (null: none).
     XMainFrame(std::unique_ptr<XConfManager> confManager,
@@ -698,7 +699,11 @@ private:
     std::map<uint32_t, QString> m_docCaptions;
     // The last own document view that found every tab in use (it is told once).
     uint32_t m_refusedDocView = 0;
-    std::unique_ptr<XMainFrameScreenShare> m_pScreenShare;
+    // Nothing asks for the screen-sharing object before the room's data servers log in, well
+    // after the first window is drawn: the program's frame makes it then (GetScreenShare, on the
+    // UI thread), from the library loaded ahead meanwhile.
+    mutable std::unique_ptr<XMainFrameScreenShare> m_pScreenShare;
+    mutable bool m_bScreenShareOnFirstUse = false;
     XMediaManager *m_pMedia = nullptr;
 
     QPointer<CQVClientDlg> m_room;

@@ -3,6 +3,7 @@
 
 #include "app/CoreGlobals.h"
 #include "app/JoinConfHander.h"
+#include "common/TestSupport.h"
 #include "login/DlgConfList.h"
 #include "login/DlgLogin.h"
 #include "login/DlgTransSvr.h"
@@ -14,6 +15,7 @@
 #include "platform/Profile.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <QTest>
 #include <QTimer>
@@ -168,6 +170,21 @@ TEST_F(JoinConfEntryTest, OneServerEntersTheRoomWithTheJoinModesRole)
     EXPECT_EQ(m_chairAsked, 0);
     EXPECT_EQ(m_ds.serverListCalls, 1);
     EXPECT_TRUE(m_messages.isEmpty());
+}
+
+// The program's frame makes the screen-sharing object when the room first asks for it (the
+// data servers' log-in, a second after the room opened at the latest), and the room logs in to
+// the screen-sharing server with it once.
+TEST_F(JoinConfEntryTest, TheEnteredRoomLogsInToTheScreenSharingServer)
+{
+    Join(0);
+    ASSERT_EQ(m_handler->EnterConfRoom(), 1);
+    const auto screenLogins = [] {
+        return Service().Journal().filter(QRegularExpression(QStringLiteral("^ScreenLogin "))).size();
+    };
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return screenLogins() > 0; }, 10000));
+    EXPECT_EQ(screenLogins(), 1);
+    EXPECT_TRUE(m_frame->HasScreenShare());
 }
 
 TEST_F(JoinConfEntryTest, NoServerShowsItsMessageAndTheListStays)
