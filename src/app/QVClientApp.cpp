@@ -64,20 +64,21 @@ bool ZAROdererUve::InitInstance(const QStringList &arguments)
         return false;
     }
     // The module libraries that the room controller and the start-up window load before the
-    // log-in window are loaded meanwhile, as early as can be: the log's thread, started below,
-    // may then wait for the dynamic loader, but the room controller waits for the first of these
-    // libraries anyway, and loading them after the log was set up made the room later. A
-    // command line goes straight on into a room, whose windows need the multimedia library (with
-    // Qt Multimedia and the sound libraries it brings): it comes next in the same work. The
-    // log-in window needs none of it.
+    // log-in window are loaded meanwhile, as early as can be and in the order they are needed:
+    // the log's thread, started below, may then wait for the dynamic loader, but the room
+    // controller waits for the first of these libraries anyway, and loading them after the log
+    // was set up made the room later. A command line goes straight on into a room, whose windows
+    // need the multimedia library (with Qt Multimedia and the sound libraries it brings): it
+    // comes next in the same work. The log-in window needs none of it. The screen-sharing
+    // object is made when the room's data servers log in: its library comes last.
     if (arguments.size() < 2) {
-        m_librariesAhead = ModuleLoader::LoadAhead({ModuleKind::ScreenShare, ModuleKind::CsManager,
-                                                    ModuleKind::DsManager, ModuleKind::ImManager,
-                                                    ModuleKind::WebManager});
+        m_librariesAhead = ModuleLoader::LoadAhead({ModuleKind::CsManager, ModuleKind::DsManager,
+                                                    ModuleKind::ImManager, ModuleKind::WebManager,
+                                                    ModuleKind::ScreenShare});
     } else {
-        m_librariesAhead = ModuleLoader::LoadAhead({ModuleKind::ScreenShare, ModuleKind::CsManager,
-                                                    ModuleKind::DsManager, ModuleKind::ImManager,
-                                                    ModuleKind::WebManager, ModuleKind::Multimedia});
+        m_librariesAhead = ModuleLoader::LoadAhead({ModuleKind::CsManager, ModuleKind::DsManager,
+                                                    ModuleKind::ImManager, ModuleKind::WebManager,
+                                                    ModuleKind::Multimedia, ModuleKind::ScreenShare});
     }
     CrashHandler::Install(config.GetDataDir());
     config.DetectWindowsVersion();
