@@ -55,6 +55,8 @@ void XMainFrame::Init()
 XMainFrame::~XMainFrame()
 {
     m_bTearingDown = 1;
+    // A screen-sharing object never asked for has logged in nowhere: none is made now.
+    m_bScreenShareOnFirstUse = false;
     if (ToolkitRoom::Get() == this)
         ToolkitRoom::Set(nullptr);
     if (CDlgPopMsg::GetRoom() == this)
