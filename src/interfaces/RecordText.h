@@ -12,8 +12,6 @@
 // write cuts the text so that the field always keeps a terminator.
 namespace RecordText {
 
-// The field's units as they stand: a record's text is in the machine's own byte order, so a
-// first unit that looks like a byte-order mark is a character like any other.
 // The units of the field before its first NUL (all of them when it has none).
 template<std::size_t N>
 std::size_t WideLength(const char16_t (&field)[N])
@@ -24,6 +22,8 @@ std::size_t WideLength(const char16_t (&field)[N])
     return n;
 }
 
+// The field's units as they stand: a record's text is in the machine's own byte order, so a
+// first unit that looks like a byte-order mark is a character like any other.
 template<std::size_t N>
 QString Wide(const char16_t (&field)[N])
 {
