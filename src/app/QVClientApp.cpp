@@ -95,8 +95,9 @@ bool ZAROdererUve::InitInstance(const QStringList &arguments)
     QV_LOG_INFO("数据保存目录:%s", qUtf8Printable(config.GetDataDir()));
     QV_LOG_INFO("协议版本:%s ", g_AppInfo.szVersion.constData());
     QV_LOG_INFO("客户端版本:%s", qUtf8Printable(g_AppInfo.strClientVersion));
-    // The first window waits while Qt's accessibility and tray support reach the desktop bus;
-    // without an address the D-Bus library first tries to start a bus with dbus-launch.
+    // Qt's accessibility and tray support reach the desktop bus (its connection is opened beside
+    // the start, see main); without an address the D-Bus library first tries to start a bus
+    // with dbus-launch.
     QV_LOG_INFO("desktop bus: %s", qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
                                        ? "none named, the D-Bus library may start one"
                                        : "named by DBUS_SESSION_BUS_ADDRESS");

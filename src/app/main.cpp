@@ -3,6 +3,7 @@
 #include "foundation/ConfigManger.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 
 #include <fontconfig/fontconfig.h>
 
@@ -45,6 +46,11 @@ int main(int argc, char *argv[])
     AheadWork fontSetUp([] { FcInit(); });
     AheadWork settingsAhead([] { CConfigManger::Instance().ReadLanguageAhead(); });
     QApplication app(argc, argv);
+    // The log-in window's first edit box asks Qt's accessibility whether a screen reader is
+    // listening, and Qt asks the desktop bus; connecting to it (or finding there is none, which
+    // the D-Bus library learns by trying to start one) took 4 to 7 ms that the window waited
+    // for. The connection is opened meanwhile: Qt's accessibility then finds it open.
+    AheadWork desktopBus([] { QDBusConnection::sessionBus(); });
     fontSetUp.Wait();
     settingsAhead.Wait();
     QApplication::setQuitOnLastWindowClosed(false);
