@@ -155,8 +155,9 @@ void CQVClientDlg::OnDrainTimer()
     // The dispatch may have left the room (a dissolve, a removal) or started a reconnect.
     if (m_bLeft)
         return;
-    // The rest of a burst follows once the event loop has had its turn (1 ms: it waits once).
-    SetTimer(TimerDrain, r > 0 ? 1 : 50);
+    // The rest of a burst follows once the event loop has served what came meanwhile (paints,
+    // input, timers): a zero timer, which does not wait when nothing else does.
+    SetTimer(TimerDrain, r > 0 ? 0 : 50);
     if (r < 0) {
         QV_LOG_WARN("OnTimer recv TIMER_RECV_DATA CS接收返回小于0：%d", r);
         KillTimer(TimerDrain);

@@ -1,9 +1,10 @@
 // A crowd arrives in the room: 1,000 participants join the open conference of the loopback
 // service and each sends one chat line. The room controller drains the command queue as the
 // room's timer does (XMainFrame::PollCsCommands) with the room window open, logging as the
-// program logs: in slices, the event loop having its turn between two (as the room's timer
-// comes back 1 ms after a slice that left commands waiting). The drain's time runs from its
-// first slice to the end of its last. While the drain runs, a thread of its own posts a message to a window of the UI
+// program logs: in slices, the event loop having its turn between two (after a slice that left
+// commands waiting, the room's timer comes back with a zero interval, once the event loop has
+// served what came meanwhile). The drain's time runs from its first slice to the end of its
+// last. While the drain runs, a thread of its own posts a message to a window of the UI
 // thread; it must be served before the drain ends. Between rounds the crowd leaves again.
 // The drain leaves work to the event loop (laying out, lists filled when the room is idle): the
 // UI thread's CPU time is counted from the drain's start over the second after it, less what
@@ -65,7 +66,7 @@ constexpr UINT kPing = WM_USER + 1;
 constexpr double kGoalMs = 10.0;
 constexpr double kStretchGoalMs = 8.0;
 constexpr int kAfterMs = 1000;      // the event loop's time counted after the drain
-constexpr int kSliceGapMs = 1;      // the room's timer after a slice that left commands
+constexpr int kSliceGapMs = 0;      // the room's timer after a slice that left commands
 
 using Clock = std::chrono::steady_clock;
 
