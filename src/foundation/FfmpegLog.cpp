@@ -9,6 +9,7 @@ extern "C" {
 #include <QByteArray>
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <atomic>
 #include <cstdarg>
@@ -42,6 +43,32 @@ void FfmpegCallback(void *object, int level, const char *format, va_list args)
         QV_LOG_WARN("ffmpeg: %s", line);
 }
 
+// Whether a library of that file name (or of a longer version of it) is in the process. dlopen
+// with RTLD_NOLOAD answers too, but for a library that is not there it searches the library
+// path's files under the loader's lock, which the start's threads hold while they load the module
+// libraries: the UI thread waited for them at every module library it loaded.
+bool IsLoaded(const QByteArray &fileName)
+{
+    struct Search {
+        const QByteArray *fileName;
+        bool found;
+    } search{&fileName, false};
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, std::size_t, void *data) {
+            auto *search = static_cast<Search *>(data);
+            const char *slash = info->dlpi_name ? std::strrchr(info->dlpi_name, '/') : nullptr;
+            const QByteArrayView base(slash ? slash + 1 : "");
+            const QByteArray &name = *search->fileName;
+            if (base == name || (base.startsWith(name) && base.at(name.size()) == '.')) {
+                search->found = true;
+                return 1;
+            }
+            return 0;
+        },
+        &search);
+    return search.found;
+}
+
 } // namespace
 
 namespace QvLog {
@@ -54,6 +81,8 @@ bool RouteFfmpegLog()
     if (routed)
         return true;
     const QByteArray name = "libavutil.so." + QByteArray::number(LIBAVUTIL_VERSION_MAJOR);
+    if (!IsLoaded(name))
+        return false;
     // Only a libavutil that someone else loaded; the handle keeps it for the process.
     void *avutil = dlopen(name.constData(), RTLD_NOW | RTLD_NOLOAD);
     if (!avutil)
