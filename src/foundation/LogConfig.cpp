@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <log4cpp/Category.hh>
 #include <log4cpp/PropertyConfigurator.hh>
@@ -36,8 +37,14 @@ bool Configure(const QString &dataDir)
         }
     }
     QDir::setCurrent(saved);
-    if (ok)
-        LogQueueAppender::Install(log4cpp::Category::getInstance("QVClient"));
+    if (ok) {
+        // The writer's thread is started on a thread of the pool: the start-up loads the module
+        // libraries meanwhile, and a thread started then waits for the dynamic loader (3 to 6 ms
+        // that the UI thread waited here). Lines are queued until it runs.
+        LogQueueAppender::Install(log4cpp::Category::getInstance("QVClient"),
+                                  LogQueueAppender::WriterStart::Later);
+        QThreadPool::globalInstance()->start([] { LogQueueAppender::StartInstalledWriter(); });
+    }
     return ok;
 }
 

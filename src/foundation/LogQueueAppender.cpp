@@ -18,13 +18,22 @@ LogQueueAppender *g_installed = nullptr;
 } // namespace
 
 LogQueueAppender::LogQueueAppender(const std::string &name,
-                                   std::vector<log4cpp::Appender *> targets, std::size_t capacity)
+                                   std::vector<log4cpp::Appender *> targets, std::size_t capacity,
+                                   WriterStart start)
     : log4cpp::AppenderSkeleton(name), m_targets(std::move(targets)),
-      m_capacity(capacity > 0 ? capacity : 1), m_batch(std::min(kBatchLines, m_capacity)),
-      m_writer([this] { Run(); })
+      m_capacity(capacity > 0 ? capacity : 1), m_batch(std::min(kBatchLines, m_capacity))
 {
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    m_queue.reserve(m_batch);
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.reserve(m_batch);
+    }
+    if (start == WriterStart::Now)
+        StartWriter();
+}
+
+void LogQueueAppender::StartWriter()
+{
+    std::call_once(m_writerStarted, [this] { m_writer = std::thread([this] { Run(); }); });
 }
 
 LogQueueAppender::~LogQueueAppender()
@@ -34,6 +43,8 @@ LogQueueAppender::~LogQueueAppender()
         if (g_installed == this)
             g_installed = nullptr;
     }
+    // Everything queued is written by the writer, as with one started at once.
+    StartWriter();
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
@@ -42,7 +53,7 @@ LogQueueAppender::~LogQueueAppender()
     m_writer.join();
 }
 
-void LogQueueAppender::Install(log4cpp::Category &category)
+void LogQueueAppender::Install(log4cpp::Category &category, WriterStart start)
 {
     std::vector<log4cpp::Appender *> targets;
     for (log4cpp::Appender *appender : category.getAllAppenders()) {
@@ -54,7 +65,8 @@ void LogQueueAppender::Install(log4cpp::Category &category)
     if (targets.empty())
         return;
 
-    auto queue = std::make_unique<LogQueueAppender>(category.getName() + ".queue", targets);
+    auto queue = std::make_unique<LogQueueAppender>(category.getName() + ".queue", targets,
+                                                    kDefaultCapacity, start);
     LogQueueAppender *installed = queue.get();
     // The queue comes first: a line logged meanwhile by another thread may be written twice,
     // but none is lost. The category owns the queue, so re-configuring or shutting down the
@@ -92,6 +104,14 @@ void LogQueueAppender::Uninstall(log4cpp::Category &category)
     }
 }
 
+void LogQueueAppender::StartInstalledWriter()
+{
+    // Held while the writer starts: the queue cannot go meanwhile.
+    const std::lock_guard<std::mutex> lock(g_installedMutex);
+    if (g_installed)
+        g_installed->StartWriter();
+}
+
 void LogQueueAppender::FlushInstalled()
 {
     const std::lock_guard<std::mutex> lock(g_installedMutex);
@@ -101,8 +121,9 @@ void LogQueueAppender::FlushInstalled()
 
 void LogQueueAppender::Flush()
 {
-    if (std::this_thread::get_id() == m_writer.get_id())
+    if (OnWriter())
         return;
+    StartWriter();
     std::unique_lock<std::mutex> lock(m_mutex);
     if (m_writtenCount < m_queuedCount)
         Hurry();
@@ -143,7 +164,7 @@ void LogQueueAppender::setLayout(log4cpp::Layout *layout)
 
 void LogQueueAppender::_append(const log4cpp::LoggingEvent &event)
 {
-    if (std::this_thread::get_id() == m_writer.get_id()) {
+    if (OnWriter()) {
         // A target that logs: the writer cannot wait for itself.
         Deliver(event);
         return;
@@ -153,6 +174,9 @@ void LogQueueAppender::_append(const log4cpp::LoggingEvent &event)
         return m_queuedCount - m_writtenCount < m_capacity || m_stopped;
     };
     if (!hasRoom()) {
+        lock.unlock();
+        StartWriter();
+        lock.lock();
         Hurry();
         m_room.wait(lock, hasRoom);
     }
@@ -164,6 +188,9 @@ void LogQueueAppender::_append(const log4cpp::LoggingEvent &event)
     m_queue.push_back(event);
     const std::uint64_t ticket = ++m_queuedCount;
     if (event.priority <= log4cpp::Priority::FATAL) {
+        lock.unlock();
+        StartWriter();
+        lock.lock();
         Hurry();
         WaitWritten(lock, ticket);
     } else if (m_writerIdle || m_queue.size() == m_batch) {
@@ -175,6 +202,8 @@ void LogQueueAppender::_append(const log4cpp::LoggingEvent &event)
 
 void LogQueueAppender::Run()
 {
+    // Known before anything is delivered: a target that logs must find itself on the writer.
+    m_writerId.store(std::this_thread::get_id());
     pthread_setname_np(pthread_self(), "QvLogWriter");
     std::vector<log4cpp::LoggingEvent> batch;
     std::unique_lock<std::mutex> lock(m_mutex);

@@ -3,6 +3,7 @@
 #include <log4cpp/AppenderSkeleton.hh>
 #include <log4cpp/LoggingEvent.hh>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -28,13 +29,21 @@ namespace QvLog {
 //
 // The queue does not own its targets: they must outlive it. The appenders log4cpp's property
 // configurator makes live until the process ends; Uninstall deletes them once the queue is gone.
+//
+// The writer may be started later than the queue (WriterStart::Later): the start-up's threads
+// load libraries meanwhile, and a thread started then waits for the dynamic loader (see
+// AheadWork). Lines are queued until it runs; whatever has to wait for the writer (Flush, a
+// FATAL line, a full queue, the queue's end) starts it first.
 class LogQueueAppender final : public log4cpp::AppenderSkeleton
 {
 public:
     static constexpr std::size_t kDefaultCapacity = 10000;
 
+    enum class WriterStart { Now, Later };
+
     LogQueueAppender(const std::string &name, std::vector<log4cpp::Appender *> targets,
-                     std::size_t capacity = kDefaultCapacity);
+                     std::size_t capacity = kDefaultCapacity,
+                     WriterStart start = WriterStart::Now);
     ~LogQueueAppender() override;
     LogQueueAppender(const LogQueueAppender &) = delete;
     LogQueueAppender &operator=(const LogQueueAppender &) = delete;
@@ -42,7 +51,9 @@ public:
     // Puts itself in front of the appenders that the configurator attached to `category` (those
     // the category does not own); appenders added by their owners stay where they are. Nothing
     // happens when the category already writes through a queue or has nothing to move.
-    static void Install(log4cpp::Category &category);
+    static void Install(log4cpp::Category &category, WriterStart start = WriterStart::Now);
+    // Starts the writer of the queue installed last, if it has none yet (from any thread).
+    static void StartInstalledWriter();
     // Takes the queue out of `category` again: it writes out what it holds and stops, and the
     // appenders it wrote to are deleted unless another category uses them or log4cpp has
     // registered another appender under their name (a configuration replaces its appenders
@@ -54,6 +65,9 @@ public:
     void Flush();
     // Flush() on the appender installed last, if there is one.
     static void FlushInstalled();
+
+    // Starts the writer if it has not been started; returns when it has been.
+    void StartWriter();
 
     // Events queued and not yet handed to the targets.
     std::size_t Pending() const;
@@ -68,6 +82,7 @@ protected:
 
 private:
     void Run();
+    bool OnWriter() const { return std::this_thread::get_id() == m_writerId.load(); }
     void Deliver(const log4cpp::LoggingEvent &event);
     void WaitWritten(std::unique_lock<std::mutex> &lock, std::uint64_t count);
     // Asks the writer to write what it has now (m_mutex held).
@@ -94,6 +109,8 @@ private:
     bool m_hurry = false;             // a caller waits for the writer
     bool m_stopping = false;
     bool m_stopped = false;
+    std::once_flag m_writerStarted;
+    std::atomic<std::thread::id> m_writerId;
     std::thread m_writer;
 };
 

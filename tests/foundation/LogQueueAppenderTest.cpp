@@ -191,3 +191,74 @@ TEST(LogQueueAppender, LineLoggedByATargetIsWrittenAtOnce)
     queue.Flush();
     EXPECT_EQ(target.Lines(), (std::vector<std::string>{"first", "from the writer", "second"}));
 }
+
+// A queue whose writer starts later keeps its lines until then, and whatever has to wait for the
+// writer starts it first.
+TEST(LogQueueAppender, WriterStartedLaterWritesWhatWasQueued)
+{
+    constexpr std::size_t kCapacity = 4;
+    struct Case
+    {
+        const char *name;
+        std::function<void(std::unique_ptr<LogQueueAppender> &)> call;
+        std::vector<std::string> written;
+    };
+    std::vector<std::string> withFatal = Numbered(3);
+    withFatal.push_back("fatal");
+    const Case cases[] = {
+        {"StartWriter",
+         [](std::unique_ptr<LogQueueAppender> &queue) {
+             queue->StartWriter();
+             queue->StartWriter(); // a second start changes nothing
+             queue->Flush();
+         },
+         Numbered(3)},
+        {"Flush", [](std::unique_ptr<LogQueueAppender> &queue) { queue->Flush(); }, Numbered(3)},
+        {"a FATAL line",
+         [](std::unique_ptr<LogQueueAppender> &queue) {
+             queue->doAppend(Event("fatal", log4cpp::Priority::FATAL));
+         },
+         withFatal},
+        {"a full queue",
+         [](std::unique_ptr<LogQueueAppender> &queue) {
+             // Three are queued: the queue fills up on the next two.
+             const std::vector<std::string> lines = Numbered(kCapacity + 3);
+             for (std::size_t i = 3; i < lines.size(); ++i)
+                 queue->doAppend(Event(lines[i]));
+             queue->Flush();
+         },
+         Numbered(kCapacity + 3)},
+        {"deleting the queue", [](std::unique_ptr<LogQueueAppender> &queue) { queue.reset(); },
+         Numbered(3)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder target("target");
+        auto queue = std::make_unique<LogQueueAppender>(
+            "queue", std::vector<log4cpp::Appender *>{&target}, kCapacity,
+            LogQueueAppender::WriterStart::Later);
+        for (const std::string &line : Numbered(3))
+            queue->doAppend(Event(line));
+        QThread::msleep(50);
+        EXPECT_TRUE(target.Lines().empty()) << "written before the writer started";
+        EXPECT_EQ(queue->Pending(), 3u);
+
+        c.call(queue);
+        EXPECT_EQ(target.Lines(), c.written);
+    }
+}
+
+// The writer knows itself before it delivers anything: a target that logs on it while it writes
+// what was queued before it started does not wait for itself.
+TEST(LogQueueAppender, WriterStartedLaterOnALineLoggedByATarget)
+{
+    Recorder target("echoing target");
+    LogQueueAppender queue("queue", {&target}, LogQueueAppender::kDefaultCapacity,
+                           LogQueueAppender::WriterStart::Later);
+    target.OnFirstLine([&] { queue.doAppend(Event("from the writer", log4cpp::Priority::FATAL)); });
+    queue.doAppend(Event("first"));
+    queue.doAppend(Event("second"));
+    queue.StartWriter();
+    queue.Flush();
+    EXPECT_EQ(target.Lines(), (std::vector<std::string>{"first", "from the writer", "second"}));
+}

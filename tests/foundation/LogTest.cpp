@@ -141,6 +141,15 @@ TEST_F(LogToFile, LinesLoggedBeforeAreInTheFile)
     }
 }
 
+// The writer starts on its own after a configuration: a line reaches the file without anyone
+// waiting for it.
+TEST_F(LogToFile, ALineReachesTheFileUnasked)
+{
+    QV_LOG_INFO("unasked");
+    EXPECT_TRUE(TestSupport::WaitFor([this] { return Lines().size() == 1; }, 20000));
+    EXPECT_TRUE(Lines().value(0).endsWith(QLatin1String("<unasked>")));
+}
+
 // A line of a level the configuration leaves out costs nothing: its arguments are not even
 // evaluated. A line that is written evaluates them once.
 TEST_F(LogToFile, ALineLeftOutEvaluatesNoArgument)
