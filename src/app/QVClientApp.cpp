@@ -64,21 +64,22 @@ bool ZAROdererUve::InitInstance(const QStringList &arguments)
         return false;
     }
     // The module libraries that the room controller and the start-up window load before the
-    // log-in window are loaded meanwhile, as early as can be and in the order they are needed:
-    // the log's thread, started below, may then wait for the dynamic loader, but the room
-    // controller waits for the first of these libraries anyway, and loading them after the log
-    // was set up made the room later. A command line goes straight on into a room, whose windows
-    // need the multimedia library (with Qt Multimedia and the sound libraries it brings): it
-    // comes next in the same work. The log-in window needs none of it. The screen-sharing
-    // object is made when the room's data servers log in: its library comes last.
+    // log-in window are loaded meanwhile, as early as can be and in the order they are needed
+    // (loading them after the log was set up made the room later: the room controller waited
+    // for the first of them instead). The screen-sharing object is made when the room's data
+    // servers log in: its library comes last. A command line goes straight on into a room,
+    // whose windows need the multimedia library (Qt Multimedia and the sound libraries it
+    // brings: 6 to 8 ms of loading); it is loaded once the start-up window is made, below: a
+    // library being loaded holds the dynamic loader, and the room controller's and start-up
+    // window's first use of their libraries (a symbol looked up, a thread started) waited for
+    // the multimedia library's whole load.
     if (arguments.size() < 2) {
         m_librariesAhead = ModuleLoader::LoadAhead({ModuleKind::CsManager, ModuleKind::DsManager,
                                                     ModuleKind::ImManager, ModuleKind::WebManager,
                                                     ModuleKind::ScreenShare});
     } else {
         m_librariesAhead = ModuleLoader::LoadAhead({ModuleKind::CsManager, ModuleKind::DsManager,
-                                                    ModuleKind::ImManager, ModuleKind::WebManager,
-                                                    ModuleKind::Multimedia, ModuleKind::ScreenShare});
+                                                    ModuleKind::ImManager, ModuleKind::WebManager});
     }
     CrashHandler::Install(config.GetDataDir());
     config.DetectWindowsVersion();
@@ -122,13 +123,15 @@ bool ZAROdererUve::InitInstance(const QStringList &arguments)
     ST_LOGIN_PARAM param;
     QString preDigested;
     const bool cmdLogin = ParseCommandLine(arguments, &param, &preDigested);
-    // The room's media manager lists the sound devices and cameras as the room opens: a
-    // command line gets there within milliseconds, so they are listed while it logs in.
-    if (cmdLogin)
-        g_pdlgMain->LoadMediaBackendSoon();
-
     auto startup = std::make_unique<CDlgStartup>();
     startup->StartJoinHandler(cmdLogin ? 1 : 0, param, preDigested);
+    // The room's media manager lists the sound devices and cameras as the room opens: a
+    // command line gets there within milliseconds, so the multimedia library is loaded and
+    // they are listed while it logs in, and the screen-sharing library after it.
+    if (cmdLogin) {
+        g_pdlgMain->LoadMediaBackendSoon();
+        m_roomLibrariesAhead = ModuleLoader::LoadAhead({ModuleKind::ScreenShare});
+    }
 
     CDlgStartup *window = startup.get();
     const auto endRun = [window] {
@@ -188,6 +191,7 @@ int ZAROdererUve::ExitInstance()
     CrashHandler::Uninstall();
     m_fontsAhead = {};
     m_librariesAhead = {};
+    m_roomLibrariesAhead = {};
     // Last, so that the lines of the windows' and managers' teardown are written too.
     QvLog::Shutdown();
     return m_nExitCode;

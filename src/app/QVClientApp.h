@@ -38,5 +38,6 @@ private:
     std::unique_ptr<CScreenshotOnShow> m_screenshot;
     std::jthread m_fontsAhead;
     AheadWork m_librariesAhead;
+    AheadWork m_roomLibrariesAhead;
     int m_nExitCode = 0;
 };
