@@ -39,6 +39,22 @@ std::vector<std::string> Numbered(int count)
     return lines;
 }
 
+// The lines "line 0" ... of Numbered(count), then "fatal".
+std::vector<std::string> NumberedThenFatal(int count)
+{
+    std::vector<std::string> lines = Numbered(count);
+    lines.push_back("fatal");
+    return lines;
+}
+
+// A call on a queue, and the lines written when it returns.
+struct QueueCall
+{
+    const char *name;
+    std::function<void(std::unique_ptr<LogQueueAppender> &)> call;
+    std::vector<std::string> written;
+};
+
 // A target that records what it is given and can be held, so that the writer falls behind.
 class Recorder final : public log4cpp::AppenderSkeleton
 {
@@ -133,15 +149,8 @@ TEST(LogQueueAppender, CallerWaitsForRoomInsteadOfDroppingLines)
 // Each of these returns only once the lines logged before it are written.
 TEST(LogQueueAppender, WaitingCallsReturnWhenTheLinesAreWritten)
 {
-    struct Case
-    {
-        const char *name;
-        std::function<void(std::unique_ptr<LogQueueAppender> &)> call;
-        std::vector<std::string> written;
-    };
-    std::vector<std::string> withFatal = Numbered(5);
-    withFatal.push_back("fatal");
-    const Case cases[] = {
+    const std::vector<std::string> withFatal = NumberedThenFatal(5);
+    const QueueCall cases[] = {
         {"a FATAL line",
          [](std::unique_ptr<LogQueueAppender> &queue) {
              queue->doAppend(Event("fatal", log4cpp::Priority::FATAL));
@@ -151,7 +160,7 @@ TEST(LogQueueAppender, WaitingCallsReturnWhenTheLinesAreWritten)
         {"deleting the queue", [](std::unique_ptr<LogQueueAppender> &queue) { queue.reset(); },
          Numbered(5)},
     };
-    for (const Case &c : cases) {
+    for (const QueueCall &c : cases) {
         SCOPED_TRACE(c.name);
         Recorder target("held target");
         target.Hold();
@@ -197,15 +206,8 @@ TEST(LogQueueAppender, LineLoggedByATargetIsWrittenAtOnce)
 TEST(LogQueueAppender, WriterStartedLaterWritesWhatWasQueued)
 {
     constexpr std::size_t kCapacity = 4;
-    struct Case
-    {
-        const char *name;
-        std::function<void(std::unique_ptr<LogQueueAppender> &)> call;
-        std::vector<std::string> written;
-    };
-    std::vector<std::string> withFatal = Numbered(3);
-    withFatal.push_back("fatal");
-    const Case cases[] = {
+    const std::vector<std::string> withFatal = NumberedThenFatal(3);
+    const QueueCall cases[] = {
         {"StartWriter",
          [](std::unique_ptr<LogQueueAppender> &queue) {
              queue->StartWriter();
@@ -231,7 +233,7 @@ TEST(LogQueueAppender, WriterStartedLaterWritesWhatWasQueued)
         {"deleting the queue", [](std::unique_ptr<LogQueueAppender> &queue) { queue.reset(); },
          Numbered(3)},
     };
-    for (const Case &c : cases) {
+    for (const QueueCall &c : cases) {
         SCOPED_TRACE(c.name);
         Recorder target("target");
         auto queue = std::make_unique<LogQueueAppender>(
