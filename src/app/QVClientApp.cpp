@@ -11,6 +11,7 @@
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "foundation/CrashHandler.h"
+#include "foundation/DesktopBus.h"
 #include "foundation/DisplayScale.h"
 #include "foundation/FoundationConstants.h"
 #include "foundation/Log.h"
@@ -96,12 +97,9 @@ bool ZAROdererUve::InitInstance(const QStringList &arguments)
     QV_LOG_INFO("数据保存目录:%s", qUtf8Printable(config.GetDataDir()));
     QV_LOG_INFO("协议版本:%s ", g_AppInfo.szVersion.constData());
     QV_LOG_INFO("客户端版本:%s", qUtf8Printable(g_AppInfo.strClientVersion));
-    // Qt's accessibility and tray support reach the desktop bus (its connection is opened beside
-    // the start, see main); without an address the D-Bus library first tries to start a bus
-    // with dbus-launch.
-    QV_LOG_INFO("desktop bus: %s", qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
-                                       ? "none named, the D-Bus library may start one"
-                                       : "named by DBUS_SESSION_BUS_ADDRESS");
+    // Qt's accessibility and tray support and the key store reach the desktop bus (its
+    // connection is opened beside the start, see main).
+    QV_LOG_INFO("desktop bus: %s", DesktopBus::Describe());
 
     InitDisplayScale();
     InitDefaultFonts(kDefaultFontFace.toString());

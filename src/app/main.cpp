@@ -1,6 +1,7 @@
 #include "app/QVClientApp.h"
 #include "foundation/AheadWork.h"
 #include "foundation/ConfigManger.h"
+#include "foundation/DesktopBus.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -36,6 +37,8 @@ int main(int argc, char *argv[])
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     if (!PlatformAsked(argc, argv))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // Before any thread is started: it may name the desktop bus's address.
+    DesktopBus::DisableWhenUnreachable();
 
     // Reading the system's font set-up takes several milliseconds that the log-in window's
     // first text would wait for: it is read beside the UI thread while the application
