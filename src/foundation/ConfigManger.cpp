@@ -84,7 +84,8 @@ CConfigManger::CConfigManger()
 
 CConfigManger::~CConfigManger()
 {
-    m_aheadWork.Wait();
+    for (AheadWork &work : m_aheadWork)
+        work.Wait();
     Stop();
 }
 
