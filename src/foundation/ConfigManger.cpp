@@ -84,8 +84,7 @@ CConfigManger::CConfigManger()
 
 CConfigManger::~CConfigManger()
 {
-    for (AheadWork &work : m_aheadWork)
-        work.Wait();
+    m_aheadWork.Wait();
     Stop();
 }
 

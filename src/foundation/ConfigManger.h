@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QString>
 
-#include <array>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -100,12 +99,10 @@ public:
     const QImage *LoadPNG(unsigned id);
     // When the display scale exceeds 1.1 the high-resolution variant id + 1 is tried first.
     const QImage *LoadPNGForDpi(unsigned id);
-    // Decodes these images into the cache beside the calling thread, in their order on two
-    // threads, so that the first window finds them ready while the program still builds its
-    // other parts (a large picture at the head of the list does not hold up the small ones
-    // after it); LoadPNG of one being decoded waits for it instead of decoding it a second
-    // time, and decodes one not begun itself. Only one list is worked on: a call while one is
-    // waits for it first.
+    // Decodes these images into the cache beside the calling thread, so that the first window
+    // finds them ready while the program still builds its other parts; LoadPNG of one of them
+    // meanwhile waits for it instead of decoding it a second time. Only one such work runs: a
+    // call while one runs waits for it first.
     void DecodeAhead(std::vector<unsigned> ids);
     // A bitmap or cursor of the skin; the caller owns the result; null / nullopt when missing.
     QImage LoadBitmap(unsigned id);
@@ -153,12 +150,11 @@ private:
     // Requested id -> decoded image; guarded by m_csCache.
     std::unordered_map<unsigned, std::unique_ptr<QImage>> m_imageCache;
     XCriticalSection m_csCache;
-    // The images that DecodeAhead's work has not begun, and the ones it is decoding.
+    // The images that DecodeAhead's work has still to put into the cache.
     std::vector<unsigned> m_decodingAhead;
-    std::vector<unsigned> m_decodingNow;
     std::mutex m_aheadMutex;
     std::condition_variable m_aheadDone;
-    std::array<AheadWork, 2> m_aheadWork;
+    AheadWork m_aheadWork;
 };
 
 // Text id of the current language; "Not found" when there is none.

@@ -207,35 +207,29 @@ const QImage *CConfigManger::LoadPNG(unsigned id)
 void CConfigManger::DecodeAhead(std::vector<unsigned> ids)
 {
     WaitForDecodeAhead(std::nullopt);
-    for (AheadWork &work : m_aheadWork)
-        work.Wait();
+    m_aheadWork.Wait();
     {
         std::lock_guard lock(m_aheadMutex);
-        m_decodingAhead = std::move(ids);
+        m_decodingAhead = ids;
     }
-    // Each work takes the first image not begun and decodes it; LoadPNG of one not begun
-    // takes it off the list and decodes it itself: on a busy machine the work may wait long
-    // for a processor, and the window being built would wait for it.
-    for (AheadWork &work : m_aheadWork) {
-        work = AheadWork([this] {
-            for (;;) {
-                unsigned id = 0;
-                {
-                    std::lock_guard lock(m_aheadMutex);
-                    if (m_decodingAhead.empty())
-                        return;
-                    id = m_decodingAhead.front();
-                    m_decodingAhead.erase(m_decodingAhead.begin());
-                    m_decodingNow.push_back(id);
-                }
-                DecodeAheadOne(id);
+    // The work decodes the first image of the list and takes it off when it is in the cache;
+    // LoadPNG of one further down takes it back and decodes it itself: on a busy machine the
+    // work may wait long for a processor, and the window being built would wait for it.
+    m_aheadWork = AheadWork([this] {
+        for (;;) {
+            unsigned id = 0;
+            {
                 std::lock_guard lock(m_aheadMutex);
-                // The other thread may decode the same id (listed twice): only this one's goes.
-                m_decodingNow.erase(std::find(m_decodingNow.begin(), m_decodingNow.end(), id));
-                m_aheadDone.notify_all();
+                if (m_decodingAhead.empty())
+                    return;
+                id = m_decodingAhead.front();
             }
-        });
-    }
+            DecodeAheadOne(id);
+            std::lock_guard lock(m_aheadMutex);
+            std::erase(m_decodingAhead, id);
+            m_aheadDone.notify_all();
+        }
+    });
 }
 
 void CConfigManger::DecodeAheadOne(unsigned id)
@@ -259,17 +253,16 @@ void CConfigManger::DecodeAheadOne(unsigned id)
 void CConfigManger::WaitForDecodeAhead(std::optional<unsigned> id)
 {
     std::unique_lock lock(m_aheadMutex);
-    if (id) {
-        // Not begun yet: the caller decodes it.
-        if (std::erase(m_decodingAhead, *id) > 0)
-            return;
-        m_aheadDone.wait(lock, [&] {
-            return std::find(m_decodingNow.begin(), m_decodingNow.end(), *id)
-                   == m_decodingNow.end();
-        });
+    if (id && !m_decodingAhead.empty() && m_decodingAhead.front() != *id) {
+        // The thread has not come to it yet: the caller decodes it.
+        std::erase(m_decodingAhead, *id);
         return;
     }
-    m_aheadDone.wait(lock, [&] { return m_decodingAhead.empty() && m_decodingNow.empty(); });
+    m_aheadDone.wait(lock, [&] {
+        return id ? std::find(m_decodingAhead.begin(), m_decodingAhead.end(), *id) ==
+                        m_decodingAhead.end()
+                  : m_decodingAhead.empty();
+    });
 }
 
 const QImage *CConfigManger::LoadPNGForDpi(unsigned id)

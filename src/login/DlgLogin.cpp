@@ -111,10 +111,10 @@ void CDlgLogin::SetUserData(IJoinConfEntry *handler)
 
 void CDlgLogin::DecodeImagesAhead()
 {
-    // The background first (the largest, 3 ms: one thread decodes it while the other goes on
-    // down the list), then in the order the window asks for them: its buttons and the form's;
-    // last the server settings' (a window of its own, made when first opened). One asked for
-    // before a thread comes to it is decoded by the window itself.
+    // The background first (the largest, 3 ms), then in the order the window asks for them:
+    // its buttons and the form's; last the server settings' (a window of its own, made when
+    // first opened). One asked for before the thread comes to it is decoded by the window
+    // itself.
     std::vector<unsigned> ids{kBackgroundImage};
     for (const unsigned *pair : {kModeImages, kSettingsImages, kMinimizeImages, kCloseImages})
         ids.insert(ids.end(), pair, pair + 2);

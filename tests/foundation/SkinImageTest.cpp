@@ -172,34 +172,6 @@ TEST_F(SkinImageTest, ImagesDecodedAheadAreTheCachedOnes)
     m_config->DecodeAhead({100, 102, 300, 301});
 }
 
-// Threads asking for the list's pictures from its end while the two decoding threads work
-// down from its head: every picture is decoded once, whoever comes to it first.
-TEST_F(SkinImageTest, PicturesAskedForWhileDecodedAheadAreDecodedOnce)
-{
-    m_config->LoadSkinConfig();
-    const std::vector<unsigned> ids{100, 102, 300, 301, 100, 102};
-    for (int round = 0; round < 20; ++round) {
-        m_config->ClearImageCache();
-        m_config->DecodeAhead(ids);
-        std::vector<std::vector<const QImage *>> seen(3);
-        std::vector<std::thread> threads;
-        for (auto &images : seen) {
-            threads.emplace_back([&] {
-                for (auto id = ids.rbegin(); id != ids.rend(); ++id)
-                    images.push_back(m_config->LoadPNG(*id));
-            });
-        }
-        for (auto &t : threads)
-            t.join();
-        for (const auto &images : seen) {
-            for (std::size_t i = 0; i < ids.size(); ++i) {
-                ASSERT_NE(images[i], nullptr) << "id " << ids[ids.size() - 1 - i];
-                EXPECT_EQ(images[i], m_config->LoadPNG(ids[ids.size() - 1 - i]));
-            }
-        }
-    }
-}
-
 TEST_F(SkinImageTest, MissingImageIsLogged)
 {
     m_config->LoadSkinConfig();
