@@ -7,7 +7,7 @@
 // D-Bus library takes the runtime folder's bus and, when there is none, forks the process to
 // run dbus-launch, which starts a bus for the display. That fork copies the process's page
 // tables and holds the C library's allocator meanwhile, and every page written after it faults
-// once more: the log-in window waited 2 to 3 ms for it, on machines where dbus-launch is not
+// once more: the log-in window waited up to 2.5 ms for it, on machines where dbus-launch is not
 // even installed and the attempt can only fail.
 namespace DesktopBus {
 

@@ -174,10 +174,7 @@ void LogQueueAppender::_append(const log4cpp::LoggingEvent &event)
         return m_queuedCount - m_writtenCount < m_capacity || m_stopped;
     };
     if (!hasRoom()) {
-        lock.unlock();
-        StartWriter();
-        lock.lock();
-        Hurry();
+        StartAndHurry(lock);
         m_room.wait(lock, hasRoom);
     }
     if (m_stopped) {
@@ -188,16 +185,22 @@ void LogQueueAppender::_append(const log4cpp::LoggingEvent &event)
     m_queue.push_back(event);
     const std::uint64_t ticket = ++m_queuedCount;
     if (event.priority <= log4cpp::Priority::FATAL) {
-        lock.unlock();
-        StartWriter();
-        lock.lock();
-        Hurry();
+        StartAndHurry(lock);
         WaitWritten(lock, ticket);
     } else if (m_writerIdle || m_queue.size() == m_batch) {
         // One wake-up for the first line and one for a full batch, not one for every line.
         m_writerIdle = false;
         m_wake.notify_one();
     }
+}
+
+void LogQueueAppender::StartAndHurry(std::unique_lock<std::mutex> &lock)
+{
+    // Released while the writer starts: the new writer takes the lock as soon as it runs.
+    lock.unlock();
+    StartWriter();
+    lock.lock();
+    Hurry();
 }
 
 void LogQueueAppender::Run()

@@ -87,6 +87,8 @@ private:
     void WaitWritten(std::unique_lock<std::mutex> &lock, std::uint64_t count);
     // Asks the writer to write what it has now (m_mutex held).
     void Hurry();
+    // Starts the writer if it has none (m_mutex released meanwhile), then hurries it.
+    void StartAndHurry(std::unique_lock<std::mutex> &lock);
 
     // How long the writer gathers lines after the first before writing them, unless a batch
     // fills up or a caller waits for it.
