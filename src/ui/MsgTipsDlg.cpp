@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 
@@ -72,11 +73,20 @@ void CMsgTipsDlg::ApplyRect()
 {
     // A window cannot be 0 pixels wide: an empty tip is simply not shown.
     if (m_rcTip.width() < 1) {
-        setGeometry(m_rcTip.left(), m_rcTip.top(), 1, std::max(1, m_rcTip.height()));
         hide();
         return;
     }
-    setGeometry(m_rcTip);
+    // The window keeps its whole plate and a slide step only changes how much of it shows:
+    // resized at every step, the window had its backing store made again and was repainted
+    // whole, text shaped anew, some fifteen times a slide.
+    const QRect plate(m_rcTip.topLeft(),
+                      QSize(std::max(FullWidth(), m_rcTip.width()), std::max(1, m_rcTip.height())));
+    if (geometry() != plate)
+        setGeometry(plate);
+    if (m_rcTip.width() < plate.width())
+        setMask(QRegion(0, 0, m_rcTip.width(), plate.height()));
+    else if (!mask().isEmpty())
+        clearMask();
     if (!isVisible() && m_nState != StateGone)
         show();
 }

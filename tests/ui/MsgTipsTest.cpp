@@ -100,6 +100,68 @@ TEST(MsgTipsTest, ANewTipHoldsAtOnceThenSlidesAwayAndDeletesItself)
     EXPECT_FALSE(tip);
 }
 
+// Counts the paint events a widget gets.
+struct PaintCounter : QObject
+{
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+// A slide step shows less or more of the same plate: the window keeps its size (resized, it
+// had its backing store made again and was repainted whole at every step), its mask is the
+// width the tip has come to, and nothing is painted again.
+TEST(MsgTipsTest, ASlideStepMasksThePlateWithoutRepaintingIt)
+{
+    TipFixture f;
+    f.owner.ShowMsgTip(QStringLiteral("Alice joined the conference"));
+    QPointer<Tip> tip = f.owner.GetTip();
+    ASSERT_TRUE(tip);
+    const QRect plate = tip->GetTipRect();
+    ASSERT_TRUE(TestSupport::WaitSettled(tip));
+    EXPECT_TRUE(tip->mask().isEmpty());
+
+    PaintCounter counter;
+    tip->installEventFilter(&counter);
+    tip->GetLabel()->installEventFilter(&counter);
+    Step(tip, Tip::kGrowTimer);
+    Step(tip, Tip::kHoldTimer);
+    for (int width = plate.width() - Tip::Step(); width >= 1; width -= Tip::Step()) {
+        Step(tip, Tip::kShrinkTimer);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(width);
+        EXPECT_EQ(tip->GetTipRect().width(), width);
+        EXPECT_EQ(tip->geometry(), plate);
+        EXPECT_EQ(tip->mask(), QRegion(0, 0, width, plate.height()));
+        EXPECT_TRUE(tip->isVisible());
+    }
+    EXPECT_EQ(counter.paints, 0);
+
+    // Gone, and back with a new text: painted again, the mask growing to the whole plate.
+    f.owner.ShowMsgTip(QStringLiteral("Bob joined the conference"));
+    RunWhile(tip, Tip::kShrinkTimer);
+    ASSERT_EQ(tip->GetState(), Tip::StateGone);
+    EXPECT_FALSE(tip->isVisible());
+    Step(tip, Tip::kGrowTimer);
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_EQ(tip->geometry(), plate);
+    EXPECT_EQ(tip->mask(), QRegion(0, 0, Tip::Step(), plate.height()));
+    RunWhile(tip, Tip::kGrowTimer);
+    EXPECT_EQ(tip->GetState(), Tip::StateHolding);
+    EXPECT_TRUE(tip->mask().isEmpty());
+    ASSERT_TRUE(TestSupport::WaitSettled(tip));
+    EXPECT_GT(counter.paints, 0);
+    const QImage shot = Picture::Shot(*tip, QStringLiteral("msg-tip-back.png"));
+    EXPECT_TRUE(Picture::HasColour(shot, Picture::RectIn(tip->GetLabel(), tip),
+                                   QColor(0x33, 0x85, 0xED), 40));
+    f.owner.Destroy();
+    FlushDeletes();
+}
+
 TEST(MsgTipsTest, TheRoomsSkinImageIsThePlateBehindTheText)
 {
     TipFixture f;
