@@ -1,6 +1,7 @@
 #include "ui/MsgTipsDlg.h"
 
 #include "foundation/DisplayScale.h"
+#include "platform/WindowMask.h"
 #include "ui/ControlNotify.h"
 #include "ui/MsgTipsOwner.h"
 #include "ui/TransparentStatic.h"
@@ -26,7 +27,7 @@ int CMsgTipsDlg::Step()
 
 CMsgTipsDlg::CMsgTipsDlg(const QString &text, CMsgTipsOwner *owner, QWidget *room)
     : CWndT<QWidget>(room, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_strText(text), m_pOwner(owner)
+      m_strText(text), m_pOwner(owner), m_bSlideByMask(WindowMasksShapeWindows())
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
 }
@@ -73,20 +74,26 @@ void CMsgTipsDlg::ApplyRect()
 {
     // A window cannot be 0 pixels wide: an empty tip is simply not shown.
     if (m_rcTip.width() < 1) {
+        if (!m_bSlideByMask)
+            setGeometry(m_rcTip.left(), m_rcTip.top(), 1, std::max(1, m_rcTip.height()));
         hide();
         return;
     }
-    // The window keeps its whole plate and a slide step only changes how much of it shows:
-    // resized at every step, the window had its backing store made again and was repainted
-    // whole, text shaped anew, some fifteen times a slide.
-    const QRect plate(m_rcTip.topLeft(),
-                      QSize(std::max(FullWidth(), m_rcTip.width()), std::max(1, m_rcTip.height())));
-    if (geometry() != plate)
-        setGeometry(plate);
-    if (m_rcTip.width() < plate.width())
-        setMask(QRegion(0, 0, m_rcTip.width(), plate.height()));
-    else if (!mask().isEmpty())
-        clearMask();
+    if (m_bSlideByMask) {
+        // The window keeps its whole plate and a step only changes how much of it shows:
+        // resized at every step, the window had its backing store made again and was
+        // repainted whole, its text shaped anew, about eight times a slide.
+        const QRect plate(m_rcTip.topLeft(), QSize(std::max(FullWidth(), m_rcTip.width()),
+                                                   std::max(1, m_rcTip.height())));
+        if (geometry() != plate)
+            setGeometry(plate);
+        if (m_rcTip.width() < plate.width())
+            setMask(QRegion(0, 0, m_rcTip.width(), plate.height()));
+        else if (!mask().isEmpty())
+            clearMask();
+    } else {
+        setGeometry(m_rcTip);
+    }
     if (!isVisible() && m_nState != StateGone)
         show();
 }

@@ -46,6 +46,11 @@ public:
     void MoveTo(const QRect &rect);
     // The tip's rectangle as it animates (its width can reach 0).
     QRect GetTipRect() const { return m_rcTip; }
+    // How a step shows the tip's new width: by the window's mask over its whole plate where
+    // the windowing system shapes windows, otherwise by resizing the window. The platform
+    // decides; a test can choose.
+    bool SlidesByMask() const { return m_bSlideByMask; }
+    void SetSlideByMask(bool byMask) { m_bSlideByMask = byMask; }
     int GetState() const { return m_nState; }
     bool IsTextPending() const { return m_bTextPending != 0; }
     // The pixels the edge moves per step (60 x scale, fixed on the first step of any tip).
@@ -78,4 +83,5 @@ private:
     QRect m_rcTip;
     std::function<void()> m_clickAction;
     bool m_bPointerInside = false;
+    bool m_bSlideByMask;
 };

@@ -13,6 +13,7 @@
 #include "ui/TransparentStatic.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -112,52 +113,99 @@ struct PaintCounter : QObject
     int paints = 0;
 };
 
-// A slide step shows less or more of the same plate: the window keeps its size (resized, it
-// had its backing store made again and was repainted whole at every step), its mask is the
-// width the tip has come to, and nothing is painted again.
-TEST(MsgTipsTest, ASlideStepMasksThePlateWithoutRepaintingIt)
+// Where the windowing system shapes windows, a slide step shows less or more of the same
+// plate: the window keeps its size (resized, it had its backing store made again and was
+// repainted whole at every step), its mask is the width the tip has come to, and nothing is
+// painted again. Elsewhere the window itself takes the width.
+class MsgTipsSlideTest : public ::testing::TestWithParam<bool>
 {
+};
+
+// One step of the given timer by hand, the window's own timers stopped after it: the test
+// waits for paints between steps, and a timer of the window's firing meanwhile would step
+// again.
+void StepAlone(Tip *tip, UINT_PTR id)
+{
+    tip->OnTimer(id);
+    for (const UINT_PTR timer : {Tip::kGrowTimer, Tip::kHoldTimer, Tip::kShrinkTimer})
+        tip->KillTimer(timer);
+}
+
+TEST_P(MsgTipsSlideTest, AStepShowsTheWidthTheTipHasComeTo)
+{
+    const bool byMask = GetParam();
     TipFixture f;
     f.owner.ShowMsgTip(QStringLiteral("Alice joined the conference"));
     QPointer<Tip> tip = f.owner.GetTip();
     ASSERT_TRUE(tip);
+    tip->SetSlideByMask(byMask);
     const QRect plate = tip->GetTipRect();
+    StepAlone(tip, Tip::kGrowTimer);
+    ASSERT_EQ(tip->GetState(), Tip::StateHolding);
+    // A new text makes it shrink away and come back with it.
+    f.owner.ShowMsgTip(QStringLiteral("Bob joined the conference"));
+    for (const UINT_PTR timer : {Tip::kGrowTimer, Tip::kHoldTimer, Tip::kShrinkTimer})
+        tip->KillTimer(timer);
     ASSERT_TRUE(TestSupport::WaitSettled(tip));
     EXPECT_TRUE(tip->mask().isEmpty());
 
+    const auto shows = [&](int width) {
+        SCOPED_TRACE(width);
+        EXPECT_TRUE(tip->isVisible());
+        if (byMask) {
+            EXPECT_EQ(tip->geometry(), plate);
+            EXPECT_EQ(tip->mask(), width < plate.width() ? QRegion(0, 0, width, plate.height())
+                                                         : QRegion());
+        } else {
+            EXPECT_EQ(tip->geometry(), QRect(plate.topLeft(), QSize(width, plate.height())));
+            EXPECT_TRUE(tip->mask().isEmpty());
+        }
+    };
     PaintCounter counter;
     tip->installEventFilter(&counter);
     tip->GetLabel()->installEventFilter(&counter);
-    Step(tip, Tip::kGrowTimer);
-    Step(tip, Tip::kHoldTimer);
     for (int width = plate.width() - Tip::Step(); width >= 1; width -= Tip::Step()) {
-        Step(tip, Tip::kShrinkTimer);
+        StepAlone(tip, Tip::kShrinkTimer);
         QCoreApplication::processEvents();
-        SCOPED_TRACE(width);
-        EXPECT_EQ(tip->GetTipRect().width(), width);
-        EXPECT_EQ(tip->geometry(), plate);
-        EXPECT_EQ(tip->mask(), QRegion(0, 0, width, plate.height()));
-        EXPECT_TRUE(tip->isVisible());
+        ASSERT_EQ(tip->GetTipRect().width(), width);
+        shows(width);
     }
-    EXPECT_EQ(counter.paints, 0);
-
-    // Gone, and back with a new text: painted again, the mask growing to the whole plate.
-    f.owner.ShowMsgTip(QStringLiteral("Bob joined the conference"));
-    RunWhile(tip, Tip::kShrinkTimer);
-    ASSERT_EQ(tip->GetState(), Tip::StateGone);
+    if (byMask)
+        EXPECT_EQ(counter.paints, 0);
+    StepAlone(tip, Tip::kShrinkTimer);
     EXPECT_FALSE(tip->isVisible());
-    Step(tip, Tip::kGrowTimer);
-    EXPECT_TRUE(tip->isVisible());
-    EXPECT_EQ(tip->geometry(), plate);
-    EXPECT_EQ(tip->mask(), QRegion(0, 0, Tip::Step(), plate.height()));
-    RunWhile(tip, Tip::kGrowTimer);
+    StepAlone(tip, Tip::kShrinkTimer);
+    ASSERT_EQ(tip->GetState(), Tip::StateGone);
+
+    // Back with the new text, growing to the whole plate.
+    for (int width = Tip::Step(); width < plate.width() + Tip::Step(); width += Tip::Step()) {
+        StepAlone(tip, Tip::kGrowTimer);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(tip->GetTipRect().width(), std::min(width, plate.width()));
+        shows(std::min(width, plate.width()));
+    }
+    StepAlone(tip, Tip::kGrowTimer);
     EXPECT_EQ(tip->GetState(), Tip::StateHolding);
-    EXPECT_TRUE(tip->mask().isEmpty());
     ASSERT_TRUE(TestSupport::WaitSettled(tip));
     EXPECT_GT(counter.paints, 0);
     const QImage shot = Picture::Shot(*tip, QStringLiteral("msg-tip-back.png"));
     EXPECT_TRUE(Picture::HasColour(shot, Picture::RectIn(tip->GetLabel(), tip),
                                    QColor(0x33, 0x85, 0xED), 40));
+    EXPECT_EQ(tip->GetLabel()->GetWindowText(), QStringLiteral("Bob joined the conference"));
+    f.owner.Destroy();
+    FlushDeletes();
+}
+
+INSTANTIATE_TEST_SUITE_P(ByMaskOrBySize, MsgTipsSlideTest, ::testing::Bool());
+
+// Only the platforms that shape windows slide by the mask (offscreen warns at every mask).
+TEST(MsgTipsTest, TheTestsPlatformSlidesBySize)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    TipFixture f;
+    f.owner.ShowMsgTip(QStringLiteral("Alice joined the conference"));
+    ASSERT_TRUE(f.owner.GetTip());
+    EXPECT_FALSE(f.owner.GetTip()->SlidesByMask());
     f.owner.Destroy();
     FlushDeletes();
 }
