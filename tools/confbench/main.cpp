@@ -1,18 +1,17 @@
-// A crowd arrives in the room: 1,000 participants join the open conference of the loopback
-// service and each sends one chat line. The room controller drains the command queue as the
-// room's timer does (XMainFrame::PollCsCommands) with the room window open, logging as the
-// program logs: in slices, the event loop having its turn between two (after a slice that left
-// commands waiting, the room's timer comes back with a zero interval, once the event loop has
-// served what came meanwhile). The drain's time runs from its first slice to the end of its
-// last. While the drain runs, a thread of its own posts a message to a window of the UI
-// thread; it must be served before the drain ends. Between rounds the crowd leaves again.
-// The drain leaves work to the event loop (laying out, lists filled when the room is idle): the
-// UI thread's CPU time is counted from the drain's start over the second after it, less what
-// the room spends in the second after that, when it has settled with the crowd (the crowd's
-// videos it shows keep it busy: that is the room's work with them, not the drain's), and also
-// less what the quiet room spent in a second just before; the longest single stretch of
-// work on the UI thread (one slice of the drain, or one turn of the event loop between two
-// waits) is noted.
+// A crowd arrives in the room: 1,000 participants join the open conference of the loopback service
+// and each sends one chat line. The room controller drains the command queue as the room's timer
+// does (XMainFrame::PollCsCommands) with the room window open on the X server (offscreen without
+// one), logging as the program logs: in slices, the event loop having its turn between two (after a
+// slice that left commands waiting, the room's timer comes back with a zero interval, once the
+// event loop has served what came meanwhile). The drain's time runs from its first slice to the end
+// of its last. While the drain runs, a thread of its own posts a message to a window of the UI
+// thread; it must be served before the drain ends. Between rounds the crowd leaves again. The drain
+// leaves work to the event loop (laying out, lists filled when the room is idle): the UI thread's
+// CPU time is counted from the drain's start over the second after it, less what the room spends in
+// the second after that, when it has settled with the crowd (the crowd's videos it shows keep it
+// busy: that is the room's work with them, not the drain's), and also less what the quiet room
+// spent in a second just before; the longest single stretch of work on the UI thread (one slice of
+// the drain, or one turn of the event loop between two waits) is noted.
 //
 //   confbench [--rounds N]        (1..50, default 21)
 //
@@ -352,7 +351,9 @@ int main(int argc, char **argv)
 {
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // On the X server the client runs on (make bench starts it under Xvfb); offscreen when
+    // there is none.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt's own event dispatcher, which says when it waits and when it wakes (the stretches).
     qputenv("QT_NO_GLIB", "1");
