@@ -1,13 +1,36 @@
 #include "MeetingTest.h"
 
+#include <QColor>
+#include <QImage>
+
+#include <cstdlib>
+
 namespace {
 
 using EnterConferenceTest = MeetingTest;
 
+const QString kMsgTip = QStringLiteral("CMsgTipsDlg");
+
+// The tip's text colour (COLORREF 0xED8533) in a picture of the screen.
+bool ShowsMsgTipText(const QImage &shot)
+{
+    int blue = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (std::abs(c.red() - 0x33) < 40 && std::abs(c.green() - 0x85) < 40
+                && std::abs(c.blue() - 0xED) < 40)
+                ++blue;
+        }
+    }
+    return blue >= 20;
+}
+
 } // namespace
 
 // Two people log in with their accounts, each picks the open conference from the list, and
-// each finds the other in the room's participant panel.
+// each finds the other in the room's participant panel. The one who was there first is told of
+// the newcomer by a tip over the room's lower left corner, which slides away by itself.
 TEST_F(EnterConferenceTest, EachSeesTheOtherInTheParticipantPanel)
 {
     UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
@@ -17,6 +40,15 @@ TEST_F(EnterConferenceTest, EachSeesTheOtherInTheParticipantPanel)
                               QStringLiteral("chair")));
     EXPECT_TRUE(chair.WaitItem(QStringLiteral("RoomWindow/ParticipantTree"),
                                QStringLiteral("user")));
+
+    const QString label = kMsgTip + QStringLiteral("/CTransparentStatic");
+    ASSERT_TRUE(user.WaitState(
+        label, [](const UserClient::State &s) { return s.shown && s.text.contains(u"chair"); },
+        "a tip naming the newcomer"));
+    // Held for two seconds: its text is on the screen in the tip's blue.
+    EXPECT_TRUE(user.WaitUntil([&] { return ShowsMsgTipText(user.Picture(kMsgTip)); },
+                               "the tip's text on the screen"));
+    EXPECT_TRUE(user.WaitHidden(kMsgTip));
 }
 
 // The room opens maximised under the logo of its title bar; the bar's maximise button restores
