@@ -5,6 +5,6 @@
 bool WindowMasksShapeWindows()
 {
     const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))
-           || platform == QLatin1String("windows") || platform == QLatin1String("cocoa");
+    return platform == QLatin1String("xcb") || platform == QLatin1String("windows")
+           || platform == QLatin1String("cocoa");
 }
