@@ -1,9 +1,9 @@
 #include "MeetingTest.h"
 
+#include "support/PictureCheck.h"
+
 #include <QColor>
 #include <QImage>
-
-#include <cstdlib>
 
 namespace {
 
@@ -14,16 +14,8 @@ const QString kMsgTip = QStringLiteral("CMsgTipsDlg");
 // The tip's text colour (COLORREF 0xED8533) in a picture of the screen.
 bool ShowsMsgTipText(const QImage &shot)
 {
-    int blue = 0;
-    for (int y = 0; y < shot.height(); ++y) {
-        for (int x = 0; x < shot.width(); ++x) {
-            const QColor c = shot.pixelColor(x, y);
-            if (std::abs(c.red() - 0x33) < 40 && std::abs(c.green() - 0x85) < 40
-                && std::abs(c.blue() - 0xED) < 40)
-                ++blue;
-        }
-    }
-    return blue >= 20;
+    const double blue = Picture::Share(shot, shot.rect(), QColor(0x33, 0x85, 0xED), 40);
+    return blue * shot.width() * shot.height() >= 20;
 }
 
 } // namespace
