@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <vector>
 
@@ -39,6 +40,8 @@ constexpr unsigned kMinimizeImages[] = {948, 950};
 constexpr unsigned kCloseImages[] = {944, 946};
 constexpr int kWidth = 680;
 constexpr int kHeight = 500;
+// How long a showing waits for its first frame before it asks the secret store and the tray.
+constexpr int kAfterDrawnLatestMs = 250;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 // The service name under which saved passwords are kept in the secret store.
 constexpr const char *kSecretService = "QVClient";
@@ -203,6 +206,9 @@ void CDlgLogin::PaintBackground(QPainter &painter)
     if (!m_bDrawnLogged) {
         m_bDrawnLogged = true;
         QV_LOG_INFO("the log-in window is drawn");
+        // Once this frame is on the screen.
+        if (m_bAfterDrawnPending)
+            QTimer::singleShot(0, this, &CDlgLogin::AfterDrawn);
     }
     if (m_pBackground)
         painter.drawImage(rect(), *m_pBackground);
@@ -218,7 +224,12 @@ void CDlgLogin::showEvent(QShowEvent *event)
     // Every showing starts from the saved settings, as a new form would.
     if (m_pForm)
         m_pForm->Reset();
-    AddTrayIcon();
+    // The secret store and the tray are asked once the window is drawn: neither shows in the
+    // first frame, and asking them (the store's libraries looked for, the tray's owner asked
+    // of the display) took 1 ms before it. A window that is not drawn soon (covered by
+    // another) does not wait longer for them.
+    m_bAfterDrawnPending = true;
+    QTimer::singleShot(kAfterDrawnLatestMs, this, &CDlgLogin::AfterDrawn);
     m_pClose->setFocus();
     // A new log-in starts here: the marks of a removal from an earlier conference go.
     if (g_pLoginController)
@@ -226,8 +237,19 @@ void CDlgLogin::showEvent(QShowEvent *event)
     SetTimer(TimerCheckRepeatLogin, 100);
 }
 
+void CDlgLogin::AfterDrawn()
+{
+    if (!m_bAfterDrawnPending || !isVisible())
+        return;
+    m_bAfterDrawnPending = false;
+    if (m_pForm)
+        m_pForm->ReadSavedSecrets();
+    AddTrayIcon();
+}
+
 void CDlgLogin::hideEvent(QHideEvent *event)
 {
+    m_bAfterDrawnPending = false;
     if (m_netSet)
         m_netSet->hide();
     KillTimer(TimerCheckRepeatLogin);

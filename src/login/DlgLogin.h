@@ -96,6 +96,8 @@ private:
     void LayoutControls();
     void AddTrayIcon();
     void RemoveTrayIcon();
+    // What a showing of the window does once its first frame is drawn.
+    void AfterDrawn();
 
     IJoinConfEntry *m_pHandler = nullptr;
     int m_nMode = 0;
@@ -116,4 +118,6 @@ private:
     bool m_bExiting = false;
     // Whether the log has said that this showing of the window was drawn.
     bool m_bDrawnLogged = false;
+    // This showing's AfterDrawn has yet to run.
+    bool m_bAfterDrawnPending = false;
 };

@@ -188,7 +188,14 @@ void CDlgLoginInput::Reset()
     m_pConfNumber->setText(values.confNumber);
     LockControls(false);
     Layout();
-    ReadSecrets(values.reservePassword);
+    // An answer the store still owes for an earlier showing is not filled in.
+    ++m_nResets;
+    m_bReservePassword = values.reservePassword;
+}
+
+void CDlgLoginInput::ReadSavedSecrets()
+{
+    ReadSecrets(m_bReservePassword);
 }
 
 void CDlgLoginInput::ReadSecrets(bool reserve)

@@ -73,7 +73,12 @@ public:
     const QImage *LogoImage() const;
 
     // Loads the saved settings into the fields and makes the form ready for a new attempt.
+    // The remembered passwords are not among them: they come from the secret store, asked
+    // by ReadSavedSecrets.
     void Reset();
+    // Asks the secret store for the passwords remembered with the settings of the last Reset
+    // and fills them in when it answers.
+    void ReadSavedSecrets();
     void ShowAccountMode();
     void ShowJoinMode();
     int GetMode() const { return m_nMode; }
@@ -125,6 +130,8 @@ private:
     int m_nMode = ModeAccount;
     // Counts the resets: a store answer for an earlier one is dropped.
     int m_nResets = 0;
+    // Whether the settings of the last reset keep the passwords.
+    bool m_bReservePassword = false;
 
     CEditXP *m_pUserName;
     CEditXP *m_pPassword;
