@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     QWidget window;
-    window.resize(420, 320);
+    window.resize(680, 500);
     window.show();
     return app.exec();
 }
