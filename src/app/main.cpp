@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QLibrary>
+#include <QLibraryInfo>
 
 #include <fontconfig/fontconfig.h>
 
@@ -29,6 +31,19 @@ bool PlatformAsked(int argc, char *argv[])
     return false;
 }
 
+// Loads Qt's X11 platform plugin (and the X libraries it brings) before the start-up's threads
+// run, when that is the platform: QApplication then finds it loaded. Loaded while they ran, it
+// took QApplication about 2 ms longer (the dynamic loader and the kernel's address-space lock
+// taken in turns with them). A plugin Qt finds elsewhere is loaded by Qt as before.
+void LoadPlatformPluginAhead()
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb")
+        return;
+    QLibrary plugin(QLibraryInfo::path(QLibraryInfo::PluginsPath)
+                    + QStringLiteral("/platforms/libqxcb.so"));
+    plugin.load();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -39,6 +54,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
     // Before any thread is started: it may name the desktop bus's address.
     DesktopBus::DisableWhenUnreachable();
+    LoadPlatformPluginAhead();
 
     // Reading the system's font set-up takes several milliseconds that the log-in window's
     // first text would wait for: it is read beside the UI thread while the application
