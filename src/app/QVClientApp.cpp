@@ -85,6 +85,18 @@ bool ZAROdererUve::InitInstance(const QStringList &arguments)
     CrashHandler::Install(config.GetDataDir());
     config.DetectWindowsVersion();
     config.LoadLanguage();
+    InitDisplayScale();
+    InitDefaultFonts(kDefaultFontFace.toString());
+    QApplication::setFont(g_fontDefault);
+    config.LoadSkinConfig();
+    // Without a command line the log-in window comes first: its pictures are decoded while
+    // the log is set up and the room controller and the start-up window are made (the
+    // background, 3 ms to decode, came in after the window asked for it when the log was set up
+    // first). With one the room comes first: its pictures are decoded while the program logs in.
+    if (arguments.size() < 2)
+        CDlgLogin::DecodeImagesAhead();
+    else
+        CQVClientDlg::DecodeImagesAhead();
 
     m_instance = std::make_unique<CSingleInstance>(QString::fromLatin1(kInstanceName));
     m_instance->ActivateRunningInstance();
@@ -101,17 +113,6 @@ bool ZAROdererUve::InitInstance(const QStringList &arguments)
     // connection is opened beside the start, see main).
     QV_LOG_INFO("desktop bus: %s", DesktopBus::Describe());
 
-    InitDisplayScale();
-    InitDefaultFonts(kDefaultFontFace.toString());
-    QApplication::setFont(g_fontDefault);
-    config.LoadSkinConfig();
-    // Without a command line the log-in window comes first: its pictures are decoded while
-    // the room controller and the start-up window are made. With one the room comes first:
-    // its pictures are decoded while the program logs in.
-    if (arguments.size() < 2)
-        CDlgLogin::DecodeImagesAhead();
-    else
-        CQVClientDlg::DecodeImagesAhead();
 
     g_pdlgMain = new XMainFrame();
     g_pHandleManager = new XHandleManager();
