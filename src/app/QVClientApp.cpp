@@ -113,7 +113,6 @@ bool ZAROdererUve::InitInstance(const QStringList &arguments)
     // connection is opened beside the start, see main).
     QV_LOG_INFO("desktop bus: %s", DesktopBus::Describe());
 
-
     g_pdlgMain = new XMainFrame();
     g_pHandleManager = new XHandleManager();
     // Made when the room or the settings first need it.

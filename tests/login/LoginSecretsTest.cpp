@@ -23,8 +23,7 @@ class FirstPaintWatch : public QObject
 public:
     FirstPaintWatch(const FakeSecretStore *store, bool blockPaints)
         : m_store(store), m_bBlockPaints(blockPaints)
-    {
-    }
+    {}
 
     bool painted = false;
     std::size_t readsAtFirstPaint = 0;
@@ -84,7 +83,8 @@ TEST_P(LoginSecretsTest, TheRememberedPasswordComesOnceTheWindowIsDrawnOrSoonAft
     const bool drawn = GetParam();
     auto owned = std::make_unique<FakeSecretStore>();
     FakeSecretStore *store = owned.get();
-    CLoginSettings(m_ini, store).SaveAccount(QStringLiteral("alice"), QStringLiteral("s3cret"), true);
+    CLoginSettings(m_ini, store)
+        .SaveAccount(QStringLiteral("alice"), QStringLiteral("s3cret"), true);
     store->holdReads = true;
 
     CDlgLogin login;
