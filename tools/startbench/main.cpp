@@ -12,7 +12,13 @@
 // turns, round after round, on the same display (an X server without a window manager: run
 // under xvfb-run).
 //
-//   startbench [--rounds N] [--client FILE] [--empty FILE]
+//   startbench [--rounds N] [--client FILE] [--empty FILE] [--against FILE]
+//
+// --against FILE compares two builds of the client instead: each round starts the client, the
+// other build FILE (the two taking turns at going first) and the empty window, each to its first
+// window drawn, and the results give both builds' ratios to the same empty windows and the
+// client's time less the other build's, round by round. Differences of a millisecond or two get
+// lost between whole runs, whose empty windows move by more.
 //
 // Prints the rounds, then result lines (tab-separated):
 //   RESULT name unit ours_min ours_median ours_max ref_min ref_median ref_max ratio goal
@@ -187,6 +193,43 @@ void PrintSample(const char *what, const Sample &sample)
                 sample.size.width(), sample.size.height());
 }
 
+// The rounds of --against: the client and the other build to their first windows, with the
+// empty window as the yardstick of each round.
+int CompareClients(CXWindowWatcher &watcher, const QByteArray &client, const QByteArray &other,
+                   const QByteArray &empty, const QList<QByteArray> &environment, int rounds)
+{
+    const CXWindowWatcher::Filter anyWindow = [](const CXWindowWatcher::Drawn &) {
+        return true;
+    };
+    std::vector<double> clientMs, otherMs, emptyMs, differenceMs;
+    for (int round = 0; round <= rounds; ++round) {
+        Sample ours, theirs, reference;
+        const bool otherFirst = round % 2 == 1;
+        Sample &first = otherFirst ? theirs : ours;
+        Sample &second = otherFirst ? ours : theirs;
+        if (!RunOnce(watcher, otherFirst ? other : client, {}, environment, anyWindow, first)
+            || !RunOnce(watcher, otherFirst ? client : other, {}, environment, anyWindow, second)
+            || !RunOnce(watcher, empty, {}, environment, anyWindow, reference))
+            return 1;
+        if (round == 0)
+            continue;
+        std::printf("round %2d:\n", round);
+        PrintSample("client, first window", ours);
+        PrintSample("other, first window", theirs);
+        PrintSample("empty window", reference);
+        std::fflush(stdout);
+        clientMs.push_back(ours.ms);
+        otherMs.push_back(theirs.ms);
+        emptyMs.push_back(reference.ms);
+        differenceMs.push_back(ours.ms - theirs.ms);
+    }
+    PrintResult("client: start to first window drawn", "ms", clientMs, emptyMs, "-");
+    PrintResult("other build: start to first window drawn", "ms", otherMs, emptyMs, "-");
+    Bench::PrintResult("client less the other build, round by round", "ms",
+                       Bench::Summarise(differenceMs), nullptr, "-", 1);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -195,6 +238,7 @@ int main(int argc, char *argv[])
     const QString dir = QCoreApplication::applicationDirPath();
     QString client = dir + QStringLiteral("/QVClient");
     QString empty = dir + QStringLiteral("/emptywindow");
+    QString against;
     int rounds = 15;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
@@ -204,6 +248,8 @@ int main(int argc, char *argv[])
             client = args[++i];
         else if (args[i] == QLatin1String("--empty"))
             empty = args[++i];
+        else if (args[i] == QLatin1String("--against"))
+            against = args[++i];
     }
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "startbench needs an X display (run it under xvfb-run)\n");
@@ -236,6 +282,10 @@ int main(int argc, char *argv[])
 
     const QByteArray clientFile = QFileInfo(client).absoluteFilePath().toLocal8Bit();
     const QByteArray emptyFile = QFileInfo(empty).absoluteFilePath().toLocal8Bit();
+    if (!against.isEmpty()) {
+        const QByteArray otherFile = QFileInfo(against).absoluteFilePath().toLocal8Bit();
+        return CompareClients(watcher, clientFile, otherFile, emptyFile, environment, rounds);
+    }
     const CXWindowWatcher::Filter anyWindow = [](const CXWindowWatcher::Drawn &) {
         return true;
     };
