@@ -196,7 +196,8 @@ void PrintSample(const char *what, const Sample &sample)
 // The rounds of --against: the client and the other build to their first windows, with the
 // empty window as the yardstick of each round.
 int CompareClients(CXWindowWatcher &watcher, const QByteArray &client, const QByteArray &other,
-                   const QByteArray &empty, const QList<QByteArray> &environment, int rounds)
+                   const QByteArray &empty, const QList<QByteArray> &environment,
+                   const QString &dataDir, int rounds)
 {
     const CXWindowWatcher::Filter anyWindow = [](const CXWindowWatcher::Drawn &) {
         return true;
@@ -209,8 +210,10 @@ int CompareClients(CXWindowWatcher &watcher, const QByteArray &client, const QBy
         Sample &second = otherFirst ? ours : theirs;
         if (!RunOnce(watcher, otherFirst ? other : client, {}, environment, anyWindow, first)
             || !RunOnce(watcher, otherFirst ? client : other, {}, environment, anyWindow, second)
-            || !RunOnce(watcher, empty, {}, environment, anyWindow, reference))
+            || !RunOnce(watcher, empty, {}, environment, anyWindow, reference)) {
+            PrintClientLog(dataDir);
             return 1;
+        }
         if (round == 0)
             continue;
         std::printf("round %2d:\n", round);
@@ -284,7 +287,8 @@ int main(int argc, char *argv[])
     const QByteArray emptyFile = QFileInfo(empty).absoluteFilePath().toLocal8Bit();
     if (!against.isEmpty()) {
         const QByteArray otherFile = QFileInfo(against).absoluteFilePath().toLocal8Bit();
-        return CompareClients(watcher, clientFile, otherFile, emptyFile, environment, rounds);
+        return CompareClients(watcher, clientFile, otherFile, emptyFile, environment,
+                              data.path(), rounds);
     }
     const CXWindowWatcher::Filter anyWindow = [](const CXWindowWatcher::Drawn &) {
         return true;
