@@ -39,7 +39,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -193,6 +195,15 @@ void PrintSample(const char *what, const Sample &sample)
                 sample.size.width(), sample.size.height());
 }
 
+// A round's starts, each with what it was.
+void PrintRound(int round, std::initializer_list<std::pair<const char *, const Sample &>> samples)
+{
+    std::printf("round %2d:\n", round);
+    for (const auto &[what, sample] : samples)
+        PrintSample(what, sample);
+    std::fflush(stdout);
+}
+
 // The rounds of --against: the client and the other build to their first windows, with the
 // empty window as the yardstick of each round.
 int CompareClients(CXWindowWatcher &watcher, const QByteArray &client, const QByteArray &other,
@@ -216,11 +227,9 @@ int CompareClients(CXWindowWatcher &watcher, const QByteArray &client, const QBy
         }
         if (round == 0)
             continue;
-        std::printf("round %2d:\n", round);
-        PrintSample("client, first window", ours);
-        PrintSample("other, first window", theirs);
-        PrintSample("empty window", reference);
-        std::fflush(stdout);
+        PrintRound(round, {{"client, first window", ours},
+                           {"other, first window", theirs},
+                           {"empty window", reference}});
         clientMs.push_back(ours.ms);
         otherMs.push_back(theirs.ms);
         emptyMs.push_back(reference.ms);
@@ -312,13 +321,11 @@ int main(int argc, char *argv[])
         }
         if (round == 0)
             continue;
-        std::printf("round %2d:\n", round);
-        PrintSample("client, first window", ours);
-        PrintSample("empty window", reference);
-        PrintSample("client, room window", room);
-        PrintSample("client, first picture", picture);
-        PrintSample("client, four pictures", four);
-        std::fflush(stdout);
+        PrintRound(round, {{"client, first window", ours},
+                           {"empty window", reference},
+                           {"client, room window", room},
+                           {"client, first picture", picture},
+                           {"client, four pictures", four}});
         clientMs.push_back(ours.ms);
         clientMib.push_back(ours.mib);
         emptyMs.push_back(reference.ms);
