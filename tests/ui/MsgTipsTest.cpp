@@ -121,14 +121,20 @@ class MsgTipsSlideTest : public ::testing::TestWithParam<bool>
 {
 };
 
+// The window's own slide timers stopped: the test steps it by hand.
+void StopTimers(Tip *tip)
+{
+    for (const UINT_PTR timer : {Tip::kGrowTimer, Tip::kHoldTimer, Tip::kShrinkTimer})
+        tip->KillTimer(timer);
+}
+
 // One step of the given timer by hand, the window's own timers stopped after it: the test
 // waits for paints between steps, and a timer of the window's firing meanwhile would step
 // again.
 void StepAlone(Tip *tip, UINT_PTR id)
 {
     tip->OnTimer(id);
-    for (const UINT_PTR timer : {Tip::kGrowTimer, Tip::kHoldTimer, Tip::kShrinkTimer})
-        tip->KillTimer(timer);
+    StopTimers(tip);
 }
 
 TEST_P(MsgTipsSlideTest, AStepShowsTheWidthTheTipHasComeTo)
@@ -144,8 +150,7 @@ TEST_P(MsgTipsSlideTest, AStepShowsTheWidthTheTipHasComeTo)
     ASSERT_EQ(tip->GetState(), Tip::StateHolding);
     // A new text makes it shrink away and come back with it.
     f.owner.ShowMsgTip(QStringLiteral("Bob joined the conference"));
-    for (const UINT_PTR timer : {Tip::kGrowTimer, Tip::kHoldTimer, Tip::kShrinkTimer})
-        tip->KillTimer(timer);
+    StopTimers(tip);
     ASSERT_TRUE(TestSupport::WaitSettled(tip));
     EXPECT_TRUE(tip->mask().isEmpty());
 

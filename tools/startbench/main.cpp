@@ -195,6 +195,12 @@ void PrintSample(const char *what, const Sample &sample)
                 sample.size.width(), sample.size.height());
 }
 
+// A program's first window of any kind.
+bool AnyWindow(const CXWindowWatcher::Drawn &)
+{
+    return true;
+}
+
 // A round's starts, each with what it was.
 void PrintRound(int round, std::initializer_list<std::pair<const char *, const Sample &>> samples)
 {
@@ -210,18 +216,15 @@ int CompareClients(CXWindowWatcher &watcher, const QByteArray &client, const QBy
                    const QByteArray &empty, const QList<QByteArray> &environment,
                    const QString &dataDir, int rounds)
 {
-    const CXWindowWatcher::Filter anyWindow = [](const CXWindowWatcher::Drawn &) {
-        return true;
-    };
     std::vector<double> clientMs, otherMs, emptyMs, differenceMs;
     for (int round = 0; round <= rounds; ++round) {
         Sample ours, theirs, reference;
         const bool otherFirst = round % 2 == 1;
         Sample &first = otherFirst ? theirs : ours;
         Sample &second = otherFirst ? ours : theirs;
-        if (!RunOnce(watcher, otherFirst ? other : client, {}, environment, anyWindow, first)
-            || !RunOnce(watcher, otherFirst ? client : other, {}, environment, anyWindow, second)
-            || !RunOnce(watcher, empty, {}, environment, anyWindow, reference)) {
+        if (!RunOnce(watcher, otherFirst ? other : client, {}, environment, AnyWindow, first)
+            || !RunOnce(watcher, otherFirst ? client : other, {}, environment, AnyWindow, second)
+            || !RunOnce(watcher, empty, {}, environment, AnyWindow, reference)) {
             PrintClientLog(dataDir);
             return 1;
         }
@@ -299,9 +302,6 @@ int main(int argc, char *argv[])
         return CompareClients(watcher, clientFile, otherFile, emptyFile, environment,
                               data.path(), rounds);
     }
-    const CXWindowWatcher::Filter anyWindow = [](const CXWindowWatcher::Drawn &) {
-        return true;
-    };
     const CXWindowWatcher::Filter roomWindow = [](const CXWindowWatcher::Drawn &window) {
         return window.role == kRoomRole;
     };
@@ -310,8 +310,8 @@ int main(int argc, char *argv[])
         pictureMib, fourMs, fourMib, clientCpu, emptyCpu, roomCpu;
     for (int round = 0; round <= rounds; ++round) {
         Sample ours, reference, room, picture, fourRoom, four;
-        if (!RunOnce(watcher, clientFile, {}, environment, anyWindow, ours)
-            || !RunOnce(watcher, emptyFile, {}, environment, anyWindow, reference)
+        if (!RunOnce(watcher, clientFile, {}, environment, AnyWindow, ours)
+            || !RunOnce(watcher, emptyFile, {}, environment, AnyWindow, reference)
             || !RunOnce(watcher, clientFile, {kRoomCommandLine}, environment, roomWindow, room,
                         &picture)
             || !RunOnce(watcher, clientFile, {kRoomCommandLine}, fourVideoEnvironment,
