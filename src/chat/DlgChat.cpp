@@ -122,7 +122,7 @@ void CDlgChat::UpdateChatRights()
     const ChatTargets::List list =
         ChatTargets::Build(self, m_pHost->IsConfMode2(), switches, m_pHost->GetUsers(), Labels());
     m_pendingTargets.clear();
-    m_pendingIds.clear();
+    m_pendingIds.reset();
     m_pTargets->clear();
     std::vector<CIdListModel::Entry> entries;
     entries.reserve(list.entries.size());
@@ -145,7 +145,7 @@ void CDlgChat::AddTargetUser(const ST_USER_ITEM_DEPT &user, const QString &label
     if (user.userId == self.userId)
         return;
     if (!ChatTargets::ListsOthers(self, m_pHost->IsConfMode2(), m_pHost->GetChatSwitches())
-        || m_pendingIds.count(int(user.userId)) > 0
+        || m_pendingIds.test(user.userId)
         || m_pTargetModel->FirstRow(int(user.userId)) >= 0)
         return;
     if (m_nBatch == 0) {
@@ -154,17 +154,23 @@ void CDlgChat::AddTargetUser(const ST_USER_ITEM_DEPT &user, const QString &label
         return;
     }
     m_pendingTargets.push_back({label, int(user.userId), true});
-    m_pendingIds.insert(int(user.userId));
+    m_pendingIds.set(user.userId);
 }
 
 void CDlgChat::FlushTargets() const
 {
     if (m_pendingTargets.empty())
         return;
-    const std::vector<CIdListModel::Entry> entries = std::move(m_pendingTargets);
-    m_pendingTargets.clear();
-    m_pendingIds.clear();
+    // The entries leave the waiting list before they go in, so that a slot of the insertion
+    // that reads the list cannot put them in twice; its buffer is kept for the next crowd.
+    std::vector<CIdListModel::Entry> entries;
+    entries.swap(m_pendingTargets);
+    m_pendingIds.reset();
     m_pTargetModel->Append(entries);
+    if (m_pendingTargets.empty()) {
+        entries.clear();
+        m_pendingTargets.swap(entries);
+    }
 }
 
 void CDlgChat::RemoveTargetUser(uint16_t userId)
@@ -291,7 +297,7 @@ void CDlgChat::OnRecvChatMsg(uint16_t to, uint16_t from, const uint8_t *data, ui
     m_pTargetModel->ForEachRow(int(matchedBy), [&](int row) {
         entries.push_back({m_pTargetModel->Label(row), matchedBy});
     });
-    if (m_pendingIds.count(int(matchedBy)) > 0) {
+    if (m_pendingIds.test(matchedBy)) {
         for (const CIdListModel::Entry &target : m_pendingTargets) {
             if (target.id == int(matchedBy))
                 entries.push_back({target.label, matchedBy});

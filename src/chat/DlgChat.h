@@ -8,9 +8,9 @@
 
 #include <QWidget>
 
+#include <bitset>
 #include <functional>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 class CComboBoxXP;
@@ -92,7 +92,8 @@ private:
     // Targets that arrived during a batch wait here until the batch ends or the list is read:
     // a crowd goes into the list in one insertion instead of one per participant.
     mutable std::vector<CIdListModel::Entry> m_pendingTargets;
-    mutable std::unordered_set<int> m_pendingIds;
+    // The ids of the waiting targets (a participant's id is 16 bits wide).
+    mutable std::bitset<65536> m_pendingIds;
     CQvPngButton *m_pApplause = nullptr;
     CZNGdiBtn *m_pSend = nullptr;
     QTextEdit *m_pInput = nullptr;

@@ -15,6 +15,7 @@
 #include "login/DlgSysSet.h"
 #include "login/DlgSysSetChild.h"
 #include "ui/ComboBoxXP.h"
+#include "ui/IdListModel.h"
 #include "ui/DlgPopMsg.h"
 #include "ui/TransparentStatic.h"
 #include "ui/QVTabButtonGDI.h"
@@ -115,6 +116,25 @@ TEST_F(ChatRoomTest, ACrowdDrainedAtOnceJoinsTheTargetsInOrder)
         EXPECT_GT(row, previous) << i;
         EXPECT_EQ(targets->itemText(row), QStringLiteral("Guest %1").arg(i + 1)) << i;
         previous = row;
+    }
+
+    // A second crowd, after the first was listed, comes after it; nobody is listed twice.
+    const uint16_t second = 22000;
+    JoinGuests(second, 5);
+    Service().WaitIdle(0);
+    while (m_frame->PollCsCommands() > 0) {
+    }
+    const auto *model = dynamic_cast<const CIdListModel *>(m_chat->Targets()->model());
+    ASSERT_NE(model, nullptr);
+    for (int i = 0; i < crowd; ++i) {
+        if (i != 7)
+            EXPECT_EQ(model->Rows(first + 8 * i).size(), 1u) << i;
+    }
+    for (int i = 0; i < 5; ++i) {
+        const uint16_t id = uint16_t(second + 8 * i);
+        EXPECT_EQ(model->Rows(id).size(), 1u) << i;
+        EXPECT_GT(m_chat->FindTarget(id), previous) << i;
+        previous = m_chat->FindTarget(id);
     }
 }
 
