@@ -22,6 +22,8 @@
 #include <QEvent>
 #include <QObject>
 
+#include <optional>
+
 namespace {
 
 constexpr int kTextDuration = 5444;
@@ -76,7 +78,8 @@ int XConfManager::OnCsCommand(std::chrono::microseconds slice)
 
     const std::shared_ptr<bool> alive = m_pAlive;
     m_bDraining = true;
-    QuitWatch quit;
+    // Made with the first command: a look into an empty queue makes nothing.
+    std::optional<QuitWatch> quit;
     QElapsedTimer sinceQuitCheck;
     QElapsedTimer sinceStart;
     sinceStart.start();
@@ -95,6 +98,8 @@ int XConfManager::OnCsCommand(std::chrono::microseconds slice)
             stopped = true;
             break;
         }
+        if (!quit)
+            quit.emplace();
         DispatchCommand(entry);
         if (!*alive)
             return 0;
@@ -117,7 +122,7 @@ int XConfManager::OnCsCommand(std::chrono::microseconds slice)
             }
             if (!*alive)
                 return 0;
-            if (quit.Seen()) {
+            if (quit->Seen()) {
                 m_bDraining = false;
                 return 0;
             }

@@ -15,6 +15,7 @@
 #include "foundation/Log.h"
 #include "foundation/Md5Hex.h"
 #include "foundation/TextConvert.h"
+#include "interfaces/CsCommandQueue.h"
 #include "interfaces/IDsManager.h"
 #include "interfaces/ModuleObject.h"
 #include "interfaces/RecordText.h"
@@ -88,8 +89,10 @@ int XMainFrame::PollCsCommands()
         return -1;
     // A burst of commands (a crowd joining) is drained in slices of a few milliseconds, so that
     // the room stays responsive; it changes the same panels many times, and they lay out once,
-    // after its last command. The room may close during the drain.
-    if (!m_drainBatch && m_room) {
+    // after its last command. The room may close during the drain. The room's timer looks 20
+    // times a second: when nothing waits, no batch is opened.
+    CsCommandQueue *queue = m_pConfManager->GetCommandQueue();
+    if (!m_drainBatch && m_room && queue && queue->Size() > 0) {
         m_drainBatch = m_room;
         m_drainBatch->BeginBatch();
     }
