@@ -24,7 +24,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSystemTrayIcon>
-#include <QTimer>
 
 #include <vector>
 
@@ -207,8 +206,8 @@ void CDlgLogin::PaintBackground(QPainter &painter)
         m_bDrawnLogged = true;
         QV_LOG_INFO("the log-in window is drawn");
         // Once this frame is on the screen.
-        if (m_bAfterDrawnPending)
-            QTimer::singleShot(0, this, &CDlgLogin::AfterDrawn);
+        if (IsTimerRunning(TimerAfterDrawn))
+            SetTimer(TimerAfterDrawn, 0);
     }
     if (m_pBackground)
         painter.drawImage(rect(), *m_pBackground);
@@ -228,8 +227,7 @@ void CDlgLogin::showEvent(QShowEvent *event)
     // first frame, and asking them (the store's libraries looked for, the tray's owner asked
     // of the display) took 1 ms before it. A window that is not drawn soon (covered by
     // another) does not wait longer for them.
-    m_bAfterDrawnPending = true;
-    QTimer::singleShot(kAfterDrawnLatestMs, this, &CDlgLogin::AfterDrawn);
+    SetTimer(TimerAfterDrawn, kAfterDrawnLatestMs);
     m_pClose->setFocus();
     // A new log-in starts here: the marks of a removal from an earlier conference go.
     if (g_pLoginController)
@@ -239,9 +237,6 @@ void CDlgLogin::showEvent(QShowEvent *event)
 
 void CDlgLogin::AfterDrawn()
 {
-    if (!m_bAfterDrawnPending || !isVisible())
-        return;
-    m_bAfterDrawnPending = false;
     if (m_pForm)
         m_pForm->ReadSavedSecrets();
     AddTrayIcon();
@@ -249,7 +244,7 @@ void CDlgLogin::AfterDrawn()
 
 void CDlgLogin::hideEvent(QHideEvent *event)
 {
-    m_bAfterDrawnPending = false;
+    KillTimer(TimerAfterDrawn);
     if (m_netSet)
         m_netSet->hide();
     KillTimer(TimerCheckRepeatLogin);
@@ -387,6 +382,10 @@ void CDlgLogin::OnTimer(UINT_PTR id)
             KillTimer(TimerCheckRepeatLogin);
             SetTimer(TimerRepeatLoginNotice, 100);
         }
+        break;
+    case TimerAfterDrawn:
+        KillTimer(TimerAfterDrawn);
+        AfterDrawn();
         break;
     case TimerRepeatLoginNotice:
         KillTimer(TimerRepeatLoginNotice);

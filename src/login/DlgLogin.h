@@ -28,6 +28,9 @@ public:
     // set, 3277 tells the user (once) that the account logged in elsewhere.
     static constexpr UINT_PTR TimerCheckRepeatLogin = 3281;
     static constexpr UINT_PTR TimerRepeatLoginNotice = 3277;
+    // A showing asks the secret store and the tray once its first frame is drawn, or when the
+    // frame has not come within a quarter of a second.
+    static constexpr UINT_PTR TimerAfterDrawn = 101;
     static constexpr unsigned kTrayId = 2018;
     enum ControlId {
         IdJoinMode = 1004,
@@ -118,6 +121,4 @@ private:
     bool m_bExiting = false;
     // Whether the log has said that this showing of the window was drawn.
     bool m_bDrawnLogged = false;
-    // This showing's AfterDrawn has yet to run.
-    bool m_bAfterDrawnPending = false;
 };
