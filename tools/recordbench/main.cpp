@@ -49,6 +49,8 @@ namespace {
 
 constexpr int kWarmUpMs = 2000;  // start-up left out of the measured stretch
 constexpr int kAudioBitRate = 32000;
+// A round counts when both sides took at least this share of the frame rate's pictures.
+constexpr double kLeastShareOfPictures = 0.5;
 
 // A full-screen picture that moves every frame.
 class MovingPicture : public QWidget
@@ -431,7 +433,8 @@ int main(int argc, char **argv)
 
     std::vector<double> ours, reference, oursFps, referenceFps;
     bool ok = true;
-    for (int round = 1; round <= rounds && ok; ++round) {
+    int recordedAgain = 0;
+    for (int round = 1; round <= rounds && ok;) {
         double xIdle = 0;
         Figures own, ffmpeg;
         ok = MeasureIdle(setup, xIdle) && MeasureRecorder(setup, xIdle, own)
@@ -444,6 +447,21 @@ int main(int argc, char **argv)
                     round, xIdle, own.own, own.x, own.Total(), ffmpeg.own, ffmpeg.x,
                     ffmpeg.Total());
         std::fflush(stdout);
+        // The CPU of a side that took not even half the frame rate's pictures (FFmpeg once
+        // took 12 in 13 s) is that of a smaller job: the round compares nothing and is recorded
+        // again, as often as there are rounds; a side that keeps failing fails the benchmark.
+        const double fewest = setup.quality.frameRate * kLeastShareOfPictures;
+        if (own.fps < fewest || ffmpeg.fps < fewest) {
+            std::printf("round %d not counted: the recorder took %.2f pictures/s, FFmpeg %.2f, of "
+                        "%u\n",
+                        round, own.fps, ffmpeg.fps, unsigned(setup.quality.frameRate));
+            if (++recordedAgain > rounds) {
+                std::fprintf(stderr, "%d rounds took too few pictures\n", recordedAgain);
+                ok = false;
+            }
+            continue;
+        }
+        ++round;
         ours.push_back(own.Total());
         reference.push_back(ffmpeg.Total());
         oursFps.push_back(own.fps);
