@@ -479,10 +479,12 @@ LRESULT CDlgVideo::OnVideoFrame(const Message &message)
     const CVideoFrame *frame = message.Data<CVideoFrame>();
     if (!frame || (frame->image.isNull() && !frame->picture))
         return 0;
+    bool first = false;
     {
         XAutoMutex lock(&m_csWindow);
         if (frame->mediaId == 0 || frame->mediaId != m_wSourceId)
             return 0;
+        first = m_frame.isNull() && !m_picture;
         m_frame = frame->image;
         m_picture = frame->picture;
         ++m_nFrames;
@@ -500,8 +502,12 @@ LRESULT CDlgVideo::OnVideoFrame(const Message &message)
         update();
         return 1;
     }
-    // The margins and bars stay as they were drawn: only the picture is new.
-    update(m_pictureRect.isEmpty() ? m_outputRect : m_pictureRect);
+    // The margins and bars stay as they were drawn: only the picture is new. The placeholder
+    // showed until the first picture, which replaces all of it.
+    if (first)
+        update();
+    else
+        update(m_pictureRect.isEmpty() ? m_outputRect : m_pictureRect);
     return 1;
 }
 

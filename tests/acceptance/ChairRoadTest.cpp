@@ -24,8 +24,9 @@ int VideoWindows(UserClient &client)
     return count;
 }
 
-// Whether a video window shows a picture: "No video" is a window of the light grey 0xF8F8F8
-// with a small image and the words in its middle.
+// Whether a video window shows a picture and nothing of "No video", a window of the light grey
+// 0xF8F8F8 with a small image and the words in its middle: the bars beside a picture of another
+// shape are drawn in the player's colour when the picture comes.
 bool ShowsPicture(const QImage &shot)
 {
     if (shot.isNull())
@@ -38,7 +39,7 @@ bool ShowsPicture(const QImage &shot)
             grey += shot.pixel(x, y) == qRgb(0xF8, 0xF8, 0xF8) ? 1 : 0;
         }
     }
-    return samples > 0 && grey * 2 < samples;
+    return samples > 0 && grey * 50 < samples;
 }
 
 // The video windows the room lays out that show a picture (the others show "No video").

@@ -15,6 +15,7 @@
 #include "foundation/XAutoMutex.h"
 #include "platform/Colorref.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -163,10 +164,10 @@ protected:
     }
     void TearDown() override { g_AppInfo.strPhotoPath.clear(); }
 
-    void Post(uint16_t source, uint16_t frameId, int tick = 0)
+    void Post(uint16_t source, uint16_t frameId, int tick = 0, QSize size = QSize(320, 240))
     {
         ::PostMessage(window->GetSafeHwnd(), WM_VIDEO_FRAME, frameId, 0,
-                      MakeMessageData(CVideoFrame{LayoutTest::TestPicture(source, tick), {},
+                      MakeMessageData(CVideoFrame{LayoutTest::TestPicture(source, tick, size), {},
                                                   frameId, {}, {}}));
         QCoreApplication::sendPostedEvents();
     }
@@ -447,6 +448,44 @@ TEST_F(VideoWindowTest, TheWindowAroundThePictureIsFilledInTheModesColour)
         EXPECT_EQ(shot.pixel(out.right() - 4, out.center().y()),
                   QColor::fromHsv((16 >> 3) * 47 % 360, 120, 200).rgb());
     }
+}
+
+// On the screen, the first picture after the placeholder replaces all of it: the bars and margins
+// around the picture are drawn with it (later pictures repaint only their own rectangle). The
+// picture has the shape the window expects before any arrives, so that it does not place the
+// picture again.
+TEST_F(VideoWindowTest, TheFirstPictureReplacesThePlaceholderOnTheScreen)
+{
+    QWidget *room = c.Room();
+    room->show();
+    c.Sync().UpdateVideoWnd(16);
+    ASSERT_TRUE(TestSupport::WaitSettled(room));
+    const auto onScreen = [&] {
+        QBackingStore *store = room->backingStore();
+        EXPECT_TRUE(store && store->paintDevice()->devType() == QInternal::Image);
+        if (!store || store->paintDevice()->devType() != QInternal::Image)
+            return QImage();
+        const QImage all = *static_cast<const QImage *>(store->paintDevice());
+        return all.copy(QRect(window->mapTo(room, QPoint(0, 0)), window->size()))
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QRect picture = window->GetPictureRect();
+    ASSERT_GT(picture.top(), 2) << "the window's shape leaves bars above and below the picture";
+    EXPECT_EQ(onScreen().pixelColor(picture.center().x(), picture.top() - 1),
+              QColor(0xF8, 0xF8, 0xF8))
+        << "the placeholder is on the screen";
+
+    Post(16, 16, 3, QSize(320, 180));
+    ASSERT_TRUE(TestSupport::WaitSettled(room));
+    ASSERT_EQ(window->GetPictureRect(), picture);
+    const QImage shown = onScreen();
+    const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), drawn.size());
+    EXPECT_EQ(shown.pixelColor(picture.center().x(), picture.top() - 1),
+              ColorFromRef(g_SkinColors.clrPlayBack));
+    EXPECT_EQ(shown.pixelColor(picture.center().x(), picture.bottom() + 1),
+              ColorFromRef(g_SkinColors.clrPlayBack));
+    EXPECT_TRUE(shown == drawn) << "the screen differs from a whole repaint of the window";
 }
 
 // A decoded picture (converted by the window as it paints) fills the output rectangle in its
