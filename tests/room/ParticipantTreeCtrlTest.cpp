@@ -206,6 +206,52 @@ TEST_F(TreeCtrlTest, HoverZonesLieOnTheDrawnButtonsForAPrivilegedUserOnly)
               CMyTreeCtrl::ZoneRow);
 }
 
+// The speakers pane's word beside a participant says his state; on a row that a privileged user
+// points at, it says what a click there does (the floor and presenter commands grant a floor
+// request or a queued presenter and take back a floor or a presenter's role).
+TEST_F(TreeCtrlTest, TheSpeakersPaneSaysTheStateAndOnHoverWhatAClickDoes)
+{
+    struct Case
+    {
+        const char *what;
+        uint8_t presenter, speak;
+        const char *normal, *hovered;
+    };
+    const Case cases[] = {
+        {"presenter", 2, 0, "Presenter", "Revoke Presenter"},
+        {"queued presenter", 1, 0, "Waiting to Present", "Make Presenter"},
+        {"speaking", 0, 2, "Speaking", "Take the Floor Back"},
+        {"asking to speak", 0, 1, "Asks to Speak", "Allow to Speak"},
+    };
+    CConfigManger &config = CConfigManger::Instance();
+    const int language = config.GetUiValue();
+    config.SetLanguage(1);
+    m_host.privileged = true;
+    m_scale = std::make_unique<ScaleGuard>(1.0);
+    CMyTreeCtrl tree(CParticipantTree::SpeakersTree, nullptr);
+    tree.SetHost(&m_host);
+    tree.resize(Scaled(320), Scaled(36) * 4);
+    tree.show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ParticipantItem ann = User(16, "Ann");
+        ann.presenter = c.presenter;
+        ann.speak = c.speak;
+        tree.Model().Clear();
+        tree.Model().AddSpeaker(ann);
+        tree.Rebuild();
+        const auto word = [&] {
+            const std::vector<CMyTreeCtrl::DrawnText> texts = tree.DrawnTexts();
+            return texts.size() == 2 ? texts[1].whole : QString();
+        };
+        EXPECT_EQ(word(), QLatin1String(c.normal));
+        const QRect row = tree.RowRect(0);
+        MouseMove(tree.viewport(), tree.ButtonRect(CMyTreeCtrl::ZoneBroadcast, row).center());
+        EXPECT_EQ(word(), QLatin1String(c.hovered));
+    }
+    config.SetLanguage(language);
+}
+
 TEST_F(TreeCtrlTest, OwnRowReadsMeAndDepartmentRowsCountTheirParticipants)
 {
     m_host.self = 8;
