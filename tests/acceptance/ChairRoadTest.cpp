@@ -147,6 +147,31 @@ TEST_F(ChairRoadTest, TheFloorGivenByTheChairReachesTheOther)
     EXPECT_TRUE(chair.WaitVisible(QStringLiteral("\"Revoke Presenter\"")));
 }
 
+// (3) A raised hand reaches the chair's speakers pane: a click on the word beside the hand's
+// owner there gives him the floor, and a second click takes it back.
+TEST_F(ChairRoadTest, TheChairAnswersARaisedHandInTheSpeakersPane)
+{
+    UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
+    UserClient &chair = EnterConference(QStringLiteral("chair"), QStringLiteral("chair123"));
+    ASSERT_TRUE(chair.WaitItem(kTree, QStringLiteral("user")));
+    ASSERT_TRUE(ClaimChair(chair, QStringLiteral("chair123")));
+    ASSERT_TRUE(chair.Click(kMore));
+    ASSERT_TRUE(chair.WaitVisible(QStringLiteral("\"Give up administrator rights\"")));
+    ASSERT_TRUE(chair.Click(kMore));
+
+    const QString speak = QStringLiteral("StatusBar/SpeakRequest");
+    ASSERT_TRUE(user.Click(speak));
+    const QString speakers = QStringLiteral("RoomWindow/SpeakersTree");
+    ASSERT_TRUE(chair.WaitItem(speakers, QStringLiteral("user")));
+    // The word lies at the row's right end.
+    const QString row = speakers + QStringLiteral("/\"user\"");
+    ASSERT_TRUE(chair.Hover(row, UserClient::kHoverMs, 0.95, 0.5));
+    ASSERT_TRUE(chair.Click(row, 0.95, 0.5));
+    EXPECT_TRUE(user.WaitText(speak, QStringLiteral("Stop Speaking")));
+    ASSERT_TRUE(chair.Click(row, 0.95, 0.5));
+    EXPECT_TRUE(user.WaitText(speak, QStringLiteral("Raise Hand")));
+}
+
 // (8) A participant's chair-only actions: the layout is refused with a message, the More panel
 // offers only to become administrator with the chair's items greyed, the administration menu
 // greys them too, and a right click on another participant's row opens no chair's panel.
