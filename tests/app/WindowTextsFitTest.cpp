@@ -15,6 +15,7 @@
 #include "login/DlgNetSet.h"
 #include "login/DlgSysSet.h"
 #include "login/DlgSysSetChild.h"
+#include "web/DlgWebAddressBook.h"
 #include "web/DlgWebConfList.h"
 #include "web/DlgWebMain.h"
 #include "web/WebConfControl.h"
@@ -150,6 +151,12 @@ TEST_P(WindowTextsFit, NoTextIsCut)
         CDlgWebMain web;
         web.InitDialog();
         Check("web conferences", [&] { web.show(); });
+    }
+    {
+        // The portal's contacts page in both its modes.
+        CDlgWebAddressBook contacts(nullptr);
+        Check("contacts", [&] { contacts.show(); });
+        Check("contact requests", [&] { contacts.EnterRequestMode(); });
     }
     {
         // A card of the portal's list with the scenario's conference names, as wide as the
