@@ -5,10 +5,21 @@
 
 namespace {
 
-using ChairRoadTest = MeetingTest;
-
 const QString kTree = QStringLiteral("RoomWindow/ParticipantTree");
 const QString kMore = QStringLiteral("ControlBar/More");
+
+class ChairRoadTest : public MeetingTest
+{
+protected:
+    // The chair claimed with the conference's chair password: his More panel, opened and
+    // closed again, offers to give it up.
+    static bool ChairClaimed(UserClient &chair)
+    {
+        return ClaimChair(chair, QStringLiteral("chair123")) && chair.Click(kMore)
+               && chair.WaitVisible(QStringLiteral("\"Give up administrator rights\""))
+               && chair.Click(kMore);
+    }
+};
 
 // The video windows the room lays out (the room keeps the unused ones at no size).
 int VideoWindows(UserClient &client)
@@ -115,10 +126,7 @@ TEST_F(ChairRoadTest, TheFloorGivenByTheChairReachesTheOther)
     UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
     UserClient &chair = EnterConference(QStringLiteral("chair"), QStringLiteral("chair123"));
     ASSERT_TRUE(chair.WaitItem(kTree, QStringLiteral("user")));
-    ASSERT_TRUE(ClaimChair(chair, QStringLiteral("chair123")));
-    ASSERT_TRUE(chair.Click(kMore));
-    ASSERT_TRUE(chair.WaitVisible(QStringLiteral("\"Give up administrator rights\"")));
-    ASSERT_TRUE(chair.Click(kMore));
+    ASSERT_TRUE(ChairClaimed(chair));
 
     const QString userRow = kTree + QStringLiteral("/\"user\"");
     ASSERT_TRUE(chair.RightClick(userRow));
@@ -154,10 +162,7 @@ TEST_F(ChairRoadTest, TheChairAnswersARaisedHandInTheSpeakersPane)
     UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
     UserClient &chair = EnterConference(QStringLiteral("chair"), QStringLiteral("chair123"));
     ASSERT_TRUE(chair.WaitItem(kTree, QStringLiteral("user")));
-    ASSERT_TRUE(ClaimChair(chair, QStringLiteral("chair123")));
-    ASSERT_TRUE(chair.Click(kMore));
-    ASSERT_TRUE(chair.WaitVisible(QStringLiteral("\"Give up administrator rights\"")));
-    ASSERT_TRUE(chair.Click(kMore));
+    ASSERT_TRUE(ChairClaimed(chair));
 
     const QString speak = QStringLiteral("StatusBar/SpeakRequest");
     ASSERT_TRUE(user.Click(speak));
