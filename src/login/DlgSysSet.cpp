@@ -65,6 +65,10 @@ void CDlgSysSet::OnInitDialog()
     m_pTitle->setGeometry(Scaled(12), Scaled(7), Scaled(220), Scaled(17));
     CQvPngButton *close = AddCloseBox(this, [this] { hide(); });
     close->setGeometry(Scaled(655), Scaled(7), Scaled(16), Scaled(16));
+    m_sectionFace = QImage(4, 4, QImage::Format_RGB32);
+    m_sectionFace.fill(QColor(238, 243, 250));
+    m_currentSectionFace = QImage(4, 4, QImage::Format_RGB32);
+    m_currentSectionFace.fill(Qt::white);
     for (int section = 0; section < 6; ++section) {
         CQvPngButton *button =
             AddButton(this, kSectionButtons[std::size_t(section)],
@@ -75,6 +79,10 @@ void CDlgSysSet::OnInitDialog()
         button->SetTextColors(0x666666, 0x666666, 0xED8533, 0x666666);
         button->m_clrBackground = RGB(238, 243, 250);
         button->m_clrBorder = QColor(238, 243, 250);
+        // Two-state: the checked button, the current section, shows the page's white and its
+        // text in the pressed colour, also while hovered or pressed.
+        button->SetImages(&m_sectionFace, &m_currentSectionFace, &m_sectionFace, &m_sectionFace,
+                          &m_currentSectionFace, &m_currentSectionFace, &m_currentSectionFace);
         m_buttons[std::size_t(section)] = button;
     }
     m_buttons[0]->SetCheck(1);

@@ -50,6 +50,10 @@ private:
     CTransparentStatic *m_pTitle = nullptr;
     CSkinScrollBar *m_pScrollBar = nullptr;
     QImage m_scrollSkin;
+    // The section buttons' two faces: the column's colour, and the page's white behind the
+    // current section's button.
+    QImage m_sectionFace;
+    QImage m_currentSectionFace;
     std::array<CQvPngButton *, 6> m_buttons{};
     int m_nSection = 0;
 };

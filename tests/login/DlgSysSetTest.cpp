@@ -92,6 +92,35 @@ TEST_F(DlgSysSetTest, SectionButtonsScrollThePage)
     EXPECT_EQ(m_dialog.CurrentSection(), 3);
 }
 
+// The current section's button is lit: the page's white behind it and its text in the pressed
+// colour (blue), where the others show the column's colour and grey text.
+TEST_F(DlgSysSetTest, TheCurrentSectionsButtonIsLit)
+{
+    const auto look = [&](int section) {
+        const QImage face = m_dialog.SectionButton(section)->grab().toImage().convertToFormat(
+            QImage::Format_RGB32);
+        bool lit = false;
+        for (int y = 0; y < face.height(); ++y) {
+            for (int x = 0; x < face.width(); ++x) {
+                const QColor c = face.pixelColor(x, y);
+                lit = lit || (c.blue() > 200 && c.green() > 100 && c.green() < 170
+                              && c.red() < 100);
+            }
+        }
+        return std::make_pair(face.pixelColor(Scaled(4), Scaled(4)), lit);
+    };
+    for (const int current : {0, 3}) {
+        SCOPED_TRACE(current);
+        m_dialog.SelectSection(current);
+        for (int section = 0; section < 6; ++section) {
+            const auto [corner, blueText] = look(section);
+            EXPECT_EQ(corner, section == current ? QColor(Qt::white) : QColor(238, 243, 250))
+                << section;
+            EXPECT_EQ(blueText, section == current) << section;
+        }
+    }
+}
+
 TEST_F(DlgSysSetTest, WheelingDownLightsEverySectionInTurn)
 {
     std::vector<int> seen{Checked()};
