@@ -2,6 +2,7 @@
 // controller: the button images by state at scale 1 and 2, hover zones that lie on the drawn
 // buttons, the click and the long touch, the search row, the find box and the speakers pane.
 #include "support/FakeUserTreeHost.h"
+#include "support/LookSettings.h"
 
 #include "common/TestSupport.h"
 #include "foundation/ConfigManger.h"
@@ -223,11 +224,8 @@ TEST_F(TreeCtrlTest, TheSpeakersPaneSaysTheStateAndOnHoverWhatAClickDoes)
         {"speaking", 0, 2, "Speaking", "Take the Floor Back"},
         {"asking to speak", 0, 1, "Asks to Speak", "Allow to Speak"},
     };
-    CConfigManger &config = CConfigManger::Instance();
-    const int language = config.GetUiValue();
-    config.SetLanguage(1);
+    const LookSettings english(1, 1.0);
     m_host.privileged = true;
-    m_scale = std::make_unique<ScaleGuard>(1.0);
     CMyTreeCtrl tree(CParticipantTree::SpeakersTree, nullptr);
     tree.SetHost(&m_host);
     tree.resize(Scaled(320), Scaled(36) * 4);
@@ -249,7 +247,6 @@ TEST_F(TreeCtrlTest, TheSpeakersPaneSaysTheStateAndOnHoverWhatAClickDoes)
         MouseMove(tree.viewport(), tree.ButtonRect(CMyTreeCtrl::ZoneBroadcast, row).center());
         EXPECT_EQ(word(), QLatin1String(c.hovered));
     }
-    config.SetLanguage(language);
 }
 
 TEST_F(TreeCtrlTest, OwnRowReadsMeAndDepartmentRowsCountTheirParticipants)
