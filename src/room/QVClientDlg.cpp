@@ -650,6 +650,7 @@ void CQVClientDlg::AddNoteText(const QString &text)
 void CQVClientDlg::BeginBatch()
 {
     ++m_nBatch;
+    m_paintHold.Hold();
     m_tips.HoldMessages();
     if (m_pUserList)
         m_pUserList->BeginBatch();
@@ -663,6 +664,8 @@ void CQVClientDlg::EndBatch()
     if (m_pUserList)
         m_pUserList->EndBatch();
     m_tips.ReleaseMessages();
+    if (m_nBatch == 0)
+        m_paintHold.Release();
 }
 
 CDlgMgrChatGroup *CQVClientDlg::GetChatGroupDialog()

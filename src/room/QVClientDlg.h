@@ -4,6 +4,7 @@
 #include "foundation/OrderedIdList.h"
 #include "login/ISysSetRoom.h"
 #include "record/RecordHost.h"
+#include "room/BurstPaintHold.h"
 #include "room/IFullDockHost.h"
 #include "room/KeepAwake.h"
 #include "room/RoomController.h"
@@ -525,6 +526,7 @@ private:
     CMsgTipsOwner m_tips;
     QStringList m_notes;
     int m_nBatch = 0;   // BeginBatch pairs open
+    BurstPaintHold m_paintHold{this};
     CKeepAwake m_keepAwake;
 
     // Drag of a video window onto another.
