@@ -830,8 +830,9 @@ void CDlgVideo::OpenMenu(const QPoint &globalPos)
     // black, or nothing under a compositing manager).
     m_pMenu->UpdateLayout();
     m_pMenu->Redraw(TRUE);
-    m_pMenu->show();
-    m_pMenu->raise();
+    // Shown active, as every pop-up panel: it hides once it loses activation, when the user
+    // clicks elsewhere (shown without it, it stayed until one of its items was chosen).
+    m_pMenu->ShowPanel(SW_SHOW);
 }
 
 // ---- Pointer: moving a pop-up, dragging a video, long press --------------------------------

@@ -119,3 +119,45 @@ TEST_F(TranslucentPopupTest, MenusAndPanelsAreTranslucentWithACompositor)
     ASSERT_TRUE(user.Desktop().StopCompositor()) << "the compositing manager did not stop";
     CheckPopups(user, 0);
 }
+
+// Each pop-up goes away when the user clicks elsewhere in the room instead of choosing one of
+// its items, as menus do: on a label, or on a button that opens a box of its own (the room's
+// close button asks whether to leave).
+TEST_F(OpaquePopupTest, EachPopUpClosesWhenTheUserClicksElsewhere)
+{
+    UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
+    const struct
+    {
+        const char *open;
+        Qt::MouseButton button;
+        const char *popup;
+    } cases[] = {
+        {"VideoWindow", Qt::RightButton, "VideoMenu"},
+        {"ControlBar/More", Qt::LeftButton, "MorePanel"},
+        {"#1322", Qt::LeftButton, "StatusBarMenu"},
+    };
+    const QString leaveBox = QStringLiteral("\"Leave the conference?\"");
+    for (const bool asks : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.popup);
+            SCOPED_TRACE(asks ? "the close button" : "the hint");
+            const QString popup = QString::fromLatin1(c.popup);
+            ASSERT_TRUE(c.button == Qt::RightButton
+                            ? user.RightClick(QString::fromLatin1(c.open))
+                            : user.Click(QString::fromLatin1(c.open)));
+            ASSERT_TRUE(user.WaitVisible(popup));
+            // The user looks over its items first.
+            ASSERT_TRUE(user.Hover(popup, 800));
+            if (!asks) {
+                ASSERT_TRUE(user.Click(QStringLiteral("ControlBar/HintLabel")));
+                EXPECT_TRUE(user.WaitHidden(popup));
+                continue;
+            }
+            ASSERT_TRUE(user.Click(QStringLiteral("ControlBar/Close")));
+            ASSERT_TRUE(user.WaitVisible(leaveBox));
+            EXPECT_TRUE(user.WaitHidden(popup));
+            ASSERT_TRUE(user.Click(QStringLiteral("\"Cancel\"")));
+            ASSERT_TRUE(user.WaitHidden(leaveBox));
+        }
+    }
+}
