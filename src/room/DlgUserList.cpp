@@ -82,6 +82,7 @@ CDlgUserList::CDlgUserList(QWidget *parent) : CRoomPanel(kTemplateId, 0, Kind::D
     m_pSearchToggle->LoadImages(kImgSearchToggle);
     QObject::connect(m_pSearchToggle, &QAbstractButton::clicked, this, [this] { ToggleSearchRow(); });
     m_pSearchEdit = new QLineEdit(this);
+    m_pSearchEdit->setObjectName(QStringLiteral("ParticipantSearch"));
     m_pSearchEdit->setFrame(false);
     QObject::connect(m_pSearchEdit, &QLineEdit::textChanged, this,
                      [this](const QString &text) { SetSearchText(text); });
@@ -579,6 +580,9 @@ void CDlgUserList::ToggleSearchRow()
         LeaveSearch();
     Layout();
     update();
+    // The user opened the row to type: the edit takes the keys.
+    if (m_bSearchRowShown && m_pSearchEdit->isVisible())
+        m_pSearchEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void CDlgUserList::ToggleSpeakersPane()

@@ -64,3 +64,33 @@ TEST_F(EnterConferenceTest, TheMaximiseButtonRestoresAndMaximisesTheRoom)
     ASSERT_TRUE(user.Click(QStringLiteral("ControlBar/Maximize")));
     EXPECT_TRUE(wide(true));
 }
+
+// The magnifier over the participant panel opens the search row ready for typing: the name
+// typed at once lists only the participants it matches, and the clear button brings everyone
+// back.
+TEST_F(EnterConferenceTest, TheParticipantSearchListsTheNamesTyped)
+{
+    UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
+    const QString everyone = QStringLiteral("RoomWindow/ParticipantTree");
+    const QString found = QStringLiteral("RoomWindow/SearchTree");
+    ASSERT_TRUE(user.WaitItem(everyone, QStringLiteral("Bob")));
+    // The user has been looking around the panel: the keyboard's focus is on its tab.
+    ASSERT_TRUE(user.Click(QStringLiteral("UsersTab")));
+    ASSERT_TRUE(user.WaitFocused(QStringLiteral("UsersTab")));
+
+    ASSERT_TRUE(user.Click(QStringLiteral("RoomWindow/CDlgUserList/#1041")));
+    ASSERT_TRUE(user.WaitVisible(QStringLiteral("ParticipantSearch")));
+    ASSERT_TRUE(user.WaitFocused(QStringLiteral("ParticipantSearch")));
+    ASSERT_TRUE(user.Type(QStringLiteral("bo")));
+    ASSERT_TRUE(user.WaitVisible(found));
+    EXPECT_TRUE(user.WaitHidden(everyone));
+    EXPECT_TRUE(user.WaitUntil(
+        [&] { return user.Items(found) == QStringList{QStringLiteral("Bob")}; },
+        "only Bob found"))
+        << user.Items(found).join(u',').toStdString();
+
+    ASSERT_TRUE(user.Click(QStringLiteral("RoomWindow/CDlgUserList/#1251")));
+    EXPECT_TRUE(user.WaitVisible(everyone));
+    EXPECT_TRUE(user.WaitHidden(found));
+    EXPECT_TRUE(user.WaitText(QStringLiteral("ParticipantSearch"), QString()));
+}
