@@ -5,7 +5,9 @@
 // slice that left commands waiting, the room's timer comes back with a zero interval, once the
 // event loop has served what came meanwhile). The drain's time runs from its first slice to the end
 // of its last. While the drain runs, a thread of its own posts a message to a window of the UI
-// thread; it must be served before the drain ends. Between rounds the crowd leaves again. The drain
+// thread; it must be served before the drain ends. Between rounds the crowd leaves again, and the
+// next round waits until the tip that told of it has slid away (a tip still shown when the crowd
+// comes back would shrink and grow again with the new text, at a moment that varied). The drain
 // leaves work to the event loop (laying out, lists filled when the room is idle): the UI thread's
 // CPU time is counted from the drain's start over the second after it, less what the room spends in
 // the second after that, when it has settled with the crowd (the crowd's videos it shows keep it
@@ -66,6 +68,7 @@ constexpr double kGoalMs = 10.0;
 constexpr double kStretchGoalMs = 8.0;
 constexpr int kAfterMs = 1000;      // the event loop's time counted after the drain
 constexpr int kSliceGapMs = 0;      // the room's timer after a slice that left commands
+constexpr int kTipGoneMs = 10000;   // the longest wait for the leaving's tip to go
 
 using Clock = std::chrono::steady_clock;
 
@@ -316,7 +319,12 @@ int Run(int rounds)
         LoopbackService::Instance().WaitIdle(0);
         while (frame->PollCsCommands() > 0)
             RunEventLoop(kSliceGapMs);
-        // What the leaving leaves to the event loop is done before the next quiet second.
+        // What the leaving leaves to the event loop is done before the next quiet second: its
+        // tip has slid away (it holds for two seconds), and the rest has had its second.
+        QElapsedTimer tipWait;
+        tipWait.start();
+        while (room->GetTipsOwner().GetTip() && tipWait.elapsed() < kTipGoneMs)
+            RunEventLoop(50);
         RunEventLoop(kAfterMs);
     }
 
