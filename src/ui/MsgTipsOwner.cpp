@@ -6,9 +6,15 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
-CMsgTipsOwner::CMsgTipsOwner(QWidget *room) : m_pRoom(room) {}
+CMsgTipsOwner::CMsgTipsOwner(QWidget *room) : m_pRoom(room)
+{
+    m_spareTimer.setSingleShot(true);
+    m_spareTimer.setInterval(0);
+    QObject::connect(&m_spareTimer, &QTimer::timeout, [this] { MakeSpare(); });
+}
 
 CMsgTipsOwner::~CMsgTipsOwner()
 {
@@ -42,7 +48,12 @@ void CMsgTipsOwner::ShowMsgTip(const QString &text, std::function<void()> onClic
         m_pTip->SetClickAction(std::move(onClick), hint);
         return;
     }
-    auto *tip = new CMsgTipsDlg(text, this, m_pRoom); // owned by the room window, deleted by us
+    CMsgTipsDlg *tip = m_pSpare;
+    m_pSpare.clear();
+    if (tip)
+        tip->SetText(text);
+    else
+        tip = new CMsgTipsDlg(text, this, m_pRoom); // owned by the room window, deleted by us
     m_pTip = tip;
     tip->SetBackgroundImage(m_pBackground);
     tip->Create();
@@ -75,10 +86,31 @@ void CMsgTipsOwner::Destroy()
 {
     m_held.reset();
     OnTipClosed(nullptr);
+    m_spareTimer.stop();
+    delete m_pSpare.data();
+}
+
+void CMsgTipsOwner::MakeSpareSoon()
+{
+    if (m_pRoom && !m_spareTimer.isActive())
+        m_spareTimer.start();
+}
+
+void CMsgTipsOwner::MakeSpare()
+{
+    if (m_pTip || m_pSpare || !m_pRoom)
+        return;
+    auto *tip = new CMsgTipsDlg(QString(), this, m_pRoom); // owned like a shown tip
+    tip->SetBackgroundImage(m_pBackground);
+    tip->Create();
+    tip->winId(); // its window, hidden
+    m_pSpare = tip;
 }
 
 void CMsgTipsOwner::OnTipClosed(CMsgTipsDlg *tip)
 {
+    // A tip that slid away is followed by the next one's window; one taken away is not.
+    const bool slidAway = tip != nullptr;
     if (!tip || tip == m_pTip) {
         tip = m_pTip;
         m_pTip = nullptr;
@@ -89,4 +121,6 @@ void CMsgTipsOwner::OnTipClosed(CMsgTipsDlg *tip)
     tip->Detach();
     tip->hide();
     tip->deleteLater();
+    if (slidAway && !m_pTip)
+        MakeSpareSoon();
 }

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -41,6 +42,9 @@ public:
     void OnTipClosed(CMsgTipsDlg *tip);
 
     CMsgTipsDlg *GetTip() const { return m_pTip; }
+    // The next tip, made hidden while the room is idle once a tip has gone; null while a tip
+    // shows.
+    CMsgTipsDlg *GetSpareTip() const { return m_pSpare; }
     // Where a tip starts in a room window with this rectangle (screen coordinates).
     static QRect TipRect(const QRect &room);
 
@@ -55,6 +59,14 @@ private:
     QPointer<QWidget> m_pRoom;
     int m_nHold = 0;
     std::optional<HeldMessage> m_held;
+    // Makes the next tip's window once the event loop is back: making a window waits for the
+    // windowing system's answers, which took up to 14 ms on a busy X server, and a tip is made
+    // in the middle of the room's work (a crowd's last command).
+    void MakeSpareSoon();
+    void MakeSpare();
+
     QPointer<CMsgTipsDlg> m_pTip;
+    QPointer<CMsgTipsDlg> m_pSpare;
+    QTimer m_spareTimer;
     const QImage *m_pBackground = nullptr;
 };

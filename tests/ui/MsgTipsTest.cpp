@@ -175,8 +175,9 @@ TEST_P(MsgTipsSlideTest, AStepShowsTheWidthTheTipHasComeTo)
         ASSERT_EQ(tip->GetTipRect().width(), width);
         shows(width);
     }
-    if (byMask)
+    if (byMask) {
         EXPECT_EQ(counter.paints, 0);
+    }
     StepAlone(tip, Tip::kShrinkTimer);
     EXPECT_FALSE(tip->isVisible());
     StepAlone(tip, Tip::kShrinkTimer);
@@ -276,6 +277,47 @@ TEST(MsgTipsTest, ASecondMessageShrinksTheTipAndBringsItBackWithTheNewText)
     EXPECT_EQ(tip->GetState(), Tip::StateHolding);
     EXPECT_EQ(tip->GetTipRect().width(), Scaled(200));
     EXPECT_TRUE(tip->IsTimerRunning(Tip::kHoldTimer));
+}
+
+// Once a tip has slid away, the next one's window is made while the room is idle, hidden: the
+// next message shows in it, and only one tip exists at a time. A tip taken away with the room
+// leaves none behind.
+TEST(MsgTipsTest, TheNextTipsWindowIsMadeOnceATipHasSlidAway)
+{
+    TipFixture f;
+    f.owner.ShowMsgTip(QStringLiteral("Alice joined the conference"));
+    QPointer<Tip> first = f.owner.GetTip();
+    ASSERT_TRUE(first);
+    StopTimers(first);
+    first->OnTimer(Tip::kGrowTimer);
+    first->OnTimer(Tip::kHoldTimer);
+    RunWhile(first, Tip::kShrinkTimer);
+    ASSERT_EQ(f.owner.GetTip(), nullptr);
+    EXPECT_EQ(f.owner.GetSpareTip(), nullptr); // not in the middle of the room's work
+
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return f.owner.GetSpareTip() != nullptr; }, 5000));
+    FlushDeletes();
+    EXPECT_FALSE(first);
+    QPointer<Tip> spare = f.owner.GetSpareTip();
+    EXPECT_FALSE(spare->isVisible());
+    EXPECT_TRUE(spare->testAttribute(Qt::WA_WState_Created));
+
+    f.owner.ShowMsgTip(QStringLiteral("Bob joined the conference"));
+    EXPECT_EQ(f.owner.GetTip(), spare.data());
+    EXPECT_EQ(f.owner.GetSpareTip(), nullptr);
+    EXPECT_TRUE(spare->isVisible());
+    EXPECT_EQ(spare->GetLabel()->GetWindowText(), QStringLiteral("Bob joined the conference"));
+    EXPECT_EQ(spare->GetTipRect(), CMsgTipsOwner::TipRect(f.room.frameGeometry()));
+    StopTimers(spare);
+    spare->OnTimer(Tip::kGrowTimer);
+    EXPECT_EQ(spare->GetState(), Tip::StateHolding);
+
+    // Taken away: no window follows it.
+    f.owner.Destroy();
+    QCoreApplication::processEvents();
+    FlushDeletes();
+    EXPECT_FALSE(spare);
+    EXPECT_EQ(f.owner.GetSpareTip(), nullptr);
 }
 
 TEST(MsgTipsTest, AMessageWhileGrowingOnlyReplacesTheText)
