@@ -2,12 +2,13 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QWidget>
 
-BurstPaintHold::BurstPaintHold(QWidget *window, int longestHoldMs)
-    : m_window(window), m_longestHoldMs(longestHoldMs)
+BurstPaintHold::BurstPaintHold(QWidget *window, int longestHoldMs) : m_window(window)
 {
+    m_frame.setSingleShot(true);
+    m_frame.setInterval(longestHoldMs);
+    connect(&m_frame, &QTimer::timeout, this, [this] { PostPaint(); });
     if (window)
         window->installEventFilter(this);
 }
@@ -36,16 +37,16 @@ bool BurstPaintHold::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_window || event->type() != QEvent::UpdateRequest)
         return false;
-    if (m_bHolding && (!m_bPaintWaits || m_since.elapsed() < m_longestHoldMs)) {
-        if (!m_bPaintWaits) {
-            m_bPaintWaits = true;
-            m_bPosted = false;
-            m_since.start();
-            QTimer::singleShot(m_longestHoldMs, this, [this] { PostPaint(); });
-        }
+    if (m_bHolding && !m_bPaintWaits) {
+        m_bPaintWaits = true;
+        m_bPosted = false;
+        m_frame.start();
         return true;
     }
+    // The request asked for again (the burst is over, or a frame has passed), or one sent
+    // straight (a repaint): painted now.
     m_bPaintWaits = false;
     m_bPosted = false;
+    m_frame.stop();
     return false;
 }

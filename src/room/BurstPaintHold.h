@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 class QWidget;
 
@@ -26,8 +26,7 @@ private:
     void PostPaint();
 
     QPointer<QWidget> m_window;
-    int m_longestHoldMs;
-    QElapsedTimer m_since;       // since the first paint held back
+    QTimer m_frame;              // the longest a paint waits
     bool m_bHolding = false;
     bool m_bPaintWaits = false;  // a paint was held back
     bool m_bPosted = false;      // and asked for again

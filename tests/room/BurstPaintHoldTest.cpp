@@ -100,4 +100,22 @@ TEST_F(BurstPaintHoldTest, ALongBurstStillPaintsAfterAFrame)
     EXPECT_EQ(m_window.paints, 2);
 }
 
+// A burst right after another: the frame of the first burst's held paint does not cut the
+// second one's short, nor leave it waiting for the burst's end.
+TEST_F(BurstPaintHoldTest, ABurstRightAfterAnotherStillPaintsAFrameLater)
+{
+    BurstPaintHold frame(&m_window, 200);
+    frame.Hold();
+    Dirty(QRect(0, 0, 10, 10));
+    Turn();
+    frame.Release();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_window.paints == 1; }, 1000));
+
+    QTest::qWait(50);
+    frame.Hold();
+    Dirty(QRect(20, 20, 10, 10));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_window.paints == 2; }, 2000));
+    frame.Release();
+}
+
 } // namespace
