@@ -100,8 +100,8 @@ void CMsgTipsOwner::MakeSpare()
 {
     if (m_pTip || m_pSpare || !m_pRoom)
         return;
-    auto *tip = new CMsgTipsDlg(QString(), this, m_pRoom); // owned like a shown tip
-    tip->SetBackgroundImage(m_pBackground);
+    // Owned like a shown tip; its text and plate are given when it shows.
+    auto *tip = new CMsgTipsDlg(QString(), this, m_pRoom);
     tip->Create();
     tip->winId(); // its window, hidden
     m_pSpare = tip;

@@ -49,6 +49,12 @@ public:
     static QRect TipRect(const QRect &room);
 
 private:
+    // Makes the next tip's window once the event loop is back: making a window waits for the
+    // windowing system's answers, which took up to 14 ms on a busy X server, and a tip is made
+    // in the middle of the room's work (a crowd's last command).
+    void MakeSpareSoon();
+    void MakeSpare();
+
     struct HeldMessage
     {
         QString text;
@@ -59,12 +65,6 @@ private:
     QPointer<QWidget> m_pRoom;
     int m_nHold = 0;
     std::optional<HeldMessage> m_held;
-    // Makes the next tip's window once the event loop is back: making a window waits for the
-    // windowing system's answers, which took up to 14 ms on a busy X server, and a tip is made
-    // in the middle of the room's work (a crowd's last command).
-    void MakeSpareSoon();
-    void MakeSpare();
-
     QPointer<CMsgTipsDlg> m_pTip;
     QPointer<CMsgTipsDlg> m_pSpare;
     QTimer m_spareTimer;
