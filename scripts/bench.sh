@@ -6,7 +6,8 @@
 # A benchmark reports each figure as one line of tab-separated fields:
 #   RESULT name unit ours_min ours_median ours_max ref_min ref_median ref_max ratio goal
 # ratio is ours_median / ref_median; goal is a comparison such as "<= 2.0", checked against the
-# ratio, or against ours_median where the figure has no reference (ref fields and ratio "-").
+# ratio, or against ours_median where the figure has no reference (ref fields and ratio "-"); a
+# goal that starts with "max" ("max <= 8") holds for every round, and is checked against ours_max.
 set -uo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -48,6 +49,7 @@ function met(goal, value,    op, limit) {
     if (goal == "-") return "-"
     if (value == "-" || value == "") return "?"
     split(goal, part, " ")
+    if (part[1] == "max") { part[1] = part[2]; part[2] = part[3] }
     op = part[1]; limit = part[2] + 0; value = value + 0
     if (op == "<=") return value <= limit ? "yes" : "no"
     if (op == "<") return value < limit ? "yes" : "no"
@@ -61,7 +63,7 @@ BEGIN {
 }
 $1 == "RESULT" && NF >= 11 {
     ref = ($7 == "-") ? "-" : $7 " / " $8 " / " $9
-    checked = ($10 == "-") ? $5 : $10
+    checked = ($11 ~ /^max /) ? $6 : ($10 == "-") ? $5 : $10
     printf "| %s | %s | %s / %s / %s | %s | %s | %s | %s |\n", $2, $3, $4, $5, $6, ref, $10, $11, met($11, checked)
     next
 }

@@ -255,6 +255,7 @@ int Run(int rounds)
         const auto start = Clock::now();
         stretches.Reset();
         Clock::duration longestSlice{};
+        Clock::duration longestTurn{};
         int result = 0;
         int slices = 0;
         for (;;) {
@@ -264,10 +265,15 @@ int Run(int rounds)
             ++slices;
             if (result <= 0)
                 break;
+            // The room's timer comes back at once: the turn between two slices does not wait,
+            // so the dispatcher's wake-ups do not bound it; it is timed whole.
+            const auto turnStart = Clock::now();
             RunEventLoop(kSliceGapMs);
+            longestTurn = std::max(longestTurn, Clock::now() - turnStart);
         }
         const auto end = Clock::now();
         // The turns of the event loop between the slices count among the drain's stretches.
+        stretches.Note(longestTurn);
         const double betweenMs = stretches.LongestMs();
         stretches.Reset();
         RunEventLoop(kAfterMs);
@@ -337,7 +343,7 @@ int Run(int rounds)
     Bench::PrintResult("the same, less the quiet room's second before the crowd instead of the "
                        "settled room's after it (the crowd's videos counted)",
                        "ms", Bench::Summarise(cpuQuietMs), nullptr, "-");
-    std::snprintf(goal, sizeof(goal), "<= %g", kStretchGoalMs);
+    std::snprintf(goal, sizeof(goal), "max <= %g", kStretchGoalMs);
     Bench::PrintResult("the same, longest single stretch of the UI thread", "ms",
                        Bench::Summarise(longestMs), nullptr, goal);
     Bench::PrintResult("the same, longest turn of the event loop after the drain", "ms",
