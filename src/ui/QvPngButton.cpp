@@ -10,6 +10,7 @@
 #include "ui/ToolkitTheme.h"
 #include "ui/XETip.h"
 
+#include <QCursor>
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QTimerEvent>
 
 #include <algorithm>
 
@@ -546,6 +548,7 @@ void CQvPngButton::paintEvent(QPaintEvent *)
 void CQvPngButton::enterEvent(QEnterEvent *event)
 {
     QAbstractButton::enterEvent(event);
+    m_leaveCheck.stop();
     if (m_bHovering)
         return;
     m_bHovering = true;
@@ -560,6 +563,32 @@ void CQvPngButton::leaveEvent(QEvent *event)
     QAbstractButton::leaveEvent(event);
     if (!m_bHovering)
         return;
+    // The display can take the pointer from the room's window while it rests on the button
+    // (seen on a loaded X server as the button's hint came up): the hover, and its hint, last
+    // while the pointer is over the button.
+    if (isVisible() && rect().contains(mapFromGlobal(QCursor::pos()))) {
+        m_leaveCheck.start(kLeaveCheckMs, this);
+        return;
+    }
+    EndHover();
+}
+
+void CQvPngButton::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_leaveCheck.timerId()) {
+        QAbstractButton::timerEvent(event);
+        return;
+    }
+    if (isVisible() && rect().contains(mapFromGlobal(QCursor::pos())))
+        return;
+    m_leaveCheck.stop();
+    if (m_bHovering)
+        EndHover();
+}
+
+void CQvPngButton::EndHover()
+{
+    m_leaveCheck.stop();
     m_bHovering = false;
     m_hoverTip.Disarm();
     update();

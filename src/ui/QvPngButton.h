@@ -2,6 +2,8 @@
 
 #include "platform/WinTypes.h"
 #include "ui/HoverTip.h"
+
+#include <QBasicTimer>
 #include "ui/PngButtonState.h"
 #include "ui/ThemeIcons.h"
 
@@ -102,6 +104,8 @@ public:
     virtual void MoveWindow(int x, int y, int width, int height, bool repaint = true);
 
     bool IsHovering() const { return m_bHovering; }
+    // How often a hover that lost its leave to another window looks at the pointer.
+    static constexpr int kLeaveCheckMs = 50;
     bool IsEnlarged() const { return m_bEnlarged; }
     bool IsTipOn() const { return m_bTipOn; }
     QString GetTipText() const { return m_strTip; }
@@ -150,6 +154,7 @@ protected:
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
     bool m_bTextShown = false;
     bool m_bOffsetMode = true;
@@ -160,6 +165,9 @@ protected:
     QString m_strTip;
 
 private:
+    // The pointer has gone: the hover's look, its hint and the parent's notice end.
+    void EndHover();
+
     std::array<const QImage *, PngButtonState::ImageCount> m_images{};
     bool m_bImagesRequested = false;
     int m_nChecked = 0;
@@ -179,6 +187,8 @@ private:
     CHoverTip m_hoverTip{this};
     BYTE m_nTipFlag = 0;
     bool m_bHovering = false;
+    // After a leave that found the pointer still over the button: looks until it has gone.
+    QBasicTimer m_leaveCheck;
     bool m_bEnlarged = false;
     bool m_bEnlargeOnMove = true;
     QString m_strIcon;

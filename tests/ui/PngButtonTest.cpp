@@ -10,6 +10,7 @@
 #include "ui/ToolkitTheme.h"
 #include "ui/ToolkitMessages.h"
 
+#include <QCursor>
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QTest>
@@ -138,6 +139,40 @@ TEST_F(PngButtonTest, NoticesInOrder)
                                      {WM_BUTTON_UP, 1200, 0}, {WM_BUTTON_LEAVE, 1200, 0}};
     EXPECT_EQ(parent.notices, expected);
     EXPECT_EQ(clicks, 1);
+}
+
+// Another window can take the pointer from the room's window while the pointer rests on a
+// button: that leave ends neither the hover nor the hint; the pointer's going does.
+TEST_F(PngButtonTest, ALeaveWithThePointerStillOverTheButtonKeepsTheHover)
+{
+    UiTest::RecordingParent parent({WM_BUTTON_HOVER, WM_BUTTON_LEAVE});
+    parent.setGeometry(100, 100, 200, 100);
+    auto *button = new CQvPngButton(&parent, 1200);
+    button->setGeometry(10, 10, 60, 24);
+    button->m_bNotifyHover = true;
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    const QPoint inside = button->mapToGlobal(QPoint(30, 12));
+    QCursor::setPos(inside);
+    if (QCursor::pos() != inside)
+        GTEST_SKIP() << "the platform does not move the pointer";
+
+    Enter(button);
+    Leave(button);
+    EXPECT_TRUE(button->IsHovering());
+    QTest::qWait(3 * CQvPngButton::kLeaveCheckMs);
+    EXPECT_TRUE(button->IsHovering()) << "the pointer is still over it";
+
+    QCursor::setPos(button->mapToGlobal(QPoint(100, 12)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !button->IsHovering(); }, 2000));
+    using N = UiTest::RecordingParent::Notice;
+    EXPECT_EQ(parent.notices, (std::vector<N>{{WM_BUTTON_HOVER, 1200, 0},
+                                              {WM_BUTTON_LEAVE, 1200, 0}}));
+
+    // A leave with the pointer elsewhere ends the hover at once.
+    Enter(button);
+    Leave(button);
+    EXPECT_FALSE(button->IsHovering());
 }
 
 TEST_F(PngButtonTest, NoNoticesUnlessAskedFor)
