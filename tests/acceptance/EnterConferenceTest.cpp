@@ -26,13 +26,13 @@ bool ShowsMsgTipText(const QImage &shot)
 TEST_F(EnterConferenceTest, EachSeesTheOtherInTheParticipantPanel)
 {
     UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
-    UserClient &chair = EnterConference(QStringLiteral("chair"), QStringLiteral("chair123"));
+    UserClient &chair = StartClient(QStringLiteral("chair"));
+    ASSERT_TRUE(LogIn(chair, QStringLiteral("chair"), QStringLiteral("chair123")));
+    const QString join = QStringLiteral("Join%1").arg(kConference);
+    ASSERT_TRUE(chair.WaitVisible(join) && chair.Click(join));
 
-    EXPECT_TRUE(user.WaitItem(QStringLiteral("RoomWindow/ParticipantTree"),
-                              QStringLiteral("chair")));
-    EXPECT_TRUE(chair.WaitItem(QStringLiteral("RoomWindow/ParticipantTree"),
-                               QStringLiteral("user")));
-
+    // The tip holds for two seconds from the newcomer's arrival: it is looked for at once, not
+    // after the newcomer's room has been drawn (on a loaded machine that took longer).
     const QString label = kMsgTip + QStringLiteral("/CTransparentStatic");
     ASSERT_TRUE(user.WaitState(
         label, [](const UserClient::State &s) { return s.shown && s.text.contains(u"chair"); },
@@ -40,6 +40,13 @@ TEST_F(EnterConferenceTest, EachSeesTheOtherInTheParticipantPanel)
     // Held for two seconds: its text is on the screen in the tip's blue.
     EXPECT_TRUE(user.WaitUntil([&] { return ShowsMsgTipText(user.Picture(kMsgTip)); },
                                "the tip's text on the screen"));
+
+    EXPECT_TRUE(chair.WaitVisible(QStringLiteral("RoomWindow"))
+                && chair.WaitVisible(QStringLiteral("RoomWindow/ParticipantTree")));
+    EXPECT_TRUE(user.WaitItem(QStringLiteral("RoomWindow/ParticipantTree"),
+                              QStringLiteral("chair")));
+    EXPECT_TRUE(chair.WaitItem(QStringLiteral("RoomWindow/ParticipantTree"),
+                               QStringLiteral("user")));
     EXPECT_TRUE(user.WaitHidden(kMsgTip));
 }
 
