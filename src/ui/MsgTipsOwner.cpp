@@ -58,14 +58,25 @@ void CMsgTipsOwner::ShowMsgTip(const QString &text, std::function<void()> onClic
     tip->SetBackgroundImage(m_pBackground);
     tip->Create();
     tip->SetClickAction(std::move(onClick), hint);
+    // A tip often comes at the end of a burst of the room's work, while the X server still
+    // draws what the burst changed: mapping the window then stopped the UI thread until it
+    // was done.
+    if (!m_catchUp.Start([this] { ShowTip(); }))
+        ShowTip();
+}
+
+void CMsgTipsOwner::ShowTip()
+{
+    if (!m_pTip || m_pTip->isVisible())
+        return;
     QRect roomRect;
     if (m_pRoom)
         roomRect = m_pRoom->window()->frameGeometry();
     else if (QScreen *screen = QGuiApplication::primaryScreen())
         roomRect = screen->availableGeometry();
-    tip->MoveTo(TipRect(roomRect));
-    tip->SetTimer(CMsgTipsDlg::kGrowTimer, CMsgTipsDlg::kStepMs);
-    tip->show();
+    m_pTip->MoveTo(TipRect(roomRect)); // shows it
+    m_pTip->SetTimer(CMsgTipsDlg::kGrowTimer, CMsgTipsDlg::kStepMs);
+    m_pTip->show();
 }
 
 void CMsgTipsOwner::HoldMessages()
@@ -114,6 +125,7 @@ void CMsgTipsOwner::OnTipClosed(CMsgTipsDlg *tip)
     if (!tip || tip == m_pTip) {
         tip = m_pTip;
         m_pTip = nullptr;
+        m_catchUp.Cancel();
     }
     if (!tip)
         return;

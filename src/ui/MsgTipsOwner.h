@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DisplayCatchUp.h"
+
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -41,6 +43,8 @@ public:
     // own event handling is over. Null means the current tip.
     void OnTipClosed(CMsgTipsDlg *tip);
 
+    // The current tip; on X it shows once the server has caught up (see DisplayCatchUp), a
+    // few milliseconds after it is made.
     CMsgTipsDlg *GetTip() const { return m_pTip; }
     // The next tip, made hidden while the room is idle once a tip has gone; null while a tip
     // shows.
@@ -54,6 +58,8 @@ private:
     // in the middle of the room's work (a crowd's last command).
     void MakeSpareSoon();
     void MakeSpare();
+    // Starts the current tip's slide, once the windowing system has caught up.
+    void ShowTip();
 
     struct HeldMessage
     {
@@ -68,5 +74,6 @@ private:
     QPointer<CMsgTipsDlg> m_pTip;
     QPointer<CMsgTipsDlg> m_pSpare;
     QTimer m_spareTimer;
+    DisplayCatchUp m_catchUp;
     const QImage *m_pBackground = nullptr;
 };

@@ -89,6 +89,7 @@ public:
     }
 
     const QByteArray &Name() const { return m_name; }
+    qint64 ProcessId() const { return m_server.processId(); }
     xcb_window_t Root() const { return m_screen->root; }
 
     struct WindowLook
