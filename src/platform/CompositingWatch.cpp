@@ -1,8 +1,9 @@
 #include "platform/CompositingWatch.h"
 
+#include "platform/QtXcbConnection.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
-#include <qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
@@ -36,17 +37,14 @@ xcb_window_t RootWindow(xcb_connection_t *connection, int screen)
 
 CCompositingWatch *CCompositingWatch::Instance()
 {
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+    xcb_connection_t *connection = QtXcbConnection();
+    if (!connection)
         return nullptr;
     // Found by its name: the layer's classes have no meta-objects of their own (the layer is
     // linked into the loopback library too).
     if (auto *watch = dynamic_cast<CCompositingWatch *>(
             qGuiApp->findChild<QObject *>(QLatin1String(kName), Qt::FindDirectChildrenOnly)))
         return watch;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return nullptr;
     return new CCompositingWatch(qGuiApp, connection, ScreenNumber());   // owned by the application
 }
 

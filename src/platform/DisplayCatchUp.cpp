@@ -1,7 +1,6 @@
 #include "platform/DisplayCatchUp.h"
 
-#include <QGuiApplication>
-#include <qguiapplication_platform.h>
+#include "platform/QtXcbConnection.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -22,18 +21,12 @@ DisplayCatchUp::~DisplayCatchUp()
 
 bool DisplayCatchUp::Start(std::function<void()> done)
 {
-    if (m_bAsked)
-        return Start(m_connection, std::move(done));
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return false;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    return Start(connection, std::move(done));
+    return Start(m_connection ? m_connection : QtXcbConnection(), std::move(done));
 }
 
 bool DisplayCatchUp::Start(xcb_connection_t *connection, std::function<void()> done)
 {
-    if (m_bAsked) {
+    if (m_connection) {
         m_done = std::move(done);
         return true;
     }
@@ -43,7 +36,6 @@ bool DisplayCatchUp::Start(xcb_connection_t *connection, std::function<void()> d
     m_sequence = xcb_get_input_focus(connection).sequence;
     xcb_flush(connection);
     m_connection = connection;
-    m_bAsked = true;
     m_done = std::move(done);
     m_since.start();
     m_timer.start();
@@ -52,7 +44,7 @@ bool DisplayCatchUp::Start(xcb_connection_t *connection, std::function<void()> d
 
 void DisplayCatchUp::Cancel()
 {
-    if (!m_bAsked)
+    if (!m_connection)
         return;
     xcb_discard_reply(m_connection, m_sequence);
     Forget();
@@ -60,8 +52,6 @@ void DisplayCatchUp::Cancel()
 
 void DisplayCatchUp::Poll()
 {
-    if (!m_bAsked)
-        return;
     void *reply = nullptr;
     xcb_generic_error_t *error = nullptr;
     // Qt's reader thread takes the answer off the connection; it waits there for us.
@@ -84,5 +74,4 @@ void DisplayCatchUp::Forget()
     m_timer.stop();
     m_done = nullptr;
     m_connection = nullptr;
-    m_bAsked = false;
 }

@@ -29,7 +29,7 @@ public:
     bool Start(xcb_connection_t *connection, std::function<void()> done);
     // Drops the `done` waiting, if any.
     void Cancel();
-    bool IsWaiting() const { return m_bAsked; }
+    bool IsWaiting() const { return m_connection != nullptr; }
 
     static constexpr int kPollMs = 1;
     static constexpr int kGiveUpMs = 50;
@@ -41,7 +41,6 @@ private:
     QTimer m_timer;
     QElapsedTimer m_since;
     std::function<void()> m_done;
-    xcb_connection_t *m_connection = nullptr;
+    xcb_connection_t *m_connection = nullptr;     // while the question waits for its answer
     unsigned int m_sequence = 0;
-    bool m_bAsked = false;
 };

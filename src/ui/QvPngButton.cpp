@@ -566,7 +566,7 @@ void CQvPngButton::leaveEvent(QEvent *event)
     // The display can take the pointer from the room's window while it rests on the button
     // (seen on a loaded X server as the button's hint came up): the hover, and its hint, last
     // while the pointer is over the button.
-    if (isVisible() && rect().contains(mapFromGlobal(QCursor::pos()))) {
+    if (PointerOver()) {
         m_leaveCheck.start(kLeaveCheckMs, this);
         return;
     }
@@ -579,11 +579,13 @@ void CQvPngButton::timerEvent(QTimerEvent *event)
         QAbstractButton::timerEvent(event);
         return;
     }
-    if (isVisible() && rect().contains(mapFromGlobal(QCursor::pos())))
-        return;
-    m_leaveCheck.stop();
-    if (m_bHovering)
+    if (!PointerOver())
         EndHover();
+}
+
+bool CQvPngButton::PointerOver() const
+{
+    return isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
 }
 
 void CQvPngButton::EndHover()

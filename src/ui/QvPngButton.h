@@ -2,12 +2,11 @@
 
 #include "platform/WinTypes.h"
 #include "ui/HoverTip.h"
-
-#include <QBasicTimer>
 #include "ui/PngButtonState.h"
 #include "ui/ThemeIcons.h"
 
 #include <QAbstractButton>
+#include <QBasicTimer>
 #include <QFont>
 #include <QRect>
 
@@ -167,6 +166,7 @@ protected:
 private:
     // The pointer has gone: the hover's look, its hint and the parent's notice end.
     void EndHover();
+    bool PointerOver() const;
 
     std::array<const QImage *, PngButtonState::ImageCount> m_images{};
     bool m_bImagesRequested = false;
