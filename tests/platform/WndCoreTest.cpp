@@ -173,14 +173,16 @@ TEST(WndCore, TimerSetAgainAtItsPeriodFiresAPeriodAfterTheLastSetting)
     constexpr UINT kPeriodMs = 150;
     constexpr auto kPeriod = std::chrono::milliseconds(kPeriodMs);
     TestWindow window;
-    window.SetTimer(3, kPeriodMs);
+    // Each setting's time is read before the call: the timer takes its own start inside it, and
+    // a thread preempted on its way out of the call would read a later time than the timer's.
     Clock::time_point last = Clock::now();
+    window.SetTimer(3, kPeriodMs);
     bool keptUp = true;     // a stalled machine may leave more than a period between settings
     for (int i = 0; i < 12; ++i) {   // about 360 ms: more than two periods
         TestSupport::WaitFor([] { return false; }, 30);
         keptUp = keptUp && Clock::now() - last < kPeriod;
-        window.SetTimer(3, kPeriodMs);
         last = Clock::now();
+        window.SetTimer(3, kPeriodMs);
     }
     if (keptUp) {
         EXPECT_TRUE(window.timers.empty());
