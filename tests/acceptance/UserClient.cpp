@@ -113,14 +113,39 @@ bool UserClient::DoubleClick(const QString &selector, double fx, double fy)
 
 bool UserClient::Drag(const QString &selector, double fx, double fy, QPoint by)
 {
+    // The window manager moves or sizes the window by how far the hand goes from where it was
+    // when the program asked it to, and follows only the motions it sees once it has taken the
+    // pointer over. On a loaded machine the program or the window manager can come late: a
+    // hand that went on at once would have moved before one or the other (the window would not
+    // follow, or the window manager would wait for a release that had come already). So, as a
+    // user's, the hand stays until the program has taken the press, moves half way, and rests,
+    // stirring, until the widget follows; then it goes the rest of the way and lets go.
+    const auto presses = [this] { return Ask(QStringLiteral("presses")).toInt(); };
+    const int pressesBefore = presses();
     if (!Hover(selector, kHoverMs, fx, fy) || !Step(QStringLiteral("press left")))
         return false;
-    const QPoint half = by / 2;
-    for (const QPoint step : {half, by - half}) {
-        if (!Step(QStringLiteral("moveby %1 %2").arg(step.x()).arg(step.y())) || !Pause(kHoverMs))
-            return false;
-    }
-    return Step(QStringLiteral("release left"));
+    const auto moveBy = [this](QPoint step) {
+        return Step(QStringLiteral("moveby %1 %2").arg(step.x()).arg(step.y()));
+    };
+    QPoint moved = by / 2;
+    int stir = 1;
+    const QRect start = Look(selector).at;
+    const bool followed =
+        WaitUntil([&] { return presses() > pressesBefore; }, "the program to take the press")
+        && moveBy(moved)
+        && WaitUntil(
+            [&] {
+                if (Look(selector).at != start)
+                    return true;
+                // A motion for the window manager to see once it has the pointer.
+                moveBy(QPoint(stir, 0));
+                moved.rx() += stir;
+                stir = -stir;
+                return false;
+            },
+            "the widget to follow the hand");
+    const bool arrived = followed && moveBy(by - moved) && Pause(kHoverMs);
+    return Step(QStringLiteral("release left")) && arrived;
 }
 
 bool UserClient::ClickHere(Qt::MouseButton button)

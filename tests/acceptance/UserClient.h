@@ -67,9 +67,10 @@ public:
     bool RightClick(const QString &selector, double fx = 0.5, double fy = 0.5);
     bool DoubleClick(const QString &selector, double fx = 0.5, double fy = 0.5);
     // Presses the left button on the widget (at fx, fy), moves the hand by `by` pixels of the
-    // screen in two steps, resting after each, and releases it there: a window dragged by its
-    // title or band, an edge dragged to resize it. Once the button is down the hand no longer
-    // follows the widget, which moves under it.
+    // screen and releases it there: a window dragged by its title or band, an edge dragged to
+    // resize it, which the window manager does. The hand moves once the program has taken the
+    // press, and goes the second half of the way once the widget has followed the first. Once
+    // the button is down the hand no longer follows the widget, which moves under it.
     bool Drag(const QString &selector, double fx, double fy, QPoint by);
     // A button where the pointer is, without moving it.
     bool ClickHere(Qt::MouseButton button = Qt::LeftButton);

@@ -32,3 +32,17 @@ TEST_F(UserDriverTest, TheWindowsListSaysHowTheDisplayHasEach)
     ASSERT_NE(login, windows.end()) << qPrintable(windows.join(u'\n'));
     EXPECT_TRUE(login->endsWith(QLatin1String("|exposed 1, viewable, framed"))) << qPrintable(*login);
 }
+
+// A drag waits for the program to have taken its press: a click counts once, though the press
+// goes to the window and then to the widget under the hand.
+TEST_F(UserDriverTest, APressTheProgramTookCountsOnce)
+{
+    UserClient &user = StartClient(QStringLiteral("user"));
+    ASSERT_TRUE(user.WaitVisible(QStringLiteral("LoginWindow/UserName")));
+    const int before = user.Ask(QStringLiteral("presses")).toInt();
+    ASSERT_TRUE(user.Click(QStringLiteral("LoginWindow/UserName")));
+    ASSERT_TRUE(user.WaitUntil(
+        [&] { return user.Ask(QStringLiteral("presses")).toInt() > before; }, "the press taken"));
+    user.Pause(UserClient::kHoverMs);
+    EXPECT_EQ(user.Ask(QStringLiteral("presses")).toInt(), before + 1);
+}

@@ -100,6 +100,17 @@ UserDriver::UserDriver(QObject *parent)
       m_commands(std::make_unique<CommandChannel>(
           [this](const QString &line) { return Run(line); }))
 {
+    qApp->installEventFilter(this);
+}
+
+bool UserDriver::eventFilter(QObject *watched, QEvent *event)
+{
+    // A press goes to the window first, then to the widget under it: it is counted once. The
+    // commands are read on this thread, so one read after the count went up finds the press
+    // handled (or its modal loop running).
+    if (event->type() == QEvent::MouseButtonPress && qobject_cast<QWindow *>(watched))
+        ++m_pressesTaken;
+    return QObject::eventFilter(watched, event);
 }
 
 UserDriver::~UserDriver() = default;
@@ -175,6 +186,8 @@ std::optional<QByteArray> UserDriver::Execute(const QString &command, const QStr
         const QPoint at = m_input->Pointer();
         return QStringLiteral("%1,%2").arg(at.x()).arg(at.y()).toUtf8();
     }
+    if (command == QLatin1String("presses"))
+        return QByteArray::number(m_pressesTaken);
     if (command == QLatin1String("moveby")) {
         bool okX = false, okY = false;
         const int dx = words.size() == 2 ? words.at(0).toInt(&okX) : 0;

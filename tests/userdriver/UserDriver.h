@@ -32,6 +32,8 @@ struct Target;
 //   focus                    the focused widget, "<object name>|<class>|<text>", or "none"
 //   focused <selector>       1 when it has the keyboard focus, else 0; "none"
 //   pointer                  where the pointer is, "<x>,<y>"
+//   presses                  how many mouse presses the program's windows have taken so far
+//                            (one a modal window blocks does not count)
 //   screen                   the screen, "<x>,<y>,<w>,<h>"
 //   move <selector> [fx fy]  moves the pointer over it (at the fractions of its width and
 //                            height; the centre by default); "done", "none" or "hidden"
@@ -55,6 +57,9 @@ public:
     explicit UserDriver(QObject *parent = nullptr);
     ~UserDriver() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // Where the display shows the widget (or its row): its place in its window, from where
     // the display has that window.
@@ -75,4 +80,6 @@ private:
     Qt::MouseButton m_lastPressButton = Qt::NoButton;
     QPoint m_lastPressAt;
     QElapsedTimer m_sinceLastPress;
+    // The mouse presses the program's windows have taken.
+    int m_pressesTaken = 0;
 };
