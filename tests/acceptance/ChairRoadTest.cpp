@@ -12,12 +12,13 @@ class ChairRoadTest : public MeetingTest
 {
 protected:
     // The chair claimed with the conference's chair password: his More panel, opened and
-    // closed again, offers to give it up.
+    // closed again, offers to give it up. The user sees the panel go before clicking on: it
+    // drops over the right of the room, and a click there while it still shows lands on it.
     static bool ChairClaimed(UserClient &chair)
     {
+        const QString giveUp = QStringLiteral("\"Give up administrator rights\"");
         return ClaimChair(chair, QStringLiteral("chair123")) && chair.Click(kMore)
-               && chair.WaitVisible(QStringLiteral("\"Give up administrator rights\""))
-               && chair.Click(kMore);
+               && chair.WaitVisible(giveUp) && chair.Click(kMore) && chair.WaitHidden(giveUp);
     }
 };
 
