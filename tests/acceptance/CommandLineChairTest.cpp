@@ -54,6 +54,7 @@ TEST_F(CommandLineChairTest, TheChairPasswordIsCheckedAndTheRightOneMakesTheChai
     EXPECT_TRUE(chair.WaitVisible(QStringLiteral("\"Give up administrator rights\"")));
     EXPECT_TRUE(chair.WaitEnabled(QStringLiteral("\"Conference settings\"")));
     ASSERT_TRUE(chair.Click(QStringLiteral("ControlBar/More")));
+    ASSERT_TRUE(chair.WaitHidden(QStringLiteral("\"Conference settings\"")));
     // The chair chooses the layout; the other participant may not.
     ASSERT_TRUE(chair.Click(QStringLiteral("ControlBar/Layout")));
     EXPECT_TRUE(chair.WaitVisible(QStringLiteral("\"Split layouts\"")));

@@ -77,7 +77,8 @@ TEST_F(EachOthersVideoTest, EachSeesTheOthersMovingPicture)
                     && c.viewer->WaitHidden(QStringLiteral("ChairPassword")));
         ASSERT_TRUE(c.viewer->Click(QStringLiteral("ControlBar/More"))
                     && c.viewer->WaitVisible(QStringLiteral("\"Give up administrator rights\""))
-                    && c.viewer->Click(QStringLiteral("ControlBar/More")));
+                    && c.viewer->Click(QStringLiteral("ControlBar/More"))
+                    && c.viewer->WaitHidden(QStringLiteral("\"Give up administrator rights\"")));
         ASSERT_TRUE(c.viewer->Click(row));
         ASSERT_TRUE(c.viewer->WaitVisible(preview));
         const std::optional<uint32_t> first = WaitPictureAfter(*c.viewer, preview, 0);

@@ -75,7 +75,8 @@ TEST_F(FullScreenTest, EnteredByButtonOrDoubleClickAndLeftByEscapeOrTheBar)
     ASSERT_TRUE(ClaimChair(user, QStringLiteral("chair123")));
     ASSERT_TRUE(user.Click(QStringLiteral("ControlBar/More"))
                 && user.WaitVisible(QStringLiteral("\"Give up administrator rights\""))
-                && user.Click(QStringLiteral("ControlBar/More")));
+                && user.Click(QStringLiteral("ControlBar/More"))
+                && user.WaitHidden(QStringLiteral("\"Give up administrator rights\"")));
 
     const auto button = [](UserClient &u) { return u.Click(QStringLiteral("ControlBar/FullScreen")); };
     const auto doubleClick = [](UserClient &u) {
