@@ -11,19 +11,19 @@
 
 namespace {
 
-// A connection of the test's own to its X server.
-class Connection
+// An X server of the test's own, reached through the test's own connection.
+class DisplayCatchUpOnX : public ::testing::Test
 {
-public:
-    explicit Connection(const QByteArray &display) : m_c(xcb_connect(display.constData(), nullptr))
+protected:
+    void SetUp() override
     {
+        if (const QString why = m_display.Start(320, 240); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        m_connection = m_display.Connection();
     }
-    ~Connection() { xcb_disconnect(m_c); }
-    xcb_connection_t *get() const { return m_c; }
-    bool ok() const { return !xcb_connection_has_error(m_c); }
 
-private:
-    xcb_connection_t *m_c;
+    XvfbDisplay m_display;
+    xcb_connection_t *m_connection = nullptr;
 };
 
 // Runs the event loop for `ms`.
@@ -48,21 +48,16 @@ TEST(DisplayCatchUpTest, OffX11NothingWaits)
     EXPECT_EQ(runs, 0);
 }
 
-TEST(DisplayCatchUpTest, CallsBackOnceTheServerHasAnsweredAndNotAfterACancel)
+TEST_F(DisplayCatchUpOnX, CallsBackOnceTheServerHasAnsweredAndNotAfterACancel)
 {
-    XvfbDisplay display;
-    if (const QString why = display.Start(320, 240); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
-    Connection connection(display.Name());
-    ASSERT_TRUE(connection.ok());
 
     DisplayCatchUp catchUp;
     int first = 0;
     int second = 0;
-    ASSERT_TRUE(catchUp.Start(connection.get(), [&] { ++first; }));
+    ASSERT_TRUE(catchUp.Start(m_connection, [&] { ++first; }));
     EXPECT_TRUE(catchUp.IsWaiting());
     // Asked again while it waits: the later call back replaces the earlier one.
-    ASSERT_TRUE(catchUp.Start(connection.get(), [&] { ++second; }));
+    ASSERT_TRUE(catchUp.Start(m_connection, [&] { ++second; }));
     EXPECT_EQ(first + second, 0) << "called back before the event loop ran";
     EXPECT_TRUE(TestSupport::WaitFor([&] { return second == 1; }, 5000));
     EXPECT_FALSE(catchUp.IsWaiting());
@@ -71,7 +66,7 @@ TEST(DisplayCatchUpTest, CallsBackOnceTheServerHasAnsweredAndNotAfterACancel)
     EXPECT_EQ(second, 1);
 
     int cancelled = 0;
-    ASSERT_TRUE(catchUp.Start(connection.get(), [&] { ++cancelled; }));
+    ASSERT_TRUE(catchUp.Start(m_connection, [&] { ++cancelled; }));
     catchUp.Cancel();
     EXPECT_FALSE(catchUp.IsWaiting());
     Spin(2 * DisplayCatchUp::kGiveUpMs);
@@ -79,26 +74,21 @@ TEST(DisplayCatchUpTest, CallsBackOnceTheServerHasAnsweredAndNotAfterACancel)
 
     // The connection still answers in order: the dropped answer was let go.
     int again = 0;
-    ASSERT_TRUE(catchUp.Start(connection.get(), [&] { ++again; }));
+    ASSERT_TRUE(catchUp.Start(m_connection, [&] { ++again; }));
     EXPECT_TRUE(TestSupport::WaitFor([&] { return again == 1; }, 5000));
 }
 
 // A server that does not answer holds a window back for a few frames at most.
-TEST(DisplayCatchUpTest, GivesUpOnAServerThatDoesNotAnswer)
+TEST_F(DisplayCatchUpOnX, GivesUpOnAServerThatDoesNotAnswer)
 {
-    XvfbDisplay display;
-    if (const QString why = display.Start(320, 240); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
-    Connection connection(display.Name());
-    ASSERT_TRUE(connection.ok());
 
-    const pid_t server = pid_t(display.ProcessId());
+    const pid_t server = pid_t(m_display.ProcessId());
     ASSERT_EQ(::kill(server, SIGSTOP), 0);
     DisplayCatchUp catchUp;
     int runs = 0;
     QElapsedTimer since;
     since.start();
-    ASSERT_TRUE(catchUp.Start(connection.get(), [&] { ++runs; }));
+    ASSERT_TRUE(catchUp.Start(m_connection, [&] { ++runs; }));
     const bool ran = TestSupport::WaitFor([&] { return runs > 0; }, 5000);
     const qint64 waited = since.elapsed();
     ::kill(server, SIGCONT);

@@ -90,6 +90,8 @@ public:
 
     const QByteArray &Name() const { return m_name; }
     qint64 ProcessId() const { return m_server.processId(); }
+    // The test's own connection to the server, open once Start succeeded.
+    xcb_connection_t *Connection() const { return m_connection; }
     xcb_window_t Root() const { return m_screen->root; }
 
     struct WindowLook
