@@ -317,6 +317,11 @@ uint16_t XMainFrameVideo::OwnUserId() const
     return m_frame.GetSelfUserId();
 }
 
+uint16_t XMainFrameVideo::PresenterId() const
+{
+    return m_frame.Conference().State().presenterId;
+}
+
 QString XMainFrameVideo::FormatUserName(uint16_t mediaId) const
 {
     return DisplayName(mediaId);

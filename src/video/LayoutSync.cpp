@@ -340,6 +340,9 @@ bool XLayoutSync::SendSyncWndLayout(bool send)
 {
     if (!m_sender.IsChair() || !send || !m_bSendAllowed)
         return false;
+    const uint16_t presenter = m_room.PresenterId();
+    if (presenter != 0 && presenter != m_room.OwnUserId())
+        return false;
     // The mode goes as the windows are placed: the room's layout commands set it on the
     // layout manager, not on this record.
     m_current.productType = m_layout.GetPictureMode();

@@ -49,6 +49,8 @@ class ISyncRoom
 public:
     virtual ~ISyncRoom() = default;
     virtual uint16_t OwnUserId() const = 0;
+    // The participant who presents; 0 when nobody does.
+    virtual uint16_t PresenterId() const = 0;
     virtual QString FormatUserName(uint16_t mediaId) const = 0;
     // Re-lays the room for a record's layout (local numbering); a room that only has its video
     // area calls XLayoutSync::ApplyVideoAreaLayout.
@@ -76,7 +78,9 @@ public:
 
 // Which window shows which participant, and the layout record that keeps every client in step
 // with the chair: the chair's client sends its record (0x102) when its layout changed, every
-// other client applies what it receives.
+// other client applies what it receives. A presenter may hold the chair's role too; while
+// somebody presents, only his client sends, so that two senders never apply each other's
+// crossing records and end apart.
 //
 // Runs on the UI thread; the frame lock is held around the window choice and the render calls
 // because the media library calls into the windows from its threads. It is the first lock in

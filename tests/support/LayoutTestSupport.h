@@ -49,6 +49,7 @@ public:
     int ConferenceMode() const override { return conferenceMode; }
     bool IsOwnMediaId(uint16_t mediaId) const override;
     uint16_t OwnUserId() const override { return ownId; }
+    uint16_t PresenterId() const override { return presenterId; }
     bool IsConferenceMember(uint16_t mediaId) const override;
     QString DisplayName(uint16_t userId) const override;
     ParticipantState Participant(uint16_t userId) const override;
@@ -167,6 +168,7 @@ public:
     uint16_t roomValue2 = 1;
     uint16_t leadId = 0;
     uint16_t ownId = 8;
+    uint16_t presenterId = 0;
     int speakers = 0;
     int speakerMax = 4;
     int received = 0;

@@ -416,3 +416,41 @@ TEST(LayoutSyncTwoSenders, CrossedLayoutsSettleOnTheLatestChange)
             << who;
     }
 }
+
+// The presenter the chair named holds the chair's role as well. While he presents, his client
+// alone sends layouts: the chair's room follows his records and its own changes (a newcomer's
+// camera, the document both rooms open) go nowhere, so no old layout of the chair's can cross
+// the presenter's. Once nobody presents, the chair sends again.
+TEST(LayoutSyncTwoSenders, WhileAnotherPresentsTheChairOnlyFollows)
+{
+    SendingRoom presenter(8);
+    SendingRoom chair(16);
+    for (SendingRoom *room : {&presenter, &chair}) {
+        room->presenterId = 8;
+        room->ShowVideoArea(false);
+        for (uint16_t id : {24, 32})
+            room->Sync().UpdateVideoWnd(id);
+        room->sent.clear();
+    }
+    LayoutLink toPresenter{chair, presenter};
+    LayoutLink toChair{presenter, chair};
+
+    chair.Sync().ShowUserVideo(40, 1);
+    EXPECT_EQ(toPresenter.InFlight(), 0u);
+    presenter.ShowDocument();
+    ASSERT_EQ(toChair.InFlight(), 1u);
+    chair.ShowDocument();
+    EXPECT_EQ(toPresenter.InFlight(), 0u);
+    ASSERT_TRUE(toChair.DeliverOne());
+    chair.OpenRequestedSources();
+    EXPECT_EQ(toPresenter.InFlight(), 0u);
+    for (SendingRoom *room : {&presenter, &chair}) {
+        const char *who = room == &presenter ? "presenter" : "chair";
+        EXPECT_EQ(int(room->Layout().GetMainDisplayMode()), int(LayoutGeometry::kMainDisplayDoc))
+            << who;
+    }
+
+    chair.presenterId = 0;
+    chair.ShowVideoArea(true);
+    EXPECT_EQ(toPresenter.InFlight(), 1u);
+}
