@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/XServerQuestion.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -29,7 +31,7 @@ public:
     bool Start(xcb_connection_t *connection, std::function<void()> done);
     // Drops the `done` waiting, if any.
     void Cancel();
-    bool IsWaiting() const { return m_connection != nullptr; }
+    bool IsWaiting() const { return m_question.IsAsked(); }
 
     static constexpr int kPollMs = 1;
     static constexpr int kGiveUpMs = 50;
@@ -41,6 +43,5 @@ private:
     QTimer m_timer;
     QElapsedTimer m_since;
     std::function<void()> m_done;
-    xcb_connection_t *m_connection = nullptr;     // while the question waits for its answer
-    unsigned int m_sequence = 0;
+    CXServerQuestion m_question;
 };

@@ -4,6 +4,7 @@
 #include "video/DlgSpeek.h"
 #include "video/DlgUserName.h"
 #include "video/DlgVideoStatus.h"
+#include "video/VideoDirectOutput.h"
 #include "video/LayoutHost.h"
 #include "video/VideoPress.h"
 #include "video/VideoSnapshot.h"
@@ -66,6 +67,8 @@ CDlgVideo::CDlgVideo(ILayoutHost *host, XLayoutManager *manager, QWidget *parent
     m_pUserName = new CDlgUserName(this);
     m_pUserName->SetColour(m_clrCaption);
     m_pUserName->hide();
+    if (CVideoDirectOutput::Available())
+        m_direct = std::make_unique<CVideoDirectOutput>(*this);
 
     OnMessage(WM_VIDEO_ARRIVED, &CDlgVideo::OnVideoArrived);
     OnMessage(WM_VIDEO_STOPPED, &CDlgVideo::OnVideoStopped);
@@ -499,16 +502,33 @@ LRESULT CDlgVideo::OnVideoFrame(const Message &message)
                > 0.01 * double(m_pictureShape.width()) * shape.height()) {
         m_pictureShape = shape;
         UpdateOutputRect();
+        ForgetDirectPicture();
         update();
         return 1;
     }
     // The margins and bars stay as they were drawn: only the picture is new. The placeholder
     // showed until the first picture, which replaces all of it.
-    if (first)
+    if (first) {
+        ForgetDirectPicture();
         update();
-    else
-        update(m_pictureRect.isEmpty() ? m_outputRect : m_pictureRect);
+        return 1;
+    }
+    // A decoded picture goes to the screen at once where it can; the window repaints it
+    // otherwise.
+    if (m_direct && frame->picture && frame->image.size() != m_pictureRect.size() && !m_bHidden
+        && m_direct->Show(*frame->picture, m_pictureRect)) {
+        NoteShown(frame->picture, QImage());
+        return 1;
+    }
+    ForgetDirectPicture();
+    update(m_pictureRect.isEmpty() ? m_outputRect : m_pictureRect);
     return 1;
+}
+
+void CDlgVideo::ForgetDirectPicture()
+{
+    if (m_direct)
+        m_direct->Forget();
 }
 
 LRESULT CDlgVideo::OnVideoStopped(WPARAM, LPARAM)
@@ -733,10 +753,37 @@ void CDlgVideo::paintEvent(QPaintEvent *event)
     // A decoded picture is converted here, at the picture rectangle's size, straight into the
     // window's place on the screen where nothing is in the way; an image made at that size is
     // copied.
-    if (picture && frame.size() != m_pictureRect.size())
-        PaintVideoPicture(painter, *picture, m_pictureRect, m_scratch);
-    else
+    if (picture && frame.size() != m_pictureRect.size()) {
+        // The picture last put on the screen is already converted.
+        const QImage *shown =
+            m_direct ? m_direct->Latest(picture.get(), m_pictureRect.size()) : nullptr;
+        if (shown)
+            painter.drawImage(m_pictureRect.topLeft(), *shown);
+        else
+            PaintVideoPicture(painter, *picture, m_pictureRect, m_scratch);
+    } else {
         painter.drawImage(m_pictureRect, frame);
+    }
+    NoteShown(picture, frame);
+}
+
+void CDlgVideo::NoteShown(const std::shared_ptr<const IVideoPicture> &picture, const QImage &frame)
+{
+    if (picture) {
+        // The same picture by its owner: a recycled picture comes back with an owner of its own.
+        const bool same = !m_lastShownPicture.owner_before(picture)
+                          && !picture.owner_before(m_lastShownPicture);
+        if (same && m_lastShownImage == 0)
+            return;
+        m_lastShownPicture = picture;
+        m_lastShownImage = 0;
+    } else {
+        if (m_lastShownPicture.expired() && frame.cacheKey() == m_lastShownImage)
+            return;
+        m_lastShownPicture.reset();
+        m_lastShownImage = frame.cacheKey();
+    }
+    ++m_nPicturesShown;
 }
 
 // ---- Mouse and menu ------------------------------------------------------------------------

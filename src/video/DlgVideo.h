@@ -19,6 +19,7 @@
 class CDlgCameraCtrl;
 class CDlgSpeek;
 class CDlgUserName;
+class CVideoDirectOutput;
 class CDlgVideoStatus;
 class ILayoutHost;
 class XLayoutManager;
@@ -133,6 +134,9 @@ public:
     std::shared_ptr<const IVideoPicture> CurrentPicture() const;
     bool HasFrame() const;
     int FrameCount() const { return m_nFrames; }
+    // The distinct pictures the window has shown, painted or put on the screen past the
+    // backing store.
+    std::int64_t PicturesShown() const { return m_nPicturesShown; }
 
     CDlgUserName *CaptionStrip() const { return m_pUserName; }
     CDlgSpeek *SpeakIndicator() const { return m_pSpeek; }
@@ -159,6 +163,10 @@ private:
     LRESULT OnChannelRequest(WPARAM wParam, LPARAM lParam);
     LRESULT OnSourceChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnVideoFrame(const Message &message);
+    // The picture put on the screen last is not to be drawn again (another comes the old way).
+    void ForgetDirectPicture();
+    // Counts a picture shown unless it is the one shown last.
+    void NoteShown(const std::shared_ptr<const IVideoPicture> &picture, const QImage &frame);
 
     bool CaptionConditions() const;
     void ShowCaptionIfAllowed();
@@ -204,6 +212,10 @@ private:
     QImage m_frame;
     std::shared_ptr<const IVideoPicture> m_picture;     // a decoded picture m_frame shows
     QImage m_scratch;                                   // where it is converted when it must be
+    std::unique_ptr<CVideoDirectOutput> m_direct;       // on X: pictures past the backing store
+    std::weak_ptr<const IVideoPicture> m_lastShownPicture;
+    qint64 m_lastShownImage = 0;                        // its cache key
+    std::int64_t m_nPicturesShown = 0;
     int m_nFrames = 0;
     CDlgSpeek *m_pSpeek = nullptr;
     CDlgVideoStatus *m_pStatus = nullptr;

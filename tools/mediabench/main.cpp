@@ -8,11 +8,12 @@
 // program runs again as players of their own (--player plain|lean, ReferencePlayer.h): FFmpeg
 // and X alone showing the same stream at the same window sizes and places, converting with
 // libswscale (plain) or libyuv (lean). Measured:
-//   - the pictures each window painted per second (distinct decoded pictures); the round's
-//     figure is its slowest window;
+//   - the pictures each window showed per second (distinct pictures, painted or put on the
+//     screen past the backing store: CDlgVideo::PicturesShown); the round's figure is its
+//     slowest window;
 //   - CPU time per stream-second: this process (or the player) and the X server together, since
 //     putting the pictures on the screen is the server's work on both sides, over the pictures
-//     shown (painted by the windows, put by the player) times 30: a side that falls behind on a
+//     shown (by the windows, put by the player) times 30: a side that falls behind on a
 //     loaded machine is not credited with the pictures it did not show.
 //
 //   mediabench [--seconds N] [--rounds N] [--layout 4x4|2x2|large]...
@@ -20,7 +21,6 @@
 //       (each --layout adds one; one alone to look into it with a profiler), all three when
 //       none is; 127.0.0.1 only
 
-#include "LoopbackFrameCounter.h"
 #include "LoopbackLink.h"
 #include "LoopbackRemote.h"
 #include "LoopbackService.h"
@@ -283,50 +283,6 @@ double MeasurePlayer(const QString &kind, const std::vector<QRect> &places, int 
 
 // ---- The receiving client (this process) ---------------------------------------------------
 
-// Counts the distinct pictures each of the room's video windows painted: a decoded picture by
-// the picture itself (each is held until the window paints another, so that no later one can
-// take its place in memory), an image by the number the sender stamped into it.
-class PaintCounter final : public QObject
-{
-
-public:
-    void Watch(CDlgVideo *window)
-    {
-        m_painted[window] = 0;
-        window->installEventFilter(this);
-    }
-    std::int64_t Painted(CDlgVideo *window) const { return m_painted.at(window); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            auto *window = static_cast<CDlgVideo *>(watched);
-            // Nothing converted for the counting: the players count what they put for free.
-            if (std::shared_ptr<const IVideoPicture> picture = window->CurrentPicture()) {
-                if (picture != m_lastPicture[window]) {
-                    m_lastPicture[window] = std::move(picture);
-                    ++m_painted[window];
-                }
-                return false;
-            }
-            // An image is read as it is painted, at the picture rectangle's size.
-            const std::optional<uint32_t> number = LoopbackFrameCounter::Read(
-                window->CurrentFrame(window->GetPictureRect().size()));
-            if (number && number != m_last[window]) {
-                m_last[window] = number;
-                ++m_painted[window];
-            }
-        }
-        return false;
-    }
-
-private:
-    std::map<CDlgVideo *, std::int64_t> m_painted;
-    std::map<CDlgVideo *, std::optional<uint32_t>> m_last;
-    std::map<CDlgVideo *, std::shared_ptr<const IVideoPicture>> m_lastPicture;
-};
-
 struct OurRound
 {
     double fps = 0;                 // the slowest window
@@ -355,7 +311,6 @@ OurRound MeasureOurs(XMediaManager &media, const std::vector<uint16_t> &ids,
     manager.Relayout(false);
     room.show();
     IMediaChannel *channel = media.Channel(0);
-    PaintCounter counter;
     std::vector<CDlgVideo *> windows;
     for (int i = 0; i < layout.streams; ++i) {
         const uint16_t id = ids[std::size_t(i)];
@@ -374,7 +329,6 @@ OurRound MeasureOurs(XMediaManager &media, const std::vector<uint16_t> &ids,
             player->SetDisplayRect(out.left(), out.top(), out.left() + out.width(),
                                    out.top() + out.height());
         result.places.emplace_back(window->mapTo(&room, out.topLeft()), out.size());
-        counter.Watch(window);
         windows.push_back(window);
     }
     auto stopRenders = qScopeGuard([&] {
@@ -386,7 +340,7 @@ OurRound MeasureOurs(XMediaManager &media, const std::vector<uint16_t> &ids,
     RunEventLoop(2500);
     std::vector<std::int64_t> before;
     for (CDlgVideo *window : windows)
-        before.push_back(counter.Painted(window));
+        before.push_back(window->PicturesShown());
     const double x0 = Bench::ProcessCpu(xServer);
     const double cpu0 = ProcessCpuSeconds();
     QElapsedTimer wall;
@@ -398,8 +352,8 @@ OurRound MeasureOurs(XMediaManager &media, const std::vector<uint16_t> &ids,
     result.fps = 1e9;
     std::int64_t painted = 0;
     for (std::size_t i = 0; i < windows.size(); ++i) {
-        painted += counter.Painted(windows[i]) - before[i];
-        result.fps = std::min(result.fps, double(counter.Painted(windows[i]) - before[i]) / elapsed);
+        painted += windows[i]->PicturesShown() - before[i];
+        result.fps = std::min(result.fps, double(windows[i]->PicturesShown() - before[i]) / elapsed);
     }
     const double streamSeconds = double(painted) / kFrameRate;
     if (x0 >= 0 && x >= 0 && painted > 0) {

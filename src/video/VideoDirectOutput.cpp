@@ -1,0 +1,160 @@
+#include "video/VideoDirectOutput.h"
+
+#include "foundation/Log.h"
+#include "interfaces/IMediaWindowHost.h"
+#include "platform/QtXcbConnection.h"
+#include "platform/XRequestFence.h"
+#include "platform/XShmPicture.h"
+
+#include <QWidget>
+#include <QWindow>
+
+
+CVideoDirectOutput::CVideoDirectOutput(QWidget &window) : m_window(window)
+{
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleMs);
+    QObject::connect(&m_settle, &QTimer::timeout, &m_window, [this] {
+        if (!m_latestTarget.isEmpty())
+            m_window.update(m_latestTarget);
+    });
+}
+
+CVideoDirectOutput::~CVideoDirectOutput() = default;
+
+bool CVideoDirectOutput::Available()
+{
+    return QtXcbConnection() != nullptr;
+}
+
+bool CVideoDirectOutput::Show(const IVideoPicture &picture, const QRect &target)
+{
+    // Until it is put, the latest picture is not this window's: a repaint converts it anew.
+    m_latestSource = nullptr;
+    xcb_connection_t *connection = QtXcbConnection();
+    if (!connection || m_refused || target.isEmpty() || !m_window.isVisible()
+        || m_window.devicePixelRatioF() != 1.0)
+        return false;
+    QWidget *native = m_window.internalWinId() ? &m_window : m_window.nativeParentWidget();
+    if (!native || !native->windowHandle() || !native->windowHandle()->isExposed())
+        return false;
+    QPoint offset;
+    const QRegion uncovered = UncoveredPart(m_window, target, native, &offset);
+    if (uncovered.isEmpty())
+        return false;
+    CXRequestFence &fence = FenceOf(native);
+    CXShmPicture *free = FreePicture(target.size(), fence);
+    if (!free)
+        return false;
+    QImage &image = free->Image();
+    if (!picture.ConvertInto(image.bits(), image.bytesPerLine(), target.size()))
+        return false;
+    if (!free->Put(std::uint32_t(native->internalWinId()), target.topLeft() + offset,
+                   uncovered))
+        return false;
+    fence.Note();
+    if (!m_shown) {
+        QV_LOG_INFO("video window %dx%d: pictures put on the screen past the backing store",
+                    target.width(), target.height());
+        m_shown = true;
+    }
+    m_latest = free;
+    m_latestSource = &picture;
+    m_latestTarget = target;
+    // The children over the picture draw themselves again over the new one.
+    for (QObject *object : m_window.children()) {
+        auto *child = qobject_cast<QWidget *>(object);
+        if (child && !child->isWindow() && child->isVisible()
+            && child->geometry().intersects(target))
+            m_window.update(child->geometry() & target);
+    }
+    m_settle.start();
+    return true;
+}
+
+const QImage *CVideoDirectOutput::Latest(const IVideoPicture *picture, QSize size) const
+{
+    if (!m_latest || !picture || picture != m_latestSource || m_latest->Size() != size)
+        return nullptr;
+    return &m_latest->Image();
+}
+
+void CVideoDirectOutput::Forget()
+{
+    m_latest = nullptr;
+    m_latestSource = nullptr;
+    m_latestTarget = QRect();
+    m_settle.stop();
+}
+
+QRegion CVideoDirectOutput::UncoveredPart(const QWidget &window, const QRect &target,
+                                          const QWidget *native, QPoint *offset)
+{
+    // In the window's coordinates: its own children over the picture...
+    QRegion uncovered(target & window.rect());
+    for (const QObject *object : window.children()) {
+        const auto *child = qobject_cast<const QWidget *>(object);
+        if (child && !child->isWindow() && child->isVisible())
+            uncovered -= child->geometry();
+    }
+    // ...then, up to the widget with the X window, what each parent shows of its child and
+    // the child's siblings stacked above it (later in the parent's list).
+    QPoint origin; // the current widget's top left, in the window's coordinates
+    for (const QWidget *widget = &window; widget != native && !uncovered.isEmpty();) {
+        const QWidget *parent = widget->parentWidget();
+        if (!parent)
+            return {};
+        origin -= widget->pos();
+        uncovered &= QRect(origin, parent->size());
+        bool above = false;
+        for (const QObject *object : parent->children()) {
+            if (object == widget) {
+                above = true;
+                continue;
+            }
+            const auto *sibling = qobject_cast<const QWidget *>(object);
+            if (above && sibling && !sibling->isWindow() && sibling->isVisible())
+                uncovered -= sibling->geometry().translated(origin);
+        }
+        widget = parent;
+    }
+    *offset = -origin;
+    return uncovered.translated(-origin);
+}
+
+CXShmPicture *CVideoDirectOutput::FreePicture(QSize size, CXRequestFence &fence)
+{
+    // One picture does while the server keeps up; a second one takes turns with it while the
+    // server has not carried out the first's last put.
+    for (auto &slot : m_pictures) {
+        if (slot && slot->Size() == size && (!slot->WasPut() || fence.Done(slot->LastPut())))
+            return slot.get();
+    }
+    for (auto &slot : m_pictures) {
+        if (slot && slot->WasPut() && !fence.Done(slot->LastPut()))
+            continue;
+        if (slot && slot.get() == m_latest)
+            Forget();
+        slot = std::make_unique<CXShmPicture>(QtXcbConnection(), size);
+        if (!slot->IsValid()) {
+            // No shared memory with this server (another machine's, or refused): the
+            // window paints its pictures itself from now on.
+            slot.reset();
+            m_refused = true;
+            return nullptr;
+        }
+        return slot.get();
+    }
+    return nullptr;
+}
+
+CXRequestFence &CVideoDirectOutput::FenceOf(QWidget *native)
+{
+    // The windows of one top-level window share one: its answers cover all their puts.
+    QWidget *top = native->window();
+    auto *fence = dynamic_cast<CXRequestFence *>(top->findChild<QObject *>(
+        QLatin1String(CXRequestFence::kObjectName), Qt::FindDirectChildrenOnly));
+    if (!fence)
+        fence = new CXRequestFence(QtXcbConnection(), top);
+    return *fence;
+}

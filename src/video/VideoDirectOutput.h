@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+
+class CXRequestFence;
+class CXShmPicture;
+class IVideoPicture;
+class QWidget;
+
+// Puts a video window's pictures on an X screen past Qt's backing store: each picture is
+// converted into memory shared with the X server, at the size the window shows it, and put
+// into the window's X window as a whole image of its own. Flushed from the backing store, it
+// would be a part of the top-level's wide image, which the server copies half again as slowly.
+//
+// Only the picture's part that nothing covers is put: the window's children (names, status,
+// camera buttons) and the widgets stacked over the window keep what Qt drew; the children
+// over the picture are repainted by Qt on the new picture. A repaint of the window draws the
+// latest picture put (Latest) into the backing store, and once the pictures stop for a while
+// the window repaints its picture, so that what Qt flushes later (after a menu closed over it)
+// is the picture last shown.
+//
+// A picture is written once the server has carried out its last put (the top-level window's
+// CXRequestFence tells); while it has not, a second one takes its turn. A picture comes the old
+// way (Show false: the caller repaints) off X, on a scaled screen, while the window is not
+// exposed, or while the server has not carried out the puts of both.
+class CVideoDirectOutput
+{
+public:
+    explicit CVideoDirectOutput(QWidget &window);
+    ~CVideoDirectOutput();
+
+    CVideoDirectOutput(const CVideoDirectOutput &) = delete;
+    CVideoDirectOutput &operator=(const CVideoDirectOutput &) = delete;
+
+    // Whether pictures can go this way here: Qt draws on an X server.
+    static bool Available();
+
+    // Converts `picture` to `target` (the window's picture rectangle) and puts it on the
+    // screen; false when it went nowhere and the window is to repaint it itself.
+    bool Show(const IVideoPicture &picture, const QRect &target);
+    // The latest picture put, when it was made from `picture` at `size`; null otherwise.
+    const QImage *Latest(const IVideoPicture *picture, QSize size) const;
+    // The window shows another source or nothing: the latest picture is not its any more.
+    void Forget();
+
+    // How long after the last picture put the window repaints it.
+    static constexpr int kSettleMs = 250;
+
+    // The part of `target` (in `window`'s coordinates) that no other widget covers inside the
+    // widget `native`, whose X window the picture is put into: not the window's own children,
+    // nor the siblings stacked above it or above any of its parents up to `native`; clipped
+    // to each of them. In `native`'s coordinates, with the offset from `window`'s.
+    static QRegion UncoveredPart(const QWidget &window, const QRect &target,
+                                 const QWidget *native, QPoint *offset);
+
+private:
+    CXShmPicture *FreePicture(QSize size, CXRequestFence &fence);
+    static CXRequestFence &FenceOf(QWidget *native);
+
+    QWidget &m_window;
+    std::array<std::unique_ptr<CXShmPicture>, 2> m_pictures;
+    CXShmPicture *m_latest = nullptr;
+    const IVideoPicture *m_latestSource = nullptr;
+    QRect m_latestTarget;
+    QTimer m_settle;
+    bool m_refused = false;
+    bool m_shown = false;
+};
