@@ -6,7 +6,10 @@
 #include "platform/XRequestFence.h"
 #include "platform/XShmPicture.h"
 
+#include <QPainter>
 #include <QWidget>
+
+#include <optional>
 #include <QWindow>
 
 
@@ -44,11 +47,32 @@ bool CVideoDirectOutput::Show(const IVideoPicture &picture, const QRect &target)
         return false;
     CXRequestFence &fence = FenceOf(native);
     CXShmPicture *free = FreePicture(target.size(), fence);
-    if (!free)
+    if (!free) {
+        // Both still read, as far as this fence knows (the window may have moved to another
+        // top-level window): a question asked now tells the next picture.
+        if (!m_refused)
+            fence.Note();
         return false;
+    }
     QImage &image = free->Image();
     if (!picture.ConvertInto(image.bits(), image.bytesPerLine(), target.size()))
         return false;
+    // The window's own marks over the picture (its name, the speaking mark) go into it.
+    bool marked = false;
+    {
+        std::optional<QPainter> painter;
+        for (QObject *object : m_window.children()) {
+            auto *child = qobject_cast<QWidget *>(object);
+            if (!child || child->isWindow() || !child->isVisible()
+                || !child->geometry().intersects(target))
+                continue;
+            if (!painter)
+                painter.emplace(&image);
+            child->render(&*painter, child->pos() - target.topLeft(), QRegion(),
+                          QWidget::DrawChildren);
+            marked = true;
+        }
+    }
     if (!free->Put(std::uint32_t(native->internalWinId()), target.topLeft() + offset,
                    uncovered))
         return false;
@@ -61,20 +85,15 @@ bool CVideoDirectOutput::Show(const IVideoPicture &picture, const QRect &target)
     m_latest = free;
     m_latestSource = &picture;
     m_latestTarget = target;
-    // The children over the picture draw themselves again over the new one.
-    for (QObject *object : m_window.children()) {
-        auto *child = qobject_cast<QWidget *>(object);
-        if (child && !child->isWindow() && child->isVisible()
-            && child->geometry().intersects(target))
-            m_window.update(child->geometry() & target);
-    }
+    m_latestMarked = marked;
     m_settle.start();
     return true;
 }
 
 const QImage *CVideoDirectOutput::Latest(const IVideoPicture *picture, QSize size) const
 {
-    if (!m_latest || !picture || picture != m_latestSource || m_latest->Size() != size)
+    if (!m_latest || m_latestMarked || !picture || picture != m_latestSource
+        || m_latest->Size() != size)
         return nullptr;
     return &m_latest->Image();
 }
@@ -90,15 +109,10 @@ void CVideoDirectOutput::Forget()
 QRegion CVideoDirectOutput::UncoveredPart(const QWidget &window, const QRect &target,
                                           const QWidget *native, QPoint *offset)
 {
-    // In the window's coordinates: its own children over the picture...
+    // In the window's coordinates (its own children are drawn into the picture); up to the
+    // widget with the X window, what each parent shows of its child and the child's siblings
+    // stacked above it (later in the parent's list).
     QRegion uncovered(target & window.rect());
-    for (const QObject *object : window.children()) {
-        const auto *child = qobject_cast<const QWidget *>(object);
-        if (child && !child->isWindow() && child->isVisible())
-            uncovered -= child->geometry();
-    }
-    // ...then, up to the widget with the X window, what each parent shows of its child and
-    // the child's siblings stacked above it (later in the parent's list).
     QPoint origin; // the current widget's top left, in the window's coordinates
     for (const QWidget *widget = &window; widget != native && !uncovered.isEmpty();) {
         const QWidget *parent = widget->parentWidget();

@@ -17,12 +17,12 @@ class QWidget;
 // into the window's X window as a whole image of its own. Flushed from the backing store, it
 // would be a part of the top-level's wide image, which the server copies half again as slowly.
 //
-// Only the picture's part that nothing covers is put: the window's children (names, status,
-// camera buttons) and the widgets stacked over the window keep what Qt drew; the children
-// over the picture are repainted by Qt on the new picture. A repaint of the window draws the
-// latest picture put (Latest) into the backing store, and once the pictures stop for a while
-// the window repaints its picture, so that what Qt flushes later (after a menu closed over it)
-// is the picture last shown.
+// The window's own children over the picture (its name, the speaking mark, the camera buttons)
+// are drawn into it, and only the part that no other widget covers is put: the widgets stacked
+// over the window keep what Qt drew. A repaint of the window draws the latest picture put
+// (Latest, unless the children were drawn into it) into the backing store, and once the
+// pictures stop for a while the window repaints its picture, so that what Qt flushes later
+// (after a menu closed over it) is the picture last shown.
 //
 // A picture is written once the server has carried out its last put (the top-level window's
 // CXRequestFence tells); while it has not, a second one takes its turn. A picture comes the old
@@ -70,4 +70,5 @@ private:
     QTimer m_settle;
     bool m_refused = false;
     bool m_shown = false;
+    bool m_latestMarked = false;   // the window's marks are drawn into the latest picture
 };

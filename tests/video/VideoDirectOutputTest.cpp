@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 // A picture put past the backing store must leave alone every widget that Qt draws over the
-// video window: the window's own children, and the widgets stacked above the window or any of
-// its parents (the panel that drops over the room). Those stacked below, and hidden ones, do
-// not count; a parent cuts off what lies outside it.
+// video window: the widgets stacked above the window or any of its parents (the panel that
+// drops over the room). Those stacked below, and hidden ones, do not count, nor do the window's
+// own children (its name, drawn into the picture); a parent cuts off what lies outside it.
 TEST(VideoDirectOutputTest, ThePicturePutLeavesOutWhatCoversIt)
 {
     QWidget room;
@@ -18,7 +18,7 @@ TEST(VideoDirectOutputTest, ThePicturePutLeavesOutWhatCoversIt)
     area->setGeometry(100, 50, 500, 400);
     auto *video = new QWidget(area);
     video->setGeometry(20, 10, 400, 420);    // runs out of the area at the bottom (50 + 10 + 420)
-    auto *name = new QWidget(video);         // the window's own child, over the picture
+    auto *name = new QWidget(video);         // the window's own child, drawn into the picture
     name->setGeometry(0, 0, 120, 20);
     auto *panel = new QWidget(&room);        // made after the area: above it
     panel->setGeometry(450, 50, 200, 100);
@@ -33,13 +33,11 @@ TEST(VideoDirectOutputTest, ThePicturePutLeavesOutWhatCoversIt)
     EXPECT_EQ(offset, QPoint(120, 60));
 
     QRegion expected(QRect(120, 60, 400, 390));    // cut off by the area's bottom at 450
-    expected -= QRect(120, 60, 120, 20);           // the name
     expected -= QRect(450, 50, 200, 100);          // the panel above
     EXPECT_EQ(uncovered, expected);
 
     // The room's own window shows the video window whole once nothing covers it.
     panel->hide();
-    name->hide();
     video->setGeometry(20, 10, 400, 300);
     EXPECT_EQ(CVideoDirectOutput::UncoveredPart(*video, QRect(0, 0, 400, 300), &room, &offset),
               QRegion(QRect(120, 60, 400, 300)));
