@@ -8,10 +8,9 @@
 
 #include <QPainter>
 #include <QWidget>
-
-#include <optional>
 #include <QWindow>
 
+#include <optional>
 
 CVideoDirectOutput::CVideoDirectOutput(QWidget &window) : m_window(window)
 {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QTimer>
 
 #include <array>
