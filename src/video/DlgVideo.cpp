@@ -771,14 +771,12 @@ void CDlgVideo::NoteShown(const std::shared_ptr<const IVideoPicture> &picture, c
 {
     if (picture) {
         // The same picture by its owner: a recycled picture comes back with an owner of its own.
-        const bool same = !m_lastShownPicture.owner_before(picture)
-                          && !picture.owner_before(m_lastShownPicture);
-        if (same && m_lastShownImage == 0)
+        if (!m_lastShownPicture.owner_before(picture) && !picture.owner_before(m_lastShownPicture))
             return;
         m_lastShownPicture = picture;
         m_lastShownImage = 0;
     } else {
-        if (m_lastShownPicture.expired() && frame.cacheKey() == m_lastShownImage)
+        if (frame.cacheKey() == m_lastShownImage)
             return;
         m_lastShownPicture.reset();
         m_lastShownImage = frame.cacheKey();

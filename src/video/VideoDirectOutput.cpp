@@ -33,8 +33,7 @@ bool CVideoDirectOutput::Show(const IVideoPicture &picture, const QRect &target)
 {
     // Until it is put, the latest picture is not this window's: a repaint converts it anew.
     m_latestSource = nullptr;
-    xcb_connection_t *connection = QtXcbConnection();
-    if (!connection || m_refused || target.isEmpty() || !m_window.isVisible()
+    if (!Available() || m_refused || target.isEmpty() || !m_window.isVisible()
         || m_window.devicePixelRatioF() != 1.0)
         return false;
     QWidget *native = m_window.internalWinId() ? &m_window : m_window.nativeParentWidget();

@@ -361,6 +361,20 @@ struct LayoutLink
     }
 };
 
+// Both rooms show the video area with the same two cameras, `presenterId` presenting; what
+// each sent the other has had.
+void StartInStep(SendingRoom &a, SendingRoom &b, uint16_t presenterId)
+{
+    for (SendingRoom *room : {&a, &b}) {
+        room->presenterId = presenterId;
+        room->ShowVideoArea(false);
+        for (uint16_t id : {24, 32})
+            room->Sync().UpdateVideoWnd(id);
+        room->Sync().SendSyncWndLayout(true);
+        room->sent.clear();
+    }
+}
+
 } // namespace
 
 // Two sending clients whose layouts cross on a slow network: the chair's layout from before the
@@ -372,14 +386,7 @@ TEST(LayoutSyncTwoSenders, CrossedLayoutsSettleOnTheLatestChange)
 {
     SendingRoom presenter(8);
     SendingRoom chair(16);
-    for (SendingRoom *room : {&presenter, &chair}) {
-        room->ShowVideoArea(false);
-        for (uint16_t id : {24, 32})
-            room->Sync().UpdateVideoWnd(id);
-        // Both rooms start in step: what each sent the other has had.
-        room->Sync().SendSyncWndLayout(true);
-        room->sent.clear();
-    }
+    StartInStep(presenter, chair, 0);
     LayoutLink toPresenter{chair, presenter};
     LayoutLink toChair{presenter, chair};
 
@@ -425,13 +432,7 @@ TEST(LayoutSyncTwoSenders, WhileAnotherPresentsTheChairOnlyFollows)
 {
     SendingRoom presenter(8);
     SendingRoom chair(16);
-    for (SendingRoom *room : {&presenter, &chair}) {
-        room->presenterId = 8;
-        room->ShowVideoArea(false);
-        for (uint16_t id : {24, 32})
-            room->Sync().UpdateVideoWnd(id);
-        room->sent.clear();
-    }
+    StartInStep(presenter, chair, 8);
     LayoutLink toPresenter{chair, presenter};
     LayoutLink toChair{presenter, chair};
 
