@@ -16,17 +16,9 @@ CXRequestFence::CXRequestFence(xcb_connection_t *connection, QObject *parent)
     : QObject(parent), m_connection(connection)
 {
     setObjectName(QLatin1String(kObjectName));
-    m_later.setSingleShot(true);
-    connect(&m_later, &QTimer::timeout, this, [this] {
-        Poll();
-        AskIfDue();
-    });
     m_flush.setSingleShot(true);
     m_flush.setInterval(0);
-    connect(&m_flush, &QTimer::timeout, this, [this] {
-        if (m_connection)
-            xcb_flush(m_connection);
-    });
+    connect(&m_flush, &QTimer::timeout, this, &CXRequestFence::Flush);
 }
 
 void CXRequestFence::Note()
@@ -35,14 +27,16 @@ void CXRequestFence::Note()
     m_uncovered = true;
     if (!m_flush.isActive())
         m_flush.start();
-    Poll();
-    AskIfDue();
 }
 
 bool CXRequestFence::Done(unsigned int sequence)
 {
-    if (!m_anyDone || IsAfter(sequence, m_done))
+    if (!m_anyDone || IsAfter(sequence, m_done)) {
         Poll();
+        // Wanted, and no question covers it yet: one goes with this turn's flush.
+        if ((!m_anyDone || IsAfter(sequence, m_done)) && m_uncovered && !m_flush.isActive())
+            m_flush.start();
+    }
     return m_anyDone && !IsAfter(sequence, m_done);
 }
 
@@ -55,20 +49,17 @@ void CXRequestFence::Poll()
         return;
     m_done = asked;
     m_anyDone = true;
-    AskIfDue();
 }
 
-void CXRequestFence::AskIfDue()
+void CXRequestFence::Flush()
 {
-    if (!m_uncovered || m_question.IsAsked())
+    if (!m_connection)
         return;
-    if (m_lastAsked.isValid() && m_lastAsked.elapsed() < kIntervalMs) {
-        if (!m_later.isActive())
-            m_later.start(int(kIntervalMs - m_lastAsked.elapsed()));
+    Poll();
+    // Asking flushes what was written before the question.
+    if (m_uncovered && !m_question.IsAsked() && m_question.Ask(m_connection)) {
+        m_uncovered = false;
         return;
     }
-    if (!m_question.Ask(m_connection))
-        return;
-    m_uncovered = false;
-    m_lastAsked.start();
+    xcb_flush(m_connection);
 }

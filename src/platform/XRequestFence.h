@@ -2,7 +2,6 @@
 
 #include "platform/XServerQuestion.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -10,10 +9,11 @@ struct xcb_connection_t;
 
 // Tells whether the X server has carried out the requests sent on a connection up to a given
 // one (by request number), such as a put from memory the sender wants to write again. One
-// question is out at a time, asked after the requests it is to cover and at most every
-// kIntervalMs, so that the puts of many windows share one answer instead of an event each.
-// The requests noted are flushed once the event loop's turn is over: the puts of the windows
-// whose pictures came in one turn reach the server together, which then wakes once for them.
+// question is out at a time, so that the puts of many windows share one answer instead of an
+// event each. The requests noted are flushed once the event loop's turn is over, with the
+// question that covers them: the puts of the windows whose pictures came in one turn reach the
+// server together with it, and the server wakes once for them all. A question is asked only
+// with such a flush: by itself, it would wake the server once more.
 class CXRequestFence : public QObject
 {
 public:
@@ -24,18 +24,16 @@ public:
     // Whether the server has carried out the request `sequence` (and all before it).
     bool Done(unsigned int sequence);
 
-    static constexpr int kIntervalMs = 8;
     // Its object name, for finding it among its owner's children.
     static constexpr const char *kObjectName = "XRequestFence";
 
 private:
     void Poll();
-    void AskIfDue();
+    // The turn's end: the requests noted go out, with a question about them when none is out.
+    void Flush();
 
     xcb_connection_t *m_connection = nullptr;
     CXServerQuestion m_question;
-    QElapsedTimer m_lastAsked;  // valid once asked
-    QTimer m_later;
     QTimer m_flush;
     unsigned int m_done = 0;     // the last request known carried out
     bool m_anyDone = false;

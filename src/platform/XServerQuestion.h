@@ -14,7 +14,8 @@ public:
     CXServerQuestion(const CXServerQuestion &) = delete;
     CXServerQuestion &operator=(const CXServerQuestion &) = delete;
 
-    // Asks, dropping a question still out. False on no connection or a broken one.
+    // Asks, dropping a question still out; the question goes out at once, with all written
+    // before it. False on no connection or a broken one.
     bool Ask(xcb_connection_t *connection);
     bool IsAsked() const { return m_connection != nullptr; }
     // The question's request number on its connection.
