@@ -131,10 +131,10 @@ bool RenderStream::HandOver(const QImage &image,
     if (m_drawing || m_fresh || !m_notified || (!picture && own != size)
         || (m_captionVisible && !m_caption.isEmpty()) || (broadcast && m_told != own))
         return false;
-    // A decoded picture goes as it is: the window converts it once, at the size it draws it,
-    // straight into its place on the screen. Converted here into a picture of its own, it was
-    // copied there again on the UI thread, which cost more than the conversion saved (a
-    // large window's 8 MB a picture).
+    // A decoded picture goes as it is: the window's host converts it once, at the size the
+    // window shows it, into a picture the window lent or straight into its place on the
+    // screen. Converted here into a picture of its own, it was copied there again on the UI
+    // thread, which cost more than the conversion saved (a large window's 8 MB a picture).
     m_shownSerial = serial;
     Show(host, picture ? QImage() : image, picture, m_rect);
     return true;

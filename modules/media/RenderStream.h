@@ -20,8 +20,8 @@
 // One source rendered into one window: the stand-in's render loop hands pictures to the
 // client's window host. A source with a feed (the own camera, a stream received from another
 // client) shows each new picture of the feed once, as it comes; a picture that has the window's
-// size and needs no caption, and a decoded picture (which the window converts as it draws it,
-// at its display rectangle's size, straight into its place on the screen), go to the window as
+// size and needs no caption, and a decoded picture (which the window's host converts once, at
+// the size the window shows it, into the window's own picture), go to the window as
 // they are, straight from the feed's producer, without waking the loop. The loop draws the
 // rest into buffers the window has let go of: a feed's image of another size, captions, and
 // the test picture at the source's frame rate while there is no picture in the feed or no

@@ -2,6 +2,8 @@
 
 #include "media/VideoFrame.h"
 #include "media/VideoMessages.h"
+#include "media/VideoPictureSlots.h"
+#include "platform/XShmPicture.h"
 #include "platform/WndCore.h"
 
 BOOL CVideoFramePoster::PostNotify(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -35,25 +37,49 @@ BOOL CVideoFramePoster::PostPicture(HWND window, std::uint16_t mediaId,
 
 BOOL CVideoFramePoster::Post(HWND window, CVideoFrame payload)
 {
-    std::shared_ptr<std::atomic<int>> counter;
+    std::shared_ptr<Window> record;
     {
         std::lock_guard lock(m_mutex);
-        auto &slot = m_inFlight[window];
+        auto &slot = m_windows[window];
         if (!slot)
-            slot = std::make_shared<std::atomic<int>>(0);
-        counter = slot;
+            slot = std::make_shared<Window>();
+        record = slot;
     }
-    if (counter->fetch_add(1) >= kMaxInFlight) {
-        counter->fetch_sub(1);
+    if (record->inFlight.fetch_add(1) >= kMaxInFlight) {
+        record->inFlight.fetch_sub(1);
         m_dropped.fetch_add(1);
         return FALSE;
     }
     const std::uint16_t mediaId = payload.mediaId;
-    payload.inFlight = std::shared_ptr<void>(nullptr, [counter](void *) { counter->fetch_sub(1); });
+    payload.inFlight =
+        std::shared_ptr<void>(nullptr, [record](void *) { record->inFlight.fetch_sub(1); });
+    if (payload.picture && payload.image.isNull())
+        ConvertAhead(*record, payload);
+    payload.lendPictures = [record](std::weak_ptr<CVideoPictureSlots> pool) {
+        std::lock_guard lock(record->mutex);
+        record->lent = std::move(pool);
+    };
     if (!::PostMessage(window, WM_VIDEO_FRAME, mediaId, 0, MakeMessageData(std::move(payload)))) {
         std::lock_guard lock(m_mutex);
-        m_inFlight.erase(window);
+        m_windows.erase(window);
         return FALSE;
     }
     return TRUE;
+}
+
+void CVideoFramePoster::ConvertAhead(Window &window, CVideoFrame &payload)
+{
+    std::shared_ptr<CVideoPictureSlots> pool;
+    {
+        std::lock_guard lock(window.mutex);
+        pool = window.lent.lock();
+    }
+    if (!pool)
+        return;
+    std::shared_ptr<CVideoPictureSlots::Loan> loan = pool->Borrow();
+    if (!loan)
+        return;
+    CXShmPicture &picture = loan->Picture();
+    if (payload.picture->ConvertInto(picture.Bits(), picture.BytesPerLine(), picture.Size()))
+        payload.converted = std::move(loan);
 }

@@ -7,12 +7,16 @@
 #include <mutex>
 #include <unordered_map>
 
+class CVideoPictureSlots;
+
 struct CVideoFrame;
 
 // The client's window host for the media library: posts notify messages and pictures to the
 // windows of the platform layer. A window has at most kMaxInFlight pictures on their way at a
 // time; a newer picture is dropped while the window is behind, so a slow window shows fewer
-// pictures instead of queueing memory.
+// pictures instead of queueing memory. A decoded picture is converted here, on the thread that
+// decoded it, when the window has lent pictures to convert into (CVideoPictureSlots) and one
+// is free.
 class CVideoFramePoster final : public IMediaWindowHost
 {
 public:
@@ -33,9 +37,19 @@ public:
     std::uint64_t DroppedFrames() const { return m_dropped.load(); }
 
 private:
+    // What the poster keeps of a window.
+    struct Window
+    {
+        std::atomic<int> inFlight{0};
+        std::mutex mutex;
+        std::weak_ptr<CVideoPictureSlots> lent;    // under `mutex`
+    };
+
     BOOL Post(HWND window, CVideoFrame payload);
+    // Converts the payload's decoded picture into a picture the window lent, when one is free.
+    static void ConvertAhead(Window &window, CVideoFrame &payload);
 
     std::mutex m_mutex;
-    std::unordered_map<HWND, std::shared_ptr<std::atomic<int>>> m_inFlight;
+    std::unordered_map<HWND, std::shared_ptr<Window>> m_windows;
     std::atomic<std::uint64_t> m_dropped{0};
 };

@@ -34,6 +34,10 @@ public:
     // RGB32 over the shared memory; write it only once the last put was carried out.
     QImage &Image() { return m_image; }
     const QImage &Image() const { return m_image; }
+    // The image's pixels, for writing from another thread (the image itself belongs to the
+    // thread that made the picture).
+    uchar *Bits() const { return m_memory.Data(); }
+    qsizetype BytesPerLine() const { return m_image.bytesPerLine(); }
     // Whether it was put, and the last put's request number.
     bool WasPut() const { return m_wasPut; }
     unsigned int LastPut() const { return m_lastPut; }

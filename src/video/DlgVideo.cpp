@@ -493,6 +493,9 @@ LRESULT CDlgVideo::OnVideoFrame(const Message &message)
         ++m_nFrames;
     }
     m_bVideoArrived = true;
+    // The decoding thread converts the next pictures into the window's own where it can.
+    if (m_direct && frame->picture && frame->lendPictures)
+        frame->lendPictures(m_direct->Slots());
     // A picture of another shape than the last (more than 1 % apart) places the picture again;
     // an image made at the picture rectangle's size keeps it.
     const QSize shape = frame->picture ? frame->picture->Size() : frame->image.size();
@@ -516,7 +519,7 @@ LRESULT CDlgVideo::OnVideoFrame(const Message &message)
     // A decoded picture goes to the screen at once where it can; the window repaints it
     // otherwise.
     if (m_direct && frame->picture && frame->image.size() != m_pictureRect.size() && !m_bHidden
-        && m_direct->Show(*frame->picture, m_pictureRect)) {
+        && m_direct->Show(*frame->picture, m_pictureRect, frame->converted)) {
         NoteShown(frame->picture, QImage());
         return 1;
     }

@@ -12,7 +12,8 @@
 
 #include <optional>
 
-CVideoDirectOutput::CVideoDirectOutput(QWidget &window) : m_window(window)
+CVideoDirectOutput::CVideoDirectOutput(QWidget &window)
+    : m_window(window), m_slots(std::make_shared<CVideoPictureSlots>())
 {
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
@@ -22,14 +23,24 @@ CVideoDirectOutput::CVideoDirectOutput(QWidget &window) : m_window(window)
     });
 }
 
-CVideoDirectOutput::~CVideoDirectOutput() = default;
+CVideoDirectOutput::~CVideoDirectOutput()
+{
+    // A picture being converted on a decoding thread goes when that is done.
+    m_slots->Close();
+}
 
 bool CVideoDirectOutput::Available()
 {
     return QtXcbConnection() != nullptr;
 }
 
-bool CVideoDirectOutput::Show(const IVideoPicture &picture, const QRect &target)
+std::shared_ptr<CVideoPictureSlots> CVideoDirectOutput::Slots() const
+{
+    return m_refused ? nullptr : m_slots;
+}
+
+bool CVideoDirectOutput::Show(const IVideoPicture &picture, const QRect &target,
+                              std::shared_ptr<CVideoPictureSlots::Loan> converted)
 {
     // Until it is put, the latest picture is not this window's: a repaint converts it anew.
     m_latestSource = nullptr;
@@ -44,17 +55,38 @@ bool CVideoDirectOutput::Show(const IVideoPicture &picture, const QRect &target)
     if (uncovered.isEmpty())
         return false;
     CXRequestFence &fence = FenceOf(native);
-    CXShmPicture *free = FreePicture(target.size(), fence);
-    if (!free) {
-        // Both still read, as far as this fence knows (the window may have moved to another
-        // top-level window): a question asked now tells the next picture.
-        if (!m_refused)
-            fence.Note();
-        return false;
+    GiveBackRead(fence);
+    std::shared_ptr<CVideoPictureSlots::Loan> loan = std::move(converted);
+    if (loan && loan->Picture().Size() != target.size())
+        loan.reset();
+    if (loan && !m_convertedAhead) {
+        QV_LOG_INFO("video window %dx%d: pictures converted on the thread that decoded them",
+                    target.width(), target.height());
+        m_convertedAhead = true;
     }
-    QImage &image = free->Image();
-    if (!picture.ConvertInto(image.bits(), image.bytesPerLine(), target.size()))
-        return false;
+    if (!loan) {
+        loan = m_slots->BorrowAt(target.size(), [this](QSize size) {
+            auto made = std::make_shared<CXShmPicture>(QtXcbConnection(), size);
+            if (made->IsValid())
+                return made;
+            // No shared memory with this server (another machine's, or refused): the window
+            // paints its pictures itself from now on.
+            m_refused = true;
+            return std::shared_ptr<CXShmPicture>();
+        });
+        if (!loan) {
+            // Both still read, as far as this fence knows (the window may have moved to another
+            // top-level window): a question asked now tells the next picture.
+            if (!m_refused)
+                fence.Note();
+            return false;
+        }
+        CXShmPicture &free = loan->Picture();
+        if (!picture.ConvertInto(free.Bits(), free.BytesPerLine(), target.size()))
+            return false;
+    }
+    CXShmPicture &shown = loan->Picture();
+    QImage &image = shown.Image();
     // The window's own marks over the picture (its name, the speaking mark) go into it.
     bool marked = false;
     {
@@ -71,7 +103,7 @@ bool CVideoDirectOutput::Show(const IVideoPicture &picture, const QRect &target)
             marked = true;
         }
     }
-    if (!free->Put(std::uint32_t(native->internalWinId()), target.topLeft() + offset,
+    if (!shown.Put(std::uint32_t(native->internalWinId()), target.topLeft() + offset,
                    uncovered))
         return false;
     fence.Note();
@@ -80,7 +112,10 @@ bool CVideoDirectOutput::Show(const IVideoPicture &picture, const QRect &target)
                     target.width(), target.height());
         m_shown = true;
     }
-    m_latest = free;
+    RetireLatest();
+    // The one shown before this one is free for the next picture once the server read it.
+    GiveBackRead(fence);
+    m_latest = std::move(loan);
     m_latestSource = &picture;
     m_latestTarget = target;
     m_latestMarked = marked;
@@ -91,17 +126,31 @@ bool CVideoDirectOutput::Show(const IVideoPicture &picture, const QRect &target)
 const QImage *CVideoDirectOutput::Latest(const IVideoPicture *picture, QSize size) const
 {
     if (!m_latest || m_latestMarked || !picture || picture != m_latestSource
-        || m_latest->Size() != size)
+        || m_latest->Picture().Size() != size)
         return nullptr;
-    return &m_latest->Image();
+    return &m_latest->Picture().Image();
 }
 
 void CVideoDirectOutput::Forget()
 {
-    m_latest = nullptr;
+    RetireLatest();
     m_latestSource = nullptr;
     m_latestTarget = QRect();
     m_settle.stop();
+}
+
+void CVideoDirectOutput::RetireLatest()
+{
+    if (m_latest && m_latest->Picture().WasPut())
+        m_read.push_back(std::move(m_latest));
+    m_latest.reset();
+}
+
+void CVideoDirectOutput::GiveBackRead(CXRequestFence &fence)
+{
+    std::erase_if(m_read, [&fence](const std::shared_ptr<CVideoPictureSlots::Loan> &loan) {
+        return fence.Done(loan->Picture().LastPut());
+    });
 }
 
 QRegion CVideoDirectOutput::UncoveredPart(const QWidget &window, const QRect &target,
@@ -132,32 +181,6 @@ QRegion CVideoDirectOutput::UncoveredPart(const QWidget &window, const QRect &ta
     }
     *offset = -origin;
     return uncovered.translated(-origin);
-}
-
-CXShmPicture *CVideoDirectOutput::FreePicture(QSize size, CXRequestFence &fence)
-{
-    // One picture does while the server keeps up; a second one takes turns with it while the
-    // server has not carried out the first's last put.
-    for (auto &slot : m_pictures) {
-        if (slot && slot->Size() == size && (!slot->WasPut() || fence.Done(slot->LastPut())))
-            return slot.get();
-    }
-    for (auto &slot : m_pictures) {
-        if (slot && slot->WasPut() && !fence.Done(slot->LastPut()))
-            continue;
-        if (slot && slot.get() == m_latest)
-            Forget();
-        slot = std::make_unique<CXShmPicture>(QtXcbConnection(), size);
-        if (!slot->IsValid()) {
-            // No shared memory with this server (another machine's, or refused): the
-            // window paints its pictures itself from now on.
-            slot.reset();
-            m_refused = true;
-            return nullptr;
-        }
-        return slot.get();
-    }
-    return nullptr;
 }
 
 CXRequestFence &CVideoDirectOutput::FenceOf(QWidget *native)

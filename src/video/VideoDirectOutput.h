@@ -1,13 +1,15 @@
 #pragma once
 
+#include "media/VideoPictureSlots.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
 #include <QTimer>
 
-#include <array>
 #include <memory>
+#include <vector>
 
 class CXRequestFence;
 class CXShmPicture;
@@ -26,10 +28,12 @@ class QWidget;
 // pictures stop for a while the window repaints its picture, so that what Qt flushes later
 // (after a menu closed over it) is the picture last shown.
 //
-// A picture is written once the server has carried out its last put (the top-level window's
-// CXRequestFence tells); while it has not, a second one takes its turn. A picture comes the old
-// way (Show false: the caller repaints) off X, on a scaled screen, while the window is not
-// exposed, or while the server has not carried out the puts of both.
+// The window's two pictures (CVideoPictureSlots) are lent to the thread that decodes its
+// stream, which converts into a free one; a picture that comes unconverted (none was free) is
+// converted here. A picture is free again once it is not the latest and the server has carried
+// out its last put (the top-level window's CXRequestFence tells). A picture comes the old way
+// (Show false: the caller repaints) off X, on a scaled screen, while the window is not exposed,
+// or while the server has not carried out the puts of both.
 class CVideoDirectOutput
 {
 public:
@@ -42,9 +46,15 @@ public:
     // Whether pictures can go this way here: Qt draws on an X server.
     static bool Available();
 
-    // Converts `picture` to `target` (the window's picture rectangle) and puts it on the
-    // screen; false when it went nowhere and the window is to repaint it itself.
-    bool Show(const IVideoPicture &picture, const QRect &target);
+    // The pictures to lend to the thread that decodes the window's stream; null when pictures
+    // cannot go this way.
+    std::shared_ptr<CVideoPictureSlots> Slots() const;
+
+    // Puts `picture` on the screen at `target` (the window's picture rectangle): `converted`
+    // when it holds the picture at the target's size, else converted here. False when it went
+    // nowhere and the window is to repaint it itself.
+    bool Show(const IVideoPicture &picture, const QRect &target,
+              std::shared_ptr<CVideoPictureSlots::Loan> converted = {});
     // The latest picture put, when it was made from `picture` at `size`; null otherwise.
     const QImage *Latest(const IVideoPicture *picture, QSize size) const;
     // The window shows another source or nothing: the latest picture is not its any more.
@@ -61,16 +71,21 @@ public:
                                  const QWidget *native, QPoint *offset);
 
 private:
-    CXShmPicture *FreePicture(QSize size, CXRequestFence &fence);
+    // Ends the loans of the pictures the server has read that are not the latest.
+    void GiveBackRead(CXRequestFence &fence);
+    // The latest picture is not shown any more: its loan ends once the server has read it.
+    void RetireLatest();
     static CXRequestFence &FenceOf(QWidget *native);
 
     QWidget &m_window;
-    std::array<std::unique_ptr<CXShmPicture>, 2> m_pictures;
-    CXShmPicture *m_latest = nullptr;
+    std::shared_ptr<CVideoPictureSlots> m_slots;
+    std::shared_ptr<CVideoPictureSlots::Loan> m_latest;
+    std::vector<std::shared_ptr<CVideoPictureSlots::Loan>> m_read;  // put, maybe still read
     const IVideoPicture *m_latestSource = nullptr;
     QRect m_latestTarget;
     QTimer m_settle;
     bool m_refused = false;
     bool m_shown = false;
+    bool m_convertedAhead = false;   // a picture came converted (logged once)
     bool m_latestMarked = false;   // the window's marks are drawn into the latest picture
 };

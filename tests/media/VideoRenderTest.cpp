@@ -28,11 +28,11 @@ TEST(VideoRenderTarget, KeepsOnlyPicturesOfItsSource)
     CVideoRenderTarget target;
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::red);
-    EXPECT_FALSE(target.TakeFrame(CVideoFrame{image, {}, 1000, {}, {}}));   // no source yet
+    EXPECT_FALSE(target.TakeFrame(CVideoFrame::OfImage(image, 1000)));   // no source yet
     target.SetSourceId(1000);
-    EXPECT_FALSE(target.TakeFrame(CVideoFrame{image, {}, 1008, {}, {}}));   // a pre-roll
-    EXPECT_TRUE(target.TakeFrame(CVideoFrame{image, {}, 1000, {}, {}}));
-    EXPECT_FALSE(target.TakeFrame(CVideoFrame{QImage(), {}, 1000, {}, {}}));
+    EXPECT_FALSE(target.TakeFrame(CVideoFrame::OfImage(image, 1008)));   // a pre-roll
+    EXPECT_TRUE(target.TakeFrame(CVideoFrame::OfImage(image, 1000)));
+    EXPECT_FALSE(target.TakeFrame(CVideoFrame::OfImage(QImage(), 1000)));
     EXPECT_EQ(target.FramesTaken(), 1u);
 
     QImage canvas(16, 16, QImage::Format_RGB32);

@@ -52,7 +52,7 @@ void FakeController::PostPictures(int tick)
         const uint16_t id = window ? window->GetSourceId() : 0;
         if (id != 0)
             ::PostMessage(window->GetSafeHwnd(), WM_VIDEO_FRAME, id, 0,
-                          MakeMessageData(CVideoFrame{TestPicture(id, tick), {}, id, {}, {}}));
+                          MakeMessageData(CVideoFrame::OfImage(TestPicture(id, tick), id)));
     }
 }
 

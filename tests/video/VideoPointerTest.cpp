@@ -160,7 +160,7 @@ TEST_F(VideoPointerTest, CameraPanelSteersTheSourcesCamera)
     c.privileged = true;
     c.Sync().UpdateVideoWnd(16 + 2); // channel 2 of user 16
     ::PostMessage(window->GetSafeHwnd(), WM_VIDEO_FRAME, 18, 0,
-                  MakeMessageData(CVideoFrame{LayoutTest::TestPicture(18, 40), {}, 18, {}, {}}));
+                  MakeMessageData(CVideoFrame::OfImage(LayoutTest::TestPicture(18, 40), 18)));
     QCoreApplication::sendPostedEvents();
     window->SpeakIndicator()->show();
 

@@ -167,8 +167,8 @@ protected:
     void Post(uint16_t source, uint16_t frameId, int tick = 0, QSize size = QSize(320, 240))
     {
         ::PostMessage(window->GetSafeHwnd(), WM_VIDEO_FRAME, frameId, 0,
-                      MakeMessageData(CVideoFrame{LayoutTest::TestPicture(source, tick, size), {},
-                                                  frameId, {}, {}}));
+                      MakeMessageData(CVideoFrame::OfImage(
+                          LayoutTest::TestPicture(source, tick, size), frameId)));
         QCoreApplication::sendPostedEvents();
     }
 

@@ -111,7 +111,7 @@ void BM_Paint16MovingPictures(benchmark::State &state)
                 const uint16_t id = windows[size_t(i)]->GetSourceId();
                 const QImage &image = pictures[size_t(i)][size_t(tick % 50)];
                 ::PostMessage(windows[size_t(i)]->GetSafeHwnd(), WM_VIDEO_FRAME, id, 0,
-                              MakeMessageData(CVideoFrame{image, {}, id, {}, {}}));
+                              MakeMessageData(CVideoFrame::OfImage(image, id)));
             }
             ++tick;
             QCoreApplication::processEvents();
