@@ -27,9 +27,13 @@ int ToRgb32(const AVFrame &frame, const uint8_t *y, int yStride, const uint8_t *
 // Asks the processor for the lines of `rows` rows from `bits` on, `bytes` of each, ahead of
 // writing them: the next band's place in a window's backing store, whose lines the X server read
 // last (each row of a window is a short run in a long line of the store). Measured in place,
-// a 4x4 grid's picture took a sixth less with it, a 2x2 grid's an eighth.
+// a 4x4 grid's picture took a sixth less with it, a 2x2 grid's an eighth. A picture of its own,
+// whose rows follow each other, is left to the processor's own prefetching: asked for ahead,
+// a 4x4 grid's pictures put past the backing store cost the decoding threads a twentieth more.
 void PrefetchRows(const uchar *bits, int bytesPerLine, int rows, int bytes)
 {
+    if (bytesPerLine <= bytes)
+        return;
     for (int r = 0; r < rows; ++r) {
         const uchar *row = bits + std::ptrdiff_t(r) * bytesPerLine;
         for (int x = 0; x < bytes; x += 64)
