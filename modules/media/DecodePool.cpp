@@ -1,5 +1,9 @@
 #include "DecodePool.h"
 
+#include "StandInHost.h"
+
+#include "interfaces/IMediaWindowHost.h"
+
 #include <algorithm>
 
 std::shared_ptr<DecodePool> DecodePool::Shared()
@@ -117,6 +121,10 @@ void DecodePool::AfterBurst(Job *job, std::function<void()> publish)
 
 void DecodePool::Publish(Worker &worker, std::unique_lock<std::mutex> &lock)
 {
+    // The burst's pictures reach their windows together, once they are all converted.
+    IMediaWindowHost *host = StandInHost::Instance().WindowHost();
+    if (host)
+        host->BeginBatch();
     // One entry at a time, so that a Cancel meanwhile drops the rest of its job's.
     while (!worker.after.empty()) {
         auto [job, publish] = std::move(worker.after.front());
@@ -129,6 +137,11 @@ void DecodePool::Publish(Worker &worker, std::unique_lock<std::mutex> &lock)
         lock.lock();
         worker.running = nullptr;
         m_done.notify_all();
+    }
+    if (host) {
+        lock.unlock();
+        host->EndBatch();
+        lock.lock();
     }
 }
 

@@ -16,9 +16,10 @@
 // burst of one picture of each every frame period), so a thread takes a share of streams (the
 // first thread with room for one more, else the one with the fewest): one waking thread decodes
 // its streams' pictures in turn, and a few streams keep to one thread instead of waking several.
-// What a burst made is handed on at its end (AfterBurst): the pictures of a thread's streams
-// reach their windows together, and the UI thread wakes and repaints once for them instead of
-// once for each.
+// What a burst made is handed on at its end (AfterBurst), in a batch of the window host
+// (IMediaWindowHost::BeginBatch): the pictures of a thread's streams reach their windows
+// together, and the UI thread wakes and puts them on the screen once for them instead of once
+// for each.
 class DecodePool
 {
 public:

@@ -53,6 +53,11 @@ public:
     virtual BOOL PostPicture(HWND window, std::uint16_t mediaId,
                              std::shared_ptr<const IVideoPicture> picture,
                              const QImage &converted, const QRect &target) = 0;
+    // The pictures posted from the calling thread until EndBatch wait and go to their windows
+    // together then, so that the UI thread wakes once for a burst of pictures of several
+    // streams. Batches do not nest. A host may post them at once.
+    virtual void BeginBatch() {}
+    virtual void EndBatch() {}
 
 protected:
     ~IMediaWindowHost() = default;

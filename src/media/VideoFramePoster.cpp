@@ -38,19 +38,23 @@ BOOL CVideoFramePoster::PostPicture(HWND window, std::uint16_t mediaId,
 BOOL CVideoFramePoster::Post(HWND window, CVideoFrame payload)
 {
     std::shared_ptr<Window> record;
+    // This thread's batch: only this thread adds to it and ends it, and other threads' batches
+    // coming and going leave it where it is.
+    std::vector<Held> *batch = nullptr;
     {
         std::lock_guard lock(m_mutex);
         auto &slot = m_windows[window];
         if (!slot)
             slot = std::make_shared<Window>();
         record = slot;
+        if (const auto own = m_batches.find(std::this_thread::get_id()); own != m_batches.end())
+            batch = &own->second;
     }
     if (record->inFlight.fetch_add(1) >= kMaxInFlight) {
         record->inFlight.fetch_sub(1);
         m_dropped.fetch_add(1);
         return FALSE;
     }
-    const std::uint16_t mediaId = payload.mediaId;
     payload.inFlight =
         std::shared_ptr<void>(nullptr, [record](void *) { record->inFlight.fetch_sub(1); });
     if (payload.picture && payload.image.isNull())
@@ -59,6 +63,37 @@ BOOL CVideoFramePoster::Post(HWND window, CVideoFrame payload)
         std::lock_guard lock(record->mutex);
         record->lent = std::move(pool);
     };
+    if (batch) {
+        batch->push_back({window, std::move(payload)});
+        return TRUE;
+    }
+    return Send(window, std::move(payload));
+}
+
+void CVideoFramePoster::BeginBatch()
+{
+    std::lock_guard lock(m_mutex);
+    m_batches.try_emplace(std::this_thread::get_id());
+}
+
+void CVideoFramePoster::EndBatch()
+{
+    std::vector<Held> held;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto batch = m_batches.find(std::this_thread::get_id());
+        if (batch == m_batches.end())
+            return;
+        held = std::move(batch->second);
+        m_batches.erase(batch);
+    }
+    for (Held &picture : held)
+        Send(picture.window, std::move(picture.payload));
+}
+
+BOOL CVideoFramePoster::Send(HWND window, CVideoFrame payload)
+{
+    const std::uint16_t mediaId = payload.mediaId;
     if (!::PostMessage(window, WM_VIDEO_FRAME, mediaId, 0, MakeMessageData(std::move(payload)))) {
         std::lock_guard lock(m_mutex);
         m_windows.erase(window);

@@ -127,8 +127,9 @@ TEST_F(ChatRoomTest, ACrowdDrainedAtOnceJoinsTheTargetsInOrder)
     const auto *model = dynamic_cast<const CIdListModel *>(m_chat->Targets()->model());
     ASSERT_NE(model, nullptr);
     for (int i = 0; i < crowd; ++i) {
-        if (i != 7)
+        if (i != 7) {
             EXPECT_EQ(model->Rows(first + 8 * i).size(), 1u) << i;
+        }
     }
     for (int i = 0; i < 5; ++i) {
         const uint16_t id = uint16_t(second + 8 * i);

@@ -1,6 +1,7 @@
 // A video window's pictures in memory shared with the X server are lent to the thread that
 // decodes its stream: one user at a time, free again when the loan ends, made anew when the
-// window shows its pictures at another size, gone once the window closed them.
+// window shows its pictures at another size, gone once the window closed them. The window host
+// converts into them and hands a decoding thread's burst of pictures on together.
 #include "support/FakeVideoPicture.h"
 #include "support/XvfbDisplay.h"
 
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -203,4 +205,50 @@ TEST_F(VideoPictureSlotsOnX, ThePosterConvertsIntoALentPictureOnItsOwnThread)
     post(third);
     EXPECT_EQ(window.m_frames.back().converted, nullptr);
     EXPECT_TRUE(third->Converted().empty());
+}
+
+// A thread that hands on a burst of pictures holds them in a batch: they reach their windows
+// together when it ends, in the order posted, while another thread's pictures go at once. A
+// picture held counts as on its way to its window.
+TEST(VideoFramePosterBatch, PicturesOfABatchGoTogetherWhenItEnds)
+{
+    FrameSink first;
+    FrameSink second;
+    CVideoFramePoster poster;
+    const auto post = [&](FrameSink &window, int number) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(QColor(number, 0, 0));
+        return poster.PostFrame(window.GetSafeHwnd(), 1000, image, QRect());
+    };
+    const auto numbers = [](const FrameSink &window) {
+        std::vector<int> seen;
+        for (const CVideoFrame &frame : window.m_frames)
+            seen.push_back(QColor(frame.image.pixel(0, 0)).red());
+        return seen;
+    };
+
+    std::promise<void> posted;
+    std::promise<void> end;
+    std::thread decoder([&] {
+        poster.BeginBatch();
+        EXPECT_TRUE(post(first, 1));
+        EXPECT_TRUE(post(second, 2));
+        EXPECT_TRUE(post(first, 3));
+        // Two on their way to the first window already: the next one is dropped.
+        EXPECT_FALSE(post(first, 4));
+        posted.set_value();
+        end.get_future().wait();
+        poster.EndBatch();
+    });
+    posted.get_future().wait();
+    EXPECT_TRUE(post(second, 5));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(first.m_frames.empty());
+    EXPECT_EQ(numbers(second), std::vector<int>{5});
+
+    end.set_value();
+    decoder.join();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(numbers(first), (std::vector<int>{1, 3}));
+    EXPECT_EQ(numbers(second), (std::vector<int>{5, 2}));
 }
