@@ -74,12 +74,6 @@ void CVideoPictureSlots::Close()
     }
 }
 
-QSize CVideoPictureSlots::Size() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_size;
-}
-
 void CVideoPictureSlots::GiveBack(int index)
 {
     std::lock_guard lock(m_mutex);

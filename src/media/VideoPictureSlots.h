@@ -58,12 +58,10 @@ public:
     // loans end.
     void Close();
 
-    QSize Size() const;
-
 private:
     void GiveBack(int index);
 
-    mutable std::mutex m_mutex;
+    std::mutex m_mutex;
     std::array<std::shared_ptr<CXShmPicture>, kPictures> m_pictures;
     std::array<bool, kPictures> m_lent{};
     QSize m_size;
