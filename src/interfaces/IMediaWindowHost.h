@@ -55,9 +55,9 @@ public:
                              const QImage &converted, const QRect &target) = 0;
     // The pictures posted from the calling thread until EndBatch wait and go to their windows
     // together then, so that the UI thread wakes once for a burst of pictures of several
-    // streams. Batches do not nest. A host may post them at once.
-    virtual void BeginBatch() {}
-    virtual void EndBatch() {}
+    // streams. Batches do not nest.
+    virtual void BeginBatch() = 0;
+    virtual void EndBatch() = 0;
 
 protected:
     ~IMediaWindowHost() = default;

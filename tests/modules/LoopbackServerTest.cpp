@@ -808,6 +808,9 @@ public:
     {
         return Show(mediaId, frame, nullptr, target);
     }
+    // Each picture is shown as it comes, in a batch or not.
+    void BeginBatch() override {}
+    void EndBatch() override {}
     BOOL PostPicture(HWND, std::uint16_t mediaId, std::shared_ptr<const IVideoPicture> picture,
                      const QImage &converted, const QRect &target) override
     {

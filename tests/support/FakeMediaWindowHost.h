@@ -76,6 +76,10 @@ public:
         return TRUE;
     }
 
+    // Pictures are noted as they come, in a batch or not.
+    void BeginBatch() override {}
+    void EndBatch() override {}
+
     Window Of(HWND window)
     {
         std::lock_guard lock(m_mutex);
