@@ -12,14 +12,12 @@
 
 class CVideoPictureSlots;
 
-
 // The client's window host for the media library: posts notify messages and pictures to the
 // windows of the platform layer. A window has at most kMaxInFlight pictures on their way at a
 // time; a newer picture is dropped while the window is behind, so a slow window shows fewer
 // pictures instead of queueing memory; a picture held by a batch counts as on its way. A
-// decoded picture is converted here, on the thread that
-// decoded it, when the window has lent pictures to convert into (CVideoPictureSlots) and one
-// is free.
+// decoded picture is converted here, on the thread that decoded it, when the window has lent
+// pictures to convert into (CVideoPictureSlots) and one is free.
 class CVideoFramePoster final : public IMediaWindowHost
 {
 public:
