@@ -31,7 +31,7 @@ public:
     static constexpr auto kSettle = std::chrono::seconds(5);
     // What stays after settling, against the next piece as late: a device that hands its
     // pieces over in time keeps less than a block here anyway.
-    static constexpr int kKeptBytes = kBlockBytes * 4;
+    static constexpr int kKeptBytes = kBlockBytes * 10;
     // Never more than this waits (a device faster than the clock): the oldest goes.
     static constexpr int kMostWaitingBytes = kSampleRate * 2 * 10;
 
