@@ -4,8 +4,8 @@
 #include <functional>
 
 // Where the audio engine's microphone samples come from: 20 ms blocks of 16-bit mono PCM at
-// 16 kHz, handed to the sink on the input's own thread. The real form reads the chosen capture
-// device; the test form reads a WAV file at the pace of the clock.
+// 16 kHz, handed to the sink at the pace of the clock on the sound pacer's thread. The real form
+// reads the chosen capture device; the test form reads a WAV file.
 class AudioInput
 {
 public:

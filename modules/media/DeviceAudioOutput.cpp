@@ -56,8 +56,10 @@ bool DeviceAudioOutput::Open()
     if (!format.isValid())
         return false;
     m_sink = std::make_unique<QAudioSink>(m_device, format);
-    // About 100 ms: room for a late block, little added delay.
-    m_sink->setBufferSize(kSampleRate / 10 * 2);
+    // About 200 ms asked (PulseAudio grants a little over half of it as the stream's target):
+    // the sound server, held up by a busy machine, takes nothing for a while and lets a smaller
+    // buffer run dry, which a desktop's PulseAudio without real-time priority is now and then.
+    m_sink->setBufferSize(kSampleRate / 5 * 2);
     m_io = m_sink->start();
     if (!m_io) {
         QV_LOG_WARN("audio: playing on %s did not start", qUtf8Printable(m_device.description()));

@@ -63,12 +63,20 @@ void RoomSound::PutVoice(std::uint16_t mediaId, const std::int16_t *samples, int
     std::lock_guard lock(m_mutex);
     if (!m_thread.joinable() || m_stop || count <= 0)
         return;
+    const auto now = std::chrono::steady_clock::now();
+    Depth &depth = m_depths.try_emplace(mediaId, Depth{kVoiceStartSamples, now}).first->second;
+    if (depth.start > std::size_t(kVoiceStartSamples)
+        && now - depth.calmSince >= std::chrono::seconds(kCalmSeconds)) {
+        depth.start -= kBlockSamples;
+        depth.calmSince = now;
+    }
     Queue &queue = m_queues[mediaId];
-    queue.most = kVoiceMostSamples;
-    queue.start = kVoiceStartSamples;
+    queue.voice = true;
+    queue.start = depth.start;
+    queue.most = depth.start + kBlockSamples;
     queue.samples.insert(queue.samples.end(), samples, samples + count);
     // The whole blocks the mix is behind its clock.
-    const auto behind = std::chrono::steady_clock::now() - m_due;
+    const auto behind = now - m_due;
     const auto owed = std::clamp<std::int64_t>(behind / kBlockTime, 0, kMostAtOnce);
     const std::size_t most = queue.most + std::size_t(owed) * kBlockSamples;
     if (queue.samples.size() > most)
@@ -95,6 +103,7 @@ void RoomSound::EndTestSound()
 }
 
 void RoomSound::MixBlock(Queues &queues, std::map<std::uint16_t, Losses> &losses,
+                         Depths &depths, std::chrono::steady_clock::time_point now,
                          std::int16_t *out)
 {
     std::int32_t mix[kBlockSamples] = {};
@@ -113,8 +122,13 @@ void RoomSound::MixBlock(Queues &queues, std::map<std::uint16_t, Losses> &losses
         // last samples plays on if its next block comes before the next turn (a voice then
         // has that turn's 20 ms more for a late frame, instead of a gap while it waits again).
         if (n < std::size_t(kBlockSamples)) {
-            if (queue.most == std::size_t(kVoiceMostSamples))
+            if (queue.voice) {
                 ++losses[it->first].dry;
+                Depth &depth = depths[it->first];
+                depth.start = std::min(depth.start + kBlockSamples,
+                                       std::size_t(kVoiceDeepestSamples));
+                depth.calmSince = now;
+            }
             it = queues.erase(it);
         } else {
             ++it;
@@ -132,6 +146,7 @@ void RoomSound::UpdateThread(std::thread &ended)
         m_due = std::chrono::steady_clock::now();
         m_queues.clear();
         m_losses.clear();
+        m_depths.clear();
         m_testSound.clear();
         m_thread = std::thread([this] { Run(); });
     } else if (!wanted && m_thread.joinable()) {
@@ -178,14 +193,20 @@ void RoomSound::SetSpeaker(Speaker speaker)
 void RoomSound::ReportLosses(std::chrono::milliseconds mostBehind)
 {
     std::map<std::uint16_t, Losses> losses;
+    std::map<std::uint16_t, std::size_t> held;
     {
         std::lock_guard lock(m_mutex);
         losses.swap(m_losses);
+        for (const auto &[mediaId, lost] : losses) {
+            const auto depth = m_depths.find(mediaId);
+            held[mediaId] = depth == m_depths.end() ? kVoiceStartSamples : depth->second.start;
+        }
     }
     for (const auto &[mediaId, lost] : losses) {
-        QV_LOG_INFO("audio: the voice of %d ran dry %d time(s) and lost %d ms in bursts in %d s",
+        QV_LOG_INFO("audio: the voice of %d ran dry %d time(s) and lost %d ms in bursts in %d s; "
+                    "it is held %d ms before it plays",
                     int(mediaId), lost.dry, int(lost.dropped * 1000 / kSampleRate),
-                    kReportSeconds);
+                    kReportSeconds, int(held[mediaId] * 1000 / kSampleRate));
     }
     // A block or more: the speaker's own buffer has to bridge that.
     if (mostBehind > std::chrono::milliseconds(kBlockSamples * 1000 / kSampleRate))
@@ -225,7 +246,7 @@ void RoomSound::Run()
                 std::lock_guard lock(m_mutex);
                 if (m_stop)
                     return;
-                MixBlock(m_queues, m_losses, block);
+                MixBlock(m_queues, m_losses, m_depths, Clock::now(), block);
                 m_due = next;
                 // The speaker hears the test sound over the room's.
                 const std::size_t test = std::min(m_testSound.size(), std::size_t(kBlockSamples));

@@ -21,13 +21,17 @@ class IRecordHandler;
 // recorders, so that a recording's sound runs with its pictures. A block with nobody speaking is
 // silence; a recorder gets silence while `muted` answers true (the room plays nothing then).
 // Another client's voice waits until 40 ms of it are here (after a pause too) and keeps at most
-// 60 ms: arrival that varies by that much plays on without a gap. What a mix held up on a busy
-// machine owes is due already, not held: the voice keeps that much more until the mix catches up. The speaker test's sound is
-// heard on the speaker only: it is no sound of the room, so a recording does not get it.
-// What the listener lost is logged every kReportSeconds in which something was lost: per voice,
-// how often it ran dry while playing (the rest of the block silent, then a wait for 40 ms of it
-// again; a sender who stops runs dry too) and how much of it came in a burst beyond the 60 ms
-// and was dropped; and how far the mix itself fell behind its clock.
+// a block more: arrival that varies by that much plays on without a gap. Each time it runs dry
+// while playing, it is held a block longer from then on, up to kVoiceDeepestSamples (a busy
+// machine holds up the sender, the relay or this client that long now and then), and a block
+// shorter again after kCalmSeconds without. What a mix held up on a busy machine owes is due
+// already, not held: the voice keeps that much more until the mix catches up. The speaker
+// test's sound is heard on the speaker only: it is no sound of the room, so a recording does
+// not get it. What the listener lost is logged every kReportSeconds in which something was
+// lost: per voice, how often it ran dry while playing (the rest of the block silent, then a
+// wait until it is held again; a sender who stops runs dry too), how much of it came in a burst
+// beyond what it keeps and was dropped, and how long it is held now; and how far the mix
+// itself fell behind its clock.
 class RoomSound
 {
 public:
@@ -36,9 +40,10 @@ public:
     // A source more than this far ahead of the mix loses its oldest samples: the recording
     // stays as current as what is heard.
     static constexpr int kMaxQueuedSamples = kBlockSamples * 8;
-    // Another client's voice: what is held before it plays, and at most.
+    // Another client's voice: what is held before it plays at first, and at most.
     static constexpr int kVoiceStartSamples = kBlockSamples * 2;
-    static constexpr int kVoiceMostSamples = kBlockSamples * 3;
+    static constexpr int kVoiceDeepestSamples = kBlockSamples * 10;
+    static constexpr int kCalmSeconds = 20;
     // The speaker test's sound waiting to be played, at most: enough for a feeder on a busy
     // window's thread.
     static constexpr int kTestSoundSamples = kSampleRate / 2;
@@ -84,20 +89,28 @@ private:
         std::size_t most = kMaxQueuedSamples;
         std::size_t start = 0;      // held before the source is mixed (again)
         bool waiting = true;
+        bool voice = false;         // another client's
     };
+    // How long another client's voice is held before it plays (again).
+    struct Depth
+    {
+        std::size_t start = kVoiceStartSamples;
+        std::chrono::steady_clock::time_point calmSince;    // it ran dry, or was held shorter
+    };
+    using Depths = std::map<std::uint16_t, Depth>;
     using Queues = std::map<std::uint16_t, Queue>;
     // What a voice lost since the last report.
     struct Losses
     {
         int dry = 0;                // times it ran dry while playing
-        std::size_t dropped = 0;    // samples beyond kVoiceMostSamples
+        std::size_t dropped = 0;    // samples beyond what it keeps
     };
 
     // One block of the mix: takes up to kBlockSamples from every source that is not waiting
     // (a source with fewer adds silence for the rest and waits again; a voice that does so is
-    // counted in `losses`) and clips the sum.
-    static void MixBlock(Queues &queues, std::map<std::uint16_t, Losses> &losses,
-                         std::int16_t *out);
+    // counted in `losses` and held longer in `depths` from `now` on) and clips the sum.
+    static void MixBlock(Queues &queues, std::map<std::uint16_t, Losses> &losses, Depths &depths,
+                         std::chrono::steady_clock::time_point now, std::int16_t *out);
     // Logs and forgets the losses, and the mix's lateness, when there were any.
     void ReportLosses(std::chrono::milliseconds mostBehind);
     // With m_deliverMutex and m_mutex held: starts the mixing thread when it has someone to
@@ -113,6 +126,7 @@ private:
     Speaker m_speaker;
     Queues m_queues;
     std::map<std::uint16_t, Losses> m_losses;
+    Depths m_depths;
     std::deque<std::int16_t> m_testSound;
     bool m_warnedRate = false;
     bool m_stop = false;

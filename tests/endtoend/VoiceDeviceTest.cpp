@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
         // A: one sink, "mic" (also A's speaker), whose monitor a source passes on as A's
         // microphone (a monitor itself is not offered as a microphone).
-        ASSERT_TRUE(m_pulseA.Start(
+        ASSERT_TRUE(m_pulseA.StartTuned(
             m_folder.filePath(QStringLiteral("pulse-a")),
             {QStringLiteral("load-module module-null-sink sink_name=mic rate=16000 channels=1"),
              QStringLiteral("load-module module-remap-source source_name=micin master=mic.monitor "
@@ -37,7 +37,7 @@ protected:
             << m_pulseA.Log().constData();
         // B: its speaker "spk"; a second sink's monitor with the desktop's echo canceller
         // against the speaker, as a desktop with echo cancelling offers it.
-        ASSERT_TRUE(m_pulseB.Start(
+        ASSERT_TRUE(m_pulseB.StartTuned(
             m_folder.filePath(QStringLiteral("pulse-b")),
             {QStringLiteral("load-module module-null-sink sink_name=spk rate=16000 channels=1 "
                             "sink_properties=device.description=TestSpeaker"),
