@@ -121,7 +121,8 @@ TEST(CapturePacer, ALatePieceIsMadeUpWithTheNextRoundOnly)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const Paced paced = PaceDevice(c.pieceMs, 12, [&](int piece) { return piece >= 2 ? c.lateMs : 0; });
+        const Paced paced =
+            PaceDevice(c.pieceMs, 12, [&](int piece) { return piece >= 2 ? c.lateMs : 0; });
         // Never a burst beyond what a listener's buffer bridges. A piece late by less than a
         // round is made up; of one later, the rounds before it are not, once: the pieces as
         // late after it come in time for their rounds.
