@@ -245,11 +245,11 @@ TEST_F(RoomWindowTest, AQuestionShowsTheButtonTextsItWasGiven)
         }
     });
     answer.start(20);
+    const QStringList buttons{QStringLiteral("Share now"), QStringLiteral("Later")};
     const int result = m_room->ShowMessageBox(QStringLiteral("Files"), QStringLiteral("Share it?"),
-                                              0, 1, m_room.get(), true,
-                                              {QStringLiteral("Share now"), QStringLiteral("Later")});
+                                              0, 1, m_room.get(), true, buttons);
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("Share now"), QStringLiteral("Later")}));
+    EXPECT_EQ(shown, buttons);
 }
 
 struct CommandCase
