@@ -85,8 +85,11 @@ bool XMainFrame::OpenRoom(uint32_t confId, const QString &confName)
         return false;
     m_bExit = 0;
     m_popMsgCompanions = {};
-    // A chair password belongs to the conference it was typed for.
+    // A chair password belongs to the conference it was typed for; each room starts with the
+    // view unlocked.
     m_strChairPassword.clear();
+    m_bViewLock = false;
+    m_heldLayout.clear();
     // The room's start loads the screen board (the full-screen bar), the media and the
     // document-sharing libraries, in this order: they are loaded meanwhile.
     m_librariesAhead = ModuleLoader::LoadAhead(

@@ -152,7 +152,8 @@ public:
     static QByteArray LoginPasswordField(const QString &password);
     int PollCsCommands() override;
     void InitMedia() override;
-    void CreateDocManager() override { CreateDocManager(0); }
+    // The document library shows its texts in the program's language.
+    void CreateDocManager() override;
     void CreateDocManager(uint32_t uiValue);
     void StartWork() override;
     void RegisterCsHandlers();
@@ -337,8 +338,17 @@ public:
     void StopMediaShare() override;
     void BroadcastMyVideo() override;
     void ShowStatusText(const QString &text) override;
-    void SetViewLock(bool on) override { m_bViewLock = on; }
-    bool IsViewLocked() const { return m_bViewLock; }
+    // The view lock (XMainFrameViewLock.cpp): locking keeps the room's layout of the moment to
+    // return to; unlocking is ResetRoomState.
+    void SetViewLock(bool on) override;
+    bool IsViewLocked() const override { return m_bViewLock; }
+    // Leaves the view lock: the room returns to the layout it showed before, then follows the
+    // chair's last layout (one that came while locked) and re-arranges the rotation.
+    void ResetRoomState();
+    // The view lock is an administrator's who is not the chair.
+    bool MayLockView() const;
+    // Releases the lock of a user who may no longer hold it.
+    void ReleaseViewLockIfBarred();
     bool IsRotationRunning() const override;
     int PumpRotation() override;
     bool IsAutoRotation() const override { return m_bAutoCycle != 0; }
@@ -351,6 +361,8 @@ public:
     uint8_t ViewStateNow() const;
     bool m_bVideosHidden = false;
     bool m_bViewLock = false; // the participant's view lock: the chair's layouts are not followed
+    ST_SYNCWNDLAYOUT m_lockedFrom{}; // the room's layout when the lock was taken
+    QByteArray m_heldLayout;          // the chair's last layout that came while locked
     std::map<uint16_t, uint8_t> m_requests;   // the participant panel's request entries
     uint32_t m_nSecondConnection = 0;
     void InitRotation();
@@ -398,6 +410,9 @@ public:
     void UserListSetPresenter(uint16_t userId, uint8_t state, uint8_t secondState) override;
     void ShowParticipantCount(int count) override;
     void RoomUserChannels(const ST_USER_ITEM_DEPT &user) override;
+    // A participant's changed channels in the rotation: the closed ones leave it, the open ones
+    // that no window shows join it.
+    void ResyncRotation(const ST_USER_ITEM_DEPT &user);
     void ScreenBeginControlled() override;
     void ScreenAllowControl(bool allow) override;
     bool ScreenAcceptPeer(uint16_t peer) override;
@@ -744,6 +759,8 @@ public:
     void RefreshFileStore();
     // IFileStoreHost (UI thread)
     int FileStoreMessage(const QString &caption, const QString &text, bool question) override;
+    int FileStoreQuestion(const QString &caption, const QString &text, const QString &okText,
+                          const QString &cancelText) override;
     void OnStoreFileOpening() override;
     bool HasDocTab(uint32_t viewId) const override;
     void ActivateDocTab(uint32_t viewId) override;

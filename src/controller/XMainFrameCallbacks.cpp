@@ -108,13 +108,8 @@ void XMainFrame::OnFileEntry(const void *entry)
 
 void XMainFrame::OnDocLayerMessage(uint32_t code, const char16_t *message, uint32_t status)
 {
-    QString text;
-    if (message) {
-        int n = 0;
-        while (message[n] && n < 4095)
-            ++n;
-        text = QString::fromUtf16(message, n);
-    }
+    // The log line is cut to its 4095 characters; the file list gets the message whole.
+    const QString text = message ? QString::fromUtf16(message) : QString();
     const QString line =
         QStringLiteral("文档底层消息=%1 msg=<%2> msgStat=%3").arg(code).arg(text).arg(status);
     QV_LOG_DEBUG("%s", CTextConvert::ToMultiByte(line.left(4095)).constData());

@@ -146,7 +146,9 @@ void XMainFrame::ApplySyncLayout(const uint8_t *data, uint16_t length)
     if (!video)
         return;
     if (m_bViewLock) {
-        QV_LOG_INFO("the view is locked: the chair's layout is not followed");
+        // Followed once the view is unlocked.
+        QV_LOG_INFO("the view is locked: the chair's layout waits");
+        m_heldLayout = QByteArray(reinterpret_cast<const char *>(data), length);
         return;
     }
     // A chair's layout before the stream server is connected waits for the receivers.

@@ -75,6 +75,15 @@ void XMainFrame::PostFileListNotice(uint32_t kind, uint32_t status, const QStrin
 
 // ---- IFileStoreHost ----------------------------------------------------------------------
 
+int XMainFrame::FileStoreQuestion(const QString &caption, const QString &text,
+                                  const QString &okText, const QString &cancelText)
+{
+    if (!m_room)
+        return IDCANCEL;
+    return m_room->ShowMessageBox(caption, text, 0, 1, m_room->GetFileList(), true,
+                                  {okText, cancelText});
+}
+
 int XMainFrame::FileStoreMessage(const QString &caption, const QString &text, bool question)
 {
     if (!m_room)

@@ -126,6 +126,11 @@ void XMainFrame::InitMedia()
     }
 }
 
+void XMainFrame::CreateDocManager()
+{
+    CreateDocManager(uint32_t(CConfigManger::Instance().GetUiValue()));
+}
+
 void XMainFrame::CreateDocManager(uint32_t uiValue)
 {
     XMainFrameVideo *video = GetVideo();
@@ -349,6 +354,12 @@ void XMainFrame::SuspendWork()
             files->hide();
     }
     m_shownIds.Clear();
+    // The participant list leaves its search and closes its pop-up panels; it is filled
+    // afresh after the reconnect.
+    if (CDlgUserList *list = RoomUserList()) {
+        list->LeaveSearch();
+        list->HideChildPanes();
+    }
     if (m_conference.State().monitorMode)
         LeaveMonitorMode();
     if (GetScreenShare()) {

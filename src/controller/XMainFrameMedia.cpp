@@ -5,6 +5,7 @@
 
 #include "conference/NetQualityTable.h"
 
+#include "chat/DlgChat.h"
 #include "chat/SoundEffects.h"
 #include "conference/XConfManager.h"
 #include "foundation/ConfigManger.h"
@@ -12,6 +13,7 @@
 #include "interfaces/IAudioEngine.h"
 #include "interfaces/IMediaChannel.h"
 #include "media/XMediaManager.h"
+#include "room/DlgUserList.h"
 #include "room/QVClientDlg.h"
 #include "video/DlgMediaPlay.h"
 
@@ -285,7 +287,11 @@ CSoundEffects *XMainFrame::GetSoundEffects()
         m_pSoundEffects->SetSender([this](const uint8_t *data, uint16_t length) {
             SendConfCommand(0, CSoundEffects::kSoundCommand, data, length);
         });
-        m_pSoundEffects->SetNoteSink([this](const QString &text) { AddNoteText(text); });
+        // The effect's notice is a line of the chat history.
+        m_pSoundEffects->SetNoteSink([this](const QString &text) {
+            if (CDlgUserList *list = RoomUserList())
+                list->Chat()->AddNoticeLine(text);
+        });
     }
     return m_pSoundEffects;
 }

@@ -19,6 +19,7 @@
 #include "room/DlgUserList.h"
 #include "ui/DlgPopMsg.h"
 #include "video/LayoutContentWnd.h"
+#include "video/VideoCycle.h"
 
 #include <QApplication>
 
@@ -78,6 +79,7 @@ void XMainFrame::RefreshControlBar()
 {
     if (!m_room)
         return;
+    ReleaseViewLockIfBarred();
     if (CDlgControlBar *bar = m_room->GetControlBar())
         bar->UpdateButtons();
     if (CDlgFullDockX *dock = m_room->GetFullDock())
@@ -192,15 +194,21 @@ void XMainFrame::UserListSetPresenter(uint16_t userId, uint8_t state, uint8_t se
 void XMainFrame::RoomUserChannels(const ST_USER_ITEM_DEPT &user)
 {
     CDlgUserList *list = RoomUserList();
-    if (list)
-        list->UpdateUser(user);
     XMainFrameVideo *video = GetVideo();
     const CRoomControlState &state = m_conference.State();
+    const bool own = user.userId == GetSelfUserId();
     bool changed = false;
+    // A closed channel leaves its window, the ordered list and the participant list's marks;
+    // an open one goes to the end of the ordered list, where the paging finds it next. The own
+    // cameras are never paged.
     for (uint16_t channel = 0; channel < 7; ++channel) {
-        if (user.channels & (1u << channel))
-            continue;
         const uint16_t mediaId = uint16_t(user.userId + channel);
+        if (user.channels & (1u << channel)) {
+            if (!own)
+                m_shownIds.Touch(mediaId);
+            continue;
+        }
+        m_shownIds.Remove(mediaId);
         if (video && IsShownInWindow(video->Layout(), mediaId)) {
             video->Sync().CloseVideoWndByMediaId(mediaId);
             changed = true;
@@ -208,37 +216,86 @@ void XMainFrame::RoomUserChannels(const ST_USER_ITEM_DEPT &user)
         if (list)
             list->OnUserFlags(mediaId, 0);
     }
-    // Open channels are shown once the receivers are set up, up to the conference's maximum
-    // of open videos; a channel beyond it is not sent to this client.
-    if (!state.monitorMode && state.receiversAdded) {
-        const int maximum = g_ConfParams.maxBroadcastVideos ? g_ConfParams.maxBroadcastVideos
-                                                             : XLayoutManager::kVideoWindows;
-        const int count = std::min<int>(user.channelCount, 8);
-        for (int channel = 0; channel < count; ++channel) {
-            const uint8_t bit = uint8_t(1u << channel);
-            if (!(user.channels & bit) || !(user.openChannels & bit))
-                continue;
-            const uint16_t mediaId = uint16_t(user.userId + channel);
-            QList<uint16_t> flagged;
-            if (list)
-                list->CollectFlaggedChannels(flagged);
-            const bool already = flagged.contains(mediaId);
-            const int open = list ? list->CountFlaggedChannels() : 0;
-            if (list)
-                list->OnUserFlags(mediaId, 1);
-            if (open < maximum || already) {
-                if (video) {
-                    video->Sync().UpdateVideoWnd(mediaId);
-                    video->Sync().SendSyncWndLayout(true);
-                    changed = true;
+    ResyncRotation(user);
+    if (list)
+        list->UpdateUser(user);
+    const int count = std::min<int>(user.channelCount, 8);
+    if (!state.monitorMode) {
+        // Open channels are shown once the receivers are set up, up to the conference's
+        // maximum of open videos; a channel beyond it is not sent to this client.
+        if (state.receiversAdded) {
+            const int maximum = g_ConfParams.maxBroadcastVideos ? g_ConfParams.maxBroadcastVideos
+                                                                 : XLayoutManager::kVideoWindows;
+            for (int channel = 0; channel < count; ++channel) {
+                const uint8_t bit = uint8_t(1u << channel);
+                if (!(user.channels & bit) || !(user.openChannels & bit))
+                    continue;
+                const uint16_t mediaId = uint16_t(user.userId + channel);
+                QList<uint16_t> flagged;
+                if (list)
+                    list->CollectFlaggedChannels(flagged);
+                const bool already = flagged.contains(mediaId);
+                const int open = list ? list->CountFlaggedChannels() : 0;
+                if (list)
+                    list->OnUserFlags(mediaId, 1);
+                if (open < maximum || already) {
+                    if (video) {
+                        video->Sync().UpdateVideoWnd(mediaId);
+                        video->Sync().SendSyncWndLayout(true);
+                        changed = true;
+                    }
+                } else if (m_pConfManager) {
+                    m_pConfManager->CallCsSlot22(mediaId, 0);
                 }
-            } else if (m_pConfManager) {
-                m_pConfManager->CallCsSlot22(mediaId, 0);
+            }
+        }
+    } else {
+        // Monitor mode shows a camera switched on later while the layout has a free window;
+        // otherwise the paging brings it in its turn.
+        if (CDlgControlBar *bar = m_room ? m_room->GetControlBar() : nullptr)
+            bar->UpdateLockIcon();
+        if (video && !own) {
+            XLayoutManager &layout = video->Layout();
+            int limit = layout.GetNominalCapacity();
+            if (limit <= 0)
+                limit = XLayoutManager::kVideoWindows;
+            for (int channel = 0; channel < count && layout.GetWinCount() < limit; ++channel) {
+                const uint16_t mediaId = uint16_t(user.userId + channel);
+                if (!(user.channels & (1u << channel)) || IsShownInWindow(layout, mediaId))
+                    continue;
+                if (video->Sync().ShowUserVideo(mediaId, user.streamValue))
+                    changed = true;
             }
         }
     }
     if (changed && video)
         video->Layout().Relayout(false);
+    UpdateVideoPages();
+}
+
+void XMainFrame::ResyncRotation(const ST_USER_ITEM_DEPT &user)
+{
+    CVideoCycleCore *rotation = ActiveRotation();
+    if (!rotation)
+        return;
+    CVideoCycle *manual = IsAutoRotation() ? nullptr : GetVideoCycle();
+    XMainFrameVideo *video = GetVideo();
+    // The closed channels leave the rotation; the open ones not shown anywhere join it. A
+    // channel a window shows now stays where it is (it comes back to the rotation when that
+    // window lets it go), and the rotation's choice of participants is kept.
+    ST_USER_ITEM_DEPT offered = user;
+    for (uint16_t channel = 0; channel < 7; ++channel) {
+        const uint8_t bit = uint8_t(1u << channel);
+        const uint16_t mediaId = uint16_t(user.userId + channel);
+        if (!(user.channels & bit)) {
+            rotation->RemoveMedia(mediaId);
+            if (manual)
+                manual->RemoveEligible(mediaId);
+        } else if (video && IsShownInWindow(video->Layout(), mediaId)) {
+            offered.channels = uint8_t(offered.channels & ~bit);
+        }
+    }
+    rotation->PushBackUser(offered);
 }
 
 // ---- Presenter ---------------------------------------------------------------------------

@@ -495,7 +495,9 @@ void CDlgFileList::AskToShare()
 {
     if (!m_pHost)
         return;
-    const int answer = m_pHost->FileStoreMessage(GetLangString(3079), GetLangString(3367), true);
+    // The buttons say what they do: share now, or later.
+    const int answer = m_pHost->FileStoreQuestion(GetLangString(3079), GetLangString(3367),
+                                                  GetLangString(7), GetLangString(3370));
     if (answer != IDCANCEL)
         m_pTree->OpenFileItem(m_pTree->PendingShareDoc());
 }

@@ -18,6 +18,9 @@ public:
     // IDOK or IDCANCEL.
     virtual int FileStoreMessage(const QString &caption, const QString &text,
                                  bool question) = 0;
+    // The same question with its own texts on the OK and Cancel buttons.
+    virtual int FileStoreQuestion(const QString &caption, const QString &text,
+                                  const QString &okText, const QString &cancelText) = 0;
     // A file of the store is being opened as a shared document: the room shows the document
     // area.
     virtual void OnStoreFileOpening() = 0;

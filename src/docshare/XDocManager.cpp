@@ -38,7 +38,7 @@ XDocManager::XDocManager(ModuleObject<IDocShare> docShare, QWidget *container,
         QV_LOG_WARN("no document-sharing object: documents cannot be shared");
         return;
     }
-    m_docShare->ApplyLanguage(uiValue);
+    ApplyConfig(uiValue);
     m_docShare->SetContainer(container, textMode);
     m_pView = m_docShare->GetView();
     m_pDocList = m_docShare->GetDocList();
@@ -80,8 +80,10 @@ void XDocManager::Logout()
 
 void XDocManager::ApplyConfig(std::uint32_t uiValue)
 {
-    if (m_docShare)
-        m_docShare->ApplyLanguage(uiValue);
+    if (!m_docShare)
+        return;
+    m_nUiValue = uiValue;
+    m_docShare->ApplyLanguage(uiValue);
 }
 
 void XDocManager::SetHandler(IZNDataHandleMsg *handler)

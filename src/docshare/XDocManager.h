@@ -39,6 +39,8 @@ public:
               std::uint16_t secondPort);
     void Logout();
     void ApplyConfig(std::uint32_t uiValue);
+    // The language index last handed to the library.
+    std::uint32_t LanguageIndex() const { return m_nUiValue; }
     void SetHandler(IZNDataHandleMsg *handler);
     void SetFileListHandler(IFileListMsgResult *handler);
     int IsSharing();
@@ -63,6 +65,7 @@ public:
 
 private:
     ModuleObject<IDocShare> m_docShare;
+    std::uint32_t m_nUiValue = 0;
     IDocView *m_pView = nullptr;
     IDocList *m_pDocList = nullptr;
     IDocShareSub *m_pDocShareSub = nullptr;

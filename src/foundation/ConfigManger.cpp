@@ -14,6 +14,8 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 namespace {
 
 const QString kDefaultDataDirName = QStringLiteral("MorvantiData");
@@ -37,6 +39,33 @@ void CopyIfMissing(const QString &src, const QString &dst)
 {
     if (!QFileInfo::exists(dst))
         QFile::copy(src, dst);
+}
+
+// A ConfigVideo.ini made before the video levels shipped has none: the shipped levels are
+// added to it, and every value already there stays as it is.
+void AddMissingVideoLevels(const QString &shipped, const QString &data)
+{
+    const QString levelPrefix = QStringLiteral("VideoLevel-");
+    const QStringList dataSections = Profile::GetPrivateProfileSectionNames(data);
+    if (std::any_of(dataSections.begin(), dataSections.end(),
+                    [&](const QString &section) { return section.startsWith(levelPrefix); }))
+        return;
+    const QString videoParam = QStringLiteral("VideoParam");
+    const QString levelNum = QStringLiteral("LevelNum");
+    const QString shippedCount = Profile::GetPrivateProfileString(videoParam, levelNum, QString(),
+                                                                  shipped);
+    if (shippedCount.isEmpty())
+        return;
+    if (Profile::GetPrivateProfileString(videoParam, levelNum, QString(), data).isEmpty())
+        Profile::WritePrivateProfileString(videoParam, levelNum, shippedCount, data);
+    for (const QString &section : Profile::GetPrivateProfileSectionNames(shipped)) {
+        if (!section.startsWith(levelPrefix))
+            continue;
+        for (const QString &key : Profile::GetPrivateProfileKeys(section, shipped))
+            Profile::WritePrivateProfileString(
+                section, key, Profile::GetPrivateProfileString(section, key, QString(), shipped),
+                data);
+    }
 }
 
 QString ReadText(const QString &section, const QString &key, const QString &file, int width,
@@ -150,6 +179,8 @@ QString CConfigManger::InitDataSaveDir()
                              "log4cpp2.properties", "log4cppDocCvt2.properties"}) {
         CopyIfMissing(exeDir + QLatin1String(file), dir + QLatin1String(file));
     }
+    AddMissingVideoLevels(exeDir + QStringLiteral("ConfigVideo.ini"),
+                          dir + QStringLiteral("ConfigVideo.ini"));
     if (!QFileInfo::exists(dir + QStringLiteral("log4cpp.properties"))) {
         CopyIfMissing(exeDir + QStringLiteral("log4cpp.properties"),
                       dir + QStringLiteral("log4cpp3.properties"));

@@ -228,7 +228,9 @@ void CDlgLogin::showEvent(QShowEvent *event)
     // of the display) took 1 ms before it. A window that is not drawn soon (covered by
     // another) does not wait longer for them.
     SetTimer(TimerAfterDrawn, kAfterDrawnLatestMs);
-    m_pClose->setFocus();
+    // The keyboard starts on the form's log-in button, never on a button of the window.
+    if (m_pForm)
+        m_pForm->TakeFocus();
     // A new log-in starts here: the marks of a removal from an earlier conference go.
     if (g_pLoginController)
         g_pLoginController->ClearLoginMarks();

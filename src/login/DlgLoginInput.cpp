@@ -109,8 +109,6 @@ CDlgLoginInput::CDlgLoginInput(CDlgLogin *owner, ISecretStore *store)
     CConfigManger &config = CConfigManger::Instance();
     m_pPassword->setEchoMode(QLineEdit::Password);
     m_pConfPassword->setEchoMode(QLineEdit::Password);
-    for (CEditXP *edit : {m_pUserName, m_pPassword, m_pNickName, m_pConfNumber, m_pConfPassword})
-        edit->installEventFilter(this);
 
     m_pUserIcon->SetImage(config.LoadPNG(kUserIconImage));
     m_pNickIcon->SetImage(config.LoadPNG(kUserIconImage));
@@ -138,7 +136,24 @@ CDlgLoginInput::CDlgLoginInput(CDlgLogin *owner, ISecretStore *store)
     UpdateTexts();
     connect(m_pLogin, &QAbstractButton::clicked, this, [this] { OnLogin(); });
     connect(m_pJoin, &QAbstractButton::clicked, this, [this] { OnJoinByNumber(); });
+    // Enter, Esc and Space are the form's wherever its focus is: a Space on a button neither
+    // clicks it nor reaches the log-in window's buttons.
+    installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
     Layout();
+}
+
+void CDlgLoginInput::TakeFocus()
+{
+    CQvPngButton *button = m_nMode != ModeAccount ? m_pJoin : m_pLogin;
+    button->setFocus(Qt::OtherFocusReason);
+}
+
+void CDlgLoginInput::showEvent(QShowEvent *event)
+{
+    CWndT<QWidget>::showEvent(event);
+    TakeFocus();
 }
 
 // The texts and the logo of the current language.
@@ -218,13 +233,21 @@ void CDlgLoginInput::ReadSecrets(bool reserve)
 void CDlgLoginInput::ShowAccountMode()
 {
     m_nMode = ModeAccount;
+    const bool onButton = focusWidget() == m_pLogin || focusWidget() == m_pJoin;
     Layout();
+    // The keyboard that was on the other mode's button moves to this one's.
+    if (onButton)
+        TakeFocus();
 }
 
 void CDlgLoginInput::ShowJoinMode()
 {
     m_nMode = ModeJoinByNumber;
+    const bool onButton = focusWidget() == m_pLogin || focusWidget() == m_pJoin;
     Layout();
+    // The keyboard that was on the other mode's button moves to this one's.
+    if (onButton)
+        TakeFocus();
 }
 
 void CDlgLoginInput::Layout()

@@ -99,11 +99,14 @@ public:
     CTransparentStatic *NoSecretStoreLine() const { return m_pNoSecretStore; }
     CQvPngButton *LoginButton() const { return m_pLogin; }
     CQvPngButton *JoinButton() const { return m_pJoin; }
+    // The keyboard's focus goes to the mode's log-in button, as each showing of the form does.
+    void TakeFocus();
 
 protected:
     void OnTimer(UINT_PTR id) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

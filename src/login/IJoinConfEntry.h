@@ -36,6 +36,8 @@ public:
     virtual const ConfListStore &ConfList() const = 0;
 
     virtual int GetLoginIm() const = 0;
+    // The start-up window's IM state (2: online), which its windows' tray icons show.
+    virtual void SetImState(int state) = 0;
     virtual int IsLoginWeb() const = 0;
     virtual void Shutdown() = 0;
 

@@ -26,7 +26,8 @@ std::uint8_t ByteOf(int selection)
     return static_cast<std::uint8_t>(selection < 0 ? 255 : selection);
 }
 
-// The leading decimal number of a text (a level name such as "1024K"); 0 without digits.
+} // namespace
+
 long long LeadingNumber(const QString &text)
 {
     long long value = 0;
@@ -37,8 +38,6 @@ long long LeadingNumber(const QString &text)
     }
     return value;
 }
-
-} // namespace
 
 int Selection(int wanted, int count)
 {

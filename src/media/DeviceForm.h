@@ -75,5 +75,8 @@ void ApplyDefaults(ST_DEVICE_PARAM_BLOCK &block, const QStringList &sizeList);
 // The level list: [VideoParam] LevelNum (at most 12) level names of ConfigVideo.ini whose
 // leading number is at most the conference's maximum bit rate.
 QStringList ReadLevelNames(const QString &videoIniPath, int maxBitrate);
+// The leading decimal number of a text (a level name such as "1024K" is 1024); 0 without
+// digits.
+long long LeadingNumber(const QString &text);
 
 } // namespace DeviceFormRules

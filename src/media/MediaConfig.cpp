@@ -1,6 +1,7 @@
 #include "media/MediaConfig.h"
 
 #include "foundation/StringSplit.h"
+#include "media/DeviceForm.h"
 #include "platform/Profile.h"
 
 #include <algorithm>
@@ -66,7 +67,8 @@ void CMediaConfig::Read(const Inputs &inputs)
                                  QString(), m_paths.clientIni)
                                  .left(40);
         if (!name.isEmpty())
-            m_maxBitrate[std::size_t(i)] = std::uint16_t(name.toInt());
+            m_maxBitrate[std::size_t(i)] =
+                std::uint16_t(std::min<long long>(DeviceFormRules::LeadingNumber(name), 0xFFFF));
     }
 
     m_param.UseTCP = inputs.useTcp;

@@ -449,17 +449,16 @@ void CDlgControlBar::OnViewLock()
         Notice(Text::NotForChair);
         return;
     }
-    m_bViewLock = !m_bViewLock;
-    SetLockText();
+    // The room asks the controller, which holds the lock, for the other state; the button
+    // shows it once it is taken.
     Send(IdViewLock);
-    UpdateLockIcon();
 }
 
 void CDlgControlBar::UpdateHint()
 {
     // The hint gives way to the view lock, to the buttons in a narrow window and to the page
     // tabs in floating display mode 1.
-    m_pHint->setVisible(!m_bViewLock && m_nFullScreenMode != 1
+    m_pHint->setVisible(!IsViewLocked() && m_nFullScreenMode != 1
                         && m_pHint->geometry().right() < m_pFull->x() - Scaled(8));
 }
 
@@ -469,14 +468,26 @@ void CDlgControlBar::UpdateLockIcon()
     UpdateVideoPager();
 }
 
-void CDlgControlBar::SetLockText()
+bool CDlgControlBar::IsViewLocked() const
+{
+    return m_viewLockSource && m_viewLockSource();
+}
+
+void CDlgControlBar::UpdateLockText()
+{
+    ShowLockState();
+    UpdateLockIcon();
+}
+
+void CDlgControlBar::ShowLockState()
 {
     // A checked button means the view lock is on.
-    m_pViewLock->SetWindowText(GetLangString(m_bViewLock ? Text::LockOn : Text::LockOff));
-    m_pViewLock->SetCheck(m_bViewLock ? 1 : 0);
-    m_pViewLock->SetThemeIcon(m_bViewLock ? QStringLiteral("changes-prevent")
-                                          : QStringLiteral("changes-allow"),
-                              m_bViewLock ? QColor(0x33, 0x85, 0xED) : QColor());
+    const bool locked = IsViewLocked();
+    m_pViewLock->SetWindowText(GetLangString(locked ? Text::LockOn : Text::LockOff));
+    m_pViewLock->SetCheck(locked ? 1 : 0);
+    m_pViewLock->SetThemeIcon(locked ? QStringLiteral("changes-prevent")
+                                     : QStringLiteral("changes-allow"),
+                              locked ? QColor(0x33, 0x85, 0xED) : QColor());
 }
 
 void CDlgControlBar::OnHotLine()
@@ -540,12 +551,11 @@ void CDlgControlBar::ShowStatusLabel(bool show)
 void CDlgControlBar::UpdateButtons()
 {
     const ControlBarItems::RoleState role = Role();
-    if (role.chair && role.chairKind) {
-        m_bViewLock = false;
-        SetLockText();
-    } else if (m_bViewLock) {
-        SetLockText();
-    }
+    // A lock the user may no longer hold (he became chair, or lost the administrator kind) is
+    // released; the button shows the lock as it is.
+    if (IsViewLocked() && (role.chair || !role.chairKind))
+        Send(IdReleaseViewLock);
+    ShowLockState();
     UpdateHint();
     // The view lock is for the chair kinds; the chair among them is told it is not his.
     m_pViewLock->setEnabled(role.chairKind);
@@ -584,7 +594,7 @@ void CDlgControlBar::RefreshAll()
     if (m_bCountShown)
         m_pTime->SetWindowText(m_clock.CountText());
     LayoutLeft();
-    SetLockText();
+    ShowLockState();
     FillMorePanel();
     if (m_pChooser)
         m_pChooser->UpdateTexts();

@@ -50,6 +50,8 @@ public:
         IdMaximize = 1040,
         IdSettings = 1041,
         IdViewLock = 1051,
+        // The command asking the room to release a view lock the user may no longer hold.
+        IdReleaseViewLock = 1050,
         IdHotLine = 1251,
         IdLayout = 1305,
         // Labels: the logo, the spare label (always hidden), the status label (shown while
@@ -121,7 +123,13 @@ public:
     // Maximise and restore as the maximise button and a double click on the title row do.
     void OnMaximize();
     void RefreshAll();
-    bool IsViewLocked() const { return m_bViewLock; }
+    // The view lock is the controller's: the bar asks it through the source and shows it.
+    void SetViewLockSource(std::function<bool()> source) { m_viewLockSource = std::move(source); }
+    bool IsViewLocked() const;
+    // The view-lock button's text, check and icon, and the hint, as the lock stands.
+    void UpdateLockText();
+    // The hint label by the view lock, and the video pager.
+    void UpdateLockIcon();
 
     // Tool strip. The automatic page turn is the video page tabs' auto-turn.
     void SendToolbarCmd(const QString &text, int value);
@@ -188,11 +196,11 @@ private:
     void OnLayoutButton();
     void OnViewLock();
     void OnHotLine();
-    void SetLockText();
+    // The view-lock button's text, check and icon as the lock stands.
+    void ShowLockState();
     // The hint label by the view lock, the window's width and the floating mode; with the
     // video pager.
     void UpdateHint();
-    void UpdateLockIcon();
     void UpdateMaximizeIcon();
     ControlBarItems::RoleState Role() const;
     void Notice(unsigned textId, unsigned captionId = 1);
@@ -207,6 +215,7 @@ private:
     std::function<void(UINT)> m_commandSink;
     std::function<void(UINT, const QPoint &)> m_menuRequest;
     std::function<ControlBarItems::RoleState()> m_roleSource;
+    std::function<bool()> m_viewLockSource;
     std::function<void(const QString &, const QString &)> m_noticeBox;
     std::function<uint32_t()> m_tick;
     CStaticImage *m_pLogo;
@@ -239,7 +248,6 @@ private:
     bool m_bAutoCycle = false;
     uint32_t m_nToolbarFlag = 0;
     bool m_bMediaPlay = false;
-    bool m_bViewLock = false;
     RoomSizeFlags *m_pSizeFlags = nullptr;
     // The maximise button last made the room half the screen.
     bool m_bRestoredByBar = false;

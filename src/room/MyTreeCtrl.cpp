@@ -508,8 +508,9 @@ void CMyTreeCtrl::PaintUserRow(QPainter &painter, const Node &node, const QRect 
     else if (privileged && zone == ZoneRow)
         image = kImgPresenterIdleRow;
     draw(ZonePresenter, image);
-    // Floor button, for participants who can be given the floor.
-    if (user.audio) {
+    // Floor button, for participants who can be given the floor here: in the own chat group,
+    // or by an administrator.
+    if (user.audio && ShowsFloorButton(user.userId)) {
         image = 0;
         if (user.speak == 2)
             image = zone == ZoneFloor ? kImgFloorSpeakingHover : kImgFloorSpeaking;
@@ -633,6 +634,16 @@ void CMyTreeCtrl::resizeEvent(QResizeEvent *event)
 }
 
 // ---- Actions ----------------------------------------------------------------------------------
+
+bool CMyTreeCtrl::ShowsFloorButton(uint16_t userId) const
+{
+    XConfManager *conf = m_pHost ? m_pHost->GetConfManager() : nullptr;
+    if (!conf || conf->IsConfOpen())
+        return true;
+    const std::shared_ptr<ST_USER_RIGHTS> theirs = conf->CallRightsSlot14(userId);
+    const std::shared_ptr<ST_USER_RIGHTS> own = conf->CallRightsSlot14(SelfId());
+    return theirs && own && theirs->groupId == own->groupId;
+}
 
 bool CMyTreeCtrl::Privileged() const
 {

@@ -121,6 +121,9 @@ public:
     // window already shows it; a media id that cannot be shown there gets a tip instead.
     void LocateUser(uint16_t mediaId);
     void HidePanels();
+    // Whether the participant's row shows the floor button: he is in the own chat group, or
+    // the own user is an administrator (outside a conference, always).
+    bool ShowsFloorButton(uint16_t userId) const;
     // Tips shown since creation (a tip for the same user within 5 s is not shown again).
     int TipsShown() const { return m_nTipsShown; }
 

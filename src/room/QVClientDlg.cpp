@@ -137,7 +137,8 @@ IRoomController::CarryOver &CQVClientDlg::CarryOver()
 }
 
 int CQVClientDlg::ShowMessageBox(const QString &caption, const QString &text, unsigned countdown,
-                                 unsigned kind, QWidget *parent, bool onTop)
+                                 unsigned kind, QWidget *parent, bool onTop,
+                                 const QStringList &buttonTexts)
 {
     // The drain does not run under a modal box: it would dispatch commands re-entrantly.
     const bool draining = IsTimerRunning(TimerDrain);
@@ -152,6 +153,8 @@ int CQVClientDlg::ShowMessageBox(const QString &caption, const QString &text, un
         result = m_messageBox(caption, text, countdown, kind, parent, onTop);
     } else {
         CDlgPopMsg box(caption, text, countdown, kind, parent, onTop);
+        if (buttonTexts.size() == 2)
+            box.SetTexts(buttonTexts[0], buttonTexts[1]);
         result = box.DoModal();
     }
     // Only when nothing stopped the work meanwhile (a reconnect or the close).
@@ -228,6 +231,8 @@ void CQVClientDlg::InitWindows()
     m_pControlBar->SetCommandSink([this](UINT id) { PostMessage(WM_COMMAND, id); });
     m_pControlBar->SetMenuRequest(
         [this](UINT templateId, const QPoint &globalPos) { PopupMenu(templateId, globalPos); });
+    m_pControlBar->SetViewLockSource(
+        [this] { return m_pController && m_pController->IsViewLocked(); });
     m_pControlBar->SetRoleSource([this] {
         ControlBarItems::RoleState role;
         if (IRoomController *ctl = m_pController) {

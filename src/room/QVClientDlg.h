@@ -183,8 +183,10 @@ public:
     // Runs the file dialog of a local document (or the one a test put in place); empty when
     // nothing was chosen.
     QString RunFileDialog(const QString &title, const QString &filter);
+    // The room's message box; a question (kind 1) may name its two buttons (OK, Cancel).
     int ShowMessageBox(const QString &caption, const QString &text, unsigned countdown,
-                       unsigned kind, QWidget *parent, bool onTop = true);
+                       unsigned kind, QWidget *parent, bool onTop = true,
+                       const QStringList &buttonTexts = {});
 
     // ---- Window (QVClientDlg.cpp)
     void InitWindows();

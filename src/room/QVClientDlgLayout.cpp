@@ -152,6 +152,8 @@ void CQVClientDlg::SetFullScreen(uint32_t on)
 
 void CQVClientDlg::ExitFullScreen()
 {
+    // The device dialog opened over the full-screen room goes with it.
+    HideDeviceSettings();
     if (m_nFullVideo != 0) {
         FullVideo(0, 0);
         return;

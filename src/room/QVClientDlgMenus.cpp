@@ -126,11 +126,22 @@ void CQVClientDlg::OnCommand(UINT id)
         ShowOwnUserCard();
         break;
     case CDlgControlBar::IdViewLock:
-        // Locking the view shows the one-window layout; unlocking keeps what is shown.
-        if (ctl && m_pControlBar)
-            ctl->SetViewLock(m_pControlBar->IsViewLocked());
-        if (m_pControlBar && m_pControlBar->IsViewLocked())
-            ApplyLayoutCommand(4);
+        // The button asks for the other state of the controller's lock. Locking shows the
+        // one-window layout; unlocking (the controller's) returns to the chair's.
+        if (ctl) {
+            const bool lock = !ctl->IsViewLocked();
+            ctl->SetViewLock(lock);
+            if (lock && ctl->IsViewLocked())
+                ApplyLayoutCommand(4);
+        }
+        if (m_pControlBar)
+            m_pControlBar->UpdateLockText();
+        break;
+    case CDlgControlBar::IdReleaseViewLock:
+        if (ctl)
+            ctl->SetViewLock(false);
+        if (m_pControlBar)
+            m_pControlBar->UpdateLockText();
         break;
     case IdApplyAdmin:
         OnApplyAdmin();

@@ -1,5 +1,6 @@
 // The room's local recording, the reaction to audio and video devices coming and going, and
 // the tray icon with its menu.
+#include "login/IJoinConfEntry.h"
 #include "login/IStartupWindow.h"
 #include "room/QVClientDlg.h"
 
@@ -268,6 +269,10 @@ void CQVClientDlg::OnMediaThreadExit(WPARAM which)
 
 int CQVClientDlg::SetTrayIcon(uint32_t mode, uint32_t add)
 {
+    // Online, the start-up window's IM state says so too, for the windows shown after the room.
+    IJoinConfEntry *entry = g_pStartupWindow ? g_pStartupWindow->GetJoinEntry() : nullptr;
+    if (mode == 1 && entry)
+        entry->SetImState(2);
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         if (add == 1)
             QV_LOG_INFO("no system tray: the room runs without its tray icon");

@@ -211,6 +211,7 @@ public:
     virtual bool StartBroadcast() = 0;
     // The view lock of a participant: while it is on, the chair's layouts are not followed.
     virtual void SetViewLock(bool on) = 0;
+    virtual bool IsViewLocked() const = 0;
 
     // ---- What the call-out dialog reads
     // The users in the conference as the IM side knows them.

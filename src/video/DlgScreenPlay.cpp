@@ -34,6 +34,9 @@ CDlgScreenPlay::CDlgScreenPlay(QWidget *parent)
     m_vBar->setObjectName(QStringLiteral("ScreenVScroll"));
     m_hBar->hide();
     m_vBar->hide();
+    // A bar's arrow moves the picture by two pixels.
+    m_hBar->setSingleStep(kLineStep);
+    m_vBar->setSingleStep(kLineStep);
     connect(m_hBar, &QScrollBar::valueChanged, this,
             [this](int value) { ScrollBy(value - m_scroll.x(), 0); });
     connect(m_vBar, &QScrollBar::valueChanged, this,

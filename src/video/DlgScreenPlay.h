@@ -29,6 +29,7 @@ public:
     static constexpr int kIdRefresh = 1251;
     // The width the vertical scroll bar takes from the page when both bars show.
     static constexpr int kBarWidth = 16;
+    static constexpr int kLineStep = 2;
 
     explicit CDlgScreenPlay(QWidget *parent);
     ~CDlgScreenPlay() override;

@@ -225,10 +225,14 @@ void CDlgWebConfList::OpenBooking()
 void CDlgWebConfList::EditConference(const ST_WEB_CONF_INFO &info, const QString &memberText,
                                      const std::vector<ST_WEB_CONF_MEMBER> &members)
 {
+    // While the address book is still being fetched the page cannot offer it: the details
+    // stay on screen, and Edit works once the fetch is over.
+    if (m_host && !m_host->WebLists().IsAddrBookIdle()) {
+        QV_LOG_INFO("the address book is being fetched: editing waits");
+        return;
+    }
     if (m_detail)
         m_detail->hide();
-    if (m_host && !m_host->WebLists().IsAddrBookIdle())
-        return;
     m_editing = std::make_unique<CDlgEstablishConf>(this, m_host);
     m_editing->LoadConference(info, memberText, members);
     m_child->hide();

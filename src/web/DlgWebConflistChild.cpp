@@ -124,14 +124,31 @@ bool CDlgWebConflistChild::viewportEvent(QEvent *event)
         if (touch->points().isEmpty())
             return true;
         const int y = int(touch->points().first().position().y());
-        if (event->type() != QEvent::TouchBegin)
-            PanBy(m_lastTouchY - y);
-        m_lastTouchY = y;
+        if (event->type() == QEvent::TouchBegin)
+            TouchBegan(y);
+        else
+            TouchMoved(y);
         return true;
     }
     default:
         return CWndT<QScrollArea>::viewportEvent(event);
     }
+}
+
+void CDlgWebConflistChild::TouchBegan(int y)
+{
+    m_lastTouchY = y;
+    m_panRemainder = 0;
+}
+
+void CDlgWebConflistChild::TouchMoved(int y)
+{
+    // The way left over from the earlier moves counts too, so that a slow drag pans as well.
+    const int way = m_lastTouchY - y + m_panRemainder;
+    m_lastTouchY = y;
+    m_panRemainder = way % kPanDivisor;
+    if (way / kPanDivisor != 0)
+        PanBy(way / kPanDivisor);
 }
 
 void CDlgWebConflistChild::PanBy(int dy)

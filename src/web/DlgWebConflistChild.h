@@ -19,6 +19,8 @@ public:
     static constexpr UINT kTemplateId = 236;
     static constexpr int kPage = 395;
     static constexpr int kWheelStep = 10;
+    // A touch drag moves the page by a fifth of the finger's way.
+    static constexpr int kPanDivisor = 5;
 
     explicit CDlgWebConflistChild(QWidget *parent = nullptr);
     ~CDlgWebConflistChild() override;
@@ -37,8 +39,11 @@ public:
     CWebConfControl *Card(int index) const;
     int CardCount() const { return int(m_cards.size()); }
     QWidget *Content() const { return m_content; }
-    // Moves the page by dy pixels (a touch drag), kept within its range.
+    // Moves the page by dy pixels, kept within its range.
     void PanBy(int dy);
+    // A touch drag: where the finger came down, and where it moved to.
+    void TouchBegan(int y);
+    void TouchMoved(int y);
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
@@ -51,6 +56,7 @@ private:
     QWidget *m_content;
     std::map<int, std::unique_ptr<CWebConfControl>> m_cards;
     int m_lastTouchY = 0;
+    int m_panRemainder = 0; // the finger's way not yet turned into whole pixels of the page
     std::function<void(int)> m_onJoin;
     std::function<void(int)> m_onDetails;
 };

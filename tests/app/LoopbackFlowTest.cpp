@@ -81,6 +81,8 @@ TEST(LoopbackFlow, LogInPickAConferenceAndLeave)
                     shot, Picture::RectIn(web->ListPage(), web), 3));
             }
             stage = 2;
+            // The room, online with the IM service, marks the start-up window's state so.
+            handler->SetImState(0);
             QTimer::singleShot(0, [web] { web->JoinConference(10001); });
             return false;
         }
@@ -88,6 +90,7 @@ TEST(LoopbackFlow, LogInPickAConferenceAndLeave)
             if (!frame.IsRoomVisible())
                 return false;
             Picture::RoomShot(*frame.GetRoomWindow(), QStringLiteral("startup-room.png"));
+            EXPECT_EQ(handler->GetImState(), 2);
             stage = 3;
             frame.GetRoomWindow()->Leave();
             return false;

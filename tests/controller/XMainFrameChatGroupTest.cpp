@@ -9,8 +9,10 @@
 #include "chat/DlgMgrChatGroup.h"
 #include "common/TestSupport.h"
 #include "conference/PanelOps.h"
+#include "conference/XConfManager.h"
 #include "foundation/DisplayScale.h"
 #include "interfaces/SubCommandCodes.h"
+#include "room/MyTreeCtrl.h"
 #include "ui/ComboBoxXP.h"
 
 #include <QListWidget>
@@ -131,6 +133,22 @@ TEST_F(ChatGroupTest, NewGroupGetsItsMembers)
     EXPECT_EQ(m_editor->Groups()->count(), 2);
     EXPECT_NE(m_editor->SelectedGroup(), group);
     EXPECT_EQ(m_editor->Members()->count(), 0);
+}
+
+// The floor button of a participant's row shows only for the members of the own chat group
+// (this user is no administrator): a group of the own user and Alice leaves Bob's row without
+// it.
+TEST_F(ChatGroupTest, TheFloorButtonShowsForTheOwnGroupOnly)
+{
+    CMyTreeCtrl *tree = m_list->MainTree();
+    ASSERT_FALSE(m_frame->GetConfManager()->IsConfOpen());
+    EXPECT_TRUE(tree->ShowsFloorButton(kAlice));
+    EXPECT_TRUE(tree->ShowsFloorButton(kBob));
+    const uint32_t group = MakeGroup({kAlice});
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return m_frame->GetConfManager()->GetUserList()->groupId == group; }, 10000));
+    EXPECT_TRUE(TestSupport::WaitFor(
+        [&] { return tree->ShowsFloorButton(kAlice) && !tree->ShowsFloorButton(kBob); }, 10000));
 }
 
 // Every refused action says why and changes nothing, in the order the checks run.

@@ -184,7 +184,7 @@ TEST_F(ControlBarRoomTest, LayoutButtonIsTheChairs)
     EXPECT_TRUE(TestSupport::WaitFor([&] { return m_room->CurrentRecord().winmode == 4; }, 10000));
     EXPECT_EQ(lock->GetCheck(), 1);
     lock->click();
-    EXPECT_EQ(lock->GetCheck(), 0);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return lock->GetCheck() == 0; }, 10000));
     EXPECT_EQ(lock->GetWindowText(), GetLangString(9706));
 }
 

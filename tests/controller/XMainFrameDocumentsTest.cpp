@@ -1,3 +1,4 @@
+#include "support/LookSettings.h"
 #include "support/LoopbackRoomFixture.h"
 #include "support/AnonymousGuestScenario.h"
 #include "support/PictureCheck.h"
@@ -301,6 +302,20 @@ TEST_F(AnonymousGuestTest, AnAccountKeepsTheStoresConversion)
     ASSERT_NO_FATAL_FAILURE(Enter(QStringLiteral("user"), QStringLiteral("user123")));
     EXPECT_EQ(m_frame->GetSelfMediaBase(), m_frame->GetSelfUserId());
     EXPECT_TRUE(m_frame->ServerConversion());
+}
+
+// The document library shows its texts in the room's language: the room opened in English hands
+// it that language's index.
+using DocumentsLanguageTest = XMainFrameLoopbackTest;
+
+TEST_F(DocumentsLanguageTest, TheLibraryTakesTheRoomsLanguage)
+{
+    const LookSettings english(1, 1.0);
+    ASSERT_EQ(LogIn("user", "user123", 0), 0);
+    ASSERT_TRUE(m_frame->OpenRoom(kOpenConf, QStringLiteral("Open conference")));
+    ASSERT_NE(m_frame->GetDocManager(), nullptr);
+    EXPECT_EQ(m_frame->GetDocManager()->LanguageIndex(), 1u);
+    m_frame->CloseRoom(false);
 }
 
 TEST_F(DocumentsRoomTest, TheWhiteboardOpensAsViewOneInTheDocumentWindow)

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <string>
 #include <thread>
 
 namespace {
@@ -144,6 +145,16 @@ TEST_F(FileStoreRoomTest, LayerNoticesFromTheLibraryThreadQueueInTheFileList)
     // The end of the upload takes the line away.
     m_frame->OnDocLayerMessage(2, u"", 0);
     EXPECT_TRUE(TestSupport::WaitFor([&] { return !m_files->IsProgressShown(); }, 10000));
+}
+
+// A message longer than the log line takes reaches the file list whole.
+TEST_F(FileStoreRoomTest, ALongLayerNoticeReachesTheFileListWhole)
+{
+    const std::u16string message = std::u16string(5000, u'.') + u"99%";
+    m_frame->OnDocLayerMessage(1, message.c_str(), 0);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_files->ProgressText().endsWith("99%"); },
+                                     10000))
+        << m_files->ProgressText().size();
 }
 
 TEST_F(FileStoreRoomTest, TheFileListAsksTheControllerAndTheRoom)

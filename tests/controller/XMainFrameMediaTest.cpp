@@ -5,8 +5,11 @@
 #include "support/PictureCheck.h"
 
 #include "app/CoreGlobals.h"
+#include "chat/DlgChat.h"
+#include "chat/DlgChatShow.h"
 #include "chat/SoundEffects.h"
 #include "common/TestSupport.h"
+#include "room/DlgUserList.h"
 #include "conference/XConfManager.h"
 #include "controller/XMainFrame.h"
 #include "controller/XMainFrameScreenShare.h"
@@ -479,10 +482,16 @@ TEST_F(MediaRoomTest, SoundEffectsOfOthersPlayWithoutAnswer)
     });
     const int sentBefore = SentCount(CSoundEffects::kSoundCommand);
     const int notesBefore = int(m_frame->NoteLines().size());
+    CDlgChatShow *history = m_frame->GetRoomWindow()->GetUserList()->Chat()->History();
+    const size_t linesBefore = history->Entries().size();
     m_frame->PlaySoundEffect('2');
     EXPECT_EQ(sounds->Current(), CSoundEffects::Applause);
     EXPECT_EQ(played, QStringList{g_AppInfo.strSoundFiles[0]});
-    EXPECT_EQ(m_frame->NoteLines().size(), notesBefore + 1);
+    // The notice is a line of the chat history, not of the system messages.
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return history->Entries().size() > linesBefore; },
+                                     10000));
+    EXPECT_TRUE(history->Entries().back().notice);
+    EXPECT_EQ(m_frame->NoteLines().size(), notesBefore);
     m_frame->PlaySoundEffect('7');   // not an effect
     EXPECT_EQ(sounds->Current(), CSoundEffects::Applause);
     m_frame->StopSoundEffect();

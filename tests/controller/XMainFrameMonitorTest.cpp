@@ -178,6 +178,55 @@ TEST_F(MonitorTest, StoppingAVideoFreesItsWindowAndLetsThePagingFindItAgain)
     EXPECT_TRUE(Shown(kBob));
 }
 
+// A participant who switches a second camera on after joining: monitor mode shows it in the
+// window the layout has free, and once it was taken out the paging finds it again; the camera
+// switched off leaves the room and the paging's list.
+TEST_F(MonitorTest, ACameraSwitchedOnLaterIsShownAndPagedIn)
+{
+    const uint16_t second = uint16_t(kAlice + 1);
+    m_frame->EnterMonitorMode(true);
+    ASSERT_EQ(ShownIds().size(), 3u);
+    ASSERT_LT(Layout().GetWinCount(), Layout().GetNominalCapacity()) << "a window is free";
+    Service().SetChannels(kOpenConf, kAlice, 0x03);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return Shown(second); }, 10000));
+    EXPECT_TRUE(m_frame->IsMonitorMode());
+    EXPECT_EQ(m_frame->GetVideo()->OrderedIds().back(), second);
+
+    EXPECT_EQ(m_frame->StopShowingVideo(second), 1);
+    ASSERT_FALSE(Shown(second));
+    EXPECT_EQ(m_frame->ReceiveAllVideos(0, 0), 1);
+    EXPECT_TRUE(Shown(second));
+
+    Service().SetChannels(kOpenConf, kAlice, 0x02);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !Shown(kAlice); }, 10000));
+    const std::vector<uint16_t> order = m_frame->GetVideo()->OrderedIds();
+    EXPECT_EQ(std::count(order.begin(), order.end(), kAlice), 0);
+    EXPECT_TRUE(Shown(second));
+}
+
+// With every window taken the late camera waits for its page: a layout with room for it pages
+// it in from where the paging stands.
+TEST_F(MonitorTest, ALateCameraBeyondTheFreeWindowsWaitsForThePaging)
+{
+    const uint16_t second = uint16_t(kAlice + 1);
+    m_frame->EnterMonitorMode(true);
+    m_room->CurrentRecord().winmode = 1;
+    m_room->ShowNormalLayout(1);
+    ASSERT_GE(Layout().GetWinCount(), Layout().GetNominalCapacity());
+    Service().SetChannels(kOpenConf, kAlice, 0x03);
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] {
+            const std::vector<uint16_t> order = m_frame->GetVideo()->OrderedIds();
+            return !order.empty() && order.back() == second;
+        },
+        10000));
+    EXPECT_FALSE(Shown(second));
+    m_room->CurrentRecord().winmode = 4;
+    m_room->ShowNormalLayout(1);
+    EXPECT_EQ(m_frame->ReceiveAllVideos(m_frame->PagePosition(), 0), 1);
+    EXPECT_TRUE(Shown(second));
+}
+
 TEST_F(MonitorTest, PausingAllVideosHidesEveryShownWindowAndResumingBringsThemBack)
 {
     auto hiddenCount = [&] {

@@ -14,10 +14,13 @@
 #include "room/XMainFrameMessages.h"
 #include "ui/DlgPopMsg.h"
 #include "video/LayoutContentWnd.h"
+#include "video/VideoCycleCore.h"
 #include "video/XLayoutManager.h"
 
 #include <QApplication>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -324,6 +327,41 @@ TEST_F(RoomPanelsTest, ClosedChannelLeavesItsWindowAndAnOpenedOneComesBack)
     flagged.clear();
     m_list->CollectFlaggedChannels(flagged);
     EXPECT_TRUE(flagged.contains(kAlice));
+}
+
+// The paging's ordered list and the rotation follow a participant's channels: a closed channel
+// leaves both, an opened one goes to the end of the list and, while no window shows it, joins
+// the rotation's candidates.
+TEST_F(RoomPanelsTest, ChangedChannelsReorderThePagingAndTheRotation)
+{
+    ASSERT_TRUE(WaitVideosShown({kAlice, kBob}));
+    CVideoCycleCore *rotation = m_frame->ActiveRotation();
+    ASSERT_NE(rotation, nullptr);
+    auto order = [&] { return m_frame->GetVideo()->OrderedIds(); };
+    auto candidate = [&](uint16_t id) {
+        const std::vector<uint16_t> all = rotation->Candidates();
+        return std::find(all.begin(), all.end(), id) != all.end();
+    };
+    const uint16_t second = uint16_t(kAlice + 1);
+    ST_USER_ITEM_DEPT alice = *m_frame->Conference().Panels().GetUserItem(kAlice);
+    alice.channels = 0x03;
+    alice.openChannels = 0x01; // the second camera is offered, not sent
+    alice.channelCount = 2;
+    m_frame->Conference().Events().OnUserListItem(&alice);
+    std::vector<uint16_t> now = order();
+    ASSERT_GE(now.size(), 2u);
+    EXPECT_EQ(now[now.size() - 2], kAlice);
+    EXPECT_EQ(now.back(), second);
+    EXPECT_TRUE(candidate(second));
+    EXPECT_FALSE(candidate(kAlice)) << "a window shows it";
+
+    alice.channels = 0x01;
+    alice.channelCount = 1;
+    m_frame->Conference().Events().OnUserListItem(&alice);
+    now = order();
+    EXPECT_EQ(std::count(now.begin(), now.end(), second), 0);
+    EXPECT_EQ(now.back(), kAlice);
+    EXPECT_FALSE(candidate(second));
 }
 
 } // namespace

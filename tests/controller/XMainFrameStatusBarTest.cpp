@@ -7,6 +7,7 @@
 
 #include "app/CoreGlobals.h"
 #include "chat/DlgChat.h"
+#include "chat/DlgChatShow.h"
 #include "chat/SoundEffects.h"
 #include "common/TestSupport.h"
 #include "conference/NetQualityTable.h"
@@ -35,6 +36,8 @@
 #include "ui/ToolkitMessages.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -263,7 +266,7 @@ TEST_F(StatusBarRoomTest, SmartAdjustmentLowersTheSentVideoOnAPoorNetwork)
 }
 
 // The sound-effect panel (the chat's applause button opens it); applause plays here, goes to the others as
-// command 296 '2' and shows in the room's notes; pressed again it stops everywhere.
+// command 296 '2' and shows in the chat history; pressed again it stops everywhere.
 TEST_F(StatusBarRoomTest, ApplauseFromThePanelGoesThroughTheSender)
 {
     Enter();
@@ -283,7 +286,10 @@ TEST_F(StatusBarRoomTest, ApplauseFromThePanelGoesThroughTheSender)
     panel->Button(CDlgPopClap::IdApplause)->click();
     EXPECT_EQ(sounds->Current(), CSoundEffects::Applause);
     EXPECT_EQ(played, QStringList{CSoundEffects::SoundFile(CSoundEffects::Applause)});
-    EXPECT_TRUE(m_frame->NoteLines().contains(GetLangString(7806)));
+    const auto &history = m_room->GetUserList()->Chat()->History()->Entries();
+    EXPECT_TRUE(std::any_of(history.begin(), history.end(), [](const CDlgChatShow::Entry &e) {
+        return e.notice && e.text == GetLangString(7806);
+    })) << "the notice is a line of the chat history";
     Service().WaitIdle(0);
     std::vector<QByteArray> sent;
     for (const auto &command : Service().SentCommands()) {

@@ -8,6 +8,8 @@
 #include "controller/XMainFrameVideo.h"
 #include "interfaces/SubCommandCodes.h"
 #include "media/VideoMessages.h"
+#include "chat/DlgChat.h"
+#include "chat/DlgChatShow.h"
 #include "conference/XConfManager.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgUserList.h"
@@ -114,8 +116,8 @@ TEST_F(VideoRoomTest, ViewLockIgnoresTheChairsLayout)
     ASSERT_TRUE(TestSupport::WaitFor(
         [&] { return bar->Button(CDlgControlBar::IdViewLock)->isEnabled(); }, 10000));
     bar->Button(CDlgControlBar::IdViewLock)->click();
-    ASSERT_TRUE(bar->IsViewLocked());
     ASSERT_TRUE(TestSupport::WaitFor([&] { return m_frame->IsViewLocked(); }, 10000));
+    EXPECT_TRUE(bar->IsViewLocked());
     ST_SYNCWNDLAYOUT layout = XLayoutSync::EmptyRecord();
     layout.winmode = 3; // 2 x 2
     layout.mainDisplay = 2;
@@ -131,6 +133,111 @@ TEST_F(VideoRoomTest, ViewLockIgnoresTheChairsLayout)
     EXPECT_TRUE(TestSupport::WaitFor([&] { return m_room->CurrentRecord().winmode == 3; }, 10000))
         << int(m_room->CurrentRecord().winmode);
 }
+
+// Unlocked, the room returns to the layout it showed before the lock, and a chair's layout
+// that came while it was locked is followed without the chair sending it again. A user whose
+// administrator kind is withdrawn while locked has the lock released the same way.
+struct UnlockCase
+{
+    const char *name;
+    bool chairSendsWhileLocked;
+    bool kindWithdrawn; // released by the server's rights change instead of the button
+};
+
+class ViewUnlockTable : public VideoRoomTest, public ::testing::WithParamInterface<UnlockCase>
+{
+protected:
+    // The chair's layout from Alice, whose chair rights this client knows already.
+    void AliceSends(const ST_SYNCWNDLAYOUT &local)
+    {
+        ST_SYNCWNDLAYOUT wire;
+        XLayoutSync::LayoutRecordToWire(&local, &wire);
+        Service().SendSubCommand(kOpenConf, kAlice, m_self, SUBCOMMAND_SYNCWNDLAYOUT,
+                                 QByteArray(reinterpret_cast<const char *>(&wire), sizeof(wire)));
+    }
+
+    // Waits until the room has taken everything the service sent before: a chat line sent
+    // after them reaches the chat history last.
+    bool WaitTaken(const QString &marker)
+    {
+        Service().SendChat(kOpenConf, kAlice, m_self, marker);
+        CDlgChatShow *history = m_room->GetUserList()->Chat()->History();
+        return TestSupport::WaitFor(
+            [&] {
+                const auto &entries = history->Entries();
+                return std::any_of(entries.begin(), entries.end(),
+                                   [&](const CDlgChatShow::Entry &e) {
+                                       return e.text.contains(marker);
+                                   });
+            },
+            10000);
+    }
+};
+
+TEST_P(ViewUnlockTable, ReturnsToTheLayoutItFollows)
+{
+    const UnlockCase &c = GetParam();
+    Enter("user", "user123", 0);
+    CDlgControlBar *bar = m_room->GetControlBar();
+    CQvPngButton *lock = bar->Button(CDlgControlBar::IdViewLock);
+    ST_SYNCWNDLAYOUT first = XLayoutSync::EmptyRecord();
+    first.winmode = 5;
+    first.mainDisplay = 2;
+    first.wVideoUserID[0] = kAlice;
+    ChairSends(first);
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->CurrentRecord().winmode == 5; }, 10000));
+    // Made an administrator after the chair's rights came (the conference record they bring
+    // holds the state the user logged in with).
+    Service().ChangeRights(kOpenConf, m_self, 0, 5);
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] { return m_frame->IsConfOpen() && lock->isEnabled(); }, 10000));
+
+    lock->click();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_room->CurrentRecord().winmode == 4; }, 10000))
+        << int(m_room->CurrentRecord().winmode);
+    EXPECT_TRUE(m_frame->IsViewLocked());
+    EXPECT_EQ(lock->GetCheck(), 1);
+    ST_SYNCWNDLAYOUT second = XLayoutSync::EmptyRecord();
+    second.winmode = 3;
+    second.mainDisplay = 2;
+    second.wVideoUserID[0] = kBob;
+    if (c.chairSendsWhileLocked)
+        AliceSends(second);
+    ASSERT_TRUE(WaitTaken(QStringLiteral("taken-%1").arg(c.name)));
+    EXPECT_EQ(m_room->CurrentRecord().winmode, 4) << "the locked view keeps its window";
+
+    if (c.kindWithdrawn)
+        Service().ChangeRights(kOpenConf, m_self, 0, 1);
+    else
+        lock->click();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_frame->IsViewLocked(); }, 10000));
+    const uint8_t expected = c.chairSendsWhileLocked ? 3 : 5;
+    EXPECT_TRUE(TestSupport::WaitFor(
+        [&] { return m_room->CurrentRecord().winmode == expected; }, 10000))
+        << int(m_room->CurrentRecord().winmode);
+    const uint16_t firstShown = c.chairSendsWhileLocked ? kBob : kAlice;
+    EXPECT_TRUE(
+        TestSupport::WaitFor([&] { return Layout().GetMediaIdAt(0) == firstShown; }, 10000))
+        << Layout().GetMediaIdAt(0);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return lock->GetCheck() == 0; }, 10000));
+    EXPECT_EQ(lock->GetWindowText(), GetLangString(9706));
+    EXPECT_EQ(lock->isEnabled(), !c.kindWithdrawn);
+
+    // From now on the chair's layouts are followed as they come.
+    ST_SYNCWNDLAYOUT third = XLayoutSync::EmptyRecord();
+    third.winmode = 2;
+    third.mainDisplay = 2;
+    third.wVideoUserID[0] = kCarol;
+    AliceSends(third);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_room->CurrentRecord().winmode == 2; }, 10000));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Unlock, ViewUnlockTable,
+    ::testing::Values(UnlockCase{"button_nothing_waiting", false, false},
+                      UnlockCase{"button_layout_waiting", true, false},
+                      UnlockCase{"kind_withdrawn_layout_waiting", true, true}),
+    [](const ::testing::TestParamInfo<UnlockCase> &info) { return std::string(info.param.name); });
 
 // A participant follows the chair's layout: a video the layout starts is asked of the server
 // through the conference manager (the server's answer opens it), and the layout's places are

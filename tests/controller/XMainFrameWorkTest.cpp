@@ -314,9 +314,14 @@ TEST_F(XMainFrameWorkTest, SuspendLeavesMonitorModeAndKeepsTheLayout)
     ASSERT_TRUE(m_frame->IsMonitorMode());
     XLayoutSync &sync = m_frame->GetVideo()->Sync();
     sync.Current().winmode = 9;
+    CDlgUserList *list = room->GetUserList();
+    list->SetSearchText(QStringLiteral("Da"));
+    list->RunSearch();
+    ASSERT_TRUE(list->IsSearchActive());
 
     m_frame->SetConnectionLost(true);
     m_frame->SuspendWork();
+    EXPECT_FALSE(list->IsSearchActive()) << "the search is left";
     EXPECT_FALSE(room->GetFileList()->isVisible());
     EXPECT_FALSE(m_frame->IsMonitorMode());
     ST_SYNCWNDLAYOUT wire;
@@ -326,7 +331,6 @@ TEST_F(XMainFrameWorkTest, SuspendLeavesMonitorModeAndKeepsTheLayout)
 
     ASSERT_EQ(m_frame->ReLoginCS(), 0);
     m_frame->ResumeWork();
-    CDlgUserList *list = room->GetUserList();
     EXPECT_TRUE(list->TreeHasUser(dave.userId));
     EXPECT_TRUE(list->TreeHasUser(m_frame->GetSelfUserId()));
 }

@@ -346,6 +346,10 @@ TEST_F(DlgFileListTest, ShareQuestionWaitsForTheListingAndPresenting)
     host.confMode2 = true;
     files.OnTimer(CDlgFileList::TimerShareQuestion);
     EXPECT_EQ(host.Messages(), QStringList{GetLangString(3367)});
+    // Its buttons say what they do.
+    EXPECT_TRUE(host.calls.contains(QStringLiteral("Ask %1|%2|%3|%4")
+                                        .arg(GetLangString(3079), GetLangString(3367),
+                                             GetLangString(7), GetLangString(3370))));
     EXPECT_FALSE(files.IsTimerRunning(CDlgFileList::TimerShareQuestion));
     EXPECT_EQ(store.calls.last(), QString("Open %1 0").arg(kFileA));
 }

@@ -73,6 +73,29 @@ TEST_F(ConfigMangerTest, SecondRunOverwritesNothing)
     EXPECT_EQ(TestSupport::ReadFile(dataDir() + "Client.ini"), client);
 }
 
+// A data folder made before the video levels shipped gets them added to its ConfigVideo.ini;
+// what the user set there stays, and a file with levels of its own is left alone.
+TEST_F(ConfigMangerTest, AnOldConfigVideoIniGetsTheShippedLevels)
+{
+    const QString video = dataDir() + "ConfigVideo.ini";
+    QDir().mkpath(dataDir());
+    ASSERT_TRUE(TestSupport::WriteFile(video, "[VideoParam]\nUseTCP=1\n[VideoConfig-1]\nSize=3\n"));
+    { CConfigManger first; }
+    EXPECT_EQ(Profile::GetPrivateProfileInt("VideoParam", "LevelNum", 0, video), 5);
+    EXPECT_EQ(Profile::GetPrivateProfileString("VideoLevel-1-1", "LevelName", QString(), video),
+              "300K");
+    EXPECT_EQ(Profile::GetPrivateProfileString("VideoLevel-1-5", "H264", QString(), video),
+              "85,75,2048,800");
+    EXPECT_EQ(Profile::GetPrivateProfileInt("VideoParam", "UseTCP", 0, video), 1);
+    EXPECT_EQ(Profile::GetPrivateProfileInt("VideoConfig-1", "Size", 0, video), 3);
+
+    ASSERT_TRUE(TestSupport::WriteFile(
+        video, "[VideoParam]\nLevelNum=1\n[VideoLevel-1-1]\nLevelName=64K\nH264=50,40,64,32\n"));
+    const QByteArray own = TestSupport::ReadFile(video);
+    { CConfigManger second; }
+    EXPECT_EQ(TestSupport::ReadFile(video), own);
+}
+
 TEST_F(ConfigMangerTest, LeftoverProbeDirectoryDoesNotMakeTheDirectoryUnwritable)
 {
     QDir().mkpath(dataDir() + "testWriteDirAccess");

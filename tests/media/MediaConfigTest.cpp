@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 
 class MediaConfigTest : public ::testing::Test
@@ -153,6 +155,28 @@ TEST_F(MediaConfigTest, MaxBitrateTableHoldsAtMostTwentyLevels)
     EXPECT_EQ(+config.MaxBitrate(20), 2000);
     EXPECT_EQ(+config.MaxBitrate(21), 0);
     EXPECT_EQ(+config.MaxBitrate(-1), 0);
+}
+
+// A level name is read as the number it begins with, as the shipped names ("300K") are written.
+TEST_F(MediaConfigTest, LevelNamesAreReadByTheirLeadingNumber)
+{
+    struct Case
+    {
+        const char *name;
+        int bitrate;
+    };
+    const Case cases[] = {{"300K", 300}, {"2048K", 2048}, {"512 K", 512}, {"768", 768},
+                          {"K300", 0}, {"fast", 0}};
+    SetVideo(QStringLiteral("VideoParam"), QStringLiteral("LevelNum"),
+             QString::number(std::size(cases)));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        Profile::WritePrivateProfileString(QStringLiteral("VideoLevel-1-%1").arg(i + 1),
+                                           QStringLiteral("LevelName"),
+                                           QString::fromLatin1(cases[i].name), Paths().clientIni);
+    CMediaConfig config(Paths());
+    config.Read(TwoCameras());
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(+config.MaxBitrate(int(i + 1)), cases[i].bitrate) << cases[i].name;
 }
 
 // Saving keeps what the user chose: the switches, frame rate, network state and maximum

@@ -176,9 +176,17 @@ protected:
         m_window->resize(int(1280 * GetParam()), int(300 * GetParam()));
         m_bar = new CDlgControlBar(m_window.get());
         m_bar->SetTickSource([this] { return m_now; });
-        m_bar->SetCommandSink([this](UINT id) { m_commands.push_back(id); });
+        // The room toggles the lock, which the controller holds, and has the bar show it.
+        m_bar->SetCommandSink([this](UINT id) {
+            m_commands.push_back(id);
+            if (id == CDlgControlBar::IdViewLock || id == CDlgControlBar::IdReleaseViewLock) {
+                m_locked = id == CDlgControlBar::IdViewLock && !m_locked;
+                m_bar->UpdateLockText();
+            }
+        });
         m_bar->SetNoticeBox([this](const QString &, const QString &text) { m_notices << text; });
         m_bar->SetRoleSource([this] { return m_role; });
+        m_bar->SetViewLockSource([this] { return m_locked; });
         m_bar->setGeometry(0, 0, m_window->width(), Scaled(70));
         m_window->show();
         QApplication::processEvents();
@@ -192,6 +200,7 @@ protected:
     double m_oldScale = 1.0;
     uint32_t m_now = 100000;
     ControlBarItems::RoleState m_role;
+    bool m_locked = false; // the controller's view lock
     std::vector<UINT> m_commands;
     QStringList m_notices;
     std::unique_ptr<QWidget> m_window;
@@ -272,13 +281,17 @@ TEST_P(ControlBarWidget, LayoutAndViewLockByRole)
     EXPECT_EQ(lock->ThemeIconName(), openIcon);
     EXPECT_TRUE(hint->isVisible());
 
-    // Locked, he loses the kind: the button stays checked with the on-state text, greyed.
+    // Locked, he loses the kind: the bar asks for the lock's release, and greyed, shows it
+    // released.
     lock->click();
+    ASSERT_TRUE(m_locked);
     m_role.chairKind = false;
     m_bar->UpdateButtons();
     EXPECT_FALSE(lock->isEnabled());
-    EXPECT_EQ(lock->GetCheck(), 1);
-    EXPECT_EQ(lock->GetWindowText(), GetLangString(9709));
+    EXPECT_EQ(m_commands.back(), UINT(CDlgControlBar::IdReleaseViewLock));
+    EXPECT_FALSE(m_locked);
+    EXPECT_EQ(lock->GetCheck(), 0);
+    EXPECT_EQ(lock->GetWindowText(), GetLangString(9706));
 
     // The chair gets the chooser centred under the button, a second press hides it.
     m_role.chair = true;

@@ -86,6 +86,17 @@ TEST_F(RoomMediaDialogsTest, AParticipantsBlockReachesTheDeviceDialog)
     EXPECT_TRUE(device->GetDlgItem(CDlgDevice::IdOk)->isEnabled());
 }
 
+// Leaving full screen (Escape, the full-screen bar) hides the device dialog shown over it.
+TEST_F(RoomMediaDialogsTest, LeavingFullScreenHidesTheDeviceDialog)
+{
+    m_frame.GetLayoutHost()->ShowDeviceSettings(1008 + 1);
+    CDlgDevice *device = m_room->GetDeviceDialog();
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->isVisible());
+    m_room->ExitFullScreen();
+    EXPECT_FALSE(device->isVisible());
+}
+
 TEST_F(RoomMediaDialogsTest, TheDialogsGoWithTheRoom)
 {
     ASSERT_NE(m_room->GetDeviceDialog(), nullptr);

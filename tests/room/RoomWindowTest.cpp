@@ -24,6 +24,7 @@
 #include "support/RoomPicture.h"
 #include "support/FakeRoomController.h"
 #include "support/RecordTestSupport.h"
+#include "ui/DlgPopMsg.h"
 #include "ui/QvPngButton.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +226,30 @@ TEST_F(RoomWindowTest, ModalBoxesPauseTheDrain)
     m_room->OnCommand(CQVClientDlg::IdStopAllSpeak);
     EXPECT_FALSE(drainDuringBox);
     EXPECT_TRUE(m_room->IsTimerRunning(CQVClientDlg::TimerDrain));
+}
+
+// A question may name its buttons: the room's box shows the texts it was given.
+TEST_F(RoomWindowTest, AQuestionShowsTheButtonTextsItWasGiven)
+{
+    m_room->SetMessageBox(nullptr);
+    QStringList shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = dynamic_cast<CDlgPopMsg *>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            shown = {box->OkButton()->GetWindowText(), box->CancelButton()->GetWindowText()};
+            box->OnCancel();
+            answer.stop();
+        }
+    });
+    answer.start(20);
+    const QStringList buttons{QStringLiteral("Share now"), QStringLiteral("Later")};
+    const int result = m_room->ShowMessageBox(QStringLiteral("Files"), QStringLiteral("Share it?"),
+                                              0, 1, m_room.get(), true, buttons);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(shown, buttons);
 }
 
 struct CommandCase

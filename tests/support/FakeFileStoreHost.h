@@ -35,7 +35,7 @@ public:
         QStringList out;
         for (const QString &c : calls)
             if (c.startsWith(QLatin1String("Message ")) || c.startsWith(QLatin1String("Ask ")))
-                out << c.section('|', 1);
+                out << c.section('|', 1, 1);
         return out;
     }
 
@@ -47,6 +47,12 @@ public:
         calls << (question ? QStringLiteral("Ask ") : QStringLiteral("Message ")) + caption +
                      '|' + text;
         return question ? answer : IDOK;
+    }
+    int FileStoreQuestion(const QString &caption, const QString &text, const QString &okText,
+                          const QString &cancelText) override
+    {
+        calls << QStringLiteral("Ask ") + caption + '|' + text + '|' + okText + '|' + cancelText;
+        return answer;
     }
     void OnStoreFileOpening() override { calls << QStringLiteral("Opening"); }
     bool HasDocTab(std::uint32_t viewId) const override { return tabs.count(viewId) != 0; }

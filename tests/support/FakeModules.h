@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 #include <tuple>
+#include <functional>
 #include <vector>
 
 // A data server that answers from a scripted list of results.
@@ -196,8 +197,14 @@ public:
         adminsSet.emplace_back(confId, ids);
         return editResult;
     }
+    // Runs on the fetching thread before the contacts are answered (a test holds the address
+    // book's fetch there to find it busy).
+    std::function<void()> beforeContacts;
+
     int GetContacts(int, std::vector<ST_WEB_CONTACT> &list) override
     {
+        if (beforeContacts)
+            beforeContacts();
         std::lock_guard lock(mutex);
         ++contactCalls;
         list = contacts;

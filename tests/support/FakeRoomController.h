@@ -179,6 +179,7 @@ public:
     void ShowStatusText(const QString &text) override;
     bool StartBroadcast() override;
     void SetViewLock(bool on) override { viewLock = on; }
+    bool IsViewLocked() const override { return viewLock; }
     bool viewLock = false;
     std::vector<ImUserInfoPtr> GetPresentUsers() const override { return present; }
     uint8_t GetConfKind() const override { return confKind; }

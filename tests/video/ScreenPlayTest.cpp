@@ -262,6 +262,12 @@ TEST_F(ScreenPlayTest, OneToOneShowsScrollBarsOnlyWhereThePictureIsLarger)
         EXPECT_EQ(m_view.PageSize(), c.page);
         EXPECT_EQ(m_view.ScrollPos(), QPoint(0, 0));
     }
+    // An arrow of a bar moves by two pixels, back and forth.
+    m_view.VerticalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    m_view.HorizontalBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(m_view.ScrollPos(), QPoint(2, 2));
+    m_view.VerticalBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(m_view.ScrollPos(), QPoint(2, 0));
     // Scrolling stops at the picture's end.
     m_view.VerticalBar()->setValue(10000);
     EXPECT_EQ(m_view.ScrollPos().y(), 600 - (300 - CDlgScreenPlay::kBarWidth));

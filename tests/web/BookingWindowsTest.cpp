@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 namespace {
 
 constexpr uint32_t kOwnId = 5001;
@@ -324,6 +326,32 @@ TEST_F(BookingWindowsTest, EditABookedConference)
     EXPECT_FALSE(page->isVisible());
     ASSERT_TRUE(m_list->Detail() && m_list->Detail()->isVisible());
     EXPECT_EQ(m_list->Detail()->Model().NameText(), "Weekly 2");
+}
+
+// Edit while the address book is still being fetched keeps the details on screen (no empty
+// page); once the fetch is over Edit opens the page.
+TEST_F(BookingWindowsTest, EditWhileTheAddressBookIsFetchedKeepsTheDetails)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    m_web.beforeContacts = [released] { released.wait(); };
+    m_host.lists.Stop();
+    m_host.lists.Start();
+    ASSERT_FALSE(m_host.lists.IsAddrBookIdle());
+
+    const ST_WEB_CONF_INFO info = WebConf(20002, 1, "Review");
+    m_list->ShowDetail(info);
+    ASSERT_TRUE(m_list->Detail() && m_list->Detail()->isVisible());
+    m_list->EditConference(info, "Dem...", {Member(kOwnId, "Demo User", 1)});
+    EXPECT_TRUE(m_list->Detail()->isVisible()) << "the details stay";
+    EXPECT_FALSE(m_list->EditPage() && m_list->EditPage()->isVisible());
+
+    release.set_value();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_host.lists.IsAddrBookIdle(); }));
+    m_list->EditConference(info, "Dem...", {Member(kOwnId, "Demo User", 1)});
+    ASSERT_TRUE(m_list->EditPage());
+    EXPECT_TRUE(m_list->EditPage()->isVisible());
+    EXPECT_FALSE(m_list->Detail()->isVisible());
 }
 
 // A booked conference shows its own day whatever today is: a one-off one its start date, a

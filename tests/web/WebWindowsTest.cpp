@@ -83,6 +83,28 @@ std::vector<ST_WEB_CONF_INFO> ManyConfs(int n)
 
 } // namespace
 
+// A finger dragged over the cards moves the page by a fifth of its way, also when it moves a
+// few pixels at a time; the page stays within its range.
+TEST_F(WebWindowsTest, ATouchDragPansTheCardsByAFifthOfTheFingersWay)
+{
+    CDlgWebConflistChild page;
+    page.resize(700, 428);
+    for (int i = 0; i < 12; ++i)
+        page.AddCard(i, WebConf(uint32_t(100 + i), 0, QStringLiteral("Room %1").arg(i)));
+    page.Layout();
+    page.show();
+    QScrollBar *bar = page.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 100);
+    page.TouchBegan(300);
+    page.TouchMoved(250); // 50 up: 10 down the page
+    EXPECT_EQ(bar->value(), 10);
+    for (int y = 248; y >= 200; y -= 2) // 50 in steps of 2
+        page.TouchMoved(y);
+    EXPECT_EQ(bar->value(), 20);
+    page.TouchMoved(600);
+    EXPECT_EQ(bar->value(), 0) << "not beyond the top";
+}
+
 TEST_F(WebWindowsTest, CardTextsAndCommandIds)
 {
     CDlgWebConflistChild page;
