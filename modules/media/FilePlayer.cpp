@@ -149,6 +149,12 @@ FilePlayer::~FilePlayer()
     m_thread.join();
 }
 
+QSize FilePlayer::PictureSize() const
+{
+    const AVCodecContext *video = m_input->video.get();
+    return video ? QSize(video->width, video->height) : QSize();
+}
+
 double FilePlayer::Position() const
 {
     std::lock_guard lock(m_mutex);

@@ -3,6 +3,7 @@
 #include "platform/WinTypes.h"
 
 #include <QAudioDevice>
+#include <QSize>
 #include <QString>
 
 #include <chrono>
@@ -46,6 +47,8 @@ public:
     FilePlayer &operator=(const FilePlayer &) = delete;
 
     double Duration() const { return m_duration; }
+    // The size of the file's pictures; invalid when it has none.
+    QSize PictureSize() const;
     double Position() const;
     bool IsPaused() const;
     void SetPaused(bool paused);

@@ -40,6 +40,29 @@ void OnAppThread(Fn fn)
         QMetaObject::invokeMethod(app, fn, Qt::BlockingQueuedConnection);
 }
 
+// The size a file's pictures are sent at: their own, made smaller (keeping their shape) to
+// what the encoder takes, both sides even; invalid for a size it cannot take.
+QSize FittedPlaySize(QSize size)
+{
+    if (size.width() < 16 || size.height() < 16)
+        return QSize();
+    if (size.width() > 1920 || size.height() > 1088)
+        size.scale(1920, 1088, Qt::KeepAspectRatio);
+    size = QSize(size.width() & ~1, size.height() & ~1);
+    return size.width() >= 16 && size.height() >= 16 ? size : QSize();
+}
+
+// The bit rate (kbit/s) a file is sent at: the one the player asks for, but no more than half
+// a bit per pixel of each picture, which keeps the file's picture as it is (the player's
+// profiles ask for 150000); 0, the encoder's own choice for the size, when it asks for none.
+int PlayBitRate(int asked, QSize size, int frameRate)
+{
+    if (asked <= 0)
+        return 0;
+    const std::int64_t most = std::int64_t(size.width()) * size.height() * frameRate / 2000;
+    return int(std::clamp<std::int64_t>(asked, 1, std::max<std::int64_t>(1, most)));
+}
+
 } // namespace
 
 StandInCapture::StandInCapture() : m_feed(std::make_shared<CameraFeed>()) {}
@@ -123,7 +146,7 @@ void StandInCapture::StopCapture()
     m_capturing.store(false);
 }
 
-int StandInCapture::StartPlay(int, int, int, int frameRate, int, int, int, int, int,
+int StandInCapture::StartPlay(int, int, int, int frameRate, int, int, int, int bitRateBig, int,
                               int width, int height, const MediaPlayParams *params)
 {
     // The path must end within its field; a file that libavformat cannot open and decode is
@@ -141,8 +164,11 @@ int StandInCapture::StartPlay(int, int, int, int frameRate, int, int, int, int, 
     {
         // The file that plays already, started again with another bit rate: it plays on.
         std::lock_guard lock(m_playerMutex);
-        if (m_player && !setup.path.isEmpty() && setup.path == m_playPath)
+        if (m_player && !setup.path.isEmpty() && setup.path == m_playPath) {
+            m_bitRate.store(PlayBitRate(bitRateBig, QSize(m_width.load(), m_height.load()),
+                                        m_frameRate.load()));
             return 1;
+        }
     }
     StopPlay();
     setup.mediaId = m_mediaId.load();
@@ -155,8 +181,16 @@ int StandInCapture::StartPlay(int, int, int, int frameRate, int, int, int, int, 
                                                 setup.path));
     if (!player)
         return 0;
-    SetSize(width, height);
+    // The file's pictures go out whole, at their own size and shape (a larger one made
+    // smaller to what the encoder takes), not squeezed into the channel's camera size.
+    const QSize own = FittedPlaySize(player->PictureSize());
+    if (own.isValid())
+        SetSize(own.width(), own.height());
+    else
+        SetSize(width, height);
     m_frameRate.store(frameRate > 0 && frameRate <= 60 ? frameRate : 15);
+    m_bitRate.store(PlayBitRate(bitRateBig, QSize(m_width.load(), m_height.load()),
+                                m_frameRate.load()));
     {
         std::lock_guard lock(m_playerMutex);
         m_player = std::move(player);

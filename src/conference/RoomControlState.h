@@ -34,6 +34,8 @@ struct CRoomControlState
 
     bool syncedLayoutSet = false;
     std::array<uint8_t, 100> syncedLayout{};
+    // Who sent that layout (the chair).
+    uint16_t syncedLayoutFrom = 0;
 
     uint32_t removedValue = 0;
     bool removalFlag1 = false;

@@ -155,6 +155,7 @@ CSubCommandDispatcher::Result CSubCommandDispatcher::Dispatch(uint16_t to, uint1
         break;
     case SUBCOMMAND_SYNCWNDLAYOUT:
         m_state.syncedLayoutSet = true;
+        m_state.syncedLayoutFrom = from;
         std::memcpy(m_state.syncedLayout.data(), data, kLayoutBytes);
         if (!m_state.monitorMode && m_state.receiversAdded)
             m_ops.ApplySyncLayout(data, length);

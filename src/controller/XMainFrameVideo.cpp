@@ -322,6 +322,11 @@ uint16_t XMainFrameVideo::PresenterId() const
     return m_frame.Conference().State().presenterId;
 }
 
+uint16_t XMainFrameVideo::LayoutSenderId() const
+{
+    return m_frame.Conference().State().syncedLayoutFrom;
+}
+
 QString XMainFrameVideo::FormatUserName(uint16_t mediaId) const
 {
     return DisplayName(mediaId);

@@ -46,6 +46,11 @@ void XMainFrameVideo::OpenPreview(uint16_t mediaId, uint32_t streamValue)
     else
         RemoveFromRotation(mediaId);
     MarkShown(mediaId, true);
+    // A layout window that holds the source past the windows its layout shows gives its
+    // pictures up to the preview until it closes.
+    const int held = m_layout->IndexOfMediaId(0, mediaId);
+    if (CDlgVideo *holder = held >= 0 ? m_layout->GetVideoWnd(held) : nullptr)
+        holder->SetRenderer(0);
     window->SetSourceId(mediaId);
     window->SetRenderTag(streamValue);
     Render(mediaId, streamValue, window->GetSafeHwnd(), WM_VIDEO_ARRIVED);
@@ -64,7 +69,16 @@ void XMainFrameVideo::ClosePreview(uint16_t mediaId)
     m_preview->SetRenderer(0);
     if (HasSource(mediaId))
         Stop(mediaId);
+    m_preview->hide();
+    // A layout window may hold the source as well, past the windows its layout shows: the
+    // source drew into one window at a time, so its pictures go back to that window.
+    const int held = m_layout->IndexOfMediaId(0, mediaId);
+    if (CDlgVideo *window = held >= 0 ? m_layout->GetVideoWnd(held) : nullptr) {
+        XAutoMutex lock(&m_sync->FrameLock());
+        Render(mediaId, window->GetRenderTag(), window->GetSafeHwnd(), WM_VIDEO_ARRIVED);
+        window->SetRenderer(CaptionHandle(mediaId));
+        return;
+    }
     ReturnToRotation(mediaId);
     MarkShown(mediaId, false);
-    m_preview->hide();
 }

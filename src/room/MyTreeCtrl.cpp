@@ -595,6 +595,20 @@ void CMyTreeCtrl::mousePressEvent(QMouseEvent *event)
         Click(pos);
 }
 
+void CMyTreeCtrl::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The press before it acted on the row already: a double-click on a row whose video it
+    // brought up keeps that video up instead of taking it away again.
+    if (event->button() == Qt::LeftButton && m_pHost) {
+        const Node *node = NodeAt(event->position().toPoint());
+        const uint16_t shown = m_pHost->GetPreviewMediaId();
+        if (node && !node->isDepartment && shown != 0
+            && uint16_t(shown & 0xFFF8) == node->user.userId)
+            return;
+    }
+    mousePressEvent(event);
+}
+
 bool CMyTreeCtrl::viewportEvent(QEvent *event)
 {
     switch (event->type()) {
@@ -710,8 +724,12 @@ void CMyTreeCtrl::RowAction(Node *node, uint8_t zone)
             RunCommand(CmdFloor);
         return;
     }
-    if (!privileged && user.userId != SelfId())
+    // On another's row a participant who is no chair may look at his video, nothing more.
+    if (!privileged && user.userId != SelfId()) {
+        if (zone == ZoneRow)
+            PreviewVideo(user);
         return;
+    }
     switch (zone) {
     case ZoneBroadcast:
         if (!privileged || user.channelCount == 0)

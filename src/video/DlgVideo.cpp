@@ -792,9 +792,12 @@ void CDlgVideo::NoteShown(const std::shared_ptr<const IVideoPicture> &picture, c
 void CDlgVideo::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QWidget::mouseDoubleClickEvent(event);
-    if (m_nKind != 0 || !m_pHost || !m_pHost->IsSelfPrivileged())
+    if (m_nKind != 0 || !m_pHost || IsPopup())
         return;
-    if ((m_pHost->IsConfOpen() && m_pHost->IsSyncedLayout()) || IsPopup())
+    // The chair's (or an administrator's) enlargement goes to everybody with his layout, and
+    // not while the layout follows another's; anybody else enlarges a video in his own room
+    // only, which the chair's layout never hears of.
+    if (m_pHost->IsSelfPrivileged() && m_pHost->IsConfOpen() && m_pHost->IsSyncedLayout())
         return;
     const uint16_t source = GetSourceId();
     if (source == 0 && !m_bMain)

@@ -168,6 +168,10 @@ void XLayoutSync::StartWork()
 void XLayoutSync::KeepCurrentAsSynced()
 {
     LayoutRecordToWire(&m_current, &m_synced);
+    // The copy is applied again as a received one: back to the sender's seat (seating is its
+    // own inverse).
+    if (!m_sender.IsChair())
+        SeatReceivedIds(m_synced);
     m_bPending = false;
 }
 
@@ -178,6 +182,27 @@ void XLayoutSync::FillVideoIds(ST_SYNCWNDLAYOUT &record) const
         if (i < ST_SYNCWNDLAYOUT::kBroadcastSlot || id != 0)
             record.wVideoUserID[i] = id;
     }
+}
+
+void XLayoutSync::SeatReceivedIds(ST_SYNCWNDLAYOUT &record) const
+{
+    const uint16_t own = m_room.OwnUserId() & 0xFFF8;
+    const uint16_t sender = m_room.LayoutSenderId() & 0xFFF8;
+    if (own == 0 || sender == 0 || own == sender)
+        return;
+    const auto seat = [&](uint16_t id) -> uint16_t {
+        const uint16_t user = id & 0xFFF8;
+        if (id == 0 || (id & 7) == 7)
+            return id;
+        if (user == own)
+            return uint16_t(sender | (id & 7));
+        if (user == sender)
+            return uint16_t(own | (id & 7));
+        return id;
+    };
+    for (int i = 0; i < kSyncedWindows; ++i)
+        record.wVideoUserID[i] = seat(record.wVideoUserID[i]);
+    record.fullSizeId = seat(record.fullSizeId);
 }
 
 bool XLayoutSync::IsOwnBroadcast(uint16_t mediaId) const
@@ -374,6 +399,7 @@ bool XLayoutSync::OnNetSyncLayout(const void *data, size_t length, bool applyNow
     }
     ST_SYNCWNDLAYOUT copy;
     std::memcpy(&copy, data, sizeof(copy));
+    SeatReceivedIds(copy);
     if (copy == m_current)
         return false;
     m_bSendAllowed = false;

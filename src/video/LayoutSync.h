@@ -51,6 +51,8 @@ public:
     virtual uint16_t OwnUserId() const = 0;
     // The participant who presents; 0 when nobody does.
     virtual uint16_t PresenterId() const = 0;
+    // Who sent the layout this client follows (the chair); 0 when none came.
+    virtual uint16_t LayoutSenderId() const = 0;
     virtual QString FormatUserName(uint16_t mediaId) const = 0;
     // Re-lays the room for a record's layout (local numbering); a room that only has its video
     // area calls XLayoutSync::ApplyVideoAreaLayout.
@@ -148,6 +150,10 @@ private:
     // showed the id.
     bool CloseVideo(uint16_t mediaId);
     bool IsOwnBroadcast(uint16_t mediaId) const;
+    // A received record as this client's seat sees it: the sender's layout never holds his
+    // own cameras, so where it shows this client's camera this client shows the sender's, and
+    // where it shows the sender's (once he shows himself), this client's own.
+    void SeatReceivedIds(ST_SYNCWNDLAYOUT &record) const;
     // Whether a window shows the video afterwards.
     bool ShowInWindow(uint16_t mediaId, uint32_t streamValue, bool sendAfterChoice);
     void FillVideoIds(ST_SYNCWNDLAYOUT &record) const;

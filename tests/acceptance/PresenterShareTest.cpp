@@ -1,10 +1,14 @@
+#include "ClipFrames.h"
 #include "MeetingTest.h"
+
+#include "LoopbackFrameCounter.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -153,6 +157,76 @@ TEST_F(PresenterShareTest, ThePresentersMediaFilePlaysAtTheChairAndStops)
         EXPECT_TRUE(m_chair->WaitState(player, [](const UserClient::State &s) { return !Placed(s); },
                                        "the player gone from the chair's room"));
     }
+}
+
+namespace {
+
+// The picture a player shows of a clip of `clip`'s shape: the window's middle, as wide or as
+// high as the window.
+QRect FittedPicture(const QSize &window, const QSize &clip)
+{
+    QSize picture = clip;
+    picture.scale(window, Qt::KeepAspectRatio);
+    return QRect(QPoint((window.width() - picture.width()) / 2,
+                        (window.height() - picture.height()) / 2),
+                 picture);
+}
+
+} // namespace
+
+// The presenter shares the counter clip: the chair's player shows the file's own pictures,
+// whole (the top row, which numbers the picture, included), as FFmpeg decodes them from the
+// file: at least 30 dB over the whole picture. (Sent at the channel's camera size and bit
+// rate, the clip came as large smeared blocks.)
+TEST_F(PresenterShareTest, ThePresentersMediaFileShowsWholeAndAsTheFileHasIt)
+{
+    const QString clip = QCoreApplication::applicationDirPath() + QStringLiteral("/counter.mp4");
+    const QImage firstFrame = ClipFrames::Frame(clip, 0);
+    ASSERT_FALSE(firstFrame.isNull());
+    ASSERT_TRUE(MakeUserPresenter());
+    ASSERT_TRUE(m_user->WaitVisible(QStringLiteral("\"Share a Media File\"")));
+    ASSERT_TRUE(m_user->Click(QStringLiteral("\"Share a Media File\"")));
+    ASSERT_TRUE(m_user->ChooseFile(clip));
+    const QString player = QStringLiteral("RoomWindow/CDlgMediaPlay");
+    ASSERT_TRUE(m_chair->WaitState(player, Placed, "the clip's player in the chair's room"));
+    // The pointer away from the player, whose bar shows under it.
+    ASSERT_TRUE(m_chair->Hover(kTree));
+
+    double best = 0;
+    std::optional<uint32_t> number;
+    QImage shot;
+    const bool matched = m_chair->WaitUntil(
+        [&] {
+            shot = m_chair->Picture(player);
+            if (shot.isNull())
+                return false;
+            // The player fills its window with the picture, or keeps the picture's shape.
+            for (const QRect &at :
+                 {shot.rect(), FittedPicture(shot.size(), firstFrame.size())}) {
+                const QImage shown = shot.copy(at);
+                number = LoopbackFrameCounter::Read(shown);
+                if (!number)
+                    continue;
+                // The file's picture made as large as it shows, by either of the usual ways
+                // (pixels repeated or blended).
+                const QImage frame = ClipFrames::Frame(clip, int(*number));
+                for (const Qt::TransformationMode mode :
+                     {Qt::FastTransformation, Qt::SmoothTransformation}) {
+                    const std::optional<double> psnr = ClipFrames::Psnr(
+                        shown, frame.scaled(shown.size(), Qt::IgnoreAspectRatio, mode));
+                    best = std::max(best, psnr.value_or(0));
+                    if (psnr && *psnr >= 30)
+                        return true;
+                }
+            }
+            return false;
+        },
+        "the file's picture, whole, at the chair");
+    if (!matched)
+        shot.save(m_chair->Folder() + QStringLiteral("/player.png"));
+    EXPECT_TRUE(matched) << "best " << best << " dB; last picture number read "
+                         << (number ? int(*number) : -1) << "; the picture is player.png in "
+                         << m_chair->Folder().toStdString();
 }
 
 // The presenter opens the file store from the presenter menu and uploads the test document

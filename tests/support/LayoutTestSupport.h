@@ -50,6 +50,7 @@ public:
     bool IsOwnMediaId(uint16_t mediaId) const override;
     uint16_t OwnUserId() const override { return ownId; }
     uint16_t PresenterId() const override { return presenterId; }
+    uint16_t LayoutSenderId() const override { return senderId; }
     bool IsConferenceMember(uint16_t mediaId) const override;
     QString DisplayName(uint16_t userId) const override;
     ParticipantState Participant(uint16_t userId) const override;
@@ -169,6 +170,7 @@ public:
     uint16_t leadId = 0;
     uint16_t ownId = 8;
     uint16_t presenterId = 0;
+    uint16_t senderId = 0;   // who sent the layout followed
     int speakers = 0;
     int speakerMax = 4;
     int received = 0;
