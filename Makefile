@@ -5,6 +5,7 @@
 # make soak  — the churn test on the loopback server for SOAK_MINUTES (30) minutes
 # make fuzz  — builds the fuzz targets with clang and libFuzzer and runs each FUZZ_SECONDS (600)
 # make bench — builds the optimised build in build/bench and runs the benchmarks into one table
+#              (LOAD=<n>: the stress-ng workers of its loaded runs, half the cores by default)
 
 JOBS ?= $(shell nproc)
 RUN_DIR := build/release
@@ -67,11 +68,14 @@ fuzz: deps
 
 BENCH_DIR := build/bench
 
-# The benchmarks listed in tools/benchmarks.list; the table goes to $(BENCH_DIR)/bench.md.
+# The benchmarks listed in tools/benchmarks.list; the table goes to $(BENCH_DIR)/bench.md and
+# into docs/performance.md. LOAD=<n> sets the stress-ng workers that the benchmarks marked
+# "loaded:" run beside a second time (half the cores; LOAD=0: no loaded run).
 bench: deps
+	@$(if $(filter 0,$(LOAD)),true,scripts/install-deps.sh load)
 	@cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
-	@BENCH_DIR=$(BENCH_DIR) scripts/bench.sh
+	@BENCH_DIR=$(BENCH_DIR) $(if $(LOAD),LOAD=$(LOAD)) scripts/bench.sh
 
 clean:
 	rm -rf build

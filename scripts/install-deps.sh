@@ -19,7 +19,8 @@ PACKAGES=(
 )
 
 # `install-deps.sh fuzz`: the compiler and runtime of the fuzz targets, used by make fuzz only.
-# `install-deps.sh load`: the load generator of make test-repeat, used by that target only.
+# `install-deps.sh load`: the load generator of make test-repeat and make bench, used by those
+# targets only.
 if [ "${1:-}" = "fuzz" ]; then
     PACKAGES=(clang libclang-rt-14-dev)
 elif [ "${1:-}" = "load" ]; then

@@ -123,6 +123,8 @@ void CDlgChat::UpdateChatRights()
         ChatTargets::Build(self, m_pHost->IsConfMode2(), switches, m_pHost->GetUsers(), Labels());
     m_pendingTargets.clear();
     m_pendingIds.reset();
+    m_leavingIds.reset();
+    m_nLeaving = 0;
     m_pTargets->clear();
     std::vector<CIdListModel::Entry> entries;
     entries.reserve(list.entries.size());
@@ -144,6 +146,9 @@ void CDlgChat::AddTargetUser(const ST_USER_ITEM_DEPT &user, const QString &label
     }
     if (user.userId == self.userId)
         return;
+    // One who left earlier in the batch and comes back: his old entry goes first.
+    if (m_leavingIds.test(user.userId))
+        FlushLeavers();
     if (!ChatTargets::ListsOthers(self, m_pHost->IsConfMode2(), m_pHost->GetChatSwitches())
         || m_pendingIds.test(user.userId)
         || m_pTargetModel->FirstRow(int(user.userId)) >= 0)
@@ -159,6 +164,7 @@ void CDlgChat::AddTargetUser(const ST_USER_ITEM_DEPT &user, const QString &label
 
 void CDlgChat::FlushTargets() const
 {
+    FlushLeavers();
     if (m_pendingTargets.empty())
         return;
     // The entries leave the waiting list before they go in, so that a slot of the insertion
@@ -175,13 +181,36 @@ void CDlgChat::FlushTargets() const
 
 void CDlgChat::RemoveTargetUser(uint16_t userId)
 {
-    FlushTargets();
-    const int index = FindTarget(userId);
-    if (index < 0)
+    // One who came in the same batch leaves the waiting list.
+    if (m_pendingIds.test(userId)) {
+        std::erase_if(m_pendingTargets, [userId](const CIdListModel::Entry &entry) {
+            return entry.id == int(userId);
+        });
+        m_pendingIds.reset(userId);
+    }
+    if (m_leavingIds.test(userId) || m_pTargetModel->FirstRow(int(userId)) < 0)
         return;
-    if (m_pTargets->currentIndex() == index)
+    m_leavingIds.set(userId);
+    ++m_nLeaving;
+    // Outside a batch he leaves at once; a crowd's leavers leave together at its end.
+    if (m_nBatch == 0)
+        FlushLeavers();
+}
+
+void CDlgChat::FlushLeavers() const
+{
+    if (m_nLeaving == 0)
+        return;
+    // A chosen target who left gives way to the first entry, as when he leaves alone.
+    const int current = m_pTargets->currentIndex();
+    if (current >= 0 && m_leavingIds.test(uint16_t(m_pTargets->itemData(current).toInt())))
         m_pTargets->setCurrentIndex(0);
-    m_pTargets->removeItem(index);
+    // The set is read while the rows go, and cleared after.
+    m_pTargetModel->RemoveIf([this](int id) {
+        return id >= 0 && id < int(m_leavingIds.size()) && m_leavingIds.test(std::size_t(id));
+    });
+    m_leavingIds.reset();
+    m_nLeaving = 0;
 }
 
 int CDlgChat::FindTarget(uint16_t userId) const
@@ -225,9 +254,13 @@ void CDlgChat::BeginBatch()
 
 void CDlgChat::EndBatch()
 {
-    // A crowd goes into the list when the room is idle, or at once when the list is read.
-    if (m_nBatch > 0 && --m_nBatch == 0 && !m_pendingTargets.empty())
-        QTimer::singleShot(0, this, [this] { FlushTargets(); });
+    // A crowd's leavers leave the list at the batch's end in one pass; its newcomers go into it
+    // when the room is idle, or at once when the list is read.
+    if (m_nBatch > 0 && --m_nBatch == 0) {
+        FlushLeavers();
+        if (!m_pendingTargets.empty())
+            QTimer::singleShot(0, this, [this] { FlushTargets(); });
+    }
     m_pSystem->EndBatch();
     m_pHistory->EndBatch();
 }
@@ -294,9 +327,11 @@ void CDlgChat::OnRecvChatMsg(uint16_t to, uint16_t from, const uint8_t *data, ui
         to == ChatTargets::kEverybody || to == ChatTargets::kChairGroup ? to : from;
     // The list's entries, then those of a crowd that it takes when the room is idle.
     std::vector<ChatTargets::Target> entries;
-    m_pTargetModel->ForEachRow(int(matchedBy), [&](int row) {
-        entries.push_back({m_pTargetModel->Label(row), matchedBy});
-    });
+    if (!m_leavingIds.test(matchedBy)) {
+        m_pTargetModel->ForEachRow(int(matchedBy), [&](int row) {
+            entries.push_back({m_pTargetModel->Label(row), matchedBy});
+        });
+    }
     if (m_pendingIds.test(matchedBy)) {
         for (const CIdListModel::Entry &target : m_pendingTargets) {
             if (target.id == int(matchedBy))

@@ -81,8 +81,11 @@ private:
     void Layout();
     ChatTargets::Labels Labels() const;
     void ResetHistoryIfTall();
-    // Puts the targets added during a batch into the list in one insertion.
+    // Puts the targets added during a batch into the list in one insertion, after taking out
+    // those who left.
     void FlushTargets() const;
+    // Takes the targets who left during a batch out of the list in one pass.
+    void FlushLeavers() const;
 
     IChatHost *m_pHost = nullptr;
     CDlgChatShow *m_pHistory = nullptr;
@@ -94,6 +97,10 @@ private:
     mutable std::vector<CIdListModel::Entry> m_pendingTargets;
     // The ids of the waiting targets (a participant's id is 16 bits wide).
     mutable std::bitset<65536> m_pendingIds;
+    // Targets who left during a batch, still in the list until it ends or the list is read:
+    // removed one by one, each removal moved every row after it.
+    mutable std::bitset<65536> m_leavingIds;
+    mutable int m_nLeaving = 0;
     CQvPngButton *m_pApplause = nullptr;
     CZNGdiBtn *m_pSend = nullptr;
     QTextEdit *m_pInput = nullptr;

@@ -13,12 +13,22 @@ constexpr unsigned kTextSearchSpeakers = 2824;
 
 using Node = CParticipantTree::Node;
 
+// Every node below `node`, those of participants who left aside.
 void Walk(const Node &node, const std::function<void(Node &)> &visit)
 {
     for (const auto &child : node.children) {
+        if (child->removed)
+            continue;
         visit(*child);
         Walk(*child, visit);
     }
+}
+
+void DropRemoved(Node &node)
+{
+    std::erase_if(node.children, [](const std::unique_ptr<Node> &child) { return child->removed; });
+    for (const auto &child : node.children)
+        DropRemoved(*child);
 }
 
 void CollectIds(const Node &node, std::set<uint16_t> &ids)
@@ -121,6 +131,8 @@ CParticipantTree::Node *CParticipantTree::AddSpeaker(const ParticipantItem &user
     if (wanted != 0) {
         int previous = 0;
         for (; at < top.size(); ++at) {
+            if (top[at]->removed)
+                continue;
             const int rank = top[at]->isDepartment ? -1 : Rank(top[at]->user);
             const int effective = rank < 0 ? previous : rank;
             previous = effective;
@@ -235,8 +247,31 @@ void CParticipantTree::RemoveUser(uint16_t userId)
     RemoveUserNodes(userId);
 }
 
+void CParticipantTree::RemoveUserLater(uint16_t userId)
+{
+    m_present.erase(userId);
+    m_received.erase(userId);
+    m_channels.erase(userId);
+    m_speakers.erase(userId);
+    m_screenControl.erase(userId);
+    for (Node *node : UserNodes(userId)) {
+        ForgetUsers(*node);
+        node->removed = true;
+        ++m_removedNodes;
+    }
+}
+
+void CParticipantTree::DropRemovedNodes()
+{
+    if (m_removedNodes == 0)
+        return;
+    DropRemoved(m_root);
+    m_removedNodes = 0;
+}
+
 void CParticipantTree::Clear()
 {
+    m_removedNodes = 0;
     m_root.children.clear();
     m_departments.clear();
     m_userNodes.clear();
@@ -394,6 +429,8 @@ std::vector<CParticipantTree::Node *> CParticipantTree::VisibleNodes() const
     std::vector<Node *> nodes;
     std::function<void(const Node &)> add = [&](const Node &parent) {
         for (const auto &child : parent.children) {
+            if (child->removed)
+                continue;
             nodes.push_back(child.get());
             if (child->isDepartment && child->expanded)
                 add(*child);

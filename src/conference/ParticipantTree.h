@@ -30,6 +30,7 @@ public:
     {
         bool isDepartment = false;
         bool expanded = true;
+        bool removed = false;        // its participant left: it goes at DropRemovedNodes
         uint8_t hoverZone = 0;       // 0 none, 1 row, 2..4 the row buttons from the right
         ParticipantItem user;
         DepartmentItem department;
@@ -62,6 +63,12 @@ public:
     void RemoveUser(uint16_t userId);
     // Removes the copies of the participant from the tree only.
     void RemoveUserNodes(uint16_t userId);
+    // RemoveUser for one of a crowd leaving: he is gone from every list, map and look-up at
+    // once, and every walk of the tree passes his copies by, but they stay in their parents
+    // until DropRemovedNodes takes the crowd's out in one pass (one by one, each removal moved
+    // every sibling after it).
+    void RemoveUserLater(uint16_t userId);
+    void DropRemovedNodes();
     void Clear();
     // The participant's copies below departments move to the department of the key (the top
     // when it is not listed); his copy at the top of the own user stays.
@@ -144,6 +151,7 @@ private:
     // Every node of each participant (id 0 never), in the order they were added; nearly
     // always one, kept in place.
     std::unordered_map<uint16_t, QVarLengthArray<Node *, 2>> m_userNodes;
+    int m_removedNodes = 0;     // nodes marked removed, still in the tree
     std::set<uint16_t> m_speakers;
     std::set<uint16_t> m_present;
     std::map<uint16_t, uint8_t> m_channels;

@@ -429,16 +429,24 @@ public:
     void ClearOwnDataFlag() override;
 
     // ---- The call-out dialog's users (XMainFrameCallOut.cpp)
-    std::vector<ImUserInfoPtr> GetPresentUsers() const override { return m_vecUserList; }
+    std::vector<ImUserInfoPtr> GetPresentUsers() const override
+    {
+        DropLeftPresentUsers();
+        return m_vecUserList;
+    }
     void SetPresentUsers(const std::vector<ST_USER_ITEM_DEPT> &users) override;
     uint8_t GetConfKind() const override { return m_nRoomKind; }
     // A participant entered / left: the call-out dialog follows him once its lists are built,
     // before that the list of present users does.
     void CallOutUserEntered(const ST_USER_ITEM_DEPT &user);
     void CallOutUserLeft(uint32_t secondId);
-    // The users in the conference, for the call-out dialog's first showing.
-    std::vector<ImUserInfoPtr> m_vecUserList;
-    std::unordered_set<uint32_t> m_presentUserIds;   // the ids of m_vecUserList
+    // Takes those who left out of m_vecUserList, in one pass for a burst's leavers.
+    void DropLeftPresentUsers() const;
+    // The users in the conference, for the call-out dialog's first showing; those who left
+    // during a drain leave it at its end, or when it is read before.
+    mutable std::vector<ImUserInfoPtr> m_vecUserList;
+    std::unordered_set<uint32_t> m_presentUserIds;   // the ids of m_vecUserList still present
+    mutable int m_nPresentLeft = 0;                  // entries of m_vecUserList whose user left
 
     // ---- IZNDataHandleMsg, IFileListMsgResult (the libraries' threads) ---------------------
     void OnDocMsgResult(int32_t status, uint32_t unused) override;

@@ -21,6 +21,7 @@ void XMainFrame::SetPresentUsers(const std::vector<ST_USER_ITEM_DEPT> &users)
 {
     m_vecUserList.clear();
     m_presentUserIds.clear();
+    m_nPresentLeft = 0;
     for (const ST_USER_ITEM_DEPT &user : users) {
         m_vecUserList.push_back(MakePresentUser(user));
         m_presentUserIds.insert(uint32_t(user.secondId));   // a packed record's field: copied
@@ -34,6 +35,8 @@ void XMainFrame::CallOutUserEntered(const ST_USER_ITEM_DEPT &user)
         dialog->RemoveUser(user.secondId);
         return;
     }
+    // One who left earlier in the burst and comes back: his old entry goes first.
+    DropLeftPresentUsers();
     // A crowd's newcomers are not in the list yet: it is searched only for one who is.
     const uint32_t id = user.secondId;
     if (!m_presentUserIds.insert(id).second) {
@@ -52,6 +55,19 @@ void XMainFrame::CallOutUserLeft(uint32_t secondId)
     }
     if (m_presentUserIds.erase(secondId) == 0)
         return;
-    std::erase_if(m_vecUserList,
-                  [&](const ImUserInfoPtr &entry) { return entry->userId == secondId; });
+    // A burst's leavers leave the list together at its end: one by one, each was searched for
+    // and the list moved up behind him.
+    ++m_nPresentLeft;
+    if (!m_drainBatch)
+        DropLeftPresentUsers();
+}
+
+void XMainFrame::DropLeftPresentUsers() const
+{
+    if (m_nPresentLeft == 0)
+        return;
+    std::erase_if(m_vecUserList, [this](const ImUserInfoPtr &entry) {
+        return !m_presentUserIds.contains(entry->userId);
+    });
+    m_nPresentLeft = 0;
 }

@@ -113,6 +113,7 @@ void XMainFrame::EndDrainBatch()
 {
     const QPointer<CQVClientDlg> room = m_drainBatch;
     m_drainBatch.clear();
+    DropLeftPresentUsers();
     if (room)
         room->EndBatch();
 }

@@ -195,8 +195,11 @@ void CDlgUserList::OnUserLeave(uint16_t userId)
     if (!m_users.erase(userId))
         return;
     m_pChat->RemoveTargetUser(userId);
+    // A crowd's leavers leave the trees' rows together at the batch's end.
     for (CMyTreeCtrl *tree : {m_pMainTree, m_pSpeakersTree, m_pSearchTree}) {
-        tree->Model().RemoveUser(userId);
+        tree->Model().RemoveUserLater(userId);
+        if (m_nBatch == 0)
+            tree->Model().DropRemovedNodes();
         tree->Rebuild();
     }
     if (m_selected == userId)
@@ -427,6 +430,11 @@ void CDlgUserList::BeginBatch()
 
 void CDlgUserList::EndBatch()
 {
+    // The batch's leavers leave the trees in one pass, before they rebuild.
+    if (m_nBatch <= 1) {
+        for (CMyTreeCtrl *tree : {m_pMainTree, m_pSpeakersTree, m_pSearchTree})
+            tree->Model().DropRemovedNodes();
+    }
     m_pChat->EndBatch();
     for (CMyTreeCtrl *tree : {m_pMainTree, m_pSpeakersTree, m_pSearchTree})
         tree->ReleaseRebuild();

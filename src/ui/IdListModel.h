@@ -28,6 +28,27 @@ public:
 
     // Appends the entries, each with its id, in one insertion.
     void Append(const std::vector<Entry> &entries);
+    // Removes every row whose id `gone(id)` accepts: each run of neighbouring rows in one
+    // removal, the last run first, so that a crowd that came together leaves in one. Returns
+    // the rows removed.
+    template<typename Gone>
+    int RemoveIf(Gone &&gone)
+    {
+        int removed = 0;
+        for (int row = int(m_entries.size()) - 1; row >= 0;) {
+            if (!m_entries[row].hasId || !gone(m_entries[row].id)) {
+                --row;
+                continue;
+            }
+            const int last = row;
+            while (row > 0 && m_entries[row - 1].hasId && gone(m_entries[row - 1].id))
+                --row;
+            removeRows(row, last - row + 1);
+            removed += last - row + 1;
+            --row;
+        }
+        return removed;
+    }
     // The first row whose id is the given one, or -1.
     int FirstRow(int id) const;
     // Every row with the id, top to bottom.

@@ -325,13 +325,25 @@ void XLayoutSync::CloseVideoWndByMediaId(uint16_t mediaId)
 
 void XLayoutSync::CloseUserVideos(uint16_t userId)
 {
-    // The windows are placed again once, after the last of his channels.
+    // His channels' windows in one look through the windows (a crowd leaving looked through
+    // them seven times for each). What he showed is not handed back to the rotation: he has
+    // left, and handing it back looked him up again.
+    const uint16_t first = uint16_t(userId & 0xFFF8);
     bool found = false;
-    for (uint16_t channel = 0; channel < 7; ++channel) {
-        const uint16_t mediaId = uint16_t((userId & 0xFFF8) + channel);
-        if (mediaId != 0 && CloseVideo(mediaId))
+    for (int i = 0; i < XLayoutManager::kVideoWindows; ++i) {
+        CDlgVideo *window = m_layout.GetVideoWnd(i);
+        const uint16_t source = window ? window->GetSourceId() : 0;
+        if (source != 0 && (source & 0xFFF8) == first && (source & 7) != 7) {
+            ClearWindow(i, *window);
             found = true;
+        }
     }
+    for (uint16_t channel = 0; channel < 7; ++channel) {
+        const uint16_t mediaId = uint16_t(first + channel);
+        if (mediaId != 0)
+            StopSource(mediaId);
+    }
+    // The windows are placed again once, after the last of his channels.
     if (found && m_current.fullSizeId == 0 && m_layout.IsMultiScreenMode())
         m_layout.Relayout(true);
 }
@@ -343,20 +355,30 @@ bool XLayoutSync::CloseVideo(uint16_t mediaId)
         CDlgVideo *window = m_layout.GetVideoWnd(i);
         if (!window || window->GetSourceId() != mediaId)
             continue;
-        window->SetSourceId(0);
-        window->SetStreamId(0, true);
-        m_layout.RemoveHandle(window->GetSafeHwnd());
-        m_current.wVideoUserID[i] = 0;
-        window->SetOptionValue(0);
+        ClearWindow(i, *window);
         found = true;
         break;
     }
+    StopSource(mediaId);
+    m_room.ReturnToRotation(mediaId);
+    return found;
+}
+
+void XLayoutSync::ClearWindow(int index, CDlgVideo &window)
+{
+    window.SetSourceId(0);
+    window.SetStreamId(0, true);
+    m_layout.RemoveHandle(window.GetSafeHwnd());
+    m_current.wVideoUserID[index] = 0;
+    window.SetOptionValue(0);
+}
+
+void XLayoutSync::StopSource(uint16_t mediaId)
+{
     m_startsForReceived.erase(mediaId);
     if (m_media.HasSource(mediaId))
         m_media.Stop(mediaId);
-    m_room.ReturnToRotation(mediaId);
     m_room.MarkShown(mediaId, false);
-    return found;
 }
 
 // ---- Synchronisation -----------------------------------------------------------------------

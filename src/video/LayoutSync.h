@@ -129,7 +129,8 @@ public:
     bool ShowUserVideo(uint16_t mediaId, uint32_t streamValue);
     void OpenVideoInWnd(CDlgVideo *window, uint16_t mediaId, uint16_t *previousId);
     void CloseVideoWndByMediaId(uint16_t mediaId);
-    // A participant who left: his channels 0..6 as CloseVideoWndByMediaId closes each.
+    // A participant who left: his channels 0..6 as CloseVideoWndByMediaId closes each, none of
+    // them handed back to the rotation.
     void CloseUserVideos(uint16_t userId);
 
     // ---- Synchronisation
@@ -149,6 +150,10 @@ private:
     // The window part of CloseVideoWndByMediaId without the relayout; true when a window
     // showed the id.
     bool CloseVideo(uint16_t mediaId);
+    // Empties the window of that index.
+    void ClearWindow(int index, CDlgVideo &window);
+    // Stops the source of the id, no longer shown.
+    void StopSource(uint16_t mediaId);
     bool IsOwnBroadcast(uint16_t mediaId) const;
     // A received record as this client's seat sees it: the sender's layout never holds his
     // own cameras, so where it shows this client's camera this client shows the sender's, and

@@ -55,10 +55,12 @@ void CVideoCycle::PushBackChannels(uint16_t userId, uint8_t channels, bool broad
 
 void CVideoCycle::RemoveMediaRange(uint16_t userId)
 {
-    for (int c = 0; c < 7; ++c) {
-        RemoveMedia(uint16_t(userId + c));
-        RemoveEligible(uint16_t(userId + c));
-    }
+    CVideoCycleCore::RemoveMediaRange(userId);
+    // His seven channels out of the filter in one step.
+    XAutoMutex lock(&m_csEligible);
+    const auto to = int(userId) + 7 > 0xFFFF ? m_eligible.end()
+                                             : m_eligible.lower_bound(uint16_t(userId + 7));
+    m_eligible.erase(m_eligible.lower_bound(userId), to);
 }
 
 void CVideoCycle::Stop(bool clearAll)

@@ -242,8 +242,32 @@ void CVideoCycleCore::RemoveMedia(uint16_t mediaId)
 
 void CVideoCycleCore::RemoveMediaRange(uint16_t userId)
 {
-    for (int c = 0; c < kChannels; ++c)
-        RemoveMedia(uint16_t(userId + c));
+    // One pass over the candidates and one over the windows for his channels: a crowd leaving
+    // made seven of each for every one of it. Only a channel a window shows goes on through
+    // RemoveMedia.
+    const auto his = [userId](uint16_t id) {
+        return id != 0 && id >= userId && int(id) < int(userId) + kChannels;
+    };
+    {
+        XAutoMutex lock(&m_csCandidates);
+        std::erase_if(m_candidates, his);
+    }
+    std::vector<uint16_t> shown;
+    {
+        XAutoMutex lock(&m_csWindows);
+        for (const Entry &e : m_windows) {
+            const CDlgVideo *window = e.window.data();
+            if (!window)
+                continue;
+            for (const uint16_t id : {window->GetSourceId(), window->GetStreamId()}) {
+                if (his(id) && std::find(shown.begin(), shown.end(), id) == shown.end())
+                    shown.push_back(id);
+            }
+        }
+    }
+    std::sort(shown.begin(), shown.end());
+    for (const uint16_t id : shown)
+        RemoveMedia(id);
 }
 
 std::vector<uint16_t> CVideoCycleCore::Candidates() const

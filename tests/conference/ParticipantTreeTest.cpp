@@ -167,10 +167,13 @@ TEST_F(ParticipantTreeTest, MovingAUserTakesHimToTheNewDepartmentOnly)
     EXPECT_EQ(TopIds(m_tree).back(), 8);
 }
 
-// The nodes of a participant as a walk of the whole tree finds them, depth first.
+// The nodes of a participant as a walk of the whole tree finds them, depth first, those of
+// participants who left (still in the tree until they are dropped) aside.
 void WalkIds(const Node &node, uint16_t id, std::vector<const Node *> &found)
 {
     for (const auto &child : node.children) {
+        if (child->removed)
+            continue;
         if (!child->isDepartment && child->user.userId == id)
             found.push_back(child.get());
         WalkIds(*child, id, found);
@@ -181,6 +184,8 @@ std::vector<const Node *> WalkedNodes(const CParticipantTree &tree, uint16_t id)
 {
     std::vector<const Node *> found;
     for (const auto &top : tree.TopNodes()) {
+        if (top->removed)
+            continue;
         if (!top->isDepartment && top->user.userId == id)
             found.push_back(top.get());
         WalkIds(*top, id, found);
@@ -237,6 +242,16 @@ TEST_F(ParticipantTreeTest, LookupsByIdFollowEveryChange)
              t.RemoveUserNodes(32);
              t.RemoveUser(777);
          }},
+        {"a crowd leaving: gone from the look-ups before its nodes are dropped",
+         [&](CParticipantTree &t) {
+             t.RemoveUserLater(8);
+             t.RemoveUserLater(16);
+             t.RemoveUserLater(777);
+         }},
+        {"one of them back before the drop", [&](CParticipantTree &t) {
+             t.AddUser(User(8, "Ann again", 4), dept(t, 4));
+         }},
+        {"the crowd's nodes dropped", [&](CParticipantTree &t) { t.DropRemovedNodes(); }},
         {"a speaker ahead of others", [&](CParticipantTree &t) {
              ParticipantItem presenter = User(48, "Flo");
              presenter.presenter = 2;
@@ -380,6 +395,51 @@ TEST_F(ParticipantTreeTest, RemovalClearsTheParticipantFromEveryListAndMap)
     EXPECT_TRUE(m_tree.PresentIds().empty());
     EXPECT_EQ(m_tree.ChannelBits(8), 0);
     EXPECT_FALSE(m_tree.HasScreenControl(8));
+}
+
+// A crowd's leavers removed later leave the tree in one drop: the others stay in their order,
+// under their departments and counted there; one who left and came back before the drop stays
+// once, with his new copy; a drop with nobody marked changes nothing.
+TEST_F(ParticipantTreeTest, LeaversDroppedTogetherLeaveTheOthersInTheirPlaces)
+{
+    AddCompany();
+    m_tree.SetSelfUser(8);
+    for (const uint16_t id : {8, 16, 24, 32, 40, 48})
+        m_tree.AddUser(User(id, QString::number(id), 3), Dept(3));
+    m_tree.AddUser(User(8, "8", 3), nullptr);
+    m_tree.AddUser(User(56, "56", 4), Dept(4));
+    m_tree.AddPresentId(16);
+    m_tree.SetChannelBits(32, 0x01);
+    const auto idsUnder = [](const Node *parent) {
+        std::vector<uint16_t> ids;
+        for (const auto &child : parent->children) {
+            if (!child->removed)
+                ids.push_back(child->user.userId);
+        }
+        return ids;
+    };
+
+    for (const uint16_t id : {16, 32, 48, 56, 8})
+        m_tree.RemoveUserLater(id);
+    m_tree.AddUser(User(48, "48 again", 3), Dept(3));
+    // Gone from every look-up and walk at once.
+    EXPECT_EQ(m_tree.FindUser(16), nullptr);
+    EXPECT_TRUE(m_tree.PresentIds().empty());
+    EXPECT_EQ(m_tree.ChannelBits(32), 0);
+    EXPECT_EQ(m_tree.UserCount(), 3);
+    EXPECT_EQ(m_tree.DepartmentText(Dept(4)), QStringLiteral("Support(0)"));
+    for (const Node *node : m_tree.VisibleNodes())
+        EXPECT_FALSE(node->removed);
+
+    m_tree.DropRemovedNodes();
+    EXPECT_EQ(idsUnder(Dept(3)), (std::vector<uint16_t>{24, 40, 48}));
+    EXPECT_TRUE(idsUnder(Dept(4)).empty());
+    EXPECT_EQ(TopIds(m_tree), std::vector<uint16_t>{0});
+    EXPECT_EQ(m_tree.DepartmentText(Dept(3)), QStringLiteral("East(3)"));
+    ASSERT_NE(m_tree.FindUser(48), nullptr);
+    EXPECT_EQ(m_tree.FindUser(48)->user.name, QStringLiteral("48 again"));
+    m_tree.DropRemovedNodes();
+    EXPECT_EQ(idsUnder(Dept(3)), (std::vector<uint16_t>{24, 40, 48}));
 }
 
 TEST_F(ParticipantTreeTest, IdZeroIsNeverStored)

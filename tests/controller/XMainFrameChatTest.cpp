@@ -27,6 +27,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <vector>
+
 namespace {
 
 class ChatRoomTest : public XMainFrameRoomTest
@@ -137,6 +139,55 @@ TEST_F(ChatRoomTest, ACrowdDrainedAtOnceJoinsTheTargetsInOrder)
         EXPECT_GT(m_chat->FindTarget(id), previous) << i;
         previous = m_chat->FindTarget(id);
     }
+}
+
+// A crowd's leavers drained at once leave the target list together: the others stay, once each
+// and in their order; the chosen target, one of the leavers, gives way to everybody; one who left
+// and came back in the same drain is listed once, last, under the name he came back with.
+TEST_F(ChatRoomTest, ACrowdLeavingInOneDrainLeavesTheRightTargets)
+{
+    const uint16_t first = 23000;
+    const int crowd = 12;
+    const auto id = [first](int i) { return uint16_t(first + 8 * i); };
+    JoinGuests(first, crowd);
+    Service().WaitIdle(0);
+    while (m_frame->PollCsCommands() > 0) {
+    }
+    CComboBoxXP *targets = m_chat->Targets();
+    ASSERT_GE(m_chat->FindTarget(id(5)), 2);
+    targets->setCurrentIndex(m_chat->FindTarget(id(5)));
+
+    // A run of neighbours, single rows between stayers, and the last row.
+    const std::vector<int> leavers = {0, 1, 2, 5, 9, 11};
+    for (const int i : leavers)
+        Service().Leave(kOpenConf, id(i));
+    Service().Leave(kOpenConf, id(7));
+    Loopback::Participant back;
+    back.userId = id(7);
+    back.name = QStringLiteral("Guest 8 again");
+    Service().Join(kOpenConf, back);
+    Service().WaitIdle(0);
+    while (m_frame->PollCsCommands() > 0) {
+    }
+
+    targets = m_chat->Targets();
+    EXPECT_EQ(targets->currentIndex(), 0);
+    const auto *model = dynamic_cast<const CIdListModel *>(targets->model());
+    ASSERT_NE(model, nullptr);
+    int previous = 1;   // everybody and the chair group come first
+    for (const int i : {3, 4, 6, 8, 10, 7}) {
+        const std::vector<int> rows = model->Rows(id(i));
+        ASSERT_EQ(rows.size(), 1u) << i;
+        EXPECT_GT(rows.front(), previous) << i;
+        EXPECT_EQ(targets->itemText(rows.front()),
+                  i == 7 ? QStringLiteral("Guest 8 again") : QStringLiteral("Guest %1").arg(i + 1))
+            << i;
+        previous = rows.front();
+    }
+    for (const int i : leavers)
+        EXPECT_TRUE(model->Rows(id(i)).empty()) << i;
+    EXPECT_EQ(m_chat->FindTarget(0), 0);
+    EXPECT_EQ(m_chat->FindTarget(1), 1);
 }
 
 // A scripted participant's line to everybody shows under his name, preceded by a time line,

@@ -65,6 +65,21 @@ TEST(IdListModelTest, FollowsEveryChangeOfTheList)
          {"Cy again", "chair group", "Dora", "Bob", "Cy", "plain"}},
         {"two rows removed together", [](QComboBox &, CIdListModel &m) { m.removeRows(1, 2); },
          {"Cy again", "Bob", "Cy", "plain"}},
+        {"a crowd appended again", [](QComboBox &, CIdListModel &m) {
+             m.Append({{"Ann", 8, true}, {"Dee", 32, true}, {"Eve", 40, true},
+                       {"Bob again", 16, true}, {"Fay", 48, true}});
+         }, {"Cy again", "Bob", "Cy", "plain", "Ann", "Dee", "Eve", "Bob again", "Fay"}},
+        {"leavers taken out together: the first row, single rows, every row of an id, the last",
+         [](QComboBox &, CIdListModel &m) {
+             const auto gone = [](int id) { return id == 24 || id == 32 || id == 48 || id == 56; };
+             EXPECT_EQ(m.RemoveIf(gone), 4);
+         }, {"Bob", "plain", "Ann", "Eve", "Bob again"}},
+        {"nobody leaves", [](QComboBox &, CIdListModel &m) {
+             EXPECT_EQ(m.RemoveIf([](int) { return false; }), 0);
+         }, {"Bob", "plain", "Ann", "Eve", "Bob again"}},
+        {"a run of neighbours leaves", [](QComboBox &, CIdListModel &m) {
+             EXPECT_EQ(m.RemoveIf([](int id) { return id == 8 || id == 40; }), 2);
+         }, {"Bob", "plain", "Bob again"}},
         {"emptied", [](QComboBox &b, CIdListModel &) { b.clear(); }, {}},
         {"filled again", [](QComboBox &, CIdListModel &m) {
              m.Append({{"Bob", 16, true}, {"everybody", 0, true}});

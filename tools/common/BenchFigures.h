@@ -3,7 +3,9 @@
 // The figures of a benchmark's rounds and the RESULT line that scripts/bench.sh turns into the
 // table of `make bench`:
 //   RESULT name unit ours_min ours_median ours_max ref_min ref_median ref_max ratio goal
-// (tab-separated; "-" for the reference and the ratio of a figure measured alone).
+// (tab-separated; "-" for the reference and the ratio of a figure measured alone), and the
+// ROUNDS line of a figure given round by round:
+//   ROUNDS name value value ...
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +44,16 @@ inline void PrintResult(const std::string &name, const std::string &unit, const 
     else
         std::printf("\t-\t-\t-\t-");
     std::printf("\t%s\n", goal.c_str());
+    std::fflush(stdout);
+}
+
+// One ROUNDS line: each round's value, in the order of the rounds, with two places.
+inline void PrintRounds(const std::string &name, const std::vector<double> &values)
+{
+    std::printf("ROUNDS\t%s", name.c_str());
+    for (double value : values)
+        std::printf("\t%.2f", value);
+    std::printf("\n");
     std::fflush(stdout);
 }
 

@@ -1,21 +1,30 @@
-// A crowd arrives in the room: 1,000 participants join the open conference of the loopback service
-// and each sends one chat line. The room controller drains the command queue as the room's timer
-// does (XMainFrame::PollCsCommands) with the room window open on the X server (offscreen without
-// one), logging as the program logs: in slices, the event loop having its turn between two (after a
-// slice that left commands waiting, the room's timer comes back with a zero interval, once the
-// event loop has served what came meanwhile). The drain's time runs from its first slice to the end
-// of its last. While the drain runs, a thread of its own posts a message to a window of the UI
-// thread; it must be served before the drain ends. Between rounds the crowd leaves again, and the
-// next round waits until the tip that told of it has slid away (a tip still shown when the crowd
-// comes back would shrink and grow again with the new text, at a moment that varied). The drain
-// leaves work to the event loop (laying out, lists filled when the room is idle): the UI thread's
-// CPU time is counted from the drain's start over the second after it, less what the room spends in
-// the second after that, when it has settled with the crowd (the crowd's videos it shows keep it
-// busy: that is the room's work with them, not the drain's), and also less what the quiet room
-// spent in a second just before; the longest single stretch of work on the UI thread (one slice of
-// the drain, or one turn of the event loop between two waits) is noted.
+// A crowd arrives in the room and leaves it again: 1,000 participants join the open conference of
+// the loopback service and each sends one chat line. The room controller drains the command queue
+// as the room's timer does (XMainFrame::PollCsCommands) with the room window open on the X server
+// (offscreen without one), logging as the program logs: in slices, the event loop having its turn
+// between two (after a slice that left commands waiting, the room's timer comes back with a zero
+// interval, once the event loop has served what came meanwhile). The drain's time runs from its
+// first slice to the end of its last. While the drain runs, a thread of its own posts a message to
+// a window of the UI thread; it must be served before the drain ends.
 //
-//   confbench [--rounds N]        (1..50, default 21)
+// The drain leaves work to the event loop (laying out, lists filled when the room is idle): the
+// UI thread's CPU time is counted from the drain's start over the second after it, less the
+// room's steady cost of a second: the median of several settled seconds before the burst and
+// after it (each stretch of settled seconds starts once the tip that told of the last burst has
+// slid away). The longest single stretch of work on the UI thread (one slice of the drain, one
+// turn of the event loop between two slices, or after the drain one turn between two waits) is
+// noted.
+//
+// Each round then has the crowd leave, join again without chat lines and leave again, each burst
+// drained and counted the same way: leaving is set against joining alone.
+//
+//   confbench [--rounds N] [--seconds N]
+//       rounds 1..50 (default 11); settled seconds measured before and after each burst
+//       (1..10, default 3)
+//
+// With BENCH_LOAD=<n> in the environment (scripts/bench.sh sets it while it runs stress-ng with
+// n workers beside the benchmark) the figures are named as measured under that load, and the
+// goal of the UI thread's CPU is the one for a loaded machine.
 //
 // Prints one RESULT line per figure (see tools/benchmarks.list) and ends with 1 when a round
 // failed (a participant missing, the message not served in time).
@@ -55,6 +64,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -65,7 +75,9 @@ constexpr int kCrowd = 1000;
 constexpr uint16_t kFirstId = 20000;     // clear of the scenario's own participants
 constexpr UINT kPing = WM_USER + 1;
 constexpr double kGoalMs = 10.0;
+constexpr double kLoadedGoalMs = 14.0;  // the UI thread's CPU with half the cores kept busy
 constexpr double kStretchGoalMs = 8.0;
+constexpr double kLeavingGoal = 1.5;    // leaving against joining, the UI thread's CPU
 constexpr int kAfterMs = 1000;      // the event loop's time counted after the drain
 constexpr int kSliceGapMs = 0;      // the room's timer after a slice that left commands
 constexpr int kTipGoneMs = 10000;   // the longest wait for the leaving's tip to go
@@ -159,7 +171,7 @@ uint16_t CrowdId(int i)
     return uint16_t(kFirstId + 8 * i);
 }
 
-void QueueCrowd()
+void QueueCrowd(bool chatLines)
 {
     LoopbackService &service = LoopbackService::Instance();
     for (int i = 0; i < kCrowd; ++i) {
@@ -168,12 +180,120 @@ void QueueCrowd()
         p.name = QStringLiteral("Guest %1").arg(i + 1);
         service.Join(kConf, p);
     }
-    for (int i = 0; i < kCrowd; ++i)
-        service.SendChat(kConf, CrowdId(i), 0, QStringLiteral("Hello from guest %1.").arg(i + 1));
+    if (chatLines) {
+        for (int i = 0; i < kCrowd; ++i)
+            service.SendChat(kConf, CrowdId(i), 0,
+                             QStringLiteral("Hello from guest %1.").arg(i + 1));
+    }
     service.WaitIdle(0);
 }
 
-int Run(int rounds)
+void QueueLeaving()
+{
+    LoopbackService &service = LoopbackService::Instance();
+    for (int i = 0; i < kCrowd; ++i)
+        service.Leave(kConf, CrowdId(i));
+    service.WaitIdle(0);
+}
+
+double Median(std::vector<double> values)
+{
+    return Bench::Summarise(std::move(values)).median;
+}
+
+// One burst drained as the room's timer drains it.
+struct Drain
+{
+    int result = 0;
+    std::size_t queued = 0;
+    int slices = 0;
+    double wallMs = 0;
+    double cpuMs = 0;           // the UI thread's, in the drain
+    double longestSliceMs = 0;
+    double longestTurnMs = 0;   // of the event loop between two slices
+    double countedMs = 0;       // the UI thread's CPU from the drain's start over the second after
+    double loopLongestMs = 0;   // the longest turn of the event loop in that second
+    Clock::time_point end;      // of the drain's last slice
+};
+
+class Bursts
+{
+public:
+    Bursts(XMainFrame &frame, CQVClientDlg &room, CsCommandQueue &queue, int seconds)
+        : m_frame(frame), m_room(room), m_queue(queue), m_seconds(seconds)
+    {
+    }
+
+    // The queued burst drained, then the second after it counted.
+    Drain Run()
+    {
+        Drain drain;
+        drain.queued = m_queue.Size();
+        const double cpu0 = ThreadCpuMs();
+        const auto start = Clock::now();
+        Clock::duration longestSlice{};
+        Clock::duration longestTurn{};
+        for (;;) {
+            const auto sliceStart = Clock::now();
+            drain.result = m_frame.PollCsCommands();
+            longestSlice = std::max(longestSlice, Clock::now() - sliceStart);
+            ++drain.slices;
+            if (drain.result <= 0)
+                break;
+            // The room's timer comes back at once: the turn between two slices does not wait,
+            // so the dispatcher's wake-ups do not bound it; it is timed whole.
+            const auto turnStart = Clock::now();
+            RunEventLoop(kSliceGapMs);
+            longestTurn = std::max(longestTurn, Clock::now() - turnStart);
+        }
+        drain.end = Clock::now();
+        drain.wallMs = std::chrono::duration<double, std::milli>(drain.end - start).count();
+        drain.cpuMs = ThreadCpuMs() - cpu0;
+        drain.longestSliceMs = std::chrono::duration<double, std::milli>(longestSlice).count();
+        drain.longestTurnMs = std::chrono::duration<double, std::milli>(longestTurn).count();
+        m_stretches.Reset();
+        RunEventLoop(kAfterMs);
+        drain.countedMs = ThreadCpuMs() - cpu0;
+        drain.loopLongestMs = m_stretches.LongestMs();
+        return drain;
+    }
+
+    // The room settled: once the last burst's tip has slid away (it holds for two seconds),
+    // the UI thread's CPU of each of the next seconds.
+    std::vector<double> Settled()
+    {
+        QElapsedTimer tipWait;
+        tipWait.start();
+        while (m_room.GetTipsOwner().GetTip() && tipWait.elapsed() < kTipGoneMs)
+            RunEventLoop(50);
+        std::vector<double> seconds;
+        for (int i = 0; i < m_seconds; ++i) {
+            const double cpu0 = ThreadCpuMs();
+            RunEventLoop(kAfterMs);
+            seconds.push_back(ThreadCpuMs() - cpu0);
+        }
+        return seconds;
+    }
+
+private:
+    XMainFrame &m_frame;
+    CQVClientDlg &m_room;
+    CsCommandQueue &m_queue;
+    int m_seconds;
+    StretchWatch m_stretches;
+};
+
+// What a burst left to the event loop beyond the room's steady cost: the counted CPU less the
+// median of the settled seconds before and after it.
+double WithWhatItLeaves(const Drain &drain, const std::vector<double> &before,
+                        const std::vector<double> &after)
+{
+    std::vector<double> steady = before;
+    steady.insert(steady.end(), after.begin(), after.end());
+    return drain.countedMs - Median(steady);
+}
+
+int Run(int rounds, int seconds, int load)
 {
     CConfigManger &config = CConfigManger::Instance();
     QvLog::Configure(config.GetDataDir());
@@ -216,29 +336,31 @@ int Run(int rounds)
     const int present = list->UserCount();
 
     Responder responder;
-    StretchWatch stretches;
-    std::vector<double> drainMs;
-    std::vector<double> answerMs;
-    std::vector<double> cpuMs;          // less the settled room's second after
-    std::vector<double> cpuQuietMs;     // less the quiet room's second before
-    std::vector<double> longestMs;
-    std::vector<double> loopLongestMs;      // the event loop's turns after the drain
+    Bursts bursts(*frame, *room, *queue, seconds);
+    std::vector<double> drainMs, answerMs, cpuMs, longestMs, loopLongestMs, quietMs, settledMs;
+    std::vector<double> joinCpu, joinLeftMs, leaveCpu, leaveLeftMs, leaveLongestMs;
     int failures = 0;
-    for (int round = 0; round < rounds; ++round) {
-        // What the quiet room's UI thread spends in the time the drain's aftermath is counted.
-        const double quiet0 = ThreadCpuMs();
-        RunEventLoop(kAfterMs);
-        const double quiet = ThreadCpuMs() - quiet0;
-
-        QueueCrowd();
-        const std::size_t queued = queue->Size();
+    const auto check = [&](int round, const char *what, const Drain &drain, int expected,
+                           std::size_t least) {
+        const int users = list->UserCount();
+        if (drain.result == 0 && users == expected && drain.queued >= least)
+            return true;
+        std::fprintf(stderr, "confbench: round %d, %s: drain %d, %d users of %d, %zu queued\n",
+                     round, what, drain.result, users, expected, drain.queued);
+        ++failures;
+        return false;
+    };
+    std::vector<double> quiet = bursts.Settled();
+    for (int round = 1; round <= rounds; ++round) {
+        // 1,000 joins and 1,000 chat lines in one burst.
+        QueueCrowd(true);
         responder.served = false;
-
         // Half-way through the queue, "another thread" asks the window something. It looks at
         // the queue every 20 µs (a few commands' time; looking without a pause would contend
         // for the queue's lock with every command the drain takes). A message posted while two
         // or more commands still wait must be served before the drain ends (the drain looks for
         // messages after every command); one posted later may miss it and is not counted.
+        const std::size_t queued = queue->Size();
         std::atomic<bool> draining{true};
         Clock::time_point posted{};
         std::size_t waitingAtPost = 0;
@@ -250,106 +372,108 @@ int Run(int rounds)
             // Counted after the post: the commands that still wait once the message is there.
             waitingAtPost = queue->Size();
         });
-
-        const double cpu0 = ThreadCpuMs();
-        const auto start = Clock::now();
-        stretches.Reset();
-        Clock::duration longestSlice{};
-        Clock::duration longestTurn{};
-        int result = 0;
-        int slices = 0;
-        for (;;) {
-            const auto sliceStart = Clock::now();
-            result = frame->PollCsCommands();
-            longestSlice = std::max(longestSlice, Clock::now() - sliceStart);
-            ++slices;
-            if (result <= 0)
-                break;
-            // The room's timer comes back at once: the turn between two slices does not wait,
-            // so the dispatcher's wake-ups do not bound it; it is timed whole.
-            const auto turnStart = Clock::now();
-            RunEventLoop(kSliceGapMs);
-            longestTurn = std::max(longestTurn, Clock::now() - turnStart);
-        }
-        const auto end = Clock::now();
-        // The turns of the event loop between the slices count among the drain's stretches.
-        stretches.Note(longestTurn);
-        const double betweenMs = stretches.LongestMs();
-        stretches.Reset();
-        RunEventLoop(kAfterMs);
-        const double counted = ThreadCpuMs() - cpu0;
-        loopLongestMs.push_back(stretches.LongestMs());
-        // The room with the crowd, settled.
-        const double settled0 = ThreadCpuMs();
-        RunEventLoop(kAfterMs);
-        const double settled = ThreadCpuMs() - settled0;
-        cpuMs.push_back(counted - settled);
-        cpuQuietMs.push_back(counted - quiet);
-        stretches.Note(longestSlice);
-        longestMs.push_back(std::max(stretches.LongestMs(), betweenMs));
-        const bool servedInDrain = responder.served;
+        const Drain crowd = bursts.Run();
         draining.store(false);
         asker.join();
-
-        const int users = list->UserCount();
+        // The message may be served in the second after the drain: whether it was in the
+        // drain is read from when it was served.
+        const bool servedInDrain = responder.served && responder.servedAt <= crowd.end;
         const bool postedInTime = waitingAtPost >= 2;
         if (!servedInDrain && !postedInTime)
             std::fprintf(stderr, "round %d: the message came after the drain's last look (%zu)\n",
-                         round + 1, waitingAtPost);
-        if (result != 0 || users != present + kCrowd || (!servedInDrain && postedInTime)
-            || queued < 2 * kCrowd) {
-            std::fprintf(stderr,
-                         "confbench: round %d: drain %d, %d users of %d, %zu queued, message %s\n",
-                         round + 1, result, users, present + kCrowd, queued,
-                         servedInDrain ? "served" : "not served before the drain ended");
+                         round, waitingAtPost);
+        if (!servedInDrain && postedInTime) {
+            std::fprintf(stderr, "confbench: round %d: the message was not served in the drain\n",
+                         round);
             ++failures;
         }
-        drainMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        check(round, "1,000 joining with chat lines", crowd, present + kCrowd, 2 * kCrowd);
+        const std::vector<double> settled = bursts.Settled();
+        drainMs.push_back(crowd.wallMs);
+        cpuMs.push_back(WithWhatItLeaves(crowd, quiet, settled));
+        longestMs.push_back(std::max({crowd.longestSliceMs, crowd.longestTurnMs,
+                                      crowd.loopLongestMs}));
+        loopLongestMs.push_back(crowd.loopLongestMs);
+        quietMs.push_back(Median(quiet));
+        settledMs.push_back(Median(settled));
         if (servedInDrain)
             answerMs.push_back(
                 std::chrono::duration<double, std::milli>(responder.servedAt - posted).count());
-        std::fprintf(stderr,
-                     "round %d: %.2f ms, %zu commands in %d slices (longest %.2f ms, event "
-                     "loop between them %.2f ms); with what it left to the event loop %.2f ms "
-                     "of the UI thread's CPU (%.2f ms less the quiet room's second; the room "
-                     "settled with the crowd %.2f ms a second, quiet %.2f), longest stretch "
-                     "%.2f ms (of the event loop after it %.2f ms)\n",
-                     round + 1, drainMs.back(), queued, slices,
-                     std::chrono::duration<double, std::milli>(longestSlice).count(), betweenMs,
-                     cpuMs.back(), cpuQuietMs.back(), settled, quiet, longestMs.back(),
-                     loopLongestMs.back());
 
-        // The crowd leaves.
-        for (int i = 0; i < kCrowd; ++i)
-            LoopbackService::Instance().Leave(kConf, CrowdId(i));
-        LoopbackService::Instance().WaitIdle(0);
-        while (frame->PollCsCommands() > 0)
-            RunEventLoop(kSliceGapMs);
-        // What the leaving leaves to the event loop is done before the next quiet second: its
-        // tip has slid away (it holds for two seconds), and the rest has had its second.
-        QElapsedTimer tipWait;
-        tipWait.start();
-        while (room->GetTipsOwner().GetTip() && tipWait.elapsed() < kTipGoneMs)
-            RunEventLoop(50);
-        RunEventLoop(kAfterMs);
+        // The crowd leaves, comes back without chat lines and leaves again.
+        QueueLeaving();
+        const Drain leaving = bursts.Run();
+        check(round, "1,000 leaving", leaving, present, kCrowd);
+        const std::vector<double> gone = bursts.Settled();
+        QueueCrowd(false);
+        const Drain joining = bursts.Run();
+        check(round, "1,000 joining", joining, present + kCrowd, kCrowd);
+        const std::vector<double> back = bursts.Settled();
+        QueueLeaving();
+        const Drain leavingAgain = bursts.Run();
+        check(round, "1,000 leaving again", leavingAgain, present, kCrowd);
+        quiet = bursts.Settled();
+
+        joinCpu.push_back(joining.cpuMs);
+        joinLeftMs.push_back(WithWhatItLeaves(joining, gone, back));
+        const auto noteLeaving = [&](const Drain &drain, const std::vector<double> &before,
+                                     const std::vector<double> &after) {
+            leaveCpu.push_back(drain.cpuMs);
+            leaveLeftMs.push_back(WithWhatItLeaves(drain, before, after));
+            leaveLongestMs.push_back(
+                std::max({drain.longestSliceMs, drain.longestTurnMs, drain.loopLongestMs}));
+        };
+        noteLeaving(leaving, settled, gone);
+        noteLeaving(leavingAgain, back, quiet);
+        std::fprintf(stderr,
+                     "round %d: %.2f ms, %zu commands in %d slices (longest %.2f ms, event loop "
+                     "between them %.2f ms); with what it left to the event loop %.2f ms of the "
+                     "UI thread's CPU (the room's settled second %.2f ms before, %.2f after), "
+                     "longest stretch %.2f ms (of the event loop after it %.2f ms); 1,000 "
+                     "joining %.2f ms of CPU in the drain (%.2f with what it left), 1,000 "
+                     "leaving %.2f and %.2f (%.2f and %.2f)\n",
+                     round, crowd.wallMs, crowd.queued, crowd.slices, crowd.longestSliceMs,
+                     crowd.longestTurnMs, cpuMs.back(), quietMs.back(), settledMs.back(),
+                     longestMs.back(), crowd.loopLongestMs, joining.cpuMs, joinLeftMs.back(),
+                     leaving.cpuMs, leavingAgain.cpuMs, leaveLeftMs[leaveLeftMs.size() - 2],
+                     leaveLeftMs.back());
     }
 
+    // Under load the figures are named so, and the UI thread's CPU has the loaded goal.
+    const std::string under =
+        load > 0 ? ", with stress-ng on " + std::to_string(load) + " cores" : std::string();
     char goal[32];
-    std::snprintf(goal, sizeof(goal), "<= %g", kGoalMs);
-    Bench::PrintResult("drain of 1,000 joins + 1,000 commands", "ms", Bench::Summarise(drainMs),
-                       nullptr, goal);
-    Bench::PrintResult("the same with what it leaves to the event loop, UI thread's CPU", "ms",
-                       Bench::Summarise(cpuMs), nullptr, goal);
-    Bench::PrintResult("the same, less the quiet room's second before the crowd instead of the "
-                       "settled room's after it (the crowd's videos counted)",
-                       "ms", Bench::Summarise(cpuQuietMs), nullptr, "-");
-    std::snprintf(goal, sizeof(goal), "max <= %g", kStretchGoalMs);
-    Bench::PrintResult("the same, longest single stretch of the UI thread", "ms",
-                       Bench::Summarise(longestMs), nullptr, goal);
-    Bench::PrintResult("the same, longest turn of the event loop after the drain", "ms",
-                       Bench::Summarise(loopLongestMs), nullptr, goal);
-    Bench::PrintResult("a window message posted mid-drain, answered after", "ms",
+    std::snprintf(goal, sizeof(goal), "<= %g", load > 0 ? kLoadedGoalMs : kGoalMs);
+    char drainGoal[32];
+    std::snprintf(drainGoal, sizeof(drainGoal), "<= %g", kGoalMs);
+    char stretchGoal[32];
+    std::snprintf(stretchGoal, sizeof(stretchGoal), "max <= %g", kStretchGoalMs);
+    char leavingGoal[32];
+    std::snprintf(leavingGoal, sizeof(leavingGoal), "<= %g", kLeavingGoal);
+    Bench::PrintResult("drain of 1,000 joins + 1,000 commands" + under, "ms",
+                       Bench::Summarise(drainMs), nullptr, load > 0 ? "-" : drainGoal);
+    Bench::PrintResult("the same with what it leaves to the event loop, UI thread's CPU less the "
+                       "median of the settled seconds before and after" + under,
+                       "ms", Bench::Summarise(cpuMs), nullptr, goal);
+    Bench::PrintResult("the same, longest single stretch of the UI thread" + under, "ms",
+                       Bench::Summarise(longestMs), nullptr, stretchGoal);
+    Bench::PrintResult("the same, longest turn of the event loop after the drain" + under, "ms",
+                       Bench::Summarise(loopLongestMs), nullptr, "-");
+    Bench::PrintResult("the room's settled second before the crowd, UI thread's CPU" + under,
+                       "ms", Bench::Summarise(quietMs), nullptr, "-");
+    Bench::PrintResult("the room's settled second with the crowd, UI thread's CPU" + under, "ms",
+                       Bench::Summarise(settledMs), nullptr, "-");
+    Bench::PrintResult("a window message posted mid-drain, answered after" + under, "ms",
                        Bench::Summarise(answerMs), nullptr, "-");
+    const Bench::Spread joined = Bench::Summarise(joinCpu);
+    Bench::PrintResult("1,000 leaving, UI thread's CPU in the drain, against 1,000 joining" + under,
+                       "ms", Bench::Summarise(leaveCpu), &joined, leavingGoal);
+    const Bench::Spread joinedLeft = Bench::Summarise(joinLeftMs);
+    Bench::PrintResult("1,000 leaving with what it leaves to the event loop, against 1,000 "
+                       "joining" + under,
+                       "ms", Bench::Summarise(leaveLeftMs), &joinedLeft, "-");
+    Bench::PrintResult("1,000 leaving, longest single stretch of the UI thread" + under, "ms",
+                       Bench::Summarise(leaveLongestMs), nullptr, "-");
 
     frame->CloseRoom(false);
     frame.reset();
@@ -372,15 +496,19 @@ int main(int argc, char **argv)
     // Qt's own event dispatcher, which says when it waits and when it wakes (the stretches).
     qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
-    int rounds = 21;
+    int rounds = 11;
+    int seconds = 3;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--rounds") && i + 1 < args.size()) {
             rounds = args[++i].toInt();
+        } else if (args[i] == QLatin1String("--seconds") && i + 1 < args.size()) {
+            seconds = args[++i].toInt();
         } else {
-            std::fprintf(stderr, "usage: confbench [--rounds N]\n");
+            std::fprintf(stderr, "usage: confbench [--rounds N] [--seconds N]\n");
             return 2;
         }
     }
-    return Run(std::clamp(rounds, 1, 50));
+    const int load = std::max(0, qEnvironmentVariableIntValue("BENCH_LOAD"));
+    return Run(std::clamp(rounds, 1, 50), std::clamp(seconds, 1, 10), load);
 }

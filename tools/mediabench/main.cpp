@@ -3,11 +3,15 @@
 // second (a helper process that this program starts again with --send). This process is a
 // client of the same conference: its media library stand-in receives the streams, decodes,
 // scales and converts them and hands them to the room's video windows (CDlgVideo in the layout
-// manager) filling a 1920x1080 window in a 4x4 grid (16 streams), a 2x2 grid (4) and one large
-// window (1). Each of these is measured in rounds, each followed by two references that this
-// program runs again as players of their own (--player plain|lean, ReferencePlayer.h): FFmpeg
-// and X alone showing the same stream at the same window sizes and places, converting with
-// libswscale (plain) or libyuv (lean). Measured:
+// manager). The room's video area is measured as the room gives it: maximised on the
+// 1920x1080 screen with its panels (the room's own layout rules, RoomLayout::ComputeNormal) in a
+// 4x4 grid (16 streams) and a 2x2 grid (4), and in full screen (the whole 1920x1080) in a 4x4
+// grid, a 2x2 grid and one large window (1). Each of these is measured in rounds, each followed
+// by two references that this program runs again as players of their own (--player
+// plain|lean, ReferencePlayer.h): FFmpeg and X alone showing the same stream at the same window
+// sizes and places, converting with libswscale (plain) or libyuv (lean). The lean player is the
+// reference the goals are set against: libswscale's one-call conversion is the slowest of the
+// ways measured, and a goal against it flatters. Measured:
 //   - the pictures each window showed per second (distinct pictures, painted or put on the
 //     screen past the backing store: CDlgVideo::PicturesShown); the round's figure is its
 //     slowest window;
@@ -16,9 +20,9 @@
 //     shown (by the windows, put by the player) times 30: a side that falls behind on a
 //     loaded machine is not credited with the pictures it did not show.
 //
-//   mediabench [--seconds N] [--rounds N] [--layout 4x4|2x2|large]...
+//   mediabench [--seconds N] [--rounds N] [--layout max4x4|max2x2|4x4|2x2|large]...
 //       N seconds per round (1..60, default 5), rounds 1..20 (default 3); the layouts named
-//       (each --layout adds one; one alone to look into it with a profiler), all three when
+//       (each --layout adds one; one alone to look into it with a profiler), all five when
 //       none is; 127.0.0.1 only
 
 #include "LoopbackLink.h"
@@ -37,6 +41,7 @@
 #include "interfaces/ModuleLoader.h"
 #include "media/VideoMessages.h"
 #include "media/XMediaManager.h"
+#include "room/RoomLayout.h"
 #include "video/DlgVideo.h"
 #include "video/LayoutGeometry.h"
 #include "video/XLayoutManager.h"
@@ -77,19 +82,41 @@ constexpr uint32_t kConf = 10001;
 constexpr double kFpsGoal = 29.5;
 constexpr QSize kScreen(1920, 1080);
 
-// The room's layouts measured: the split mode of the layout manager and the streams it shows.
-struct RoomLayout
+// The room's layouts measured: the split mode of the layout manager, the streams it shows and
+// whether the room is maximised with its panels (else in full screen, the video area the whole
+// screen).
+struct MeasuredLayout
 {
     const char *option;     // its name on the command line
     const char *name;
     std::uint8_t splitMode;
     int streams;
+    bool maximised;
 };
-constexpr RoomLayout kLayouts[] = {
-    {"4x4", "16 received 360p30 streams in a 4x4 grid", LayoutGeometry::Split16, 16},
-    {"2x2", "4 received 360p30 streams in a 2x2 grid", LayoutGeometry::Split4, 4},
-    {"large", "1 received 360p30 stream in the large window", LayoutGeometry::Split1, 1},
+constexpr MeasuredLayout kLayouts[] = {
+    {"max4x4", "16 received 360p30 streams in the maximised room's 4x4 grid",
+     LayoutGeometry::Split16, 16, true},
+    {"max2x2", "4 received 360p30 streams in the maximised room's 2x2 grid",
+     LayoutGeometry::Split4, 4, true},
+    {"4x4", "16 received 360p30 streams in a full-screen 4x4 grid", LayoutGeometry::Split16, 16,
+     false},
+    {"2x2", "4 received 360p30 streams in a full-screen 2x2 grid", LayoutGeometry::Split4, 4,
+     false},
+    {"large", "1 received 360p30 stream in the full-screen large window", LayoutGeometry::Split1,
+     1, false},
 };
+
+// The room's video area on the screen: in full screen all of it; maximised, what the room's
+// layout leaves between its control bar, participant panel and status bar.
+QRect VideoArea(const MeasuredLayout &layout)
+{
+    if (!layout.maximised)
+        return QRect(QPoint(), kScreen);
+    const LayoutRect screen{0, 0, kScreen.width(), kScreen.height()};
+    const LayoutRect area =
+        RoomLayout::ComputeNormal(screen, RoomLayout::NormalPanelSizes(), 0).videoArea;
+    return area.ToQRect();
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -294,7 +321,7 @@ struct OurRound
 // The room's video area on the whole screen in one layout, showing the first streams of `ids`:
 // after a warm-up, `seconds` measured.
 OurRound MeasureOurs(XMediaManager &media, const std::vector<uint16_t> &ids,
-                     const RoomLayout &layout, int seconds, qint64 xServer)
+                     const MeasuredLayout &layout, int seconds, qint64 xServer)
 {
     OurRound result;
     QWidget room;
@@ -302,7 +329,9 @@ OurRound MeasureOurs(XMediaManager &media, const std::vector<uint16_t> &ids,
     room.setGeometry(QRect(QPoint(), kScreen));
     XLayoutManager manager;
     manager.Create(&room);
-    manager.SetRect(1, 0, 0, kScreen.width(), kScreen.height());
+    const QRect area = VideoArea(layout);
+    manager.SetRect(1, area.left(), area.top(), area.left() + area.width(),
+                    area.top() + area.height());
     manager.SetWinMode(0, layout.splitMode, 2, 0);
     ST_SYNCWNDLAYOUT record{};
     const ST_SYNCWNDLAYOUT old{};
@@ -336,8 +365,21 @@ OurRound MeasureOurs(XMediaManager &media, const std::vector<uint16_t> &ids,
             channel->StopRender(ids[std::size_t(i)]);
         manager.Destroy();
     });
-    // Every decoder meets a key picture (one every two seconds), the windows have painted.
+    // Every decoder meets a key picture (one every two seconds), the windows have painted; on
+    // a busy machine the first layout also waits for the decoder library's loading, until
+    // every window has shown a picture (a minute at most) and a second more.
     RunEventLoop(2500);
+    QElapsedTimer warmUp;
+    warmUp.start();
+    const auto allShowing = [&windows] {
+        return std::all_of(windows.begin(), windows.end(),
+                           [](const CDlgVideo *window) { return window->PicturesShown() > 0; });
+    };
+    if (!allShowing()) {
+        while (!allShowing() && warmUp.elapsed() < 60000)
+            RunEventLoop(100);
+        RunEventLoop(1000);
+    }
     std::vector<std::int64_t> before;
     for (CDlgVideo *window : windows)
         before.push_back(window->PicturesShown());
@@ -437,9 +479,16 @@ int RunReceiver(int seconds, int rounds, const std::vector<std::size_t> &measure
         std::vector<double> fps, ours, plain, lean;
     };
     std::vector<Figures> figures(std::size(kLayouts));
+    // The first layout shown in the process runs behind for a while (the decoder library
+    // loads, the streams that came meanwhile are caught up with): one of its own, not counted.
+    if (!measured.empty()) {
+        const OurRound warmUp = MeasureOurs(media, ids, kLayouts[measured.front()], seconds, xServer);
+        std::fprintf(stderr, "warm-up, %s: slowest window %.2f fps, CPU per stream-second %.2f ms\n",
+                     kLayouts[measured.front()].name, warmUp.fps, warmUp.ms);
+    }
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t l : measured) {
-            const RoomLayout &layout = kLayouts[l];
+            const MeasuredLayout &layout = kLayouts[l];
             const OurRound ours = MeasureOurs(media, ids, layout, seconds, xServer);
             double plainX = 0;
             double leanX = 0;
@@ -471,7 +520,7 @@ int RunReceiver(int seconds, int rounds, const std::vector<std::size_t> &measure
     conference.Logout();
 
     for (std::size_t l : measured) {
-        const RoomLayout &layout = kLayouts[l];
+        const MeasuredLayout &layout = kLayouts[l];
         const Figures &f = figures[l];
         const std::string name = layout.name;
         const bool grid = layout.streams == kStreams;
@@ -482,11 +531,11 @@ int RunReceiver(int seconds, int rounds, const std::vector<std::size_t> &measure
         }
         const Bench::Spread plain = Bench::Summarise(f.plain);
         const Bench::Spread lean = Bench::Summarise(f.lean);
-        Bench::PrintResult(name + ", CPU per stream-second (X server counted) against a plain "
-                                  "FFmpeg player (libswscale)",
-                           "ms", Bench::Summarise(f.ours), &plain, grid ? "<= 0.8" : "<= 1.0");
-        Bench::PrintResult(name + ", the same against a lean player (libyuv)", "ms",
-                           Bench::Summarise(f.ours), &lean, grid ? "<= 1.15" : "-");
+        Bench::PrintResult(name + ", CPU per stream-second (X server counted) against a lean "
+                                  "FFmpeg player (libyuv)",
+                           "ms", Bench::Summarise(f.ours), &lean, "<= 1.0");
+        Bench::PrintResult(name + ", the same against a plain player (libswscale)", "ms",
+                           Bench::Summarise(f.ours), &plain, "-");
     }
     return 0;
 }
@@ -522,9 +571,10 @@ int main(int argc, char **argv)
             const std::string name = argv[++i];
             const auto known =
                 std::find_if(std::begin(kLayouts), std::end(kLayouts),
-                             [&name](const RoomLayout &l) { return name == l.option; });
+                             [&name](const MeasuredLayout &l) { return name == l.option; });
             if (known == std::end(kLayouts)) {
-                std::fprintf(stderr, "mediabench: no such layout: %s (4x4, 2x2 or large)\n",
+                std::fprintf(stderr,
+                             "mediabench: no such layout: %s (max4x4, max2x2, 4x4, 2x2 or large)\n",
                              name.c_str());
                 return 2;
             }
@@ -533,7 +583,8 @@ int main(int argc, char **argv)
                 measured.push_back(index);
         } else {
             std::fprintf(stderr,
-                         "usage: mediabench [--seconds N] [--rounds N] [--layout 4x4|2x2|large]\n");
+                         "usage: mediabench [--seconds N] [--rounds N] "
+                         "[--layout max4x4|max2x2|4x4|2x2|large]\n");
             return 2;
         }
     }

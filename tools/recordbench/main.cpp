@@ -6,12 +6,18 @@
 // both sides the X server's CPU time is counted with the recorder's (it reads the screen for
 // both), less what the X server spends meanwhile without a recording (measured in every round);
 // the CPU is taken over the same steady stretch of each recording, after its start-up, so that
-// neither side's set-up is part of the figure. Runs on an X display of 1920x1080
-// (tools/recordbench/run-xvfb.sh starts one), while a second copy of this program keeps a
-// moving picture on the screen.
+// neither side's set-up is part of the figure. Both sides run alike: each in a process of its
+// own, started the same way by this program (the recorder in a copy of it, --record), with the
+// same environment and scheduling, measured from outside; the two take turns at going first.
+// Runs on an X display of 1920x1080 (tools/recordbench/run-xvfb.sh starts one), while a second
+// copy of this program keeps a moving picture on the screen.
 //
 //   recordbench [--seconds N] [--rounds R]
 //   recordbench --animate          (the moving picture)
+//   recordbench --record FILE SECONDS MHZ CPUS
+//                                  (the recorder's side: records FILE for SECONDS as the
+//                                   client's recorder on that processor, then prints what it
+//                                   recorded: "recorded FRAMES PICTURES COMPLETE H264 AAC")
 //
 // Prints each round, then (tab-separated)
 //   RESULT name unit ours_min ours_median ours_max ref_min ref_median ref_max ratio goal
@@ -287,48 +293,89 @@ bool MeasureIdle(const Setup &setup, double &xIdle)
     return stretch.End(own, xIdle);
 }
 
-bool MeasureRecorder(const Setup &setup, double xIdle, Figures &figures)
+// The recorder's side (--record): records `mp4` for `seconds` with the conference's sound fed
+// in, then prints what it recorded on one line. 0 when it recorded.
+int RecordAlone(const QString &mp4, double seconds, std::uint32_t mhz, std::uint32_t cpus)
 {
     CRecordManager manager;
-    const QString mp4 = setup.dir + QStringLiteral("/own.mp4");
-    if (!manager.StartRecord(mp4, setup.mhz, setup.cpus)) {
+    if (!manager.StartRecord(mp4, mhz, cpus)) {
         std::fprintf(stderr, "the recorder does not start: %s\n", qPrintable(manager.ErrorText()));
-        return false;
+        return 1;
     }
-    bool measured = false;
     const auto started = std::chrono::steady_clock::now();
     {
         ToneFeeder tone(manager);
-        QThread::msleep(kWarmUpMs);
-        Stretch stretch(getpid(), setup.xServer);
-        stretch.Begin();
-        QThread::msleep(setup.seconds * 1000);
-        measured = stretch.End(figures.own, figures.x);
+        QThread::msleep(static_cast<unsigned long>(seconds * 1000));
     }
     const bool complete = manager.StopRecodrd();
-    const double seconds =
+    const double recorded =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const int frames = CountFrames(manager.H264Path());
-    if (frames != int(manager.VideoFrames())) {
-        std::fprintf(stderr, "the recorder's stream holds %d frames, it encoded %u\n", frames,
-                     manager.VideoFrames());
+    std::printf("recorded %u %u %.3f %d %s %s\n", manager.VideoFrames(), manager.VideoPictures(),
+                recorded, complete ? 1 : 0, qPrintable(manager.H264Path()),
+                qPrintable(manager.AacPath()));
+    std::fflush(stdout);
+    return complete ? 0 : 1;
+}
+
+// The length of each side's recording: the start-up, the measured stretch and a second more.
+QString RecordingLength(const Setup &setup)
+{
+    return QString::number(double(kWarmUpMs) / 1000 + setup.seconds + 1);
+}
+
+bool MeasureRecorder(const Setup &setup, double xIdle, Figures &figures)
+{
+    QProcess recorder;
+    recorder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    recorder.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--record"), setup.dir + QStringLiteral("/own.mp4"),
+                    RecordingLength(setup), QString::number(setup.mhz),
+                    QString::number(setup.cpus)});
+    if (!recorder.waitForStarted(10000)) {
+        std::fprintf(stderr, "the recorder's process does not start\n");
+        return false;
+    }
+    QThread::msleep(kWarmUpMs);
+    Stretch stretch(recorder.processId(), setup.xServer);
+    stretch.Begin();
+    QThread::msleep(setup.seconds * 1000);
+    const bool measured = stretch.End(figures.own, figures.x);
+    figures.x -= xIdle;
+    if (!recorder.waitForFinished(60000) || recorder.exitStatus() != QProcess::NormalExit
+        || recorder.exitCode() != 0) {
+        std::fprintf(stderr, "the recorder did not run through\n");
+        recorder.kill();
+        recorder.waitForFinished(5000);
+        return false;
+    }
+    const QList<QByteArray> words = recorder.readAllStandardOutput().trimmed().split(' ');
+    if (words.size() != 7 || words[0] != "recorded") {
+        std::fprintf(stderr, "the recorder's process did not say what it recorded\n");
+        return false;
+    }
+    const int encoded = words[1].toInt();
+    const double pictures = words[2].toDouble();
+    const double seconds = words[3].toDouble();
+    figures.video = QString::fromLocal8Bit(words[5]);
+    figures.audio = QString::fromLocal8Bit(words[6]);
+    const int frames = CountFrames(figures.video);
+    if (frames != encoded || seconds <= 0) {
+        std::fprintf(stderr, "the recorder's stream holds %d frames, it encoded %d\n", frames,
+                     encoded);
         return false;
     }
     // A frame whose picture came late repeats the picture before: the pictures taken count.
-    figures.fps = manager.VideoPictures() / seconds;
-    figures.video = manager.H264Path();
-    figures.audio = manager.AacPath();
-    figures.x -= xIdle;
+    figures.fps = pictures / seconds;
     std::printf("  recorder: %lld bytes of H.264 (%.2f frames/s, %.2f pictures/s), %lld bytes of "
-                "AAC%s\n",
-                QFileInfo(manager.H264Path()).size(), frames / seconds, figures.fps,
-                QFileInfo(manager.AacPath()).size(), complete ? "" : " (incomplete)");
-    return measured && complete;
+                "AAC\n",
+                QFileInfo(figures.video).size(), frames / seconds, figures.fps,
+                QFileInfo(figures.audio).size());
+    return measured;
 }
 
 bool MeasureFfmpeg(const Setup &setup, double xIdle, Figures &figures)
 {
-    const QString length = QString::number(double(kWarmUpMs) / 1000 + setup.seconds + 1);
+    const QString length = RecordingLength(setup);
     const QString display = qEnvironmentVariable("DISPLAY");
     QProcess ffmpeg;
     ffmpeg.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -402,6 +449,11 @@ int main(int argc, char **argv)
         picture.showFullScreen();
         return app.exec();
     }
+    if (argc == 6 && std::strcmp(argv[1], "--record") == 0) {
+        return RecordAlone(QString::fromLocal8Bit(argv[2]), std::atof(argv[3]),
+                           std::uint32_t(std::strtoul(argv[4], nullptr, 10)),
+                           std::uint32_t(std::strtoul(argv[5], nullptr, 10)));
+    }
     Setup setup;
     int rounds = 3;
     for (int i = 1; i + 1 < argc; ++i) {
@@ -437,8 +489,13 @@ int main(int argc, char **argv)
     for (int round = 1; round <= rounds && ok;) {
         double xIdle = 0;
         Figures own, ffmpeg;
-        ok = MeasureIdle(setup, xIdle) && MeasureRecorder(setup, xIdle, own)
-             && MeasureFfmpeg(setup, xIdle, ffmpeg)
+        // The two sides take turns at going first.
+        const bool recorderFirst = (round + recordedAgain) % 2 == 1;
+        ok = MeasureIdle(setup, xIdle)
+             && (recorderFirst ? MeasureRecorder(setup, xIdle, own)
+                                     && MeasureFfmpeg(setup, xIdle, ffmpeg)
+                               : MeasureFfmpeg(setup, xIdle, ffmpeg)
+                                     && MeasureRecorder(setup, xIdle, own))
              && SameRecording(own.video, own.audio, ffmpeg.video, ffmpeg.audio);
         if (!ok)
             break;

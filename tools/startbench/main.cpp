@@ -8,9 +8,10 @@
 // then killed. And the client started the same way into a room of four participants whose
 // layout shows four video windows (the loopback service's scenario FourVideoRoom.json beside
 // this program, which the client is given in QV_LOOPBACK_SCENARIO), until their four pictures
-// are drawn, and for the peak memory of that room two seconds later. The four starts take
-// turns, round after round, on the same display (an X server without a window manager: run
-// under xvfb-run).
+// are drawn, for its peak memory then and five seconds later, when the room has run with them
+// for a while. The four starts take turns, round after round, on the same display (an X server
+// without a window manager: run under xvfb-run). The start to the log-in window is also given
+// round by round, as the ratio to that round's empty window.
 //
 //   startbench [--rounds N] [--client FILE] [--empty FILE] [--against FILE]
 //
@@ -48,9 +49,10 @@ namespace {
 
 // The client's command line that logs in to the loopback service it carries and enters a room.
 constexpr const char *kRoomCommandLine = "ip=127.0.0.1&name=user&pwd=user123&confid=10001&type=0";
-// The room with four videos is measured once it has run with them for this long: the
-// start-up work it leaves to threads of their own (coders being loaded) has then come in.
-constexpr int kSettleMs = 2000;
+// The room with four videos is measured again once it has run with them for this long: the
+// start-up work it leaves to threads of their own (coders being loaded) has then come in, and
+// what its first seconds with the videos take.
+constexpr int kSettleMs = 5000;
 // The scenario of the room with four videos, beside this program.
 constexpr const char *kFourVideoScenario = "FourVideoRoom.json";
 // The room window's role (its title is the log-in window's too).
@@ -67,6 +69,7 @@ struct Sample
     QByteArray title;
     QByteArray role;
     QSize size;
+    double settledMib = 0;  // a room's peak memory a while after its pictures showed
 };
 
 // The pictures of participants of the loopback service (their moving test pictures) in
@@ -106,7 +109,7 @@ std::vector<int> ParticipantPictures(const QImage &pixels)
 
 // One start of `program` until a window that `wanted` accepts is drawn; false (with the reason
 // printed) when none was. With `picture`, then also until `pictures` different participants'
-// pictures have been drawn into that window, and its peak memory after `settleMs` more.
+// pictures have been drawn into that window, with its peak memory then and `settleMs` later.
 bool RunOnce(CXWindowWatcher &watcher, const QByteArray &program,
              const QList<QByteArray> &arguments, const QList<QByteArray> &environment,
              const CXWindowWatcher::Filter &wanted, Sample &sample, Sample *picture = nullptr,
@@ -148,17 +151,23 @@ bool RunOnce(CXWindowWatcher &watcher, const QByteArray &program,
                      program.constData(), pictures);
         return false;
     }
-    if (settleMs > 0
-        && !watcher.WatchUntil([&process] { return process.IsRunning(); },
-                               shown + settleMs * 1'000'000LL)) {
-        std::fprintf(stderr, "%s ended in the room\n", program.constData());
-        return false;
-    }
     process.Freeze();
     *picture = sample;
     picture->ms = double(shown - process.StartedNs()) / 1e6;
     picture->mib = process.PeakResidentMiB();
-    return picture->mib > 0;
+    if (picture->mib <= 0)
+        return false;
+    if (settleMs <= 0)
+        return true;
+    process.Thaw();
+    if (!watcher.WatchUntil([&process] { return process.IsRunning(); },
+                            shown + settleMs * 1'000'000LL)) {
+        std::fprintf(stderr, "%s ended in the room\n", program.constData());
+        return false;
+    }
+    process.Freeze();
+    picture->settledMib = process.PeakResidentMiB();
+    return picture->settledMib > 0;
 }
 
 // A start that failed is told with the end of the client's own log, which says what it did
@@ -307,7 +316,7 @@ int main(int argc, char *argv[])
     };
 
     std::vector<double> clientMs, clientMib, emptyMs, emptyMib, roomMs, roomMib, pictureMs,
-        pictureMib, fourMs, fourMib, clientCpu, emptyCpu, roomCpu;
+        pictureMib, fourMs, fourMib, fourSettledMib, clientCpu, emptyCpu, roomCpu, ratios;
     for (int round = 0; round <= rounds; ++round) {
         Sample ours, reference, room, picture, fourRoom, four;
         if (!RunOnce(watcher, clientFile, {}, environment, AnyWindow, ours)
@@ -336,11 +345,15 @@ int main(int argc, char *argv[])
         pictureMib.push_back(picture.mib);
         fourMs.push_back(four.ms);
         fourMib.push_back(four.mib);
+        fourSettledMib.push_back(four.settledMib);
+        ratios.push_back(reference.ms > 0 ? ours.ms / reference.ms : 0);
         clientCpu.push_back(ours.cpuMs);
         emptyCpu.push_back(reference.cpuMs);
         roomCpu.push_back(room.cpuMs);
     }
     PrintResult("start to log-in window drawn", "ms", clientMs, emptyMs, "<= 1.5");
+    Bench::PrintRounds("start to log-in window drawn, each round's ratio to its empty window",
+                       ratios);
     PrintResult("peak memory at log-in window", "MiB", clientMib, emptyMib, "<= 1.75");
     PrintResult("UI thread's CPU time to log-in window drawn", "ms", clientCpu, emptyCpu, "-");
     PrintResult("start by command line to room window drawn", "ms", roomMs, emptyMs, "<= 2.5");
@@ -352,6 +365,9 @@ int main(int argc, char *argv[])
     PrintResult("peak memory at first participant picture", "MiB", pictureMib, emptyMib, "-");
     PrintResult("start by command line to a room's four participant pictures", "ms", fourMs,
                 emptyMs, "-");
-    PrintResult("peak memory in the room with four videos", "MiB", fourMib, emptyMib, "<= 2.5");
+    PrintResult("peak memory in the room with four videos, as their pictures show", "MiB",
+                fourMib, emptyMib, "-");
+    PrintResult("peak memory in the room with four videos, 5 s after their pictures show", "MiB",
+                fourSettledMib, emptyMib, "<= 2.5");
     return 0;
 }
