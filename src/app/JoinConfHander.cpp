@@ -42,6 +42,8 @@ namespace {
 constexpr int kAccountTextMax = 63;
 // The conference server's answer when the password given is not the conference's.
 constexpr int kWrongConfPassword = 0x1008;
+constexpr unsigned kTextPromptCaption = 1;
+constexpr unsigned kTextNoSuchConference = 1765;
 
 // Makes the process-wide object of a module library; it lives until the process ends.
 template<typename T>
@@ -332,6 +334,10 @@ void CJoinConfHander::SetJoinParams(int cmdLogin, const ST_LOGIN_PARAM &param,
     m_bCmdLogin = cmdLogin;
     m_preDigested = CTextConvert::WideToGbk(preDigested);
     m_param = param;
+    // A new attempt: the last log-in's web lists stop (their threads end on their own) and
+    // nothing of an earlier attempt's web log-in is taken.
+    m_webLists.Stop();
+    m_webAhead.reset();
     if (cmdLogin) {
         m_bType2 = param.type == 2;
         m_nDsPort = g_AppInfo.nDsSvrPort;
@@ -393,6 +399,21 @@ int CJoinConfHander::ConnectDs(const QString &addressList, int port)
     return result;
 }
 
+void CJoinConfHander::WebLoginAhead()
+{
+    // The web manager's log-in state is not touched while list threads read it: a fetch of the
+    // last log-in that is still under way ends first.
+    if (!m_webLists.WaitThreadsEnded(CWebListRefresher::kEndWaitMs))
+        QV_LOG_WARN("a web list fetch of the last log-in is still under way");
+    WebLoginOutcome outcome;
+    if (!m_bType2) {
+        outcome.result = WebLogin(Narrow(m_param.UserName()), Narrow(m_param.Password()), 3);
+        if (outcome.result == 0 && g_pWebManager)
+            g_pWebManager->GetUserInfo(&outcome.user);
+    }
+    m_webAhead = outcome;
+}
+
 BOOL CJoinConfHander::ShowConfListDlg()
 {
     const QByteArray address = CTextConvert::ToMultiByte(m_strSvrDs);
@@ -402,18 +423,19 @@ BOOL CJoinConfHander::ShowConfListDlg()
         m_ds->Slot12(address.constData(), 0, 0, g_AppInfo.nDsSvrPort);
 
     m_loginWeb = 0;
-    // The web manager's log-in state is not touched while the list threads read it: a fetch
-    // of the last run that is still under way ends first.
-    m_webLists.Stop();
-    if (!m_webLists.WaitThreadsEnded(CWebListRefresher::kEndWaitMs))
-        QV_LOG_WARN("a web list fetch of the last log-in is still under way");
-    const int webResult = m_bType2 ? -1 : WebLogin(name, password, 3);
+    // The log-in form's worker logged in to the web server; the command line's log-in does it
+    // here (its program has just started: no list fetch of an earlier log-in is under way).
+    if (!m_webAhead) {
+        m_webLists.Stop();
+        WebLoginAhead();
+    }
+    const WebLoginOutcome web = m_webAhead.value_or(WebLoginOutcome{});
+    m_webAhead.reset();
+    const int webResult = web.result;
     QV_LOG_INFO("web log-in result %d", webResult);
     if (webResult == 0) {
-        if (g_pdlgMain && g_pWebManager) {
-            std::memset(&g_pdlgMain->m_webUserInfo, 0, sizeof(g_pdlgMain->m_webUserInfo));
-            g_pWebManager->GetUserInfo(&g_pdlgMain->m_webUserInfo);
-        }
+        if (g_pdlgMain)
+            g_pdlgMain->m_webUserInfo = web.user;
         const QString clientName = g_AppInfo.strClientName;
         if (!clientName.isEmpty() && clientName != QLatin1String(kDefaultClientName)) {
             const int joinMode = g_pdlgMain ? g_pdlgMain->m_webUserInfo.joinMode : 0;
@@ -515,6 +537,16 @@ void CJoinConfHander::ShowListDialog()
         return;
     if (m_list.Count() == 1 && m_param.type == 0)
         m_param.conferenceId = int32_t(m_list.Items().front().confId);
+    if (m_param.conferenceId != 0 && !FindConfById(uint32_t(m_param.conferenceId))) {
+        // A number the server does not know (typed on the command line, say): the user learns
+        // it and goes on from the window he would have had without one.
+        QV_LOG_INFO("conference %u is not in the list", uint32_t(m_param.conferenceId));
+        m_param.conferenceId = 0;
+        m_bCmdLogin = 0;
+        ShowMessage(kTextPromptCaption, GetLangString(kTextNoSuchConference));
+        if (m_bShutdown)
+            return;
+    }
     if (m_loginWeb && !m_bType2 && m_param.conferenceId == 0) {
         if (RunFrontWindow(WebMainDialog()) == IDCANCEL)
             ShowLoginDialog();
@@ -581,6 +613,47 @@ void CJoinConfHander::RefreshConfList()
                        Narrow(m_param.Password()), m_param.type)) {
         return;
     }
+    if (m_list.Changed() && !m_loginWeb && m_dlgConfList) {
+        m_dlgConfList->SetConfData(m_list.Items(), m_list.Count(), m_param.UserName());
+        m_dlgConfList->FillConfItems();
+    }
+}
+
+IWebPortalHost::DsListFetch CJoinConfHander::MakeDsListFetch()
+{
+    const QByteArray address = CTextConvert::ToMultiByte(m_strSvrDs);
+    const int port = m_nDsPort;
+    const uint32_t confId = uint32_t(m_param.conferenceId);
+    const QByteArray name = Narrow(m_param.UserName());
+    const QByteArray secret = PasswordArgument(Narrow(m_param.Password()));
+    const int type = m_param.type;
+    const auto make = m_makeDs;
+    // A data-server object of its own: the handler's may be in use on the UI thread meanwhile.
+    return [=](ConfListStore &list) {
+        ModuleObject<IDsManager> ds = make ? make() : ModuleObject<IDsManager>();
+        if (!ds)
+            return -1;
+        int count = 0;
+        uint32_t value = 0;
+        const ST_CONF_ITEM *items = nullptr;
+        const uint8_t *shortItems = nullptr;
+        const auto fetch = [&] {
+            return ds->GetConfList(address.constData(), port, confId, name.constData(),
+                                   secret.constData(), type, &count, &value, &items, &shortItems, 0);
+        };
+        int result = fetch();
+        if (result != 0)
+            result = fetch();
+        if (result == 0)
+            list.Replace(count, items, shortItems);
+        return result;
+    };
+}
+
+void CJoinConfHander::TakeDsConfList(const ConfListStore &list)
+{
+    m_list.Replace(list.Count(), list.Items().data(), nullptr);
+    QV_LOG_INFO("conference list: %d conferences", m_list.Count());
     if (m_list.Changed() && !m_loginWeb && m_dlgConfList) {
         m_dlgConfList->SetConfData(m_list.Items(), m_list.Count(), m_param.UserName());
         m_dlgConfList->FillConfItems();

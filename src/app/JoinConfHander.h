@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class CDlgCommon;
 class CDlgConfList;
@@ -75,13 +76,18 @@ public:
     // refused list leaves its reason in LastConnectError().
     int ConnectDs(const QString &addressList, int port) override;
     QString LastConnectError() const override { return m_strConnectError; }
+    void WebLoginAhead() override;
     BOOL ShowConfListDlg() override;
     BOOL FetchConfList(uint32_t confId, const QByteArray &address, const QByteArray &name,
                        const QByteArray &password, int type);
     int ConnectIm();
     void ShowListDialog();
     void RefreshConfList();
-    void RefreshDsConfList() override { RefreshConfList(); }
+    DsListFetch MakeDsListFetch() override;
+    void TakeDsConfList(const ConfListStore &list) override;
+    // Makes the data-server objects of the fetches that run beside the UI thread (tests give
+    // their own).
+    void SetDsFactory(std::function<ModuleObject<IDsManager>()> make) { m_makeDs = std::move(make); }
     void ReShowConfDlg();
     const ST_CONF_ITEM *FindConfById(uint32_t confId) override
     {
@@ -104,7 +110,11 @@ public:
     bool IsConfListDone() const { return m_webLists.IsConfListDone(); }
     bool IsAddrBookDone() const { return m_webLists.IsAddrBookDone(); }
     bool IsConfListThreadIdle() { return m_webLists.IsConfListIdle(); }
-    bool IsAddrBookThreadIdle() { return m_webLists.IsAddrBookIdle(); }
+    bool IsAddrBookThreadIdle() override { return m_webLists.IsAddrBookIdle(); }
+    std::vector<ST_WEB_CONTACT> WebAddressBook() const override
+    {
+        return m_webLists.AddressBook();
+    }
 
     // Entering a conference: the chosen record, or one given by id. -1 when nothing was
     // entered and the caller's list stays; 1 otherwise (room entered, or the user sent back to
@@ -218,6 +228,9 @@ private:
     static bool IsOpen(QWidget *dialog);
 
     ModuleObject<IDsManager> m_ds;
+    std::function<ModuleObject<IDsManager>()> m_makeDs = [] {
+        return CreateModuleObject<IDsManager>();
+    };
     ConfListStore m_list;
     ST_LOGIN_PARAM m_param;
     int m_bCmdLogin = 0;
@@ -243,6 +256,14 @@ private:
     uint32_t m_nLoginConfId = 0;
     QString m_strEnterName;
     JoinLogin m_enterLogin;     // the account of the entry under way
+    // The web log-in the log-in worker made for the attempt under way: written there before it
+    // reports, taken on the UI thread by ShowConfListDlg.
+    struct WebLoginOutcome
+    {
+        int result = -1;
+        ST_WEB_USER_INFO user{};
+    };
+    std::optional<WebLoginOutcome> m_webAhead;
 
     std::unique_ptr<CDlgLogin> m_dlgLogin;
     std::unique_ptr<CDlgConfList> m_dlgConfList;

@@ -1,6 +1,7 @@
 #include "app/QVClientApp.h"
 #include "foundation/AheadWork.h"
 #include "foundation/ConfigManger.h"
+#include "foundation/CrashHandler.h"
 #include "foundation/DesktopBus.h"
 
 #include <QApplication>
@@ -48,6 +49,9 @@ void LoadPlatformPluginAhead()
 
 int main(int argc, char *argv[])
 {
+    // Every thread gets its own alternate signal stack, those made before the crash handler is
+    // installed too (the start-up pool below): a stack overflow on any of them is reported.
+    CrashHandler::GuardThreads();
     // The program's own display scale is the only scaling.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     if (!PlatformAsked(argc, argv))

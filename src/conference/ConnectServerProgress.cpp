@@ -49,6 +49,7 @@ unsigned ConnectServerProgress::ThreadMain()
     m_nFinished = 0;
     bool success = false;
     HWND room = nullptr;
+    ConfLoginRecord record;
     {
         std::unique_lock lock(m_mutex);
         room = m_hRoom;
@@ -59,11 +60,15 @@ unsigned ConnectServerProgress::ThreadMain()
                 break;
             ++m_nAttempts;
             lock.unlock();
-            const int result = attempt ? attempt() : -1;
+            ConfLoginRecord attempted;
+            if (attempt)
+                attempted = attempt();
+            const int result = attempted.result;
             lock.lock();
             if (m_bStop)
                 break;
             if (result == 0) {
+                record = std::move(attempted);
                 success = true;
                 break;
             }
@@ -72,7 +77,7 @@ unsigned ConnectServerProgress::ThreadMain()
     }
     if (success) {
         QV_LOG_INFO("重连线程重连成功");
-        ::PostMessage(room, WM_CONNECT_STATE, 2, 0);
+        ::PostMessage(room, WM_CONNECT_STATE, 2, 0, MakeMessageData(std::move(record)));
     } else {
         QV_LOG_INFO("退出重连线程");
     }

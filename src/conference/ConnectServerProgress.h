@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conference/ConfLoginRecord.h"
 #include "foundation/XThread.h"
 
 #include "platform/WinTypes.h"
@@ -11,13 +12,14 @@
 
 // The reconnect worker: every interval it logs in to the conference again, on its own thread,
 // so that the windows keep answering while a connection attempt waits on the network. After a
-// successful log-in it posts WM_USER+263 with 2 to the room window. A stop request ends it
-// between two attempts; an attempt under way is allowed to finish, and its result is dropped.
+// successful log-in it posts WM_USER+263 with 2 to its target, carrying the log-in's record
+// (ConfLoginRecord), which the UI thread takes over. A stop request ends it between two
+// attempts; an attempt under way is allowed to finish, and its result is dropped.
 class ConnectServerProgress : public XThread
 {
 public:
-    // One log-in attempt (the controller's re-log-in); 0 on success.
-    using Attempt = std::function<int()>;
+    // One log-in attempt (the controller's re-log-in fetch); its result 0 on success.
+    using Attempt = std::function<ConfLoginRecord()>;
     static constexpr UINT WM_CONNECT_STATE = WM_USER + 263;
     static constexpr int kRetryIntervalMs = 2000;
 
@@ -26,7 +28,7 @@ public:
 
     // Starts a new run (a finished earlier run is released first). False when the thread
     // cannot be created.
-    bool Begin(HWND room, Attempt attempt, int intervalMs = kRetryIntervalMs);
+    bool Begin(HWND target, Attempt attempt, int intervalMs = kRetryIntervalMs);
     // Ends the run: no further attempt, no success message. Never waits.
     void RequestStop();
     bool IsStopRequested() const;

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "conference/ConfLoginRecord.h"
 #include "platform/WinTypes.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 
 // What the conference manager and the reconnect dialog need of the room controller besides
 // its conference and participant callbacks (ICsHandler, IUserHandler). The controller
-// implements it; every call is made on the UI thread.
+// implements it; every call is made on the UI thread (a re-log-in fetch runs where it is
+// handed).
 class IConfManagerOwner
 {
 public:
@@ -30,9 +33,13 @@ public:
     // IDOK or IDCANCEL.
     virtual int ShowConfMessage(const QString &caption, const QString &text, unsigned countdown,
                                 unsigned kind) = 0;
-    // One full conference log-in with the stored parameters and the continue flag set;
-    // 0 when logged in again.
-    virtual int ReLoginCS() = 0;
+    // The reconnect's log-in, in two halves. The fetch is made on the UI thread when a
+    // reconnect starts and runs on the reconnect's worker: it logs in to the conference-server
+    // library with the stored parameters and the continue flag set, and writes nothing but the
+    // record it returns. The UI thread then takes that record over; 0 when logged in again.
+    using ReLoginFetch = std::function<ConfLoginRecord()>;
+    virtual ReLoginFetch MakeReLoginFetch() = 0;
+    virtual int ApplyReLogin(ConfLoginRecord record) = 0;
     // Set by the room window before it shows the reconnect dialog, cleared by the resume or
     // by leaving the room.
     virtual bool IsConnectionLost() const = 0;

@@ -117,15 +117,12 @@ void XConfManager::SetVideoRotations(std::unique_ptr<IVideoRotation> plain,
 
 // ---- Log-in ----------------------------------------------------------------------------------
 
-int XConfManager::ConnectCS(const QByteArray &server, QString &message, uint16_t port)
+void XConfManager::FetchConnection(const QByteArray &server, uint16_t port,
+                                   ConfLoginRecord &record) const
 {
-    message.clear();
-    if (!m_pCsManager) {
-        message = GetLangString(kTextConnectFailed1);
-        return -1;
-    }
+    if (!m_pCsManager)
+        return;
     m_pCsManager->SetTextEncoding(uint8_t(CTextConvert::TextModeValue()));
-
     char serverVersion[ICsManager::kConnectTextSize] = {};
     char updateUrl[ICsManager::kConnectTextSize] = {};
     char updateDigest[ICsManager::kConnectTextSize] = {};
@@ -134,63 +131,118 @@ int XConfManager::ConnectCS(const QByteArray &server, QString &message, uint16_t
     const int result = m_pCsManager->Connect(ClientId(), server.constData(), port,
                                              version.constData(), serverVersion, updateUrl,
                                              updateDigest, &servers);
-    m_serverVersion = BoundedText(serverVersion, sizeof(serverVersion));
-    m_updateUrl = BoundedText(updateUrl, sizeof(updateUrl));
-    m_updateDigest = BoundedText(updateDigest, sizeof(updateDigest));
-    m_updateServers.clear();
+    record.connectAsked = true;
+    record.serverVersion = BoundedText(serverVersion, sizeof(serverVersion));
+    record.updateUrl = BoundedText(updateUrl, sizeof(updateUrl));
+    record.updateDigest = BoundedText(updateDigest, sizeof(updateDigest));
     if (result > 0) {
-        m_nServerCount = result;
+        record.serverCount = result;
         if (servers)
-            m_updateServers.assign(servers, servers + result);
+            record.updateServers.assign(servers, servers + result);
     }
+    record.otherVersion = result >= 0 && record.serverVersion != version;
+    record.connectResult = result < 0 ? result : record.otherVersion ? -4 : 0;
+}
 
-    if (result < 0) {
+void XConfManager::TakeConnection(const ConfLoginRecord &record)
+{
+    if (!record.connectAsked)
+        return;
+    m_serverVersion = record.serverVersion;
+    m_updateUrl = record.updateUrl;
+    m_updateDigest = record.updateDigest;
+    m_updateServers = record.updateServers;
+    if (record.serverCount > 0)
+        m_nServerCount = record.serverCount;
+}
+
+int XConfManager::ConnectCS(const QByteArray &server, QString &message, uint16_t port)
+{
+    message.clear();
+    if (!m_pCsManager) {
+        message = GetLangString(kTextConnectFailed1);
+        return -1;
+    }
+    ConfLoginRecord record;
+    FetchConnection(server, port, record);
+    TakeConnection(record);
+    const int result = record.connectResult;
+    if (record.otherVersion) {
+        message = GetLangString(kTextOtherVersion);
+        QV_LOG_WARN("%s", message.toUtf8().constData());
+    } else if (result < 0) {
         const int textId = result == -1   ? kTextConnectFailed1
                            : result == -2 ? kTextConnectFailed2
                                           : kTextConnectFailed;
         message = GetLangString(textId);
         QV_LOG_WARN("%s", message.toUtf8().constData());
-        return result;
     }
-    if (m_serverVersion != version) {
-        message = GetLangString(kTextOtherVersion);
-        QV_LOG_WARN("%s", message.toUtf8().constData());
-        return -4;
-    }
-    return 0;
+    return result;
 }
 
 int XConfManager::LoginConf(const QByteArray &server, uint16_t port, uint32_t confId,
                             const QByteArray &userName, const QByteArray &password,
                             uint16_t *detail, uint8_t role, uint8_t continueFlag)
 {
-    QString message;
-    int result = ConnectCS(server, message, port);
-    if (result < 0 && continueFlag == 0)
-        return result;
+    ConfLoginRecord record = FetchConfLogin(server, port, confId, userName, password, role,
+                                            continueFlag, PreDigestedPassword());
+    if (detail && record.result == kLoginRefusedForNow)
+        *detail = record.detail;
+    return ApplyConfLogin(std::move(record));
+}
+
+ConfLoginRecord XConfManager::FetchConfLogin(const QByteArray &server, uint16_t port,
+                                             uint32_t confId, const QByteArray &userName,
+                                             const QByteArray &password, uint8_t role,
+                                             uint8_t continueFlag,
+                                             const QByteArray &preDigested) const
+{
+    ConfLoginRecord record;
+    if (!m_pCsManager)
+        return record;
+    FetchConnection(server, port, record);
+    if (record.otherVersion)
+        QV_LOG_WARN("the conference server runs version %s", record.serverVersion.constData());
+    else if (record.connectResult < 0)
+        QV_LOG_WARN("the conference server cannot be reached: %d", record.connectResult);
+    if (record.connectResult < 0 && continueFlag == 0) {
+        record.result = record.connectResult;
+        return record;
+    }
+
+    const QByteArray digest = preDigested.isEmpty() ? MD5HexString(password) : preDigested;
+    // A new log-in replaces the library's session: the old queue is not drained any more.
+    record.sessionReplaced = true;
+    record.result = m_pCsManager->Login(server.constData(), port, confId, userName.constData(),
+                                        digest.constData(), role);
+    if (record.result == kLoginRefusedForNow) {
+        record.detail = m_pCsManager->Slot20();
+        return record;
+    }
+    if (record.result != 0)
+        return record;
+    record.userManager = m_pCsManager->GetUserManager();
+    record.confInfo = m_pCsManager->GetConfInfo();
+    m_pCsManager->GetConfRecord(&record.loginInfo);
+    return record;
+}
+
+QByteArray XConfManager::PreDigestedPassword() const
+{
+    return m_pOwner ? m_pOwner->GetPreDigestedPassword() : QByteArray();
+}
+
+int XConfManager::ApplyConfLogin(ConfLoginRecord record)
+{
+    TakeConnection(record);
+    if (record.sessionReplaced)
+        m_pQueue = nullptr;
     if (!m_pCsManager)
         return -1;
+    if (record.result != 0)
+        return record.result;
 
-    QByteArray digest = MD5HexString(password);
-    if (m_pOwner) {
-        const QByteArray preDigested = m_pOwner->GetPreDigestedPassword();
-        if (!preDigested.isEmpty())
-            digest = preDigested;
-    }
-
-    // A new log-in replaces the library's session: the old queue is not drained any more.
-    m_pQueue = nullptr;
-    result = m_pCsManager->Login(server.constData(), port, confId, userName.constData(),
-                                 digest.constData(), role);
-    if (result == kLoginRefusedForNow) {
-        if (detail)
-            *detail = m_pCsManager->Slot20();
-        return result;
-    }
-    if (result != 0)
-        return result;
-
-    m_pUserManager = m_pCsManager->GetUserManager();
+    m_pUserManager = record.userManager;
 
     const bool automatic = m_pOwner && m_pOwner->GetAutoCycleSwitch() != 0;
     IVideoRotation *rotation = automatic ? m_pAutoCycle.get() : m_pVideoCycle.get();
@@ -200,7 +252,7 @@ int XConfManager::LoginConf(const QByteArray &server, uint16_t port, uint32_t co
             rotation->AddUser(user.userId);
     }
 
-    m_pConfInfo = m_pCsManager->GetConfInfo();
+    m_pConfInfo = record.confInfo;
     if (m_pConfInfo) {
         CopyConfParams();
         const QString ini = CConfigManger::Instance().GetClientIniPath();
@@ -214,7 +266,7 @@ int XConfManager::LoginConf(const QByteArray &server, uint16_t port, uint32_t co
                     m_pConfInfo->maxWbPages);
     }
 
-    m_pCsManager->GetConfRecord(m_pLoginInfo.get());
+    *m_pLoginInfo = record.loginInfo;
     g_ConfParams.docToolsFlag = m_pLoginInfo->docToolsFlag;
     g_ConfParams.infoFlag4 = HasInfoFlag4();
     *m_pRoomData = m_pLoginInfo->roomData;

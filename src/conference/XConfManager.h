@@ -1,5 +1,6 @@
 #pragma once
 
+#include "conference/ConfLoginRecord.h"
 #include "conference/UpgradeInfo.h"
 #include "video/IVideoRotation.h"
 
@@ -69,6 +70,17 @@ public:
     int LoginConf(const QByteArray &server, uint16_t port, uint32_t confId,
                   const QByteArray &userName, const QByteArray &password, uint16_t *detail,
                   uint8_t role, uint8_t continueFlag);
+    // The two halves of LoginConf. The library's part runs on any thread (the reconnect's
+    // worker): it calls the library and writes nothing but the record it returns; a
+    // pre-digested password (the owner's, read on the UI thread) replaces the password's digest.
+    // The rest takes the record over on the UI thread; its result is LoginConf's.
+    ConfLoginRecord FetchConfLogin(const QByteArray &server, uint16_t port, uint32_t confId,
+                                   const QByteArray &userName, const QByteArray &password,
+                                   uint8_t role, uint8_t continueFlag,
+                                   const QByteArray &preDigested = {}) const;
+    // The owner's pre-digested password, for a fetch made elsewhere (UI thread).
+    QByteArray PreDigestedPassword() const;
+    int ApplyConfLogin(ConfLoginRecord record);
     void Logout();
 
     // What the server answered to the last connection step.
@@ -196,6 +208,9 @@ public:
 
 private:
     void Init();
+    // The connection step's library call, for any thread.
+    void FetchConnection(const QByteArray &server, uint16_t port, ConfLoginRecord &record) const;
+    void TakeConnection(const ConfLoginRecord &record);
     void DispatchCommand(const CsCommandEntry &entry);
     void WriteFirstParticipantDefaults();
     void CopyConfParams();

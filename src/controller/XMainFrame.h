@@ -500,7 +500,10 @@ public:
     QByteArray GetPreDigestedPassword() const override { return m_preDigested; }
     int ShowConfMessage(const QString &caption, const QString &text, unsigned countdown,
                         unsigned kind) override;
-    int ReLoginCS() override;
+    ReLoginFetch MakeReLoginFetch() override;
+    int ApplyReLogin(ConfLoginRecord record) override;
+    // The reconnect's log-in in one go, on the UI thread.
+    int ReLoginCS();
     bool IsConnectionLost() const override { return m_bConnectionLost.load() != 0; }
     void SetConnectionLost(bool lost) override { m_bConnectionLost = lost ? 1 : 0; }
 

@@ -77,10 +77,32 @@ QByteArray XMainFrame::LoginPasswordField(const QString &password)
     return NarrowField::FromWide(password, kPasswordField);
 }
 
+IConfManagerOwner::ReLoginFetch XMainFrame::MakeReLoginFetch()
+{
+    // Everything the fetch needs is copied now: the worker reads nothing of the controller.
+    const XConfManager *conf = m_pConfManager.get();
+    const QByteArray name = LoginNameField(GetLoginUserName());
+    const QByteArray password = LoginPasswordField(RecordText::Wide(m_szPassword));
+    const QByteArray server = RecordText::Narrow(m_serverAddr.csAddress);
+    const uint16_t port = m_serverAddr.csPort;
+    const uint32_t confId = m_nConfId;
+    const uint8_t role = m_nRole;
+    const QByteArray preDigested = conf ? conf->PreDigestedPassword() : QByteArray();
+    return [conf, name, password, server, port, confId, role, preDigested] {
+        return conf ? conf->FetchConfLogin(server, port, confId, name, password, role, 1,
+                                           preDigested)
+                    : ConfLoginRecord{};
+    };
+}
+
+int XMainFrame::ApplyReLogin(ConfLoginRecord record)
+{
+    return m_pConfManager ? m_pConfManager->ApplyConfLogin(std::move(record)) : -1;
+}
+
 int XMainFrame::ReLoginCS()
 {
-    uint16_t scratch = 0;
-    return LoginCS(m_nConfId, &scratch, 1);
+    return ApplyReLogin(MakeReLoginFetch()());
 }
 
 int XMainFrame::PollCsCommands()

@@ -85,7 +85,7 @@ CDlgDocPageTab::CDlgDocPageTab(IDocWindowHost *host, int poolSize, QWidget *pare
     m_pTitle = new QLabel(GetLangString(1522), this);
     m_pTitle->setStyleSheet(QStringLiteral("color:#666666"));
     m_pTitle->setGeometry(15, 3, 150, 26);
-    for (int i = 0; i < std::max(poolSize, 1); ++i) {
+    for (int i = 0; i < std::clamp(poolSize, 1, kMaxPool); ++i) {
         auto *tab = new CDocPageBtn(this, 0);
         tab->SetTextColors(0x666666, 0xED8533, 0xED8533, 0x8C8C8C);
         tab->LoadImages(280, 284, 282);

@@ -39,6 +39,11 @@ public:
     // Whether a view becomes the active one by the room's layout mode of the document area.
     static bool Activates(uint8_t layoutMode, uint32_t viewId);
 
+    // The most tabs a strip makes, whatever the conference allows: the pool's size comes from
+    // the server, and every tab is a widget made up front.
+    static constexpr int kMaxPool = 64;
+
+    // poolSize is clamped to 1 .. kMaxPool.
     CDlgDocPageTab(IDocWindowHost *host, int poolSize, QWidget *parent);
     ~CDlgDocPageTab() override;
 

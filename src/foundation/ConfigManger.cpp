@@ -93,6 +93,16 @@ CConfigManger::CConfigManger()
     CTextConvert::SetTextModeValue(CTextConvert::ModeUtf8);
     GetExeDir();
 
+    m_strLanguageLibPath = m_strExeDir + QStringLiteral("Language.rcc");
+    m_strSkinLibPath = m_strExeDir + QStringLiteral("Skins.rcc");
+    // Without a data folder the settings keep their defaults: the program only shows its
+    // message and ends, and nothing is read from or made in the current folder meanwhile.
+    if (m_strDataDir.isEmpty()) {
+        LoadAppSettings();
+        m_nWindowsVersion = 0;
+        return;
+    }
+
     const QString configIni = m_strDataDir + QStringLiteral("Config.ini");
     m_nConfigType = Profile::GetPrivateProfileInt(QStringLiteral("Client"), QStringLiteral("Type"),
                                                   0, configIni);
@@ -104,8 +114,6 @@ CConfigManger::CConfigManger()
 
     m_strConfigVideoIniPath = m_strDataDir + QStringLiteral("ConfigVideo.ini");
     m_strSkinIniPath = m_strDataDir + QStringLiteral("Skin.ini");
-    m_strLanguageLibPath = m_strExeDir + QStringLiteral("Language.rcc");
-    m_strSkinLibPath = m_strExeDir + QStringLiteral("Skins.rcc");
 
     LoadAppSettings();
     m_nWindowsVersion = 0;
@@ -326,14 +334,14 @@ void CConfigManger::LoadAppSettings()
         record = m_strDataDir + QStringLiteral("RecrodFile");
     if (record.size() < 4)
         record = Paths::WithTrailingSlash(record) + QStringLiteral("RecrodFile");
-    if (!DirectoryExists(record))
+    if (!m_strDataDir.isEmpty() && !DirectoryExists(record))
         CreateDirectoryTree(record);
     s.strRecordPath = record;
 
     QString photo = ReadText(appinfo, QStringLiteral("photopath"), client, 261);
     if (!IsAbsolute(photo))
         photo = m_strDataDir + QStringLiteral("PhotoFile");
-    if (!DirectoryExists(photo))
+    if (!m_strDataDir.isEmpty() && !DirectoryExists(photo))
         CreateDirectoryTree(photo);
     s.strPhotoPath = photo;
 

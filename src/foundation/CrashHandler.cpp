@@ -1,7 +1,5 @@
 #include "foundation/CrashHandler.h"
 
-#include "foundation/Log.h"
-
 #include <QFile>
 
 #include <dlfcn.h>
@@ -17,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <new>
 
 namespace {
@@ -27,6 +26,8 @@ constexpr int kMaxFrames = 128;
 
 // Everything the handler touches is prepared at installation: no allocation in the handler.
 char g_dumpPath[4096];
+char g_logPath[4096];
+long g_utcOffset = 0;   // seconds east of UTC when the log file was named
 struct sigaction g_previous[kSignals.size()];
 bool g_installed = false;
 volatile sig_atomic_t g_handling = 0;
@@ -215,6 +216,68 @@ void WriteDump(int sig, siginfo_t *info, void *context)
     ::close(fd);
 }
 
+// The civil date of a day count since 1970-01-01 (proleptic Gregorian), without the C library.
+void CivilFromDays(long long days, long long &year, unsigned &month, unsigned &day)
+{
+    days += 719468;
+    const long long era = (days >= 0 ? days : days - 146096) / 146097;
+    const unsigned dayOfEra = unsigned(days - era * 146097);
+    const unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const unsigned mp = (5 * dayOfYear + 2) / 153;
+    day = dayOfYear - (153 * mp + 2) / 5 + 1;
+    month = mp < 10 ? mp + 3 : mp - 9;
+    year = (long long)yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+void WriteTwoDigits(SafeWriter &out, unsigned value)
+{
+    const char text[3] = {char('0' + value / 10 % 10), char('0' + value % 10), 0};
+    out.Text(text);
+}
+
+// The fatal line in the log's own form ("date [FATAL] [file:line] <text>"), appended with
+// write(2): the logger takes locks the crashed thread may hold, and allocates.
+void WriteFatalLogLine(int sig)
+{
+    if (g_logPath[0] == 0)
+        return;
+    const int fd = ::open(g_logPath, O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const long long local = (long long)now.tv_sec + g_utcOffset;
+    long long days = local / 86400;
+    long long seconds = local % 86400;
+    if (seconds < 0) {
+        seconds += 86400;
+        --days;
+    }
+    long long year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    CivilFromDays(days, year, month, day);
+    SafeWriter out(fd);
+    out.Dec(year).Text("-");
+    WriteTwoDigits(out, month);
+    out.Text("-");
+    WriteTwoDigits(out, day);
+    out.Text(" ");
+    WriteTwoDigits(out, unsigned(seconds / 3600));
+    out.Text(":");
+    WriteTwoDigits(out, unsigned(seconds / 60 % 60));
+    out.Text(":");
+    WriteTwoDigits(out, unsigned(seconds % 60));
+    const unsigned millis = unsigned(now.tv_nsec / 1000000);
+    const char milliText[5] = {',', char('0' + millis / 100), char('0' + millis / 10 % 10),
+                               char('0' + millis % 10), 0};
+    out.Text(milliText);
+    out.Text(" [FATAL] [CrashHandler.cpp:").Dec(__LINE__)
+        .Text("] <进程退出产生dump文件 ExceptionCode ").Hex((unsigned long long)sig).Text(">\n");
+    ::close(fd);
+}
+
 // Gives the signal to what was there before this handler.
 void Chain(int sig, siginfo_t *info, void *context)
 {
@@ -250,11 +313,7 @@ void OnFatalSignal(int sig, siginfo_t *info, void *context)
     err.Text("Fatal signal ").Dec(sig).Text(" (").Text(SignalName(sig))
         .Text("), dump written to ").Text(g_dumpPath).Text("\n");
 
-    // The log is not async-signal-safe; the dump is already on disk, and should the logger
-    // hang on a lock the crashed thread held, the alarm ends the process.
-    ::alarm(3);
-    QV_LOG_FATAL("进程退出产生dump文件 ExceptionCode 0x%x", sig);
-    ::alarm(0);
+    WriteFatalLogLine(sig);
 
     Chain(sig, info, context);
 }
@@ -297,6 +356,25 @@ bool CrashHandler::Install(const QString &dataDir)
     g_installed = true;
     g_guardThreads = true;
     return true;
+}
+
+void CrashHandler::GuardThreads()
+{
+    g_guardThreads = true;
+}
+
+void CrashHandler::SetLogFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty() || std::size_t(name.size()) >= sizeof g_logPath) {
+        g_logPath[0] = 0;
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (::localtime_r(&now, &local))
+        g_utcOffset = local.tm_gmtoff;
+    std::memcpy(g_logPath, name.constData(), std::size_t(name.size()) + 1);
 }
 
 void CrashHandler::Uninstall()

@@ -372,9 +372,15 @@ void CDlgLoginInput::StartAttempt(const LoginRequest &request, const QString &se
     LockControls(true);
     IJoinConfEntry *handler = m_pHandler;
     const int port = g_AppInfo.nDsSvrPort;
+    // The web log-in follows the data server's on the worker: the window waits for neither.
     const bool started = m_worker.Start(GetSafeHwnd(), WM_LOGIN_RESULT, serverList,
                                         [handler, port](const QString &list) {
-                                            return handler ? handler->ConnectDs(list, port) : 0;
+                                            if (!handler)
+                                                return 0;
+                                            const int connected = handler->ConnectDs(list, port);
+                                            if (connected)
+                                                handler->WebLoginAhead();
+                                            return connected;
                                         });
     if (!started)
         LockControls(false);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "interfaces/WebRecords.h"
 #include "platform/WinTypes.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 class CDlgConfList;
 class QWidget;
@@ -27,6 +29,11 @@ public:
     virtual void SetJoinParams(int cmdLogin, const ST_LOGIN_PARAM &param,
                                const QString &preDigested) = 0;
     virtual void SetJoinedByNumber(bool byNumber) = 0;
+    // On the log-in worker, once the data server has answered: lets the last log-in's web list
+    // fetches end (they read the web manager's log-in state) and logs in to the web server, so
+    // that the window waits for neither. ShowConfListDlg, on the UI thread after the worker has
+    // reported, takes the outcome.
+    virtual void WebLoginAhead() = 0;
     virtual BOOL ShowConfListDlg() = 0;
 
     // Enters the conference chosen in the list, or one by its number.
@@ -39,6 +46,10 @@ public:
     // The start-up window's IM state (2: online), which its windows' tray icons show.
     virtual void SetImState(int state) = 0;
     virtual int IsLoginWeb() const = 0;
+    // The web address book as the last refresh stored it (empty without a web log-in), and
+    // whether that refresh has brought its first list.
+    virtual std::vector<ST_WEB_CONTACT> WebAddressBook() const = 0;
+    virtual bool IsAddrBookThreadIdle() = 0;
     virtual void Shutdown() = 0;
 
     // Conferences this client was removed from, with the time of removal.

@@ -56,16 +56,22 @@ bool CKeychainSecretStore::IsAvailable()
     return !*m_missing;
 }
 
-void CKeychainSecretStore::Write(const QString &key, const QString &secret)
+void CKeychainSecretStore::Write(const QString &key, const QString &secret, WriteDone done)
 {
-    if (*m_missing)
+    if (*m_missing) {
+        if (done)
+            done(false);
         return;
+    }
     auto *job = new QKeychain::WritePasswordJob(m_strService);
     job->setKey(key);
     job->setTextData(secret);
-    RunJob(job, m_missing, [](QKeychain::Job *ended, bool answered) {
-        if (answered && ended->error() != QKeychain::NoError)
+    RunJob(job, m_missing, [done = std::move(done)](QKeychain::Job *ended, bool answered) {
+        const bool stored = answered && ended->error() == QKeychain::NoError;
+        if (answered && !stored)
             QV_LOG_WARN("the password is not saved: %s", qUtf8Printable(ended->errorString()));
+        if (done)
+            done(stored);
     });
 }
 

@@ -15,7 +15,7 @@ public:
     explicit CKeychainSecretStore(const QString &service);
 
     bool IsAvailable() override;
-    void Write(const QString &key, const QString &secret) override;
+    void Write(const QString &key, const QString &secret, WriteDone done) override;
     void Read(const QString &key, ReadDone done) override;
     void Remove(const QString &key) override;
 

@@ -63,13 +63,36 @@ QString CLoginSettings::MoveLegacySecret(const char *iniKey, const char *secretK
     if (legacy.isEmpty())
         return QString();
     const QString secret = DecodeLegacyPassword(legacy);
-    if (m_pStore && m_pStore->IsAvailable() && !secret.isEmpty())
-        m_pStore->Write(QLatin1String(secretKey), secret);
-    else
+    if (secret.isEmpty()) {
+        // Nothing can be read from it: there is nothing to keep.
+        Profile::DeletePrivateProfileKey(QLatin1String(kSection), QLatin1String(iniKey),
+                                         m_strIniPath);
+        return secret;
+    }
+    // The old entry stays in the file until a store has the password, so that a desktop
+    // without a store (or one that refuses) loses nothing; the next start tries again.
+    const auto keepOld = [] {
         QV_LOG_WARN("a saved password of Client.ini could not be moved to a secret store; "
-                    "it is removed from the file and must be typed again next time");
-    Profile::DeletePrivateProfileKey(QLatin1String(kSection), QLatin1String(iniKey),
-                                     m_strIniPath);
+                    "it stays in the file until one takes it");
+    };
+    if (!m_pStore || !m_pStore->IsAvailable()) {
+        keepOld();
+        return secret;
+    }
+    m_pStore->Write(QLatin1String(secretKey), secret,
+                    [iniPath = m_strIniPath, key = QString::fromLatin1(iniKey), legacy,
+                     keepOld](bool stored) {
+                        if (!stored) {
+                            keepOld();
+                            return;
+                        }
+                        // Unless the user saved another one meanwhile.
+                        if (Profile::GetPrivateProfileString(QLatin1String(kSection), key,
+                                                             QString(), iniPath)
+                            == legacy)
+                            Profile::DeletePrivateProfileKey(QLatin1String(kSection), key,
+                                                             iniPath);
+                    });
     return secret;
 }
 
@@ -128,7 +151,7 @@ void CLoginSettings::SaveSecret(const char *iniKey, const char *secretKey, const
     if (secret.size() > kMaxSavedPassword)
         return;
     if (m_pStore->IsAvailable())
-        m_pStore->Write(QLatin1String(secretKey), secret);
+        m_pStore->Write(QLatin1String(secretKey), secret, {});
     else
         QV_LOG_INFO("no secret store: the password is not saved");
 }

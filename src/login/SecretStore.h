@@ -13,13 +13,16 @@ class ISecretStore
 public:
     // Receives a secret read, or nothing when none is stored or the store cannot be read.
     using ReadDone = std::function<void(std::optional<QString> secret)>;
+    // Learns whether the store took a secret.
+    using WriteDone = std::function<void(bool stored)>;
 
     virtual ~ISecretStore() = default;
 
     // False once the desktop turned out to offer no secret store; nothing is saved then.
     virtual bool IsAvailable() = 0;
-    // Stores the secret under key; a refusal is logged.
-    virtual void Write(const QString &key, const QString &secret) = 0;
+    // Stores the secret under key; a refusal is logged. done (may be empty) learns the outcome
+    // on the UI thread, possibly before Write returns.
+    virtual void Write(const QString &key, const QString &secret, WriteDone done) = 0;
     // Reads the secret under key and hands it to done on the UI thread, possibly before Read
     // returns.
     virtual void Read(const QString &key, ReadDone done) = 0;

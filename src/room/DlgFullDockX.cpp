@@ -23,6 +23,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -156,8 +157,8 @@ BOOL CDlgFullDockX::OnInitDialog()
     m_pMore->Create();
     m_pMore->ShowWindow(SW_HIDE);
     setGeometry(0, 0, Scaled(kWidth), Scaled(kHeight));
-    LayoutChildControls();
     UpdateTexts();
+    LayoutChildControls();
     SetTimer(kWatchTimer, kWatchMs);
     if (!m_pBoard)
         CreateBoard();
@@ -196,6 +197,9 @@ void CDlgFullDockX::UpdateTexts()
     m_pMoreButton->SetWindowText(GetLangString(Text::More));
     m_pStopView->SetWindowText(GetLangString(Text::LeaveViewing));
     SetDeviceMode(m_nDeviceMode);
+    // The captions of another language take other widths.
+    if (IsCreated())
+        LayoutChildControls();
     RefreshButtons();
     m_pShare->UpdateTexts();
     m_pMore->UpdateTexts();
@@ -544,12 +548,52 @@ void CDlgFullDockX::LayoutChildControls()
         button->setGeometry(Scaled(x), (h - Scaled(bh)) / 2, Scaled(w), Scaled(bh));
     };
     place(m_pExit, 24, 88, 30);
-    place(m_pBoardButton, 137, 56, 54);
-    place(m_pStopView, 137, 56, 54);
-    place(m_pDevice, 194, 81, 54);
-    place(m_pUserPage, 275, 56, 54);
-    place(m_pOtherPage, 335, 56, 54);
     place(m_pMoreButton, 395, 23, 20);
+    // The captioned buttons between them take the widths their captions need (the device
+    // button the widest of its captions, so that it keeps its place as it changes), with a
+    // gap between neighbours: "Stop Speaking" and "Participants" ran together.
+    const QFontMetrics metrics(ToolkitTheme::DefaultFont());
+    const auto need = [&metrics](const QStringList &captions, int base) {
+        int width = Scaled(base);
+        for (const QString &caption : captions)
+            width = std::max(width, metrics.horizontalAdvance(caption) + Scaled(8));
+        return width;
+    };
+    QStringList deviceCaptions;
+    for (unsigned text : {Text::Mute, Text::Unmute, Text::RaiseHand, Text::LowerHand,
+                          Text::StopSpeaking})
+        deviceCaptions << GetLangString(text);
+    std::array<int, 4> widths{need({m_pBoardButton->text(), m_pStopView->text()}, 56),
+                              need(deviceCaptions, 81), need({m_pUserPage->text()}, 56),
+                              need({m_pOtherPage->text()}, 56)};
+    const int gap = Scaled(6);
+    const int first = Scaled(24 + 88) + gap;
+    const int last = Scaled(395) - gap;
+    int total = 3 * gap;
+    for (int w : widths)
+        total += w;
+    if (total > last - first) {
+        // Too wide for the bar: each gives up its share (its caption is then drawn smaller).
+        const int room = last - first - 3 * gap;
+        const int sum = total - 3 * gap;
+        for (int &w : widths)
+            w = w * room / sum;
+        total = last - first;
+    }
+    // Centred between the exit and the more button, as the original places stood.
+    int x = first + (last - first - total) / 2;
+    const int bh = Scaled(54);
+    const auto placeAt = [h, bh](QWidget *button, int left, int width) {
+        button->setGeometry(left, (h - bh) / 2, width, bh);
+    };
+    placeAt(m_pBoardButton, x, widths[0]);
+    placeAt(m_pStopView, x, widths[0]);
+    x += widths[0] + gap;
+    placeAt(m_pDevice, x, widths[1]);
+    x += widths[1] + gap;
+    placeAt(m_pUserPage, x, widths[2]);
+    x += widths[2] + gap;
+    placeAt(m_pOtherPage, x, widths[3]);
     for (CButtonCheck *b : {m_pExit, m_pBoardButton, m_pStopView, m_pDevice, m_pUserPage,
                             m_pOtherPage, m_pMoreButton})
         b->SetDirty(true);
@@ -687,7 +731,7 @@ void CDlgFullDockX::DrawChildControls(BOOL redrawAll)
         else if (b == m_pUserPage)
             m_nShownUsers = badge;
         painter.setPen(ink);
-        // The caption's room: the button and half the gap to either neighbour.
+        // The caption's room: the button and a little of the gap to either neighbour.
         const QRect caption(r.left() - Scaled(2), r.bottom() - Scaled(15), r.width() + Scaled(4),
                             Scaled(15));
         painter.setFont(captionFont(b->text(), caption.width()));

@@ -38,6 +38,7 @@ CDlgReconnect::CDlgReconnect(IConfManagerOwner *owner, QWidget *parent)
 {
     m_nKeySwallow = 1;
     connect(m_pCancel, &QAbstractButton::clicked, this, [this] { OnCancel(); });
+    OnMessage(ConnectServerProgress::WM_CONNECT_STATE, &CDlgReconnect::OnLoggedInAgain);
 }
 
 CDlgReconnect::~CDlgReconnect()
@@ -80,14 +81,31 @@ bool CDlgReconnect::StartReconnect()
     m_bCancelling = false;
     KillTimer(TimerCancelPoll);
     setEnabled(true);
-    const HWND room = m_pOwner ? m_pOwner->GetRoomHwnd() : nullptr;
-    IConfManagerOwner *owner = m_pOwner;
-    const auto attempt = [owner] { return owner ? owner->ReLoginCS() : -1; };
-    if (!m_worker.Begin(room, attempt, m_nRetryMs)) {
+    // The worker reports to this dialog: the room hears of it once the log-in is taken over.
+    IConfManagerOwner::ReLoginFetch attempt;
+    if (m_pOwner)
+        attempt = m_pOwner->MakeReLoginFetch();
+    if (!m_worker.Begin(GetSafeHwnd(), attempt, m_nRetryMs)) {
         QV_LOG_WARN("重连线程创建失败");
         return false;
     }
     return true;
+}
+
+LRESULT CDlgReconnect::OnLoggedInAgain(const Message &message)
+{
+    ConfLoginRecord *record = message.Data<ConfLoginRecord>();
+    if (message.wParam != 2 || !record || !m_pOwner || m_bCancelling)
+        return 0;
+    const int result = m_pOwner->ApplyReLogin(std::move(*record));
+    if (result != 0) {
+        QV_LOG_INFO("ReLoginCS ret=0x%x", unsigned(result));
+        StartReconnect();
+        return 0;
+    }
+    if (HWND room = m_pOwner->GetRoomHwnd())
+        ::PostMessage(room, ConnectServerProgress::WM_CONNECT_STATE, 2, 0);
+    return 0;
 }
 
 void CDlgReconnect::OnCancel()

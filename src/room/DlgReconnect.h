@@ -10,8 +10,10 @@ class IConfManagerOwner;
 
 // The reconnect dialog: shown while the room has lost its conference-server connection. Its
 // worker logs in to the conference again every 2000 ms on its own thread, so that the windows
-// answer while an attempt waits on the network. Cancel closes the room once an attempt under
-// way has returned; the dialog itself cannot be closed any other way.
+// answer while an attempt waits on the network. The log-in that succeeds comes back to the
+// dialog as a record, which the controller takes over on this thread before the room is told
+// to resume. Cancel closes the room once an attempt under way has returned; the dialog itself
+// cannot be closed any other way.
 class CDlgReconnect : public CDlgCommon
 {
 public:
@@ -47,6 +49,8 @@ protected:
 
 private:
     void FinishCancel();
+    // The worker's log-in record: taken over, then the room resumes (or the worker tries on).
+    LRESULT OnLoggedInAgain(const Message &message);
 
     IConfManagerOwner *m_pOwner;
     CTransparentStatic *m_pTitle;

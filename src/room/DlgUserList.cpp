@@ -8,6 +8,7 @@
 #include "room/DlgFindCase.h"
 #include "room/IUserTreeHost.h"
 #include "room/MyTreeCtrl.h"
+#include "ui/DlgPopSwitch.h"
 #include "ui/QVTabButtonGDI.h"
 #include "ui/QvPngButton.h"
 #include "ui/SkinWndScroll.h"
@@ -409,6 +410,21 @@ void CDlgUserList::HideChildPanes()
 {
     for (CMyTreeCtrl *tree : {m_pMainTree, m_pSpeakersTree, m_pSearchTree})
         tree->HidePanels();
+}
+
+bool CDlgUserList::HideOpenPanels()
+{
+    bool open = false;
+    for (CMyTreeCtrl *tree : {m_pMainTree, m_pSpeakersTree, m_pSearchTree}) {
+        for (CDlgPopSwitch *panel :
+             {tree->ContextPanel(), tree->BroadcastPanel(), tree->VideoPanel()}) {
+            if (panel && panel->isVisible())
+                open = true;
+        }
+    }
+    if (open)
+        HideChildPanes();
+    return open;
 }
 
 void CDlgUserList::SetRedraw(bool on)

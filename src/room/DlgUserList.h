@@ -92,6 +92,8 @@ public:
     bool IsFloating() const { return m_bFloating; }
     // Hides the trees' pop-up panels.
     void HideChildPanes();
+    // Hides the trees' pop-up panels that are open; false when none was.
+    bool HideOpenPanels();
     void SetRedraw(bool on);
     // While many changes come in a row (a crowd joining): the trees rebuild and the chat's
     // notice pane lays out once, at the end of the outermost pair.

@@ -355,6 +355,9 @@ public:
     const COrderedIdList &OrderedIds() const { return m_orderedIds; }
     // The key filter in front of the room's controls; true when the key is swallowed.
     bool PreTranslateKey(RoomKeyFilter::KeyMessage message, uint32_t vk, bool ctrlHeld);
+    // Escape on the settings (top) or with a participant panel open closes that; false when
+    // nothing was closed.
+    bool CloseOnEscape(QWidget *top);
 
     // ---- Recording, hot-plug and tray (QVClientDlgRecord.cpp)
     void StartLocalRecord(int unused = 0);

@@ -7,9 +7,10 @@
 #include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
 #include "interfaces/IImManager.h"
-#include "interfaces/IWebManager.h"
 #include "interfaces/RecordText.h"
 #include "login/DlgConfCallOut.h"
+#include "login/IJoinConfEntry.h"
+#include "login/IStartupWindow.h"
 #include "login/DlgRoomWeb.h"
 #include "login/DlgSysSet.h"
 #include "login/SysSetTexts.h"
@@ -18,6 +19,15 @@
 
 #include <QContextMenuEvent>
 
+namespace {
+
+IJoinConfEntry *JoinEntry()
+{
+    return g_pStartupWindow ? g_pStartupWindow->GetJoinEntry() : nullptr;
+}
+
+} // namespace
+
 void CQVClientDlg::CreateCallOutDialog()
 {
     m_pCallOut = std::make_unique<CDlgConfCallOut>(this);
@@ -25,11 +35,11 @@ void CQVClientDlg::CreateCallOutDialog()
     sources.presentUsers = [this] {
         return m_pController ? m_pController->GetPresentUsers() : std::vector<ImUserInfoPtr>{};
     };
+    // The address book the web refresh keeps: no web call waits on this thread.
     sources.addressBook = [] {
         std::vector<CallOutModel::Contact> book;
-        std::vector<ST_WEB_CONTACT> contacts;
-        if (g_pWebManager && g_pWebManager->GetContacts(0, contacts) == 0) {
-            for (const ST_WEB_CONTACT &contact : contacts)
+        if (IJoinConfEntry *entry = JoinEntry()) {
+            for (const ST_WEB_CONTACT &contact : entry->WebAddressBook())
                 book.push_back({contact.contactId, RecordText::Wide(contact.displayName)});
         }
         return book;
@@ -47,9 +57,14 @@ void CQVClientDlg::CreateCallOutDialog()
 
 void CQVClientDlg::OnCallIn()
 {
-    // The address book is read when the dialog opens; no refresh runs meanwhile.
+    // The address book is read when the dialog opens: not before its first refresh is in.
     if (!m_pCallOut)
         return;
+    if (IJoinConfEntry *entry = JoinEntry();
+        entry && entry->IsLoginWeb() && !entry->IsAddrBookThreadIdle()) {
+        QV_LOG_INFO("the address book is being fetched: the call-out dialog waits for it");
+        return;
+    }
     if (!m_pCallOut->IsFirstShowing())
         m_pCallOut->ShowDlg();
     m_pCallOut->DoModal();

@@ -11,6 +11,7 @@
 #include "foundation/Log.h"
 #include "foundation/TextConvert.h"
 #include "login/DlgRoomWeb.h"
+#include "login/DlgSysSet.h"
 #include "room/DlgBullBoardStand.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgExpand.h"
@@ -26,8 +27,11 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextEdit>
 #include <QWindow>
 
 #include <array>
@@ -568,6 +572,15 @@ bool CQVClientDlg::IsRoomWidget(QObject *object) const
     return false;
 }
 
+bool CQVClientDlg::CloseOnEscape(QWidget *top)
+{
+    if (m_pSysSet && top == m_pSysSet.get() && m_pSysSet->isVisible()) {
+        m_pSysSet->hide();
+        return true;
+    }
+    return m_pUserList && m_pUserList->HideOpenPanels();
+}
+
 bool CQVClientDlg::HandleKeyEvent(QKeyEvent *event, bool press)
 {
     const uint32_t vk = RoomKeyFilter::VirtualKey(*event);
@@ -582,6 +595,24 @@ bool CQVClientDlg::HandleKeyEvent(QKeyEvent *event, bool press)
     return PreTranslateKey(message, vk, event->modifiers().testFlag(Qt::ControlModifier));
 }
 
+namespace {
+
+// A key with Ctrl held on a text box that can be typed in.
+bool IsTextBoxEditKey(QObject *watched, const QKeyEvent &key)
+{
+    if (!key.modifiers().testFlag(Qt::ControlModifier) || key.key() == Qt::Key_Control)
+        return false;
+    if (const auto *line = qobject_cast<const QLineEdit *>(watched))
+        return !line->isReadOnly();
+    if (const auto *text = qobject_cast<const QTextEdit *>(watched))
+        return !text->isReadOnly();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(watched))
+        return !plain->isReadOnly();
+    return false;
+}
+
+} // namespace
+
 bool CQVClientDlg::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -594,8 +625,12 @@ bool CQVClientDlg::eventFilter(QObject *watched, QEvent *event)
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         auto *window = qobject_cast<QWindow *>(watched);
         QWidget *top = window ? QWidget::find(window->winId()) : nullptr;
-        if (top && IsRoomWidget(top))
+        if (top && IsRoomWidget(top)) {
+            // What is open over the room closes first; the next Escape leaves full screen.
+            if (CloseOnEscape(top))
+                return true;
             return HandleKeyEvent(static_cast<QKeyEvent *>(event), true);
+        }
     }
     if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && !m_bLeft
         && IsRoomWidget(watched) && QApplication::activeModalWidget() == nullptr) {
@@ -604,9 +639,11 @@ bool CQVClientDlg::eventFilter(QObject *watched, QEvent *event)
         QWidget *focus = QApplication::focusWidget();
         if (watched == focus || watched == this || focus == nullptr) {
             const bool swallowed = HandleKeyEvent(key, type == QEvent::KeyPress);
-            // A text box of the room's panels takes its own spaces: the panels handle the keys
-            // of their controls before the room's filter would see them.
-            if (swallowed && IsInnerTextBoxSpace(watched, *key, this))
+            // A text box of the room's panels takes its own spaces and its editing keys (paste,
+            // select all, copy, undo): the panels handle the keys of their controls before the
+            // room's filter would see them.
+            if (swallowed
+                && (IsInnerTextBoxSpace(watched, *key, this) || IsTextBoxEditKey(watched, *key)))
                 return false;
             return swallowed;
         }

@@ -13,9 +13,13 @@
 #include "ui/ToolkitTheme.h"
 #include "ui/TransparentStatic.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+
+#include <cmath>
 
 namespace {
 
@@ -121,6 +125,26 @@ void CDlgPopMsg::ApplyButton(CQvPngButton &button, const PopMsg::Button &plan)
     button.MoveWindow(ScaledRect(plan.rect));
 }
 
+void CDlgPopMsg::FitTexts()
+{
+    // The widths in the layout's own units, rounded up.
+    const auto unscaled = [](int px) {
+        return g_fExchangePW > 0 ? int(std::ceil(px / g_fExchangePW)) : px;
+    };
+    const QFontMetrics message(m_pMessage->GetLabelFont());
+    PopMsg::TextNeeds needs;
+    needs.messageWidth = unscaled(message.horizontalAdvance(m_strMessage) + message.averageCharWidth());
+    needs.messageLineHeight = unscaled(message.height());
+    const auto buttonNeeds = [&](CQvPngButton &button, const PopMsg::Button &plan) {
+        button.SetShowText(true);
+        button.SetWindowText(ButtonCaption(plan));
+        return unscaled(button.PreferredWidth(true));
+    };
+    needs.okWidth = buttonNeeds(*m_pOk, m_layout.ok);
+    needs.cancelWidth = buttonNeeds(*m_pCancel, m_layout.cancel);
+    PopMsg::FitTexts(m_layout, needs);
+}
+
 void CDlgPopMsg::OnInitDialog()
 {
     LoadImages();
@@ -137,6 +161,7 @@ void CDlgPopMsg::OnInitDialog()
     if (m_layout.messageFontDelta)
         m_pMessage->ChangeFontSize(m_layout.messageFontDelta);
     m_pMessage->SetWindowText(m_strMessage);
+    FitTexts();
     m_pMessage->setGeometry(ScaledRect(m_layout.message));
 
     m_pClose->SetImages(m_images[CloseNormal], m_images[CloseHover], m_images[CloseHover]);
@@ -236,6 +261,24 @@ void CDlgPopMsg::OnTimer(UINT_PTR id)
     default:
         return;
     }
+}
+
+bool CDlgPopMsg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && m_bShown) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const bool own = widget && (widget == this || isAncestorOf(widget));
+        if (own && !key->isAutoRepeat()
+            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            if (m_pOk->isVisible())
+                OnOK();
+            else if (m_pCancel->isVisible())
+                OnCancel();
+            return true;
+        }
+    }
+    return CDlgCommon::eventFilter(watched, event);
 }
 
 void CDlgPopMsg::OnOK()

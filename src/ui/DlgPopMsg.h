@@ -64,10 +64,15 @@ protected:
     void OnTimer(UINT_PTR id) override;
     void PaintBackground(QPainter &painter) override;
     void showEvent(QShowEvent *event) override;
+    // Return and Enter answer as the box's first shown button (OK, else Cancel); the other
+    // keys that would close it by accident stay swallowed.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     LRESULT OnCloseMessage(WPARAM wParam, LPARAM lParam);
     void ApplyButton(CQvPngButton &button, const PopMsg::Button &plan);
+    // Widens the layout where a caption or a one-line message would be cut.
+    void FitTexts();
     void LoadImages();
     void RunOkAction();
     QString ButtonCaption(const PopMsg::Button &plan) const;

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace PopMsg {
 
 namespace {
@@ -150,6 +152,52 @@ Layout BuildLayout(const Params &p)
         break;
     }
     return l;
+}
+
+void FitTexts(Layout &l, const TextNeeds &needs)
+{
+    constexpr int kMargin = 25;
+    constexpr int kButtonGap = 10;
+    int grow = 0;
+    // A place of several lines wraps its message; a single line is widened.
+    const bool singleLine = needs.messageLineHeight > 0
+                            && l.message.height() < 2 * needs.messageLineHeight;
+    const bool widenMessage = l.controlsShown && singleLine;
+    if (widenMessage)
+        grow = std::max(0, l.message.left() + needs.messageWidth + kMargin - l.box.width());
+
+    const auto widenLeft = [](Button &button, int width) {
+        if (button.visible && width > button.rect.width())
+            button.rect.setLeft(button.rect.right() + 1 - width);
+    };
+    widenLeft(l.cancel, needs.cancelWidth);
+    widenLeft(l.ok, needs.okWidth);
+    if (l.ok.visible && l.cancel.visible && l.ok.rect.left() < l.cancel.rect.left()) {
+        const int overlap = l.ok.rect.right() + kButtonGap - l.cancel.rect.left() + 1;
+        if (overlap > 0)
+            l.ok.rect.translate(-overlap, 0);
+    }
+    for (const Button *button : {&l.ok, &l.cancel}) {
+        if (button->visible && button->rect.left() < kMargin)
+            grow = std::max(grow, kMargin - button->rect.left());
+    }
+    if (grow > 0) {
+        l.box.setWidth(l.box.width() + grow);
+        l.title.setWidth(l.title.width() + grow);
+        l.close.translate(grow, 0);
+        l.ok.rect.translate(grow, 0);
+        l.cancel.rect.translate(grow, 0);
+    }
+    // A one-line message reaches the right margin, no further (its place could run out of
+    // the box); a wrapped one widens with the box.
+    if (widenMessage)
+        l.message.setRight(l.box.width() - kMargin - 1);
+    else
+        l.message.setWidth(l.message.width() + grow);
+    if (grow <= 0)
+        return;
+    if (l.extraShown)
+        l.extra.setWidth(l.extra.width() + grow);
 }
 
 QString CountdownCaption(const QString &caption, unsigned seconds)

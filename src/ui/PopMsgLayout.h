@@ -62,6 +62,21 @@ struct Params
 
 Layout BuildLayout(const Params &params);
 
+// What the texts of a box need, before scaling: the message's width on one line and the height
+// of one of its lines, and each button's width for its caption.
+struct TextNeeds
+{
+    int messageWidth = 0;
+    int messageLineHeight = 0;
+    int okWidth = 0;
+    int cancelWidth = 0;
+};
+
+// Makes room for texts that would be cut: a button grows to its left (the OK button moves
+// along with a grown Cancel), and a message whose place holds a single line gets it whole;
+// what does not fit widens the box, the right-hand parts moving with its edge.
+void FitTexts(Layout &layout, const TextNeeds &needs);
+
 // "%s(%uS)"
 QString CountdownCaption(const QString &caption, unsigned seconds);
 // The language text with the seconds put in for its number placeholder (%d, %u, %ld, %lu,

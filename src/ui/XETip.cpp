@@ -6,6 +6,7 @@
 #include "ui/XETipMidWnd.h"
 #include "ui/XETipWndBase.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 
 namespace {
@@ -18,6 +19,10 @@ CXETip::CXETip() = default;
 
 CXETip::~CXETip()
 {
+    // The process-wide hint is destroyed after main has returned, the application object gone:
+    // a widget must not be deleted then, and the process is ending anyway.
+    if (!QCoreApplication::instance())
+        return;
     delete m_left.data();
     delete m_middle.data();
     delete m_right.data();

@@ -44,7 +44,9 @@ public:
     CXETipWndBase *RightWnd() const;
 
 private:
-    // Pointers that clear themselves: at process end the windows go with the application.
+    // Pointers that clear themselves when a window is deleted. The windows are deleted with the
+    // hint while the application object exists; the process-wide hint outlives it and leaves
+    // them to the process's end.
     QPointer<CXETipWndBase> m_left;
     QPointer<CXETipMidWnd> m_middle;
     QPointer<CXETipWndBase> m_right;

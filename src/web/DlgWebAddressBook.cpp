@@ -1,6 +1,8 @@
 #include "web/DlgWebAddressBook.h"
 
+#include "conference/ConfListStore.h"
 #include "conference/ProcessModules.h"
+#include "foundation/AheadWork.h"
 #include "foundation/AppSettings.h"
 #include "platform/Colorref.h"
 #include "foundation/ConfigManger.h"
@@ -86,6 +88,7 @@ CDlgWebAddressBook::CDlgWebAddressBook(IWebPortalHost *host, QWidget *parent)
     QObject::connect(m_requestsButton, &QAbstractButton::clicked, this, [this] { EnterRequestMode(); });
     QObject::connect(m_back, &QAbstractButton::clicked, this, [this] { BackToContacts(); });
     QObject::connect(m_contacts, &QListWidget::itemDoubleClicked, this, [this] { StartPointToPoint(); });
+    OnMessage(WM_POINT_TO_POINT_DONE, &CDlgWebAddressBook::OnPointToPointDone);
     OnMessage(WM_REFRESH_LIST, [this](const Message &m) {
         // The list boxes' own notices carry their window; the refresh thread's none.
         if (m.wParam == 0) {
@@ -258,10 +261,20 @@ void CDlgWebAddressBook::ShowTip(const QString &text)
     m_tip->ShowTip(0);
 }
 
+struct CDlgWebAddressBook::PointToPointOutcome
+{
+    uint32_t contactId = 0;
+    int created = -1;
+    uint32_t confId = 0;
+    int assigned = -1;
+    int listed = -1;
+    ConfListStore list;
+};
+
 void CDlgWebAddressBook::StartPointToPoint()
 {
     const AddrBookItem *contact = ItemOfRow(m_contacts->currentRow());
-    if (!contact || !m_host || !g_pWebManager)
+    if (!contact || !m_host || !g_pWebManager || m_bPointToPoint)
         return;
     const uint32_t own = m_host->OwnWebUserId();
     // Calling oneself would make a conference of one.
@@ -270,31 +283,60 @@ void CDlgWebAddressBook::StartPointToPoint()
     m_host->SetWebConfKind(4);
     QString name = GetLangString(5120);
     name.replace(QLatin1String("%s"), RecordText::Wide(m_host->WebLists().OwnEntry().displayName));
-    uint32_t confId = 0;
-    const int result = g_pWebManager->CreateConf(
-        &confId, CTextConvert::ToMultiByte(name).toStdString(),
-        g_AppInfo.instantConfPwd.toStdString(), g_AppInfo.instantChairPwd.toStdString(),
-        kPointToPointUsers, "2", "4", "1", nullptr);
-    if (result != 0 || confId == 0) {
+    // The web calls and the data server's list go to a thread of their own: against a server
+    // that does not answer the portal stays usable. What they bring comes back by a message.
+    m_bPointToPoint = true;
+    const HWND page = GetSafeHwnd();
+    AheadWork::StartDetached([page, manager = g_pWebManager, contactId = contact->contactId, own,
+                              name = CTextConvert::ToMultiByte(name).toStdString(),
+                              confPwd = g_AppInfo.instantConfPwd.toStdString(),
+                              chairPwd = g_AppInfo.instantChairPwd.toStdString(),
+                              fetch = m_host->MakeDsListFetch()] {
+        PointToPointOutcome outcome;
+        outcome.contactId = contactId;
+        outcome.created = manager->CreateConf(&outcome.confId, name, confPwd, chairPwd,
+                                              kPointToPointUsers, "2", "4", "1", nullptr);
+        if (outcome.created == 0 && outcome.confId != 0)
+            outcome.assigned = manager->AssignConfUsers(outcome.confId, {own, contactId}, 1);
+        // The conference is new: the data server's list is asked again before it is looked up.
+        if (outcome.assigned == 0 && fetch)
+            outcome.listed = fetch(outcome.list);
+        if (!::PostMessage(page, WM_POINT_TO_POINT_DONE, 0, 0,
+                           MakeMessageData(std::move(outcome))))
+            QV_LOG_INFO("the address book closed before its point-to-point conference was set up");
+    });
+}
+
+LRESULT CDlgWebAddressBook::OnPointToPointDone(const Message &message)
+{
+    m_bPointToPoint = false;
+    PointToPointOutcome *outcome = message.Data<PointToPointOutcome>();
+    if (!outcome || !m_host)
+        return 0;
+    if (outcome->created != 0 || outcome->confId == 0) {
+        const int result = outcome->created;
         const unsigned text = result == 27 ? 5051 : result == 31 ? 5054 : 10430;
         if (m_show)
             m_show(GetLangString(1), GetLangString(text));
-        return;
+        return 0;
     }
-    if (g_pWebManager->AssignConfUsers(confId, {own, contact->contactId}, 1) != 0) {
+    if (outcome->assigned != 0) {
         if (m_show)
             m_show(GetLangString(1), GetLangString(10484));
-        return;
+        return 0;
     }
     // The contact is invited before the room takes over the screen.
     m_host->SetConfByte275(1);
-    m_host->InviteToConf(confId, contact->contactId);
-    // The conference is new: the data server's list is asked again before it is looked up.
-    m_host->RefreshDsConfList();
-    if (m_host->FindConfById(confId))
+    m_host->InviteToConf(outcome->confId, outcome->contactId);
+    if (outcome->listed == 0)
+        m_host->TakeDsConfList(outcome->list);
+    else
+        QV_LOG_WARN("the data server's list could not be fetched for the point-to-point conference");
+    if (m_host->FindConfById(outcome->confId))
         m_host->EnterConfRoom();
     else
         QV_LOG_INFO("点对点会议，暂时禁止进入");
+    return 0;
 }
 
 void CDlgWebAddressBook::showEvent(QShowEvent *event)

@@ -26,6 +26,8 @@ class CDlgWebAddressBook : public CWndT<QWidget>
 public:
     static constexpr UINT kTemplateId = 233;
     static constexpr UINT WM_REFRESH_LIST = WM_USER + 252;
+    // The point-to-point conference's set-up ended on its thread (a PointToPointOutcome).
+    static constexpr UINT WM_POINT_TO_POINT_DONE = WM_USER + 0x7A1;
     enum Mode { ModeContacts = 1, ModeRequests = 2 };
     enum ControlId {
         IdContacts = 1268, IdRequestsButton = 1389, IdBack = 1015, IdRequests = 1414,
@@ -48,8 +50,10 @@ public:
     void BackToContacts();
     // A request's button (command id 1000 + 2 × row accepts, + 1 refuses).
     void AnswerRequest(int command);
-    // A point-to-point conference with the selected contact.
+    // A point-to-point conference with the selected contact: made, its two users assigned and
+    // the data server's list fetched on a thread of their own; the page goes on when they end.
     void StartPointToPoint();
+    bool IsPointToPointUnderWay() const { return m_bPointToPoint; }
 
     int GetMode() const { return m_mode; }
     const std::vector<AddrBookItem> &Items() const { return m_items; }
@@ -68,6 +72,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    struct PointToPointOutcome;
+    LRESULT OnPointToPointDone(const Message &message);
     void FillContacts(const std::vector<const AddrBookItem *> &rows);
     void ShowTip(const QString &text);
 
@@ -86,4 +92,5 @@ private:
     CTransparentStatic *m_emptyText;
     std::unique_ptr<CDlgUserlistMsg> m_tip;
     MessageSink m_show;
+    bool m_bPointToPoint = false;
 };

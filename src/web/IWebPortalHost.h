@@ -3,8 +3,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class CDlgWebConfList;
+class ConfListStore;
 class CWebListRefresher;
 struct ST_CONF_ITEM;
 
@@ -21,8 +23,13 @@ public:
     // The data server's record of a conference (null when it is not in the list); found, it
     // becomes the conference that EnterConfRoom enters.
     virtual const ST_CONF_ITEM *FindConfById(uint32_t confId) = 0;
-    // Fetches the data server's conference list again now (a conference just created).
-    virtual void RefreshDsConfList() = 0;
+    // A fetch of the data server's conference list for another thread (a conference just
+    // created): it works with a data-server object of its own and touches nothing else, so
+    // that no window waits for the server. Its result: 0 when the list arrived.
+    using DsListFetch = std::function<int(ConfListStore &list)>;
+    virtual DsListFetch MakeDsListFetch() = 0;
+    // Takes the list such a fetch brought, on the UI thread.
+    virtual void TakeDsConfList(const ConfListStore &list) = 0;
     // -1 when nothing was entered.
     virtual int EnterConfRoom() = 0;
     virtual int EnterConfRoomDirect(uint32_t confId) = 0;

@@ -102,10 +102,11 @@ void CWebListRefresher::Run::ConfListLoop()
         if (Stopping())
             break;
         fresh.clear();
-        if (manager && manager->GetConfList(fresh) != 0)
-            QV_LOG_WARN("the web conference list could not be fetched");
+        const int result = manager ? manager->GetConfList(fresh) : -1;
         if (Stopping())
             break;
+        if (result != 0)
+            QV_LOG_WARN("the web conference list could not be fetched");
         fresh.erase(std::remove_if(fresh.begin(), fresh.end(),
                                    [this](const ST_WEB_CONF_INFO &info) {
                                        return NameMatches(RecordText::Wide(info.confName),
@@ -135,7 +136,6 @@ void CWebListRefresher::Run::ConfListLoop()
         confDone = 1;
     }
     confDone = 1;
-    QV_LOG_DEBUG("退出刷新会议列表线程");
 }
 
 void CWebListRefresher::Run::AddrBookLoop()
@@ -152,10 +152,11 @@ void CWebListRefresher::Run::AddrBookLoop()
         if (Stopping())
             break;
         fresh.clear();
-        if (manager && manager->GetContacts(kContactsValue, fresh) != 0)
-            QV_LOG_WARN("the web address book could not be fetched");
+        const int result = manager ? manager->GetContacts(kContactsValue, fresh) : -1;
         if (Stopping())
             break;
+        if (result != 0)
+            QV_LOG_WARN("the web address book could not be fetched");
         const uint32_t ownId = ownWebId.load();
         const auto self = std::find_if(fresh.begin(), fresh.end(), [ownId](const ST_WEB_CONTACT &c) {
             return c.contactId == ownId;
@@ -190,11 +191,12 @@ void CWebListRefresher::Run::AddrBookLoop()
         bookDone = 1;
     }
     bookDone = 1;
-    QV_LOG_DEBUG("退出WEB刷新通讯录线程");
 }
 
 struct CWebListRefresher::Threads
 {
+    // Set at the program's end: a thread that ends later says nothing, the log may be gone.
+    std::atomic<bool> quiet{false};
     std::mutex mutex;
     std::condition_variable ended;
     int live = 0;
@@ -227,9 +229,10 @@ CWebListRefresher::CWebListRefresher()
 
 CWebListRefresher::~CWebListRefresher()
 {
+    // Nobody waits here: a thread still in a web call finishes it on its own, touching nothing
+    // but its run's state, which it shares.
+    m_threads->quiet = true;
     Stop();
-    if (!WaitThreadsEnded(kEndWaitMs))
-        QV_LOG_WARN("a web list fetch is still under way at the end");
 }
 
 void CWebListRefresher::SetSkippedNames(const QStringList &patterns)
@@ -291,11 +294,15 @@ void CWebListRefresher::Start()
     threads->Begin();
     AheadWork::StartDetached([run, threads] {
         run->ConfListLoop();
+        if (!threads->quiet.load())
+            QV_LOG_DEBUG("退出刷新会议列表线程");
         threads->End();
     });
     threads->Begin();
     AheadWork::StartDetached([run, threads] {
         run->AddrBookLoop();
+        if (!threads->quiet.load())
+            QV_LOG_DEBUG("退出WEB刷新通讯录线程");
         threads->End();
     });
 }

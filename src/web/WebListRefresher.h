@@ -30,11 +30,12 @@ public:
     static constexpr int kPeriodMs = 30 * 60 * 1000;
     static constexpr int kContactsValue = 50;
 
-    // How long the destructor gives late threads to end (the program is ending then).
+    // How long a new web log-in gives the last one's threads to end (on a worker thread).
     static constexpr int kEndWaitMs = 5000;
 
     CWebListRefresher();
-    // Stops the run and gives threads still in a web call a few seconds to end.
+    // Stops the run without waiting; a thread still in a web call ends after it, silently.
+    // The web manager outlives the refresher (it lives until the process ends).
     ~CWebListRefresher();
 
     CWebListRefresher(const CWebListRefresher &) = delete;

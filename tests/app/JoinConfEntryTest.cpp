@@ -14,6 +14,7 @@
 #include "interfaces/RecordText.h"
 #include "platform/Profile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -22,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -120,6 +123,9 @@ protected:
     void TearDown() override
     {
         m_frame->CloseRoom(false);
+        // The web lists' late threads end before the fake web manager goes.
+        m_handler->StopRefreshThreads();
+        EXPECT_TRUE(m_handler->WebLists().WaitThreadsEnded(30000));
         m_handler.reset();
         g_pdlgMain = nullptr;
         m_frame.reset();
@@ -411,4 +417,75 @@ TEST_F(JoinConfEntryTest, RelayChoiceBackAndRefusedLogInReturnToTheList)
     EXPECT_EQ(stage, 6);
     EXPECT_EQ(seen, LoginErrorText(0x8003, 0, -1));
     EXPECT_FALSE(m_frame->IsRoomVisible());
+}
+
+// A conference number the server does not know, as the command line gives it: the user is told
+// so, and the list comes as it would without a number; nothing is entered.
+TEST_F(JoinConfEntryTest, UnknownConferenceNumberIsToldAndTheListShows)
+{
+    ST_LOGIN_PARAM param;
+    param.SetServer("127.0.0.1");
+    param.SetUserName("user");
+    param.SetPassword("user123");
+    param.type = 0;
+    param.conferenceId = 99999;
+    m_handler->SetJoinParams(1, param, {});
+    ASSERT_TRUE(m_handler->FetchConfList(0, "127.0.0.1", "user", "user123", 0));
+    CDlgConfList *list = m_handler->ConfListDialog();
+    QStringList seenWhenListShowed;
+    bool listShowed = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (listShowed || !list->isVisible())
+            return;
+        listShowed = true;
+        seenWhenListShowed = m_messages;
+        m_handler->Shutdown();
+    });
+    driver.start(20);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        ADD_FAILURE() << "the list never showed";
+        m_handler->Shutdown();
+    });
+    watchdog.start(20000);
+    m_handler->ShowListDialog();
+    driver.stop();
+    EXPECT_TRUE(listShowed);
+    EXPECT_EQ(seenWhenListShowed, QStringList{GetLangString(1765)});
+    EXPECT_EQ(m_handler->IsRoomEntered(), 0);
+    EXPECT_FALSE(m_frame->IsRoomVisible());
+}
+
+// A new log-in while the last one's web list fetch hangs (a web server that stopped answering):
+// the log-in worker waits for that fetch and logs in to the web; the window waits for neither.
+TEST_F(JoinConfEntryTest, NewWebLogInNeverHoldsTheWindow)
+{
+    m_ds.webServer = "127.0.0.1";
+    m_web.HoldConfList(true);
+    m_handler->StartRefreshThreads();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return m_web.inConfList.load(); }, 10000));
+
+    ST_LOGIN_PARAM param;
+    param.SetServer("127.0.0.1");
+    param.SetUserName("user");
+    param.SetPassword("user123");
+    QElapsedTimer timer;
+    timer.start();
+    m_handler->SetJoinParams(0, param, {});
+    qint64 longest = timer.elapsed();
+    std::thread worker([this] { m_handler->WebLoginAhead(); });
+    // The worker waits for the hung fetch; the fetch ends now, as a late answer would.
+    m_web.HoldConfList(false);
+    worker.join();
+    EXPECT_EQ(m_web.loginCalls, 1);
+    timer.restart();
+    const BOOL shown = m_handler->ShowConfListDlg();
+    longest = std::max(longest, timer.elapsed());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(m_handler->IsLoginWeb(), 1);
+    EXPECT_EQ(m_web.loginCalls, 1) << "the window logged in to the web a second time";
+    EXPECT_LT(longest, 50);
+    m_handler->StopRefreshThreads();
 }

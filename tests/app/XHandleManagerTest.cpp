@@ -163,6 +163,9 @@ protected:
     {
         m_frame.CloseRoom(false);
         g_pdlgMain = nullptr;
+        // The web lists' late threads end before the fake web manager goes.
+        m_startup->GetJoinHandler()->StopRefreshThreads();
+        EXPECT_TRUE(m_startup->GetJoinHandler()->WebLists().WaitThreadsEnded(30000));
         m_startup.reset();
         g_pWebManager = m_savedWeb;
         g_pImManager = m_savedIm;

@@ -28,8 +28,10 @@ protected:
     {
         ConfFixture::SetUp();
         m_owner.reLogin = [this] {
-            uint16_t detail = 0;
-            return m_conf->LoginConf("127.0.0.1", 8876, kConf, "user", "user123", &detail, 0, 1);
+            return m_conf->FetchConfLogin("127.0.0.1", 8876, kConf, "user", "user123", 0, 1);
+        };
+        m_owner.applyReLogin = [this](ConfLoginRecord record) {
+            return m_conf->ApplyConfLogin(std::move(record));
         };
         m_dialog = std::make_unique<CDlgReconnect>(&m_owner);
     }
@@ -65,7 +67,7 @@ TEST_F(ReconnectTest, ServerBackAfterTheSecondAttemptIsRejoinedAtTheThird)
     ASSERT_EQ(DrainNow(), -1);
     const auto login = m_owner.reLogin;
     m_owner.reLogin = [this, login] {
-        const int result = login();
+        ConfLoginRecord result = login();
         if (m_owner.reLogins == 2) {
             Service().RestoreConnection();
             Service().WaitIdle(0);
@@ -129,10 +131,9 @@ TEST_F(ReconnectTest, WindowAnswersWhileAnAttemptWaitsOnTheNetwork)
     m_dialog->SetRetryInterval(20);
     std::atomic<bool> waiting{false};
     m_owner.reLogin = [this, &hole, &waiting] {
-        uint16_t detail = 0;
         waiting = true;
-        const int result = m_conf->LoginConf("127.0.0.1", hole.Port(), kConf, "user", "user123",
-                                             &detail, 0, 1);
+        ConfLoginRecord result =
+            m_conf->FetchConfLogin("127.0.0.1", hole.Port(), kConf, "user", "user123", 0, 1);
         waiting = false;
         return result;
     };
@@ -235,3 +236,25 @@ TEST_F(ReconnectTest, OnlyCancelClosesTheDialog)
 }
 
 } // namespace
+
+// The reconnect's log-in on the worker writes nothing of the conference manager: what it
+// brought is taken over by the UI thread, which alone changes the manager's state.
+TEST_F(ReconnectTest, TheWorkersLogInChangesNothingUntilTakenOver)
+{
+    ASSERT_EQ(Login(), 0);
+    Settle();
+    m_conf->Logout();   // as the suspension at a lost connection does
+    ASSERT_EQ(m_conf->GetCommandQueue(), nullptr);
+    ConfLoginRecord record;
+    std::thread worker([&] {
+        record = m_conf->FetchConfLogin("127.0.0.1", 8876, kConf, "user", "user123", 0, 1);
+    });
+    worker.join();
+    ASSERT_EQ(record.result, 0);
+    EXPECT_TRUE(record.sessionReplaced);
+    EXPECT_NE(record.userManager, nullptr);
+    EXPECT_EQ(m_conf->GetCommandQueue(), nullptr) << "the worker took the new session over";
+    EXPECT_EQ(m_conf->ApplyConfLogin(std::move(record)), 0);
+    EXPECT_NE(m_conf->GetCommandQueue(), nullptr);
+    EXPECT_NE(m_conf->GetSelfUserId(), 0);
+}

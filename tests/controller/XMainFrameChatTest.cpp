@@ -239,6 +239,28 @@ TEST_F(ChatRoomTest, SpacesTypedIntoTheInputStay)
     EXPECT_EQ(input->toPlainText(), QStringLiteral("good afternoon, all"));
 }
 
+// The editing keys reach the input box too: the room keeps Ctrl combinations from its own
+// controls, not from a text box.
+TEST_F(ChatRoomTest, EditingKeysWorkInTheInput)
+{
+    m_list->ShowPage(CDlgUserList::ChatPage);
+    QTextEdit *input = m_chat->Input();
+    input->setFocus();
+    QTest::keyClicks(input, QStringLiteral("see you"));
+    const struct { Qt::Key key; const char *textAfter; } steps[] = {
+        {Qt::Key_A, "see you"},   // select all
+        {Qt::Key_X, ""},          // cut
+        {Qt::Key_V, "see you"},   // paste
+        {Qt::Key_V, "see yousee you"},
+        {Qt::Key_Z, "see you"},   // undo
+    };
+    for (const auto &step : steps) {
+        QTest::keyClick(input, step.key, Qt::ControlModifier);
+        EXPECT_EQ(input->toPlainText(), QString::fromUtf8(step.textAfter))
+            << QKeySequence(step.key | Qt::ControlModifier).toString().toStdString();
+    }
+}
+
 // Typing a line and pressing Enter sends it to the selected target in the conference's text
 // mode and shows it at once as the own line; an empty box sends nothing; a line of 999
 // characters is refused and stays in the box.

@@ -152,3 +152,21 @@ TEST(DlgDocPageTabTest, ClosingAsksForDocumentsButNeverForTheBoard)
     t.tabs.CloseAllViews();
     EXPECT_EQ(t.tabs.UsedViews(), (std::vector<uint32_t>{1}));
 }
+
+TEST(DlgDocPageTabTest, PoolSizeFromTheServerIsBounded)
+{
+    FakeDocWindowHost host;
+    QWidget bar;
+    const struct { int asked; int made; } cases[] = {
+        {0, 1},
+        {-5, 1},
+        {12, 12},
+        {CDlgDocPageTab::kMaxPool, CDlgDocPageTab::kMaxPool},
+        {0xFFFF + 2, CDlgDocPageTab::kMaxPool},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.asked);
+        CDlgDocPageTab tabs(&host, c.asked, &bar);
+        EXPECT_EQ(tabs.FreeTabs(), c.made);
+    }
+}

@@ -112,11 +112,23 @@ TEST_F(ConfigMangerTest, UnusableDataDirectoryIsAClearError)
     ASSERT_TRUE(TestSupport::WriteFile(blocker, "x"));
     qputenv("XDG_DATA_HOME", blocker.toUtf8());
 
+    // Run from a folder of its own, with a Config.ini there that must not be read.
+    QTemporaryDir current;
+    ASSERT_TRUE(TestSupport::WriteFile(current.path() + "/Config.ini",
+                                       "[Client]\nType=1\nIniPath=" + current.path().toUtf8()
+                                           + "/Other.ini\n"));
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
+
     CConfigManger config;
+    QDir::setCurrent(saved);
     EXPECT_TRUE(config.GetDataDir().isEmpty());
     EXPECT_FALSE(config.GetDataDirError().isEmpty());
     EXPECT_FALSE(QFileInfo::exists("/MorvantiData"));
     EXPECT_FALSE(config.CheckDirAuthorityWrite(blocker + "/sub", false));
+    EXPECT_EQ(QDir(current.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList{QStringLiteral("Config.ini")});
+    EXPECT_EQ(config.GetConfigType(), 0);
 }
 
 TEST_F(ConfigMangerTest, ConfigTypeOneRedirectsClientIni)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <thread>
@@ -60,6 +61,7 @@ struct CrashCase
     int sig;
     bool onThread;
     bool overflow = false;   // the stack runs out, and the kernel reports SIGSEGV
+    bool earlyThread = false;   // on a thread made before the handler was installed
 };
 
 class CrashHandlerTest : public ::testing::TestWithParam<CrashCase>
@@ -68,11 +70,14 @@ protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
     QString dataDir() const { return SharedDataDir(false); }
     QString dumpPath() const { return dataDir() + QStringLiteral("Client.dmp"); }
+    QString logPath() const { return dataDir() + QStringLiteral("QVClient.log"); }
 
     // Runs a child that installs the handler and crashes; returns the dump it left.
     QByteArray crashChild(const CrashCase &c)
     {
         const QString dir = SharedDataDir(true);
+        const QString log = logPath();
+        EXPECT_TRUE(TestSupport::WriteFile(log, "an earlier line\n"));
         // The sanitizer gives each thread an alternate stack of its own; the child goes
         // without, so that only the handler's can serve the overflow.
         const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
@@ -81,9 +86,26 @@ protected:
         // The child ends by the signal, or by the sanitizer's report that the handler chains to.
         EXPECT_EXIT(
             {
+                const int sig = c.overflow ? 0 : c.sig;
+                if (c.earlyThread) {
+                    // As the start-up pool: made before the handler, at the program's start.
+                    CrashHandler::GuardThreads();
+                    std::atomic<bool> go{false};
+                    std::thread worker([&] {
+                        while (!go.load())
+                            std::this_thread::yield();
+                        CrashNow(sig);
+                    });
+                    if (!CrashHandler::Install(dir))
+                        std::_Exit(42);
+                    CrashHandler::SetLogFile(log);
+                    go = true;
+                    worker.join();
+                    std::_Exit(43);
+                }
                 if (!CrashHandler::Install(dir))
                     std::_Exit(42);
-                const int sig = c.overflow ? 0 : c.sig;
+                CrashHandler::SetLogFile(log);
                 if (c.onThread) {
                     std::thread worker([&] { CrashNow(sig); });
                     worker.join();
@@ -122,6 +144,14 @@ TEST_P(CrashHandlerTest, WritesDumpWithBacktrace)
 #if defined(__x86_64__)
     EXPECT_TRUE(dump.contains("rip = 0x"));
 #endif
+    // The fatal line follows what the log held, in the log's own form.
+    const QByteArray log = TestSupport::ReadFile(logPath());
+    EXPECT_TRUE(log.startsWith("an earlier line\n")) << log.constData();
+    const QByteArray fatal = "[FATAL] [CrashHandler.cpp:";
+    EXPECT_TRUE(log.contains(fatal)) << log.constData();
+    EXPECT_TRUE(log.contains("<进程退出产生dump文件 ExceptionCode 0x"
+                             + QByteArray::number(c.sig, 16) + ">\n"))
+        << log.constData();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CrashHandlerTest,
@@ -133,7 +163,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, CrashHandlerTest,
                                            CrashCase{"SegvOnThread", SIGSEGV, true},
                                            CrashCase{"StackOverflow", SIGSEGV, false, true},
                                            CrashCase{"StackOverflowOnThread", SIGSEGV, true,
-                                                     true}),
+                                                     true},
+                                           CrashCase{"StackOverflowOnEarlyThread", SIGSEGV,
+                                                     false, true, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CrashHandlerDump, SecondCrashOverwritesTheFirstDump)

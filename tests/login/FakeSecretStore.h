@@ -13,10 +13,13 @@ class FakeSecretStore : public ISecretStore
 {
 public:
     bool IsAvailable() override { return available; }
-    void Write(const QString &key, const QString &secret) override
+    void Write(const QString &key, const QString &secret, WriteDone done) override
     {
-        if (available)
+        const bool stored = available && !refuseWrites;
+        if (stored)
             secrets[key] = secret;
+        if (done)
+            done(stored);
     }
     void Read(const QString &key, ReadDone done) override
     {
@@ -40,6 +43,8 @@ public:
 
     bool available = true;
     bool holdReads = false;
+    // An available store that turns every write down (locked, full, refused by the user).
+    bool refuseWrites = false;
     QMap<QString, QString> secrets;
     std::vector<std::pair<QString, ReadDone>> held;
 

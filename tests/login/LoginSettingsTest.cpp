@@ -166,15 +166,30 @@ TEST_F(LoginSettingsTest, OldEncodedPasswordsMoveToTheStoreOnce)
     EXPECT_EQ(second.confPassword, QStringLiteral("会议密码"));
 }
 
-TEST_F(LoginSettingsTest, OldEncodedPasswordLeavesTheFileEvenWithoutAStore)
+TEST_F(LoginSettingsTest, OldEncodedPasswordStaysInTheFileUntilAStoreTakesIt)
 {
-    m_store.available = false;
+    const QString stored = OldEncoding(QStringLiteral("abc"));
     Write(QStringLiteral("ReservePWS"), QStringLiteral("1"));
-    Write(QStringLiteral("Password"), OldEncoding(QStringLiteral("abc")));
+    Write(QStringLiteral("Password"), stored);
+    const struct { const char *desktop; bool available; bool refuses; } withoutStore[] = {
+        {"no secret store", false, false},
+        {"a store that refuses", true, true},
+    };
+    for (const auto &c : withoutStore) {
+        SCOPED_TRACE(c.desktop);
+        m_store.available = c.available;
+        m_store.refuseWrites = c.refuses;
+        EXPECT_EQ(LoadAll(Ini(), &m_store).password, QStringLiteral("abc"));
+        EXPECT_EQ(Read(QStringLiteral("Password")), stored);
+        EXPECT_TRUE(m_store.secrets.isEmpty());
+    }
 
+    // A later start on a desktop with a working store moves it there.
+    m_store.available = true;
+    m_store.refuseWrites = false;
     EXPECT_EQ(LoadAll(Ini(), &m_store).password, QStringLiteral("abc"));
     EXPECT_EQ(Read(QStringLiteral("Password")), QStringLiteral("<none>"));
-    EXPECT_TRUE(LoadAll(Ini(), &m_store).password.isEmpty());
+    EXPECT_EQ(m_store.secrets.value(CLoginSettings::kPasswordSecret), QStringLiteral("abc"));
 }
 
 struct LegacyCase

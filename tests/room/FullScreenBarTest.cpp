@@ -16,8 +16,10 @@
 #include "support/PictureCheck.h"
 #include "ui/ButtonCheck.h"
 #include "ui/CountBadge.h"
+#include "ui/ToolkitTheme.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -128,9 +130,7 @@ TEST_P(FullScreenBar, ButtonsAtTheirScaledPlacesAndDockedAtTheTop)
         int x, w, h;
     };
     const Case cases[] = {
-        {CDlgFullDockX::IdExit, 24, 88, 30},      {CDlgFullDockX::IdBoard, 137, 56, 54},
-        {CDlgFullDockX::IdStopView, 137, 56, 54}, {CDlgFullDockX::IdDevice, 194, 81, 54},
-        {CDlgFullDockX::IdUserPage, 275, 56, 54}, {CDlgFullDockX::IdOtherPage, 335, 56, 54},
+        {CDlgFullDockX::IdExit, 24, 88, 30},
         {CDlgFullDockX::IdMore, 395, 23, 20},
     };
     for (const Case &c : cases) {
@@ -138,6 +138,30 @@ TEST_P(FullScreenBar, ButtonsAtTheirScaledPlacesAndDockedAtTheTop)
         EXPECT_EQ(r, QRect(Scaled(c.x), (Scaled(60) - Scaled(c.h)) / 2, Scaled(c.w), Scaled(c.h)))
             << c.id;
     }
+    // Between them the captioned buttons in their order and apart, each caption within its
+    // own button (drawn at no less than two thirds of the font where the bar is short of room).
+    const QFontMetrics metrics(ToolkitTheme::DefaultFont());
+    const auto fits = [&metrics](const QString &caption, const QRect &r) {
+        return metrics.horizontalAdvance(caption) * 2 / 3 <= r.width() + Scaled(4);
+    };
+    int left = m_bar->Button(CDlgFullDockX::IdExit)->geometry().right();
+    for (const auto id : {CDlgFullDockX::IdBoard, CDlgFullDockX::IdDevice,
+                          CDlgFullDockX::IdUserPage, CDlgFullDockX::IdOtherPage}) {
+        const QRect r = m_bar->Button(id)->geometry();
+        EXPECT_EQ(r.height(), Scaled(54)) << id;
+        EXPECT_GE(r.left() - left, Scaled(6)) << id;
+        EXPECT_TRUE(fits(m_bar->Button(id)->text(), r)) << id;
+        left = r.right();
+    }
+    EXPECT_EQ(m_bar->Button(CDlgFullDockX::IdStopView)->geometry(),
+              m_bar->Button(CDlgFullDockX::IdBoard)->geometry());
+    EXPECT_GE(m_bar->Button(CDlgFullDockX::IdMore)->geometry().left() - left, Scaled(6));
+    for (const int mode : {0, 1, 4, 5, 6}) {
+        m_bar->SetDeviceMode(mode);
+        const QRect device = m_bar->Button(CDlgFullDockX::IdDevice)->geometry();
+        EXPECT_TRUE(fits(m_bar->Button(CDlgFullDockX::IdDevice)->text(), device)) << mode;
+    }
+    m_bar->SetDeviceMode(0);
     // Outside full screen, sharing and viewing the bar does not show.
     m_bar->DockAtTop();
     EXPECT_FALSE(m_bar->isVisible());

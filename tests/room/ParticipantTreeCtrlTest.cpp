@@ -342,6 +342,18 @@ TEST_F(TreeCtrlTest, ContextPanelOffersTheChairsCommandsWithTextsByState)
     m_tree->Rebuild();
     ASSERT_GE(rowOf(24), 0);
     EXPECT_EQ(texts(rowOf(24)), (QStringList{GetLangString(2950), GetLangString(1297)}));
+    // No row of its plate shows highlighted: the plate's picture had a band of the accent
+    // colour, which showed as an empty highlighted first row.
+    const QImage plate = m_tree->ContextPanel()->Surface().Layer().convertToFormat(
+        QImage::Format_ARGB32);
+    int accent = 0;
+    for (int y = 0; y < plate.height(); ++y) {
+        for (int x = 0; x < plate.width(); ++x) {
+            const QRgb p = plate.pixel(x, y);
+            accent += qAlpha(p) > 200 && qBlue(p) - qRed(p) > 80 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(accent, 0);
     m_tree->ContextPanel()->ShowPanel(SW_HIDE);
     ASSERT_GE(rowOf(32), 0);
     const QStringList plain = texts(rowOf(32));

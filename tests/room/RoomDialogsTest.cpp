@@ -1,3 +1,4 @@
+#include "support/FakeModules.h"
 #include "support/FakeRoomController.h"
 #include "support/LoopbackRoomFixture.h"
 
@@ -7,6 +8,8 @@
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
 #include "interfaces/ICsManager.h"
+#include "interfaces/IWebManager.h"
+#include "conference/ProcessModules.h"
 #include "interfaces/ModuleLoader.h"
 #include "interfaces/RecordText.h"
 #include "login/CallOutTexts.h"
@@ -61,6 +64,24 @@ TEST_F(RoomDialogsTest, CallInRunsTheCallOutDialogModally)
     QTimer::singleShot(0, dialog, [&] { dialog->OnClose(); });
     m_room->OnCommand(CQVClientDlg::IdCallIn);
     EXPECT_EQ(dialog->MemberList()->item(0)->text(), GetLangString(CallOutTexts::LeftHeader));
+}
+
+// The call-out dialog lists the address book the web refresh keeps: opening it makes no web
+// call, which would hold the room up against a server that does not answer.
+TEST_F(RoomDialogsTest, CallInMakesNoWebCall)
+{
+    FakeWebManager web;
+    ST_WEB_CONTACT contact{};
+    contact.contactId = 7;
+    web.contacts = {contact};
+    IWebManager *saved = g_pWebManager;
+    g_pWebManager = &web;
+    CDlgConfCallOut *dialog = m_room->GetCallOutDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTimer::singleShot(0, dialog, [&] { dialog->OnClose(); });
+    m_room->OnCommand(CQVClientDlg::IdCallIn);
+    g_pWebManager = saved;
+    EXPECT_EQ(web.contactCalls, 0);
 }
 
 TEST_F(RoomDialogsTest, AboutShowsTheProgramAndItsVersion)

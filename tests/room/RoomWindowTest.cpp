@@ -20,7 +20,10 @@
 #include "ui/TransparentStatic.h"
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
+#include "room/MyTreeCtrl.h"
 #include "room/QVClientDlg.h"
+#include "login/DlgSysSet.h"
+#include "ui/DlgPopSwitch.h"
 #include "support/RoomPicture.h"
 #include "support/FakeRoomController.h"
 #include "support/RecordTestSupport.h"
@@ -34,6 +37,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -468,6 +472,38 @@ TEST_F(RoomWindowTest, LayoutItemsAndFullScreenRelayTheRoom)
     QApplication::sendEvent(m_room.get(), &esc);
     EXPECT_FALSE(m_room->IsFullScreen());
     EXPECT_EQ(m_room->PanelSizes(), RoomLayout::NormalPanelSizes());
+}
+
+// Escape closes what is open over the room first: the settings, a participant's panel; the
+// next one leaves full screen.
+TEST_F(RoomWindowTest, EscapeClosesTheSettingsAndThePanelsFirst)
+{
+    Open();
+    m_room->OnCommand(CQVClientDlg::IdFullScreen);
+    ASSERT_TRUE(m_room->IsFullScreen());
+    const auto escapeTo = [](QWidget *window) {
+        ASSERT_NE(window->windowHandle(), nullptr);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(window->windowHandle(), &esc);
+    };
+
+    CDlgSysSet *settings = m_room->GetSysSetDialog();
+    settings->ShowCentered();
+    ASSERT_TRUE(settings->isVisible());
+    escapeTo(settings);
+    EXPECT_FALSE(settings->isVisible());
+    EXPECT_TRUE(m_room->IsFullScreen());
+
+    CMyTreeCtrl *tree = m_room->GetUserList()->MainTree();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return tree->ContextPanel() != nullptr; }, 10000));
+    tree->ContextPanel()->ShowPanel(SW_SHOW);
+    ASSERT_TRUE(tree->ContextPanel()->isVisible());
+    escapeTo(m_room.get());
+    EXPECT_FALSE(tree->ContextPanel()->isVisible());
+    EXPECT_TRUE(m_room->IsFullScreen());
+
+    escapeTo(m_room.get());
+    EXPECT_FALSE(m_room->IsFullScreen());
 }
 
 TEST_F(RoomWindowTest, F2IsPushToTalk)

@@ -27,11 +27,14 @@ public:
     // The boxes shown, as "text|countdown|kind", and the answer each gets.
     QStringList messages;
     int messageResult = IDCANCEL;
-    // A log-in again answers reLogin() when set, else reLoginResult. The reconnect worker
-    // asks from its own thread.
-    std::function<int()> reLogin;
+    // A log-in again: its fetch answers reLogin() when set, else a record with reLoginResult
+    // (the reconnect worker asks from its own thread); taking the record over answers
+    // applyReLogin() when set, else the record's result.
+    std::function<ConfLoginRecord()> reLogin;
+    std::function<int(ConfLoginRecord)> applyReLogin;
     int reLoginResult = -1;
     std::atomic<int> reLogins{0};
+    int reLoginsApplied = 0;
 
     HWND GetRoomHwnd() const override { return roomWnd ? roomWnd->GetSafeHwnd() : nullptr; }
     QWidget *GetRoomWidget() const override { return roomWidget; }
@@ -44,10 +47,21 @@ public:
         messages << QStringLiteral("%1|%2|%3").arg(text).arg(countdown).arg(kind);
         return messageResult;
     }
-    int ReLoginCS() override
+    ReLoginFetch MakeReLoginFetch() override
     {
-        ++reLogins;
-        return reLogin ? reLogin() : reLoginResult;
+        return [this] {
+            ++reLogins;
+            if (reLogin)
+                return reLogin();
+            ConfLoginRecord record;
+            record.result = reLoginResult;
+            return record;
+        };
+    }
+    int ApplyReLogin(ConfLoginRecord record) override
+    {
+        ++reLoginsApplied;
+        return applyReLogin ? applyReLogin(std::move(record)) : record.result;
     }
     bool IsConnectionLost() const override { return connectionLost; }
     void SetConnectionLost(bool lost) override { connectionLost = lost; }

@@ -7,8 +7,10 @@
 #include "interfaces/IWebManager.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include "interfaces/RecordText.h"
 
 #include <QString>
@@ -111,10 +113,19 @@ public:
 };
 
 // A web manager that records the query and answers with a fixed result. Its lists may be
-// read from the web refresh threads while a test changes them (under `mutex`).
+// read from the web refresh threads while a test changes them (under `mutex`). The refresh
+// leaves a late thread to finish its call on its own, as the program's web manager outlives
+// it: this one waits for such a call before it goes.
 class FakeWebManager final : public IWebManager
 {
 public:
+    ~FakeWebManager()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (inCall.load() != 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::atomic<int> inCall{0};
     std::mutex mutex;
     std::vector<ST_WEB_CONF_INFO> confs;
     std::vector<ST_WEB_CONTACT> contacts;
@@ -203,6 +214,7 @@ public:
 
     int GetContacts(int, std::vector<ST_WEB_CONTACT> &list) override
     {
+        const InCall call(inCall);
         if (beforeContacts)
             beforeContacts();
         std::lock_guard lock(mutex);
@@ -223,6 +235,7 @@ public:
     int GetUserInfo(ST_WEB_USER_INFO *) override { return 0; }
     int GetConfList(std::vector<ST_WEB_CONF_INFO> &list) override
     {
+        const InCall call(inCall);
         {
             // A held fetch hangs here, as one to a server that never answers.
             std::unique_lock gate(gateMutex);
@@ -251,7 +264,19 @@ public:
     int Slot13() override { return 0; }
     int Slot14() override { return 0; }
     int Slot15() override { return 0; }
-    int GetAccountInfo(ST_WEB_ACCOUNT_INFO *) override { return 0; }
+    int GetAccountInfo(ST_WEB_ACCOUNT_INFO *) override
+    {
+        const InCall call(inCall);
+        return 0;
+    }
+
+private:
+    struct InCall
+    {
+        explicit InCall(std::atomic<int> &count) : m_count(count) { ++m_count; }
+        ~InCall() { --m_count; }
+        std::atomic<int> &m_count;
+    };
 };
 
 // An IM manager that connects when told to.

@@ -4,6 +4,9 @@
 #include "web/IWebPortalHost.h"
 #include "web/WebListRefresher.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <map>
 #include <vector>
 
@@ -12,6 +15,12 @@
 class FakeWebPortalHost final : public IWebPortalHost
 {
 public:
+    // The refresh's late threads end before the test's web manager goes.
+    ~FakeWebPortalHost() override
+    {
+        lists.Stop();
+        lists.WaitThreadsEnded(30000);
+    }
     CWebListRefresher lists;
     std::map<uint32_t, ST_CONF_ITEM> dsList;   // the data server's records
     std::vector<uint32_t> entered;             // EnterConfRoom (found id) or direct (id)
@@ -48,13 +57,31 @@ public:
         m_chosen = it == dsList.end() ? 0 : confId;
         return it == dsList.end() ? nullptr : &it->second;
     }
-    // A refresh of the data server's list adds these records.
+    // A fetch of the data server's list brings these records besides those listed; it runs on
+    // another thread and sees the records as they were when it was made.
     std::map<uint32_t, ST_CONF_ITEM> dsListAfterRefresh;
-    int dsRefreshes = 0;
-    void RefreshDsConfList() override
+    std::atomic<int> dsRefreshes{0};
+    std::atomic<bool> holdDsFetch{false};
+    DsListFetch MakeDsListFetch() override
     {
-        ++dsRefreshes;
-        dsList.insert(dsListAfterRefresh.begin(), dsListAfterRefresh.end());
+        std::map<uint32_t, ST_CONF_ITEM> records = dsList;
+        records.insert(dsListAfterRefresh.begin(), dsListAfterRefresh.end());
+        std::vector<ST_CONF_ITEM> items;
+        for (const auto &entry : records)
+            items.push_back(entry.second);
+        return [this, items](ConfListStore &list) {
+            // A held fetch waits here, as one to a data server that does not answer.
+            while (holdDsFetch.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ++dsRefreshes;
+            list.Replace(int(items.size()), items.data(), nullptr);
+            return 0;
+        };
+    }
+    void TakeDsConfList(const ConfListStore &list) override
+    {
+        for (const ST_CONF_ITEM &item : list.Items())
+            dsList[item.confId] = item;
     }
     int EnterConfRoom() override
     {

@@ -72,7 +72,7 @@ TEST_F(DlgPopMsgTest, ButtonsEndTheBoxWithTheirCodes)
     }
 }
 
-TEST_F(DlgPopMsgTest, KeysNeverCloseTheBox)
+TEST_F(DlgPopMsgTest, EscapeAndSpaceNeverCloseTheBox)
 {
     CDlgPopMsg box(QStringLiteral("Caption"), QStringLiteral("Message"), 0, 5);
     bool stillOpen = false;
@@ -80,7 +80,7 @@ TEST_F(DlgPopMsgTest, KeysNeverCloseTheBox)
         for (QWidget *target : {static_cast<QWidget *>(&box),
                                 static_cast<QWidget *>(box.OkButton()),
                                 static_cast<QWidget *>(box.CancelButton())}) {
-            for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+            for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Space})
                 QTest::keyClick(target, key);
         }
         stillOpen = box.isVisible();
@@ -88,6 +88,30 @@ TEST_F(DlgPopMsgTest, KeysNeverCloseTheBox)
     });
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(result, IDCANCEL);
+}
+
+// Return answers as the first button the box shows, wherever the keyboard is in it.
+TEST_F(DlgPopMsgTest, ReturnAnswersAsTheFirstShownButton)
+{
+    struct Case { const char *name; unsigned kind; Qt::Key key; int result; };
+    const Case cases[] = {
+        {"message", 0, Qt::Key_Return, IDOK},
+        {"question", 5, Qt::Key_Enter, IDOK},
+        {"cancel alone", 21, Qt::Key_Return, IDCANCEL},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool onButton : {false, true}) {
+            CDlgPopMsg box(QStringLiteral("Caption"), QStringLiteral("Message"), 0, c.kind);
+            const int result = RunWith(box, [&] {
+                QWidget *target = onButton ? static_cast<QWidget *>(box.CancelButton()) : &box;
+                QTest::keyClick(target, c.key);
+                if (box.isVisible())
+                    box.EndDialog(-7);
+            });
+            EXPECT_EQ(result, c.result) << (onButton ? "on a button" : "on the box");
+        }
+    }
 }
 
 TEST_F(DlgPopMsgTest, CaptionsComeFromTheLanguageTexts)
@@ -386,3 +410,24 @@ TEST_F(DlgPopMsgTest, Screenshots)
 }
 
 } // namespace
+
+// The booking confirmation: its number on one line after the heading, and "Book another" on
+// its button, both whole; the box widens for them and stays on the screen's middle.
+TEST_F(DlgPopMsgTest, LongMessageAndCaptionsAreShownWhole)
+{
+    const QString message = QStringLiteral("The conference is booked. Its number: 1234567890");
+    CDlgPopMsg box(QStringLiteral("Video Conference"), message, 0, 1);
+    box.SetTexts(QStringLiteral("Done"), QStringLiteral("Book another"));
+    box.SetDefaultText();
+    box.InitDialog();
+    EXPECT_EQ(box.MessageLabel()->ShownLines(), QStringList{message});
+    EXPECT_EQ(box.CancelButton()->ShownText(), QStringLiteral("Book another"));
+    EXPECT_EQ(box.OkButton()->ShownText(), QStringLiteral("Done"));
+    const QRect ok = box.OkButton()->geometry();
+    const QRect cancel = box.CancelButton()->geometry();
+    EXPECT_LT(ok.right(), cancel.left());
+    EXPECT_TRUE(box.rect().contains(ok));
+    EXPECT_TRUE(box.rect().contains(cancel));
+    EXPECT_TRUE(box.rect().contains(box.MessageLabel()->geometry()));
+    EXPECT_TRUE(box.rect().contains(box.CloseButton()->geometry()));
+}

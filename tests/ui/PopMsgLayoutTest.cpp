@@ -192,3 +192,46 @@ TEST(PopMsgActions, OkActionPerKind)
 }
 
 } // namespace
+
+TEST(PopMsgLayout, FitTextsMakesRoomForWhatWouldBeCut)
+{
+    struct Case
+    {
+        const char *name;
+        Params params;
+        TextNeeds needs;
+        int boxWidth;
+        QRect ok;
+        QRect cancel;
+        QRect message;
+    };
+    const Params booked{1, 0, QStringLiteral("Done"), QStringLiteral("Book another"),
+                        QStringLiteral("Please note"), 1};
+    const Case cases[] = {
+        {"everything fits", {0}, {100, 16, 40, 40}, 300, {215, 106, 60, 24}, {}, {25, 32, 250, 73}},
+        // A long message wraps in the place of several lines.
+        {"wrapped message", {5}, {600, 16, 40, 40}, 300, {145, 106, 60, 24}, {215, 106, 60, 24},
+         {25, 32, 250, 73}},
+        // A wide Cancel pushes OK to its left.
+        {"wide cancel", {5}, {100, 16, 40, 100}, 300, {105, 106, 60, 24}, {175, 106, 100, 24},
+         {25, 32, 250, 73}},
+        // The confirmation: the number on its line after the heading and both captions whole.
+        {"booking confirmation", booked, {300, 16, 50, 120}, 430, {215, 106, 60, 24},
+         {285, 106, 120, 24}, {105, 65, 300, 23}},
+        // Buttons that do not fit the box widen it.
+        {"wide buttons", {5}, {100, 16, 200, 200}, 460, {25, 106, 200, 24}, {235, 106, 200, 24},
+         {25, 32, 410, 73}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Layout l = BuildLayout(c.params);
+        const Layout before = l;
+        FitTexts(l, c.needs);
+        EXPECT_EQ(l.box, QSize(c.boxWidth, before.box.height()));
+        EXPECT_EQ(l.ok.rect, c.ok);
+        if (l.cancel.visible)
+            EXPECT_EQ(l.cancel.rect, c.cancel);
+        EXPECT_EQ(l.message, c.message);
+        EXPECT_EQ(l.close, before.close.translated(c.boxWidth - 300, 0));
+    }
+}

@@ -16,6 +16,7 @@
 #include "ui/StaticImage.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -118,8 +119,16 @@ protected:
     {
         m_page.reset();
         m_host.lists.Stop();
+        EXPECT_TRUE(m_host.lists.WaitThreadsEnded(30000));
         g_pWebManager = m_saved;
         CTextConvert::SetTextModeValue(m_mode);
+    }
+
+    // Starts one and waits until its thread has reported.
+    void StartPointToPoint()
+    {
+        m_page->StartPointToPoint();
+        ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_page->IsPointToPointUnderWay(); }));
     }
 
     int RowOf(const QString &name) const
@@ -221,7 +230,7 @@ TEST_F(AddressBookTest, PointToPointConference)
     m_page->ContactList()->setCurrentRow(RowOf("Demo Chair"));
     m_web.createResult = 27;
     m_web.createId = 40001;
-    m_page->StartPointToPoint();
+    StartPointToPoint();
     EXPECT_EQ(m_messages, QStringList{GetLangString(5051)});
     EXPECT_TRUE(m_web.assigned.empty());
     EXPECT_TRUE(m_host.invited.empty());
@@ -229,8 +238,8 @@ TEST_F(AddressBookTest, PointToPointConference)
     // Missing from the data server's list even after a refresh: invited, not entered.
     m_web.createResult = 0;
     m_web.createId = 40002;
-    m_page->StartPointToPoint();
-    EXPECT_EQ(m_host.dsRefreshes, 1);
+    StartPointToPoint();
+    EXPECT_EQ(m_host.dsRefreshes.load(), 1);
     EXPECT_TRUE(m_host.entered.empty());
     EXPECT_TRUE(m_host.enteredDirect.empty());
     EXPECT_EQ(m_host.invited.size(), 1u);
@@ -243,7 +252,7 @@ TEST_F(AddressBookTest, PointToPointConference)
     ST_CONF_ITEM listed{};
     listed.confId = 40001;
     m_host.dsListAfterRefresh[40001] = listed;
-    m_page->StartPointToPoint();
+    StartPointToPoint();
     ASSERT_EQ(m_web.created.size(), 2u);
     EXPECT_FALSE(m_web.created[1].hadQuery);
     EXPECT_EQ(QString::fromStdString(m_web.created[1].name),
@@ -256,4 +265,31 @@ TEST_F(AddressBookTest, PointToPointConference)
     EXPECT_EQ(m_host.entered, std::vector<uint32_t>{40001});
     EXPECT_TRUE(m_host.enteredDirect.empty());
     EXPECT_EQ(g_AppInfo.instantConfPwd, QByteArray("915"));
+}
+
+// The set-up of a point-to-point conference waits on a thread of its own: against a data server
+// that does not answer the page returns at once and stays usable; the room follows the answer.
+TEST_F(AddressBookTest, PointToPointDoesNotHoldThePage)
+{
+    m_page->ContactList()->setCurrentRow(RowOf("Demo Chair"));
+    m_web.createId = 40001;
+    ST_CONF_ITEM listed{};
+    listed.confId = 40001;
+    m_host.dsListAfterRefresh[40001] = listed;
+    m_host.holdDsFetch = true;
+    QElapsedTimer timer;
+    timer.start();
+    m_page->StartPointToPoint();
+    const qint64 waited = timer.elapsed();
+    EXPECT_LT(waited, 50);
+    EXPECT_TRUE(m_page->IsPointToPointUnderWay());
+    // A second double click meanwhile starts nothing more.
+    m_page->StartPointToPoint();
+    QApplication::processEvents();
+    EXPECT_TRUE(m_host.entered.empty());
+    m_host.holdDsFetch = false;
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !m_page->IsPointToPointUnderWay(); }));
+    EXPECT_EQ(m_web.created.size(), 1u);
+    EXPECT_EQ(m_web.assigned.size(), 1u);
+    EXPECT_EQ(m_host.entered, std::vector<uint32_t>{40001});
 }

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -54,6 +55,12 @@ protected:
         m_refresher.SetManager(&m_web);
         m_refresher.SetSkippedNames({"%s's instant meeting", "point-to-point", "test meeting"});
         m_refresher.SetListPage(m_page.GetSafeHwnd());
+    }
+    // A stopped run's late thread ends on its own; the fake manager must outlive it.
+    void TearDown() override
+    {
+        m_refresher.Stop();
+        EXPECT_TRUE(m_refresher.WaitThreadsEnded(30000));
     }
     // One fetch after a wake-up, then the messages it posted.
     void Refresh()
@@ -161,6 +168,43 @@ TEST_F(WebListRefresherTest, StopReturnsAtOnceWhileAFetchHangs)
     QCoreApplication::processEvents();
     EXPECT_EQ(m_page.changes, 0) << "the stopped run's fetch reached the page";
     EXPECT_TRUE(m_refresher.ConfList().empty());
+}
+
+// At the program's end the refresher goes without waiting for a fetch that hangs: the fetch
+// ends later on its own, and nothing it brings reaches a window.
+TEST(WebListRefresherEnd, DestroyedAtOnceWhileAFetchHangs)
+{
+    FakeWebManager web;
+    web.SetConfs({WebConf(1, 0, "Room A")});
+    web.HoldConfList(true);
+    CountingPage page;
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread release([&] {
+        std::unique_lock lock(mutex);
+        done.wait_for(lock, std::chrono::seconds(3), [&] { return finished; });
+        web.HoldConfList(false);
+    });
+    auto refresher = std::make_unique<CWebListRefresher>();
+    refresher->SetManager(&web);
+    refresher->SetListPage(page.GetSafeHwnd());
+    refresher->Start();
+    ASSERT_TRUE(WaitFor([&] { return web.inConfList.load(); }));
+    QElapsedTimer timer;
+    timer.start();
+    refresher.reset();
+    const qint64 endMs = timer.elapsed();
+    {
+        std::lock_guard lock(mutex);
+        finished = true;
+    }
+    done.notify_all();
+    release.join();
+    EXPECT_LT(endMs, 50);
+    ASSERT_TRUE(WaitFor([&] { return !web.inConfList.load(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.changes, 0);
 }
 
 // The portal's list page is made when the portal first shows: until then the start-up window

@@ -97,7 +97,10 @@ void DrawPanel(const Ctx &c)
     // The log-in form's plates (594, 914) lie below the log-in window's own title band and
     // carry the logo and its caption at their top: no band of their own.
     const bool loginForm = c.s.id == 594 || c.s.id == 914;
-    if (c.r.height() >= 200 && !loginForm) {
+    // The pop-up panels' plate (502) is stretched to any number of rows: a band of its own
+    // showed as an empty highlighted first row.
+    const bool popupPanel = c.s.id == 502;
+    if (c.r.height() >= 200 && !loginForm && !popupPanel) {
         // a title band in the accent colour
         QPainterPath band;
         band.setFillRule(Qt::WindingFill); // the two shapes overlap: fill their union
