@@ -107,7 +107,9 @@ void DeviceAudioInput::Block(PcmPacer::Clock::time_point now)
 void DeviceAudioInput::Report()
 {
     const CapturePacer::Report report = m_paced.TakeReport();
-    if (report.longestPieceMs >= kLongPieceMs && report.longestPieceMs > m_reportedPieceMs) {
+    // Named again only when its pieces grew by half: a device of long pieces varies a little.
+    if (report.longestPieceMs >= kLongPieceMs
+        && report.longestPieceMs >= m_reportedPieceMs * 3 / 2) {
         m_reportedPieceMs = report.longestPieceMs;
         QV_LOG_INFO("audio: %s hands its sound over up to %d ms at a time; the voice goes out "
                     "at its pace, that much later",
