@@ -66,7 +66,7 @@ TEST(IdListModelTest, FollowsEveryChangeOfTheList)
         {"two rows removed together", [](QComboBox &, CIdListModel &m) { m.removeRows(1, 2); },
          {"Cy again", "Bob", "Cy", "plain"}},
         {"a crowd appended again", [](QComboBox &, CIdListModel &m) {
-             m.Append({{"Ann", 8, true}, {"Dee", 32, true}, {"Eve", 40, true},
+             m.Append({{"Ann", 8, true}, {"Dee", 32, true}, {"Eve", 64, true},
                        {"Bob again", 16, true}, {"Fay", 48, true}});
          }, {"Cy again", "Bob", "Cy", "plain", "Ann", "Dee", "Eve", "Bob again", "Fay"}},
         {"leavers taken out together: the first row, single rows, every row of an id, the last",
@@ -78,14 +78,14 @@ TEST(IdListModelTest, FollowsEveryChangeOfTheList)
              EXPECT_EQ(m.RemoveIf([](int) { return false; }), 0);
          }, {"Bob", "plain", "Ann", "Eve", "Bob again"}},
         {"a run of neighbours leaves", [](QComboBox &, CIdListModel &m) {
-             EXPECT_EQ(m.RemoveIf([](int id) { return id == 8 || id == 40; }), 2);
+             EXPECT_EQ(m.RemoveIf([](int id) { return id == 8 || id == 64; }), 2);
          }, {"Bob", "plain", "Bob again"}},
         {"emptied", [](QComboBox &b, CIdListModel &) { b.clear(); }, {}},
         {"filled again", [](QComboBox &, CIdListModel &m) {
              m.Append({{"Bob", 16, true}, {"everybody", 0, true}});
          }, {"Bob", "everybody"}},
     };
-    const int ids[] = {0, 1, 8, 16, 24, 32, 40, 48};
+    const int ids[] = {0, 1, 8, 16, 24, 32, 40, 48, 64};
     for (const Step &step : steps) {
         step.apply(box, *model);
         QStringList texts;

@@ -315,6 +315,41 @@ TEST_F(LayoutSyncTest, SwitchingAWindowToAnotherParticipantHandsOver)
     EXPECT_EQ(empty->GetSourceId(), 32);
 }
 
+// A participant who left: the windows of his channels are emptied and all seven of his channels
+// stopped, in one go, and none goes back to the rotation; the others' windows stay. A single
+// video closed on its own still goes back.
+TEST_F(LayoutSyncTest, ALeaversChannelsCloseWithoutGoingBackToTheRotation)
+{
+    for (const uint16_t mediaId : {16, 17, 24})
+        c.Sync().UpdateVideoWnd(mediaId);
+    const auto shownIn = [this](uint16_t mediaId) {
+        for (int i = 0; i < XLayoutManager::kVideoWindows; ++i) {
+            const CDlgVideo *window = c.Layout().GetVideoWnd(i);
+            if (window && window->GetSourceId() == mediaId)
+                return i;
+        }
+        return -1;
+    };
+    ASSERT_GE(shownIn(16), 0);
+    ASSERT_GE(shownIn(17), 0);
+    const int other = shownIn(24);
+    ASSERT_GE(other, 0);
+    c.stopped.clear();
+    c.returned.clear();
+
+    c.Sync().CloseUserVideos(17);
+    EXPECT_EQ(shownIn(16), -1);
+    EXPECT_EQ(shownIn(17), -1);
+    EXPECT_EQ(shownIn(24), other);
+    EXPECT_EQ(c.Sync().Current().wVideoUserID[other], 24);
+    EXPECT_EQ(c.stopped, (std::vector<uint16_t>{16, 17, 18, 19, 20, 21, 22}));
+    EXPECT_TRUE(c.returned.empty());
+
+    c.Sync().CloseVideoWndByMediaId(24);
+    EXPECT_EQ(shownIn(24), -1);
+    EXPECT_EQ(c.returned, std::vector<uint16_t>{24});
+}
+
 namespace {
 
 // A room of a client that sends layouts (the chair, or the presenter the chair named). Its
