@@ -163,15 +163,15 @@ void XLayoutSync::StartWork()
     m_bPending = false;
     m_bSendAllowed = true;
     m_startsForReceived.clear();
+    m_seatedSender = 0;
 }
 
 void XLayoutSync::KeepCurrentAsSynced()
 {
     LayoutRecordToWire(&m_current, &m_synced);
-    // The copy is applied again as a received one: back to the sender's seat (seating is its
-    // own inverse).
-    if (!m_sender.IsChair())
-        SeatReceivedIds(m_synced);
+    // The copy is applied again as a received one: as the sender sent it.
+    if (m_seatedSender != 0 && !m_sender.IsChair())
+        ReplaceUser(m_synced, m_seatedSender, m_room.OwnUserId() & 0xFFF8);
     m_bPending = false;
 }
 
@@ -184,25 +184,36 @@ void XLayoutSync::FillVideoIds(ST_SYNCWNDLAYOUT &record) const
     }
 }
 
-void XLayoutSync::SeatReceivedIds(ST_SYNCWNDLAYOUT &record) const
+uint16_t XLayoutSync::SeatReceivedIds(ST_SYNCWNDLAYOUT &record) const
 {
     const uint16_t own = m_room.OwnUserId() & 0xFFF8;
     const uint16_t sender = m_room.LayoutSenderId() & 0xFFF8;
     if (own == 0 || sender == 0 || own == sender)
-        return;
-    const auto seat = [&](uint16_t id) -> uint16_t {
-        const uint16_t user = id & 0xFFF8;
-        if (id == 0 || (id & 7) == 7)
-            return id;
-        if (user == own)
-            return uint16_t(sender | (id & 7));
-        if (user == sender)
-            return uint16_t(own | (id & 7));
-        return id;
+        return 0;
+    const auto holds = [&](uint16_t user) {
+        for (int i = 0; i < kSyncedWindows; ++i) {
+            const uint16_t id = record.wVideoUserID[i];
+            if (id != 0 && (id & 7) != 7 && (id & 0xFFF8) == user)
+                return true;
+        }
+        return false;
+    };
+    // A sender who shows himself shows everybody the same layout.
+    if (holds(sender) || !holds(own))
+        return 0;
+    ReplaceUser(record, own, sender);
+    return sender;
+}
+
+void XLayoutSync::ReplaceUser(ST_SYNCWNDLAYOUT &record, uint16_t from, uint16_t to)
+{
+    const auto replace = [&](uint16_t &id) {
+        if (id != 0 && (id & 7) != 7 && (id & 0xFFF8) == from)
+            id = uint16_t(to | (id & 7));
     };
     for (int i = 0; i < kSyncedWindows; ++i)
-        record.wVideoUserID[i] = seat(record.wVideoUserID[i]);
-    record.fullSizeId = seat(record.fullSizeId);
+        replace(record.wVideoUserID[i]);
+    replace(record.fullSizeId);
 }
 
 bool XLayoutSync::IsOwnBroadcast(uint16_t mediaId) const
@@ -421,10 +432,11 @@ bool XLayoutSync::OnNetSyncLayout(const void *data, size_t length, bool applyNow
     }
     ST_SYNCWNDLAYOUT copy;
     std::memcpy(&copy, data, sizeof(copy));
-    SeatReceivedIds(copy);
+    const uint16_t seated = SeatReceivedIds(copy);
     if (copy == m_current)
         return false;
     m_bSendAllowed = false;
+    m_seatedSender = seated;
     m_current.layoutValue = copy.layoutValue;
     LayoutRecordFromWire(&copy, &copy);
 

@@ -155,10 +155,12 @@ private:
     // Stops the source of the id, no longer shown.
     void StopSource(uint16_t mediaId);
     bool IsOwnBroadcast(uint16_t mediaId) const;
-    // A received record as this client's seat sees it: the sender's layout never holds his
-    // own cameras, so where it shows this client's camera this client shows the sender's, and
-    // where it shows the sender's (once he shows himself), this client's own.
-    void SeatReceivedIds(ST_SYNCWNDLAYOUT &record) const;
+    // A received record as this client's seat sees it: a sender's layout that keeps his own
+    // cameras out shows this client the sender's camera where it shows this client's own. The
+    // sender so seated; 0 when the record stays as it came.
+    uint16_t SeatReceivedIds(ST_SYNCWNDLAYOUT &record) const;
+    // The channels of one user in the record's windows and full-size entry become another's.
+    static void ReplaceUser(ST_SYNCWNDLAYOUT &record, uint16_t from, uint16_t to);
     // Whether a window shows the video afterwards.
     bool ShowInWindow(uint16_t mediaId, uint32_t streamValue, bool sendAfterChoice);
     void FillVideoIds(ST_SYNCWNDLAYOUT &record) const;
@@ -183,4 +185,6 @@ private:
     // again; the layout it completes is the sender's, not a change of this client's, and is
     // not sent back (two sending clients would otherwise bounce an old layout between them).
     std::set<uint16_t> m_startsForReceived;
+    // The sender whose cameras the last received layout showed in this client's places.
+    uint16_t m_seatedSender = 0;
 };

@@ -453,6 +453,24 @@ TEST_F(TreeCtrlTest, ATipForTheSameParticipantShowsOnceInFiveSeconds)
     EXPECT_EQ(m_tree->TipsShown(), 1);
 }
 
+// A participant who is no chair clicks another's row: he is answered about that one's video
+// (here that he has none), as he is on his own row; the row's buttons stay the chair's.
+TEST_F(TreeCtrlTest, AParticipantsClickOnAnothersRowAsksForHisVideo)
+{
+    m_host.privileged = false;
+    m_host.self = 8;
+    MakeTree(1.0);
+    ParticipantItem other = User(16, "Ann");
+    other.channelCount = 0;
+    other.videoBits = 0;
+    m_tree->Model().AddUser(other, nullptr);
+    m_tree->Rebuild();
+    m_tree->Click(QPoint(Scaled(60), m_tree->RowRect(0).center().y()));
+    EXPECT_EQ(m_tree->TargetUser(), 16);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return m_tree->TipsShown() == 1; }, 10000));
+    EXPECT_EQ(m_tree->TipPanel()->Items().front()->text(), GetLangString(3148));
+}
+
 // ---- The panel ---------------------------------------------------------------------------------
 
 ST_USER_ITEM_DEPT Record(uint16_t id, const char16_t *name, uint32_t key)

@@ -216,9 +216,9 @@ TEST_F(LayoutSyncTest, ReceivedLayoutRearrangesTheWindows)
     EXPECT_EQ(Shown(3), (std::vector<uint16_t>{32, 40, 16}));
 }
 
-// The chair's layout never holds his own camera: where it shows this client's camera this room
-// shows the chair's, and where it shows the chair's (once he shows himself) this room's own;
-// everybody else stays in his place, and the same record again changes nothing.
+// A chair's layout that keeps his own camera out shows this room the chair's camera where it
+// shows this client's own; everybody else stays in his place, and the same record again changes
+// nothing. A chair who shows himself, or the chair's own room, takes the record as it is.
 TEST_F(LayoutSyncTest, ReceivedLayoutShowsTheSenderWhereItShowsThisClient)
 {
     c.senderId = 16;
@@ -227,22 +227,28 @@ TEST_F(LayoutSyncTest, ReceivedLayoutShowsTheSenderWhereItShowsThisClient)
     chair.mainDisplay = 2;
     chair.wVideoUserID[0] = 24;
     chair.wVideoUserID[1] = uint16_t(c.ownId);
-    chair.wVideoUserID[2] = 17;
+    chair.wVideoUserID[2] = uint16_t(c.ownId + 1);
     chair.fullSizeId = uint16_t(c.ownId);
     const QByteArray wire = Wire(chair);
     ASSERT_TRUE(c.Sync().OnNetSyncLayout(wire.constData(), size_t(wire.size()), true));
-    EXPECT_EQ(Shown(4), (std::vector<uint16_t>{24, 16, uint16_t(c.ownId + 1), 0}));
+    EXPECT_EQ(Shown(4), (std::vector<uint16_t>{24, 16, 17, 0}));
     EXPECT_EQ(c.Sync().Current().wVideoUserID[1], 16);
     c.rendered.clear();
     c.Sync().OnNetSyncLayout(wire.constData(), size_t(wire.size()), true);
     EXPECT_TRUE(c.rendered.empty());
 
-    // The chair himself, or no known sender, takes a record as it is.
+    // The chair shows himself: everybody sees the same layout.
+    chair.wVideoUserID[2] = 16;
+    const QByteArray himself = Wire(chair);
+    ASSERT_TRUE(c.Sync().OnNetSyncLayout(himself.constData(), size_t(himself.size()), true));
+    EXPECT_EQ(Shown(3), (std::vector<uint16_t>{24, uint16_t(c.ownId), 16}));
+
+    // In the sender's own room.
     c.senderId = uint16_t(c.ownId);
-    chair.wVideoUserID[0] = 32;
+    chair.wVideoUserID[2] = 32;
     const QByteArray own = Wire(chair);
     ASSERT_TRUE(c.Sync().OnNetSyncLayout(own.constData(), size_t(own.size()), true));
-    EXPECT_EQ(Shown(3), (std::vector<uint16_t>{32, uint16_t(c.ownId), 17}));
+    EXPECT_EQ(Shown(3), (std::vector<uint16_t>{24, uint16_t(c.ownId), 32}));
 }
 
 // The sharing client's media-play layout is taken over only while this room shows a broadcast;
