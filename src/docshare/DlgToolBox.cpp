@@ -138,6 +138,11 @@ void CDlgToolBox::ChooseTool(int buttonId)
         ShowSubPalette(b.mode);
         if (m_host && (buttonId == IdPointer || buttonId == IdEraser))
             m_host->SendDocViewCommand(uint16_t(b.mode), 0, 0);
+        // A drawing tool is taken at once with the size and colour it last had: the first
+        // strokes drew nothing until a colour was picked.
+        else if (m_host && b.mode >= 1 && b.mode <= 4)
+            m_host->SendDocViewCommand(uint16_t(b.mode), uint16_t(m_pText->SizeIndex(b.mode)),
+                                       uint16_t(m_pText->ColourIndex(b.mode)));
         return;
     }
 }

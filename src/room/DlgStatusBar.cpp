@@ -22,6 +22,7 @@
 #include "ui/TransparentStatic.h"
 
 #include <QCursor>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QDir>
@@ -539,14 +540,40 @@ bool CDlgStatusBar::IsVolumePopupOpen(int buttonId) const
     return m_bPopupOpen[DeviceOf(buttonId)];
 }
 
+QRect CDlgStatusBar::VolumeOpener(StatusBarAudio::Device device) const
+{
+    const QRect area = MeterArea(device);
+    const QWidget *button = AudioButton(device);
+    if (area.isNull() || !button)
+        return QRect();
+    const QRect b = button->geometry();
+    return QRect(area.left(), b.top(), area.width(), b.height());
+}
+
+void CDlgStatusBar::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        for (StatusBarAudio::Device device : {StatusBarAudio::Mic, StatusBarAudio::Speaker}) {
+            if (VolumeOpener(device).contains(event->position().toPoint())) {
+                OpenVolumePopup(device == StatusBarAudio::Mic ? IdMic : IdSpeaker);
+                event->accept();
+                return;
+            }
+        }
+    }
+    CRoomPanel::mousePressEvent(event);
+}
+
 void CDlgStatusBar::ClosePopupIfLeft(StatusBarAudio::Device device)
 {
     QWidget *button = AudioButton(device);
     const QRect b = ButtonRectGlobal(button);
     const QRect frame = m_pFrame[device]->geometry();
     const QRect strip(b.left(), frame.bottom(), b.width(), b.top() - frame.bottom() + 1);
+    const QRect opener(mapToGlobal(VolumeOpener(device).topLeft()), VolumeOpener(device).size());
     const QPoint cursor = QCursor::pos();
-    if (b.contains(cursor) || frame.contains(cursor) || strip.contains(cursor))
+    if (b.contains(cursor) || frame.contains(cursor) || strip.contains(cursor)
+        || opener.contains(cursor))
         return;
     m_pVolume[device]->hide();
     m_pFrame[device]->ShowWindow(SW_HIDE);

@@ -137,8 +137,13 @@ protected:
     void PaintBackground(QPainter &painter) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    // A click on the level meter beside a mute button (the arrow a user takes it for) opens
+    // that device's volume pop-up, as resting on the button does.
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // Where a press opens the device's volume pop-up: its meter and arcs, the button's height.
+    QRect VolumeOpener(StatusBarAudio::Device device) const;
     CQvPngButton *AddButton(int id);
     void Layout();
     void ShowMuteButton(StatusBarAudio::Device device);

@@ -84,6 +84,17 @@ void CLayeredSurface::Paint(QPainter &painter, const QColor &under) const
     painter.restore();
 }
 
+QColor CLayeredSurface::BodyColor() const
+{
+    if (m_layer.isNull())
+        return Qt::black;
+    const QColor middle = QColor::fromRgba(
+        qUnpremultiply(m_layer.pixel(m_layer.width() / 2, m_layer.height() / 2)));
+    if (middle.alpha() == 0)
+        return Qt::black;
+    return QColor(middle.red(), middle.green(), middle.blue());
+}
+
 QBitmap CLayeredSurface::OpaqueMask(const QImage &image, bool *allVisible)
 {
     // Premultiplying keeps the alpha: such a picture is tested as it is.

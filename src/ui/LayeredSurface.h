@@ -2,6 +2,7 @@
 
 #include "platform/WinTypes.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QSize>
@@ -33,6 +34,10 @@ public:
     // Paints the pushed layer (for the window's paint event) over `under`: transparent for a
     // window that a compositing manager blends, an opaque colour for an opaque window.
     void Paint(QPainter &painter, const QColor &under = Qt::transparent) const;
+    // The colour of the layer's middle, opaque (black when the middle is clear): what a window
+    // without per-pixel transparency lays under the layer, so that the half-clear pixels of its
+    // rounded corners blend with the plate's own colour instead of black.
+    QColor BodyColor() const;
 
     // Inputs of the last push.
     BYTE GetConstantAlpha() const { return m_nAlpha; }

@@ -47,7 +47,8 @@ CQVDialogEx::CQVDialogEx(UINT nIDTemplate, QWidget *parent)
 {
     // Per-pixel transparency only where a compositing manager blends it. Without one the
     // window is opaque: its shape is cut from the layer and the layer's half-transparent
-    // pixels (a dark overlay bar, the edges of rounded corners) are drawn over black.
+    // pixels (a dark overlay bar, the edges of rounded corners) are drawn over the plate's own
+    // colour (black showed as dark corners).
     setAttribute(Qt::WA_TranslucentBackground, CompositingManagerRunning());
     setAttribute(Qt::WA_NoSystemBackground);
     CDialogKeyFilter::Add(this);
@@ -210,8 +211,8 @@ std::optional<QPoint> CQVDialogEx::TakeSelfHide(const QWidget *window,
 void CQVDialogEx::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    m_surface.Paint(painter, testAttribute(Qt::WA_TranslucentBackground) ? Qt::transparent
-                                                                        : Qt::black);
+    m_surface.Paint(painter, testAttribute(Qt::WA_TranslucentBackground) ? QColor(Qt::transparent)
+                                                                        : m_surface.BodyColor());
 }
 
 void CQVDialogEx::resizeEvent(QResizeEvent *event)

@@ -49,12 +49,15 @@ TEST(DocToolsTest, ToolButtonsZoomAndPaletteSendTheirViewCommands)
     box.ZoomOut();          // 100 % → 75 %
     box.Button(CDlgToolBox::IdPointer)->click();
     box.Button(CDlgToolBox::IdEraser)->click();
-    box.Button(CDlgToolBox::IdPen)->click();        // a drawing tool sends only its palette choice
+    box.Button(CDlgToolBox::IdPen)->click();        // a drawing tool is taken with its choice
     box.Button(CDlgToolBox::IdRectangle)->click();
     box.SubPalette()->Choose(1252 + 5);              // colour 4 for the rectangle
     box.SubPalette()->Choose(1286);                  // size 1
+    box.Button(CDlgToolBox::IdPen)->click();         // the pen again, with its own choice
+    box.Button(CDlgToolBox::IdRectangle)->click();   // and the rectangle with its own
     EXPECT_EQ(host.commands, (Triples{{6, 5, 0}, {6, 6, 0}, {6, 0, 0}, {6, 3, 0}, {0, 0, 0},
-                                      {5, 0, 0}, {3, 0, 4}, {3, 1, 4}}));
+                                      {5, 0, 0}, {1, 0, 0}, {3, 0, 0}, {3, 0, 4}, {3, 1, 4},
+                                      {1, 0, 0}, {3, 1, 4}}));
     EXPECT_EQ(box.ToolMode(), 3);
     EXPECT_EQ(box.Button(CDlgToolBox::IdRectangle)->GetCheck(), 1);
     EXPECT_EQ(box.Button(CDlgToolBox::IdPen)->GetCheck(), 0);

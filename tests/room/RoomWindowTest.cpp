@@ -6,6 +6,7 @@
 #include "docshare/DlgScreenShareSet.h"
 #include "foundation/AppSettings.h"
 #include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
 #include "interfaces/LogCapture.h"
 #include "platform/Profile.h"
 #include "record/RecordController.h"
@@ -20,6 +21,7 @@
 #include "ui/TransparentStatic.h"
 #include "room/DlgStatusBar.h"
 #include "room/DlgUserList.h"
+#include "room/DlgVolumeControl.h"
 #include "room/MyTreeCtrl.h"
 #include "room/QVClientDlg.h"
 #include "login/DlgSysSet.h"
@@ -37,6 +39,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -504,6 +507,26 @@ TEST_F(RoomWindowTest, EscapeClosesTheSettingsAndThePanelsFirst)
 
     escapeTo(m_room.get());
     EXPECT_FALSE(m_room->IsFullScreen());
+}
+
+// The level meter beside a mute button looks like an arrow to open its volume: a click on it
+// opens the pop-up, as resting on the button does; the click does not mute.
+TEST_F(RoomWindowTest, AClickOnTheMeterOpensTheVolume)
+{
+    Open();
+    CDlgStatusBar *bar = m_room->GetStatusBar();
+    for (const auto id : {CDlgStatusBar::IdMic, CDlgStatusBar::IdSpeaker}) {
+        SCOPED_TRACE(int(id));
+        QWidget *button = bar->Button(id);
+        ASSERT_TRUE(button->isVisible());
+        const QString caption = static_cast<CQvPngButton *>(button)->GetWindowText();
+        EXPECT_FALSE(bar->IsVolumePopupOpen(id));
+        const QPoint meter(button->geometry().right() + Scaled(5), button->geometry().center().y());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, meter);
+        EXPECT_TRUE(bar->IsVolumePopupOpen(id));
+        EXPECT_TRUE(bar->VolumePopup(id)->isVisible());
+        EXPECT_EQ(static_cast<CQvPngButton *>(button)->GetWindowText(), caption);
+    }
 }
 
 TEST_F(RoomWindowTest, F2IsPushToTalk)

@@ -346,3 +346,36 @@ TEST(LayeredStandTest, EnterAndEscapeDoNotCloseIt)
 }
 
 } // namespace
+
+// Without a compositing manager the layer is painted over an opaque colour: the plate's own,
+// so that the half-clear pixels of a rounded corner come out light on a light plate, never
+// near black (the volume pop-up's top corners were).
+TEST(LayeredDialogTest, HalfClearCornersOfAnOpaqueWindowBlendWithThePlate)
+{
+    CLayeredSurface surface;
+    surface.Reset(QSize(40, 40));
+    {
+        QPainter painter(&surface.Layer());
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xF6, 0xF8, 0xFB));
+        painter.drawRoundedRect(QRectF(0, 0, 40, 40), 8, 8);
+    }
+    EXPECT_EQ(surface.BodyColor(), QColor(0xF6, 0xF8, 0xFB));
+    QImage shown(40, 40, QImage::Format_RGB32);
+    QPainter painter(&shown);
+    surface.Paint(painter, surface.BodyColor());
+    painter.end();
+    int darkest = 255;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            if (qAlpha(surface.Layer().pixel(x, y)) != 0)   // what the window's shape keeps
+                darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+        }
+    }
+    EXPECT_GT(darkest, 200);
+
+    CLayeredSurface clear;
+    clear.Reset(QSize(4, 4));
+    EXPECT_EQ(clear.BodyColor(), QColor(Qt::black));
+}
