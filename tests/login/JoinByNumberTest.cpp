@@ -47,6 +47,9 @@ protected:
     {
         m_form.reset();
         m_netSet.reset();
+        // The web lists' late threads end before the fake web manager goes.
+        m_handler->StopRefreshThreads();
+        EXPECT_TRUE(m_handler->WebLists().WaitThreadsEnded(30000));
         m_handler.reset();
         g_pWebManager = m_savedWeb;
         g_pImManager = m_savedIm;

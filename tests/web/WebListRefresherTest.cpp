@@ -190,7 +190,8 @@ TEST(WebListRefresherEnd, DestroyedAtOnceWhileAFetchHangs)
     refresher->SetManager(&web);
     refresher->SetListPage(page.GetSafeHwnd());
     refresher->Start();
-    ASSERT_TRUE(WaitFor([&] { return web.inConfList.load(); }));
+    // The address book's thread waits for its next wake-up (a stop ends it without a call).
+    ASSERT_TRUE(WaitFor([&] { return web.inConfList.load() && refresher->IsAddrBookDone(); }));
     QElapsedTimer timer;
     timer.start();
     refresher.reset();
@@ -227,4 +228,6 @@ TEST(WebListRefresherLatePage, StartupWindowToldWithoutAPageAndALatePageAfter)
     refresher.SignalConfList();
     EXPECT_TRUE(WaitFor([&] { return page.changes == 1 && startup.changes == 2; }));
     refresher.Stop();
+    // The stopped run's threads end before the fake manager goes.
+    EXPECT_TRUE(refresher.WaitThreadsEnded(30000));
 }
