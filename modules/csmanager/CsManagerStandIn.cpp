@@ -419,7 +419,7 @@ int CsManagerStandIn::LoginThroughServer(uint32_t confId, const char *userName,
         std::lock_guard lock(m_loginInfoMutex);
         m_loginInfo = loginInfo;
     }
-    Service().Media().Attach(userId, m_link);
+    Service().Media().Attach(userId, m_link, name);
     m_session = session;
     return 0;
 }

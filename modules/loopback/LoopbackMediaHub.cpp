@@ -4,10 +4,12 @@
 
 #include <vector>
 
-void LoopbackMediaHub::Attach(uint16_t userId, const std::shared_ptr<LoopbackLink> &link)
+void LoopbackMediaHub::Attach(uint16_t userId, const std::shared_ptr<LoopbackLink> &link,
+                              const QString &name)
 {
     std::lock_guard lock(m_mutex);
     m_links[uint16_t(userId & 0xFFF8)] = link;
+    m_names[uint16_t(userId & 0xFFF8)] = name;
 }
 
 void LoopbackMediaHub::Detach(uint16_t userId, const LoopbackLink *link)
@@ -17,8 +19,20 @@ void LoopbackMediaHub::Detach(uint16_t userId, const LoopbackLink *link)
     if (it == m_links.end())
         return;
     const auto held = it->second.lock();
-    if (!held || held.get() == link)
+    if (!held || held.get() == link) {
         m_links.erase(it);
+        m_names.erase(uint16_t(userId & 0xFFF8));
+    }
+}
+
+QString LoopbackMediaHub::UserName(uint16_t userId) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_links.find(uint16_t(userId & 0xFFF8));
+    if (it == m_links.end() || it->second.expired())
+        return {};
+    const auto name = m_names.find(uint16_t(userId & 0xFFF8));
+    return name != m_names.end() ? name->second : QString();
 }
 
 bool LoopbackMediaHub::IsAttached(uint16_t userId) const

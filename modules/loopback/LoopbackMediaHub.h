@@ -3,6 +3,7 @@
 #include "LoopbackWire.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -22,12 +23,16 @@ class LoopbackMediaHub
 public:
     using Sink = std::function<void(const LoopbackWire::MediaHeader &, const QByteArray &)>;
 
-    void Attach(uint16_t userId, const std::shared_ptr<LoopbackLink> &link);
+    // `name` is the name the user logged in with (what the others' user lists show).
+    void Attach(uint16_t userId, const std::shared_ptr<LoopbackLink> &link,
+                const QString &name = {});
     void Detach(uint16_t userId, const LoopbackLink *link);
     // True when the user id was logged in through the server by this process.
     bool IsAttached(uint16_t userId) const;
     // True when this process has any conference session through the server.
     bool AnyAttached() const;
+    // The name an attached user id logged in with; empty when it is not attached or unnamed.
+    QString UserName(uint16_t userId) const;
     // The connection of this process's (first) conference session through the server, which
     // the other libraries of the conference (document sharing) use too; null when there is none.
     std::shared_ptr<LoopbackLink> AnyLink() const;
@@ -59,6 +64,7 @@ private:
     DocSink m_docSink;
     DocSink m_fileSink;
     std::map<uint16_t, std::weak_ptr<LoopbackLink>> m_links;
+    std::map<uint16_t, QString> m_names;
     struct Listener
     {
         uint16_t mediaId = 0;

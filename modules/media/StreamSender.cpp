@@ -33,7 +33,14 @@ void StreamSender::Run()
 {
     using Clock = std::chrono::steady_clock;
     LoopbackMediaHub &hub = LoopbackService::Instance().Media();
-    TestPicture picture(m_mediaId, QStringLiteral("ID %1").arg(m_mediaId));
+    // The picture carries the name the user logged in with, as the others' lists show him;
+    // the media id when none is known.
+    QString name = hub.UserName(m_mediaId);
+    if (name.isEmpty())
+        name = QStringLiteral("ID %1").arg(m_mediaId);
+    else if (m_mediaId & 7)
+        name += QStringLiteral("-%1").arg((m_mediaId & 7) + 1);
+    TestPicture picture(m_mediaId, name);
     TestPicture::Marks marks{};
     std::unique_ptr<VideoEncoder> encoder;
     int encoderRate = 0;
@@ -72,11 +79,12 @@ void StreamSender::Run()
                 continue;
             }
             LoopbackService::Instance().Record(
-                QStringLiteral("media sends id=%1 %2x%3 %4 kbit/s")
+                QStringLiteral("media sends id=%1 %2x%3 %4 kbit/s as \"%5\"")
                     .arg(m_mediaId)
                     .arg(size.width())
                     .arg(size.height())
-                    .arg(encoder->BitRate() / 1000));
+                    .arg(encoder->BitRate() / 1000)
+                    .arg(name));
         }
         QImage image(size, QImage::Format_RGB32);
         const QImage camera = m_capture.Feed()->Get();

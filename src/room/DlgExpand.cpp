@@ -99,6 +99,15 @@ int CDlgExpand::BarX() const
     return (FullScreenWidth() - Scaled(CDlgFullDockX::kWidth)) / 2;
 }
 
+int CDlgExpand::CollapsedY() const
+{
+    const int top = Scaled(2);
+    const QRect band = m_pHost ? m_pHost->RoomTitleBandRect() : QRect();
+    if (band.isEmpty() || !band.intersects(QRect(TabX(), top, Scaled(kWidth), Scaled(kHeight))))
+        return top;
+    return band.bottom() + 1;
+}
+
 void CDlgExpand::MoveTab(int y)
 {
     if (!IsCreated())
@@ -151,7 +160,7 @@ void CDlgExpand::OnCollapse()
     m_motion.Stop();
     KillTimer(TimerSlide);
     m_nTabState = Collapsed;
-    MoveTab(Scaled(2));
+    MoveTab(CollapsedY());
     m_pCollapse->ShowWindow(false);
     m_pExpand->ShowWindow(true);
     if (m_pBar)

@@ -68,6 +68,9 @@ protected:
 private:
     void MoveTab(int y);
     int TabX() const;
+    // The collapsed tab's top: at the screen's top edge, or below the room's title band when
+    // the tab would cover it.
+    int CollapsedY() const;
     int BarX() const;
     bool ShouldShow() const;
 

@@ -49,6 +49,9 @@ public:
     // The slide tab: its collapse button on the screen, its expand (1388) and collapse (1389)
     // commands, and hiding it with the bar.
     virtual QRect SlideTabButtonRect() const = 0;
+    // The room window's title band on the screen (its title and window buttons); empty while
+    // the room runs full screen or is not shown. The collapsed tab keeps below it.
+    virtual QRect RoomTitleBandRect() const = 0;
     virtual void PostSlideTabCommand(unsigned command) = 0;
     virtual void HideSlideTab() = 0;
 };

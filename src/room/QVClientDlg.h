@@ -249,6 +249,7 @@ public:
     void OnDockMeetingCommand(unsigned id) override { OnMeetingCommand(id); }
     void OnDockShareButton(int id) override { OnShareButton(id); }
     QRect SlideTabButtonRect() const override;
+    QRect RoomTitleBandRect() const override;
     void PostSlideTabCommand(unsigned command) override;
     void HideSlideTab() override;
     CDlgExpand *GetExpand();

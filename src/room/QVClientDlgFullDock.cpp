@@ -4,6 +4,7 @@
 #include "docshare/DlgDocPageTab.h"
 #include "docshare/DlgScreenShareSet.h"
 #include "foundation/ConfigManger.h"
+#include "foundation/DisplayScale.h"
 #include "foundation/Log.h"
 #include "room/DlgControlBar.h"
 #include "room/DlgExpand.h"
@@ -104,6 +105,14 @@ QRect CQVClientDlg::SlideTabButtonRect() const
         return {};
     const QWidget *button = m_pExpand->Button(CDlgExpand::IdCollapse);
     return QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+}
+
+QRect CQVClientDlg::RoomTitleBandRect() const
+{
+    if (m_bFullScreen || isMinimized() || !isVisible() || !m_pControlBar)
+        return {};
+    return QRect(m_pControlBar->mapToGlobal(QPoint(0, 0)),
+                 QSize(m_pControlBar->width(), Scaled(CDlgControlBar::kDragRowHeight)));
 }
 
 void CQVClientDlg::PostSlideTabCommand(unsigned command)

@@ -936,6 +936,12 @@ TEST_F(LoopbackServerClientsTest, AClientsPictureAndVoiceArriveThroughTheServer)
         EXPECT_TRUE(std::is_sorted(counters.begin(), counters.end()));
         EXPECT_GT(counters.back(), counters.front());
         EXPECT_LT(counters.back(), 100000u);
+        // The picture carries the name A logged in with, not its media id.
+        const QStringList sends =
+            Service().Journal().filter(QStringLiteral("media sends id=%1 ").arg(idA));
+        ASSERT_FALSE(sends.isEmpty());
+        EXPECT_TRUE(sends.first().endsWith(QStringLiteral(" as \"user\"")))
+            << sends.first().toStdString();
         receiver->StopRender(idA);
 
         // Sound: channel 0 captures the microphone chosen (the test input, listed first, reads

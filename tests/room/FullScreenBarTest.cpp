@@ -490,6 +490,38 @@ TEST_P(FullScreenBar, TabSlidesDownAndUp)
     EXPECT_EQ(m_tab->y(), Scaled(2));
 }
 
+// Collapsed, the tab keeps off the room's title band (its window buttons and title) while the
+// room is a window, as when a participant views a shared screen; in full screen there is no
+// band and the tab stands at the top edge.
+TEST_P(FullScreenBar, CollapsedTabKeepsBelowTheRoomsTitleBand)
+{
+    const int width = Screen().width();
+    const int band = Scaled(31);
+    const struct
+    {
+        const char *name;
+        bool fullScreen;
+        QRect titleBand;
+        int tabY;
+    } cases[] = {
+        {"maximised room", false, QRect(0, 0, width, band), band},
+        {"room lower on the screen", false, QRect(0, 300, width, band), Scaled(2)},
+        {"narrow room left of the tab", false, QRect(0, 0, width / 4, band), Scaled(2)},
+        {"full screen", true, QRect(0, 0, width, band), Scaled(2)},
+    };
+    m_host.stateByte = 2;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_host.fullScreen = c.fullScreen;
+        m_host.titleBand = c.titleBand;
+        m_tab->OnCollapse();
+        ASSERT_TRUE(m_tab->isVisible());
+        EXPECT_EQ(m_tab->y(), c.tabY);
+        EXPECT_EQ(m_tab->x(), (width - Scaled(81)) / 2);
+        EXPECT_EQ(m_tab->GetTabState(), CDlgExpand::Collapsed);
+    }
+}
+
 // The pointer at the top edge beside the tab slides the bar out; over the tab it does not. A
 // stop during the slide ends it at once: no further step moves anything.
 TEST_P(FullScreenBar, EdgeStartsTheSlideAndAStopEndsIt)

@@ -37,6 +37,7 @@ public:
     void OnDockMeetingCommand(unsigned id) override { calls << QStringLiteral("meeting %1").arg(id); }
     void OnDockShareButton(int id) override { calls << QStringLiteral("share %1").arg(id); }
     QRect SlideTabButtonRect() const override { return tabButton; }
+    QRect RoomTitleBandRect() const override { return fullScreen ? QRect() : titleBand; }
     void PostSlideTabCommand(unsigned command) override
     {
         calls << QStringLiteral("tab %1").arg(command);
@@ -52,5 +53,6 @@ public:
     bool shareSelecting = false;
     CDlgUserList *userList = nullptr;
     QRect tabButton{900, 75, 44, 28};
+    QRect titleBand;
     QStringList calls;
 };
