@@ -3,6 +3,7 @@
 
 #include "conference/XConfManager.h"
 #include "controller/XMainFrame.h"
+#include "foundation/ConfigManger.h"
 #include "interfaces/IMediaChannel.h"
 #include "interfaces/IVideoRenderer.h"
 #include "media/XMediaManager.h"
@@ -320,6 +321,13 @@ uint16_t XMainFrameVideo::OwnUserId() const
 uint16_t XMainFrameVideo::PresenterId() const
 {
     return m_frame.Conference().State().presenterId;
+}
+
+void XMainFrameVideo::TellLayoutStaysOwn(uint16_t presenterId)
+{
+    constexpr unsigned kTextLayoutStaysOwn = 11333;
+    ShowMessage(
+        GetLangString(kTextLayoutStaysOwn).replace(QLatin1String("%s"), DisplayName(presenterId)));
 }
 
 QString XMainFrameVideo::FormatUserName(uint16_t mediaId) const
