@@ -32,8 +32,10 @@ int LoopbackService::CsBroadcastVideo(const CsSession &session, uint16_t mediaId
     if (session.dropped)
         return ConnectionFailed;
     // A participant broadcasts its own channels; a chair anybody's.
-    if (mediaId == 0 || ((mediaId & 0xFFF8) != session.userId && session.role != 2))
+    if (mediaId == 0)
         return -1;
+    if ((mediaId & 0xFFF8) != session.userId && session.role != 2)
+        return NoRight;
     m_journal << QStringLiteral("Broadcast from=%1 media=%2 start=%3")
                      .arg(session.userId)
                      .arg(mediaId)

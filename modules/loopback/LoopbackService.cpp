@@ -988,6 +988,18 @@ int LoopbackService::CsLogin(uint32_t confId, const QString &userName,
     }
     const bool guest = std::none_of(m_accounts.begin(), m_accounts.end(),
                                     [&](const Account &a) { return a.name == userName; });
+    // An account is in a conference once: a second sign-in into it is refused while the first
+    // is there (signing in elsewhere has the first one leave through IM before this).
+    if (!guest) {
+        const auto sessions = SessionsOf(confId);
+        if (std::any_of(sessions.begin(), sessions.end(),
+                        [&](const auto &s) { return s->name == userName; })) {
+            m_journal << QStringLiteral("CsLogin refused: %1 is in conference %2 already")
+                             .arg(userName)
+                             .arg(confId);
+            return AlreadyInConference;
+        }
+    }
 
     const bool first = LiveSessionCount(confId) == 0;
     auto created = std::make_shared<CsSession>();
@@ -1254,6 +1266,12 @@ int LoopbackService::CsSendData(const CsSession &session, uint16_t target, uint1
     std::lock_guard lock(m_mutex);
     if (session.dropped)
         return ConnectionFailed;
+    if (const int refusal = SendDataRefusal(session, code, data, length)) {
+        m_journal << QStringLiteral("SendData from=%1 code=0x%2 refused")
+                         .arg(session.userId)
+                         .arg(code, 0, 16);
+        return refusal;
+    }
     SentCommand sent;
     sent.confId = session.confId;
     sent.fromUser = session.userId;
@@ -1350,7 +1368,7 @@ int LoopbackService::ChairRequestRefusal(const CsSession &session)
 {
     if (session.dropped)
         return ConnectionFailed;
-    return session.role != 2 ? WrongChairPassword : 0;
+    return session.role != 2 ? NoRight : 0;
 }
 
 int LoopbackService::CsAwardSpeak(const CsSession &session, uint16_t userId, uint8_t status)
@@ -1515,6 +1533,26 @@ int LoopbackService::ImLogin(ImSession &session, const QByteArray &password,
                                          : DigestMatches(preDigested, account->password);
     }
     session.connected = accepted;
+    if (accepted) {
+        // The same account signed in elsewhere before: that sign-in hears it and ends.
+        std::vector<std::shared_ptr<ImSession>> earlier;
+        for (const auto &other : m_imSessions) {
+            if (other.get() != &session && other->connected && other->userName == session.userName)
+                earlier.push_back(other);
+        }
+        if (!earlier.empty()) {
+            m_journal << QStringLiteral("ImLogin user=%1 signs the earlier one out")
+                             .arg(session.userName);
+            Post(0, [earlier] {
+                for (const auto &other : earlier) {
+                    XAutoMutex lock(&other->section);
+                    if (other->handler && other->connected)
+                        other->handler->OnRepeatLogin();
+                    other->connected = false;
+                }
+            });
+        }
+    }
     m_journal << QStringLiteral("ImLogin user=%1 %2")
                      .arg(session.userName, accepted ? QStringLiteral("connected")
                                                      : QStringLiteral("refused"));

@@ -326,6 +326,12 @@ private:
     const ConfState *FindConf(uint32_t confId) const;
     // Why a chair-only request of this session is refused (0: it is not); under the lock.
     static int ChairRequestRefusal(const Loopback::CsSession &session);
+    // Why the session's role does not let it send this command to the others (0: it does);
+    // under the lock (LoopbackRights.cpp).
+    int SendDataRefusal(const Loopback::CsSession &session, uint16_t code, const void *data,
+                        uint16_t length) const;
+    // Whether the session's participant holds the presenter role; under the lock.
+    bool IsPresenting(const Loopback::CsSession &session) const;
     std::vector<std::shared_ptr<Loopback::CsSession>> SessionsOf(uint32_t confId) const;
     // How many sessions SessionsOf would give, without making the list.
     int LiveSessionCount(uint32_t confId) const;

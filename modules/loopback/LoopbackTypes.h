@@ -20,8 +20,10 @@ enum RefusalCode : int {
     ChairPasswordRequired = 0x1014, // not allowed in: the chair role needs the chair password
     ConfNotJoinable = 0x1016,       // the conference is locked
     UnknownAccount = 0x8009,        // the account does not exist
-    WrongChairPassword = ChairPasswordRequired, // a chair action without the chair role
-    RefusedForNow = 0x1000,         // goes with a detail in seconds
+    WrongChairPassword = ChairPasswordRequired, // the chair password given is wrong
+    AlreadyInConference = 0x101A,               // the account is in the conference already
+    NoRight = 0x101C,                           // the participant's role does not allow the request
+    RefusedForNow = 0x1000,                     // goes with a detail in seconds
 };
 
 struct Server

@@ -72,6 +72,8 @@ public:
     virtual void UserListSetPresenter(uint16_t userId, uint8_t state, uint8_t secondState) = 0;
     // A participant's kind byte (0 and 5 the chair kinds) and department value changed.
     virtual void UserListSetRight(uint16_t userId, uint32_t value, uint8_t state) = 0;
+    // The user list's sort value of a participant (where he stands in the list).
+    virtual void UserListSetSortValue(uint16_t userId, uint32_t value) = 0;
     // The participant count of the user list and the control bar.
     virtual void ShowParticipantCount(int count) = 0;
     // The room's own bookkeeping of a participant: the call-out dialog, the rotation, and on

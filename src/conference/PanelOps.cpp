@@ -133,11 +133,10 @@ void CPanelOps::OnVideoCommand(uint8_t action, uint16_t mediaId)
         return;
     XConfManager *conf = m_ops.ConfManager();
     const bool ownGroupMain = !conf || OwnGroup() == 0;
-    if (action) {
+    const bool open = action != 0;
+    if (open) {
         if (ownGroupMain)
             m_ops.OpenMediaSource(mediaId, item->streamValue);
-        if (m_ops.HasUserList())
-            m_ops.UserListSetState(mediaId, 1);
     } else {
         const bool broadcast = mediaId == m_ops.BroadcastMediaId();
         if (broadcast || item->floorState == 2) {
@@ -146,9 +145,12 @@ void CPanelOps::OnVideoCommand(uint8_t action, uint16_t mediaId)
         } else {
             m_ops.CloseMediaSource(mediaId);
         }
-        if (m_ops.HasUserList())
-            m_ops.UserListSetState(mediaId, 0);
     }
+    // The talker's channel is his open video, not a floor request: the list keeps his floor
+    // state as the floor changes gave it, and only learns where he stands.
+    if (m_ops.HasUserList() && conf)
+        conf->FindUserLocked(mediaId, 0xFF, open ? 1 : 0, 0xFF);
+    m_ops.UserListSetSortValue(mediaId, item->sortValue + 10);
 }
 
 // ---- Chat groups ------------------------------------------------------------------------------

@@ -31,6 +31,7 @@ constexpr int kTextConnectFailed = 1870;
 constexpr int kTextOtherVersion = 1861;
 constexpr int kTextSpeakerLimit = 2245;
 constexpr int kTextCaption = 1;
+constexpr int kTextNoRight = 11339;
 constexpr int kLoginRefusedForNow = 0x1000;
 // Room for this many more participants than counted when the list is read.
 constexpr int kServerListSlack = 8;
@@ -341,6 +342,15 @@ void XConfManager::ShowSpeakerLimit() const
     ShowMessage(ConfText::Format(GetLangString(kTextSpeakerLimit), maximum), 0, 0);
 }
 
+int XConfManager::TellRefusal(int result) const
+{
+    if (result == CsResult::NoRight) {
+        QV_LOG_WARN("the server refused a request for the own role");
+        ShowMessage(GetLangString(kTextNoRight), 0, 0);
+    }
+    return result;
+}
+
 int XConfManager::ShowMessage(const QString &text, unsigned countdown, unsigned kind) const
 {
     if (!m_pOwner) {
@@ -362,17 +372,18 @@ void XConfManager::ConfirmAndSend()
     m_pCsManager->Slot12(floor == 0 ? 1 : 0);
 }
 
-void XConfManager::AwardSpeek(uint16_t mediaId, uint8_t status)
+int XConfManager::AwardSpeek(uint16_t mediaId, uint8_t status)
 {
     if (!m_pCsManager)
-        return;
+        return -1;
     if (status == 2 && SpeakerLimitReached()) {
         ShowSpeakerLimit();
-        return;
+        return -1;
     }
     const uint16_t userId = mediaId & 0xFFF8;
-    m_pCsManager->AwardSpeak(userId, status);
-    QV_LOG_INFO("AwardSpeek  UserID= %d Status=%d", userId, status);
+    const int result = TellRefusal(m_pCsManager->AwardSpeak(userId, status));
+    QV_LOG_INFO("AwardSpeek  UserID= %d Status=%d result=%d", userId, status, result);
+    return result;
 }
 
 void XConfManager::AwardAllSpeakers()
@@ -386,8 +397,11 @@ void XConfManager::AwardAllSpeakers()
         if (user->floorState == 1 || user->floorState == 2)
             speakers.push_back(user->userId);
     });
-    for (uint16_t userId : speakers)
-        AwardSpeek(userId, 0);
+    // A refusal is told once: the others would be refused alike.
+    for (uint16_t userId : speakers) {
+        if (AwardSpeek(userId, 0) == CsResult::NoRight)
+            break;
+    }
 }
 
 int XConfManager::CallCsSlot9or10()
@@ -400,12 +414,12 @@ int XConfManager::CallCsSlot9or10()
 
 int XConfManager::CallCsSlot11(uint16_t userId, uint8_t on)
 {
-    return m_pCsManager ? m_pCsManager->Slot11(userId, on) : -1;
+    return m_pCsManager ? TellRefusal(m_pCsManager->Slot11(userId, on)) : -1;
 }
 
 int XConfManager::CallCsSlot22(uint16_t mediaId, uint8_t on)
 {
-    return m_pCsManager ? m_pCsManager->Slot22(mediaId, on) : -1;
+    return m_pCsManager ? TellRefusal(m_pCsManager->Slot22(mediaId, on)) : -1;
 }
 
 int XConfManager::CallCsSlot30(uint16_t userId, uint8_t on)
@@ -469,7 +483,7 @@ int XConfManager::CallCsSlot18(uint32_t value)
 
 int XConfManager::CallCsSlot19(uint16_t userId, uint16_t value, const char *text)
 {
-    return m_pCsManager ? m_pCsManager->Slot19(userId, value, text ? text : "") : -1;
+    return m_pCsManager ? TellRefusal(m_pCsManager->Slot19(userId, value, text ? text : "")) : -1;
 }
 
 int XConfManager::CallCsSlot31(uint32_t on)

@@ -98,7 +98,8 @@ public:
     // ---- Floor and rights ----------------------------------------------------------------
 
     void ConfirmAndSend();
-    void AwardSpeek(uint16_t mediaId, uint8_t status);
+    // The server's answer (0 done), -1 without a server or when the speaker limit stops it.
+    int AwardSpeek(uint16_t mediaId, uint8_t status);
     void AwardAllSpeakers();
     int CallCsSlot9or10();
     int CallCsSlot11(uint16_t userId, uint8_t on);
@@ -218,6 +219,9 @@ private:
     void ShowSpeakerLimit() const;
     void CloseRoomWithoutAsking();
     int ShowMessage(const QString &text, unsigned countdown, unsigned kind) const;
+    // A request that the server refused for the own role is told to the user; the result is
+    // passed on.
+    int TellRefusal(int result) const;
 
     IConfManagerOwner *m_pOwner = nullptr;
     ModuleObject<ICsManager> m_pCsManager;

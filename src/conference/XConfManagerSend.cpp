@@ -15,7 +15,7 @@ int XConfManager::SendConfCommand(uint16_t target, uint16_t code, const void *da
 {
     if (!m_pCsManager)
         return -1;
-    return m_pCsManager->SendData(target, code, data, length);
+    return TellRefusal(m_pCsManager->SendData(target, code, data, length));
 }
 
 int XConfManager::SendConfCommandTo(uint16_t target, uint8_t value)

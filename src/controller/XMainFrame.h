@@ -296,6 +296,7 @@ public:
     uint8_t GetStateByte() const override { return ViewStateNow(); }
     uint8_t GetViewState() const override { return ViewStateNow(); }
     bool IsSelfPrivileged() const override;
+    bool IsSelfChairKind() const override { return IsConfOpen(); }
     // ---- The participant panel (XMainFrameUserTree.cpp)
     bool IsMediaShown(uint16_t mediaId) const override;
     QWidget *GetPreviewWindow() const override;
@@ -308,6 +309,7 @@ public:
     AssistEntry GetAssistEntry(uint16_t userId) const override;
     bool RemoteAssist(uint16_t userId) override;
     void UserListSetRight(uint16_t userId, uint32_t value, uint8_t state) override;
+    void UserListSetSortValue(uint16_t userId, uint32_t value) override;
     bool IsRemoteViewOpen() const override;
     bool IsMonitorMode() const override { return m_conference.State().monitorMode; }
     bool IsVideosPaused() const override { return m_bVideosHidden; }

@@ -57,6 +57,10 @@ int XMainFrame::ShowMessageBox(const QString &caption, const QString &text, unsi
 
 void XMainFrame::PostRoomClose()
 {
+    // A room closed for the user (he was removed, the conference was dissolved) does not ask
+    // him whether to leave.
+    if (m_conference.State().closeWithoutConfirmation)
+        m_bExit = 1;
     if (HWND room = GetRoomHwnd())
         ::PostMessage(room, WM_CLOSE);
 }

@@ -91,6 +91,12 @@ void XMainFrame::UserListSetRight(uint16_t userId, uint32_t value, uint8_t state
         list->UpdateUserRight(userId, value + 10, state);
 }
 
+void XMainFrame::UserListSetSortValue(uint16_t userId, uint32_t value)
+{
+    if (CDlgUserList *list = RoomUserList())
+        list->SetUserData(userId, value);
+}
+
 void XMainFrame::ShowDeviceSettings(uint16_t userId)
 {
     if (XMainFrameVideo *video = GetVideo())

@@ -3,6 +3,7 @@
 
 #include "conference/XConfManager.h"
 #include "controller/XMainFrame.h"
+#include "foundation/ConfigManger.h"
 #include "interfaces/IMediaChannel.h"
 #include "interfaces/IVideoRenderer.h"
 #include "media/XMediaManager.h"
@@ -325,6 +326,13 @@ uint16_t XMainFrameVideo::PresenterId() const
 uint16_t XMainFrameVideo::LayoutSenderId() const
 {
     return m_frame.Conference().State().syncedLayoutFrom;
+}
+
+void XMainFrameVideo::TellLayoutStaysOwn(uint16_t presenterId)
+{
+    constexpr unsigned kTextLayoutStaysOwn = 11333;
+    ShowMessage(
+        GetLangString(kTextLayoutStaysOwn).replace(QLatin1String("%s"), DisplayName(presenterId)));
 }
 
 QString XMainFrameVideo::FormatUserName(uint16_t mediaId) const

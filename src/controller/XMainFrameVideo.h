@@ -119,6 +119,7 @@ public:
     uint16_t OwnUserId() const override;
     uint16_t PresenterId() const override;
     uint16_t LayoutSenderId() const override;
+    void TellLayoutStaysOwn(uint16_t presenterId) override;
     QString FormatUserName(uint16_t mediaId) const override;
     void ApplyRoomLayout(XLayoutManager &layout, const ST_SYNCWNDLAYOUT &record) override;
     void FullVideo(uint16_t mediaId, bool on) override;

@@ -9,6 +9,14 @@ class CsCommandQueue;
 class ICsHandler;
 class IConfUserManager;
 
+// Answers of the conference server besides 0 that the client tells the user about.
+namespace CsResult {
+enum : int {
+    AlreadyInConference = 0x101A, // Login: this account is in the conference already
+    NoRight = 0x101C,             // the sender's role does not allow the request
+};
+} // namespace CsResult
+
 // The conference-server library (ZN_CreateCsManager / ZN_DestroyCsManager). Operations keep
 // their positions; an operation whose meaning is not known is named by its position. Calls
 // block until the server answered. Records and lists returned by pointer belong to the object.

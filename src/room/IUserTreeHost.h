@@ -16,6 +16,8 @@ class IUserTreeHost
 public:
     // The chair role, or the own user of a chair kind (0 or 5).
     virtual bool IsSelfPrivileged() const = 0;
+    // The own user is of a chair kind (0 or 5): he may remove somebody.
+    virtual bool IsSelfChairKind() const = 0;
     virtual uint16_t GetSelfUserId() const = 0;
     // Null outside a conference.
     virtual XConfManager *GetConfManager() const = 0;

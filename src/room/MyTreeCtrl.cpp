@@ -68,6 +68,7 @@ constexpr unsigned kTextAssist = 1309;
 constexpr unsigned kTextAssistEnd = 2422;
 constexpr unsigned kTextAskToLeaveQuestion = 3151;
 constexpr unsigned kTextRemovedByChair = 1717;
+constexpr unsigned kTextChairOnlyRemoves = 11342;
 constexpr unsigned kTextBroadcastLimit = 2242;
 constexpr unsigned kTextNoVideo = 3148;
 constexpr unsigned kTextChannelNoVideo = 3145;
@@ -922,7 +923,8 @@ void CMyTreeCtrl::OpenContextPanel(const QPoint &pos)
     panel.AddItem(CmdAskToLeave, GetLangString(kTextAskToLeave));
     panel.EnableItem(CmdFloor, user.audio != 0);
     panel.EnableItem(CmdBroadcastVideo, user.channelCount != 0 && user.videoBits != 0);
-    panel.EnableItem(CmdAskToLeave, user.IsPresent() && user.userId != SelfId());
+    // Only the chair removes somebody, and never himself.
+    panel.EnableItem(CmdAskToLeave, m_pHost->IsSelfChairKind() && user.userId != SelfId());
     panel.SetLayoutCount(int(panel.Items().size()));
     PlacePanel(panel, int(panel.Items().size()), width);
 }
@@ -1042,6 +1044,10 @@ void CMyTreeCtrl::AskToLeave(const ParticipantItem &user)
 {
     if (user.userId == SelfId())
         return;
+    if (!m_pHost->IsSelfChairKind()) {
+        ShowMessage(GetLangString(kTextChairOnlyRemoves));
+        return;
+    }
     const int answer = m_pHost->ShowMessageBox(GetLangString(kTextAskToLeave),
                                                GetLangString(kTextAskToLeaveQuestion), 1);
     if (answer != IDOK)

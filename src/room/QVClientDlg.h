@@ -314,6 +314,10 @@ public:
     // Builds the menu of a template (144 administration and functions, 188 layout, 223 tray).
     std::unique_ptr<BCMenu> BuildMenu(UINT templateId);
     void PopupMenu(UINT templateId, const QPoint &globalPos);
+    // The language text that tells why the own role does not allow the command (sharing and
+    // the layout are the chair's and the presenter's, the floor of everybody the chair's);
+    // 0 when it does.
+    unsigned CommandRefusal(UINT id) const;
     void OnOnlineRecord();
     void StopMediaPlay();
     void OnFullScreen();

@@ -22,6 +22,9 @@
 
 #include <QApplication>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // The room's menu templates; their captions are language texts, so a menu loaded after a
@@ -62,12 +65,23 @@ const std::vector<BCMenuTemplateLine> kTrayTemplate = {
     {MF_STRING | MF_END, CQVClientDlg::IdTrayExit, 1036},
 };
 constexpr unsigned kTextWrongChairPassword = 11330;
+constexpr unsigned kTextChairOnlyLayout = 9712;
+constexpr unsigned kTextShareNotAllowed = 11336;
+constexpr unsigned kTextFloorNotAllowed = 11348;
 
 // The items of the administration pop-up that only the chair may use.
 const UINT kChairItems[] = {
     CQVClientDlg::IdBulletin, CQVClientDlg::IdConferenceSettings, CQVClientDlg::IdRollCall,
     CQVClientDlg::IdDissolve, CQVClientDlg::IdH323Call,           CQVClientDlg::IdChatGroups,
     CQVClientDlg::IdCallIn,
+};
+
+// The items that share something with everybody: the chair's and the presenter's.
+const UINT kShareItems[] = {
+    CQVClientDlg::IdShareLocalFile,
+    CQVClientDlg::IdShareMedia,
+    CQVClientDlg::IdShareDesktop,
+    CQVClientDlg::IdNewWhiteboard,
 };
 
 } // namespace
@@ -88,8 +102,21 @@ std::unique_ptr<BCMenu> CQVClientDlg::BuildMenu(UINT templateId)
     menu->setObjectName(templateId == 144   ? QStringLiteral("RoomManageMenu")
                         : templateId == 188 ? QStringLiteral("RoomLayoutMenu")
                                             : QStringLiteral("RoomTrayMenu"));
+    // The layout is the chair's (and the presenter's): everybody else sees the menu greyed,
+    // unless he lays out his own video pages.
+    if (templateId == 188) {
+        if (CommandRefusal(IdLayoutFirst) != 0) {
+            for (const BCMenuTemplateLine &line : kLayoutTemplate)
+                menu->EnableMenuItem(line.id, MF_BYCOMMAND | MF_GRAYED);
+        }
+        return menu;
+    }
     if (templateId != 144)
         return menu;
+    for (UINT id : kShareItems) {
+        if (CommandRefusal(id) != 0)
+            menu->EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
+    }
     // The chair (or an administrator) gives his rights back, everybody else applies for them;
     // H.323 dialling is there only where the conference offers it.
     const bool chair = m_pController && m_pController->IsConfOpen();
@@ -112,10 +139,29 @@ void CQVClientDlg::PopupMenu(UINT templateId, const QPoint &globalPos)
     menu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, globalPos.x(), globalPos.y(), this);
 }
 
+unsigned CQVClientDlg::CommandRefusal(UINT id) const
+{
+    const bool leads = m_pController && m_pController->IsConfMode2();
+    // The video pages of monitor mode are everybody's own to lay out.
+    const bool ownPages = m_pController && m_pController->IsMonitorMode();
+    if (RoomLayout::LayoutKindForCommand(id) != 0 || id == IdStartRotation)
+        return leads || ownPages ? 0 : kTextChairOnlyLayout;
+    if (std::find(std::begin(kShareItems), std::end(kShareItems), id) != std::end(kShareItems))
+        return leads ? 0 : kTextShareNotAllowed;
+    if (id == IdStopAllSpeak)
+        return leads || (m_pController && m_pController->IsConfOpen()) ? 0 : kTextFloorNotAllowed;
+    return 0;
+}
+
 void CQVClientDlg::OnCommand(UINT id)
 {
     if (m_bLeft)
         return;
+    if (const unsigned refusal = CommandRefusal(id)) {
+        QV_LOG_WARN("command %u refused: the own role does not allow it", id);
+        ShowMessageBox(GetLangString(1), GetLangString(refusal), 0, 0, this, true);
+        return;
+    }
     if (const uint8_t kind = RoomLayout::LayoutKindForCommand(id)) {
         ApplyLayoutCommand(kind);
         return;

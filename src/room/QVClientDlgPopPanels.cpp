@@ -2,8 +2,9 @@
 #include "room/QVClientDlg.h"
 
 #include "docshare/DlgFileList.h"
-#include "login/DlgSysSet.h"
+#include "foundation/ConfigManger.h"
 #include "foundation/Log.h"
+#include "login/DlgSysSet.h"
 #include "room/DlgFullDockX.h"
 #include "room/DlgPopClap.h"
 #include "room/DlgPopMeetMng.h"
@@ -116,6 +117,10 @@ void CQVClientDlg::OnShareButton(int id)
         OnCommand(IdShareDesktop);
         break;
     case CDlgPopShare::IdWhiteboard:
+        if (const unsigned refusal = CommandRefusal(IdNewWhiteboard)) {
+            ShowMessageBox(GetLangString(1), GetLangString(refusal), 0, 0, this, true);
+            break;
+        }
         // The document layout, with the document window in front.
         SetLayoutMode(4, 1);
         UpdateDocLayout();

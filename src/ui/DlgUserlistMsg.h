@@ -26,7 +26,12 @@ public:
     void SetImageId(UINT id) { m_nImageId = id; }
     // An image handed in directly; it stays owned by the caller.
     void SetImage(const QImage *image) { m_pBackground = image; }
-    void SetText(const QString &text) { m_strText = text; }
+    // The tip's window is named by its text, as assistive technology reads it.
+    void SetText(const QString &text)
+    {
+        m_strText = text;
+        setWindowTitle(text);
+    }
     QString GetText() const { return m_strText; }
     void SetAlpha(WORD alpha) { m_nAlpha = alpha; }
     // Text colour as ARGB, or kWhiteText.

@@ -399,8 +399,11 @@ bool XLayoutSync::SendSyncWndLayout(bool send)
     if (!m_sender.IsChair() || !send || !m_bSendAllowed)
         return false;
     const uint16_t presenter = m_room.PresenterId();
-    if (presenter != 0 && presenter != m_room.OwnUserId())
+    if (presenter != 0 && presenter != m_room.OwnUserId()) {
+        KeepForPresenter(presenter);
         return false;
+    }
+    m_toldPresenter = 0;
     // The mode goes as the windows are placed: the room's layout commands set it on the
     // layout manager, not on this record.
     m_current.productType = m_layout.GetPictureMode();
@@ -422,6 +425,22 @@ bool XLayoutSync::SendSyncWndLayout(bool send)
     m_lastSent = m_sending;
     m_synced = wire;
     return true;
+}
+
+void XLayoutSync::KeepForPresenter(uint16_t presenterId)
+{
+    if (presenterId == m_toldPresenter)
+        return;
+    // What the presenter laid out last (or, before he sent anything, what this room sent last):
+    // a room that still shows it only follows him.
+    const bool received = !(m_received == EmptyRecord());
+    const ST_SYNCWNDLAYOUT &followed = received ? m_received : m_lastSent;
+    const uint8_t picture = m_layout.GetPictureMode();
+    if (picture == followed.productType && m_layout.GetMainDisplayMode() == followed.mainDisplay &&
+        (picture != 0 || m_layout.GetSplitMode() == followed.winmode))
+        return;
+    m_toldPresenter = presenterId;
+    m_room.TellLayoutStaysOwn(presenterId);
 }
 
 bool XLayoutSync::OnNetSyncLayout(const void *data, size_t length, bool applyNow)

@@ -53,6 +53,9 @@ public:
     virtual uint16_t PresenterId() const = 0;
     // Who sent the layout this client follows (the chair); 0 when none came.
     virtual uint16_t LayoutSenderId() const = 0;
+    // The chair changed his layout while another participant presents: it stays in his own
+    // room, and he is told so.
+    virtual void TellLayoutStaysOwn(uint16_t presenterId) = 0;
     virtual QString FormatUserName(uint16_t mediaId) const = 0;
     // Re-lays the room for a record's layout (local numbering); a room that only has its video
     // area calls XLayoutSync::ApplyVideoAreaLayout.
@@ -82,7 +85,8 @@ public:
 // with the chair: the chair's client sends its record (0x102) when its layout changed, every
 // other client applies what it receives. A presenter may hold the chair's role too; while
 // somebody presents, only his client sends, so that two senders never apply each other's
-// crossing records and end apart.
+// crossing records and end apart. A chair who lays his room out otherwise meanwhile keeps that
+// layout to himself and is told so, once per presentation.
 //
 // Runs on the UI thread; the frame lock is held around the window choice and the render calls
 // because the media library calls into the windows from its threads. It is the first lock in
@@ -164,6 +168,8 @@ private:
     // Whether a window shows the video afterwards.
     bool ShowInWindow(uint16_t mediaId, uint32_t streamValue, bool sendAfterChoice);
     void FillVideoIds(ST_SYNCWNDLAYOUT &record) const;
+    // While another presents: tells the chair once when his layout left the presenter's.
+    void KeepForPresenter(uint16_t presenterId);
 
     XLayoutManager &m_layout;
     ISyncCommandSender &m_sender;
@@ -180,6 +186,8 @@ private:
     uint32_t m_nStreamValue = 0;
     bool m_bNoRender = false;
     uint16_t m_wBroadcastUser = 0;
+    // The presenter whose presentation the chair was told about (0: none).
+    uint16_t m_toldPresenter = 0;
     // Sources this client asked the conference manager to start because a received layout
     // shows them. Their start arrives later, through ShowUserVideo, once sending is allowed
     // again; the layout it completes is the sender's, not a change of this client's, and is

@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QShowEvent>
 #include <QSystemTrayIcon>
+#include <algorithm>
 
 namespace {
 
@@ -213,9 +214,14 @@ void CDlgWebMain::OnTimer(UINT_PTR id)
                 m_tip->SetImageId(1108);
                 m_tip->Create();
             }
-            m_tip->SetText(GetLangString(3130));
+            // The notice says how long he stays out (the conference list's words).
+            constexpr int kRemovedMinutes = 5;
+            const QString text =
+                QString::asprintf(GetLangString(3511).toUtf8().constData(), kRemovedMinutes, 0);
+            m_tip->SetText(text);
             const QPoint at = mapToGlobal(QPoint(Scaled(60), height() - Scaled(60)));
-            m_tip->MoveWindow(at.x(), at.y(), Scaled(300), Scaled(36));
+            const int w = std::max(Scaled(300), fontMetrics().horizontalAdvance(text) + Scaled(60));
+            m_tip->MoveWindow(at.x(), at.y(), w, Scaled(36));
             m_tip->ShowTip(0);
             m_host->SetKillMark(0);
         }

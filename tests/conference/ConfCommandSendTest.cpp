@@ -26,7 +26,8 @@ class ConfCommandSendTest : public ConfFixture, public ::testing::WithParamInter
 TEST_P(ConfCommandSendTest, SendsTheBytes)
 {
     const SendCase &c = GetParam();
-    ASSERT_EQ(Login(), 0);
+    // The chair, whose layout and dissolving the server passes on.
+    ASSERT_EQ(Login(kConf, "chair123", 2), 0);
     ASSERT_EQ(c.send(*m_conf), 0);
     const auto sent = Service().SentCommands();
     ASSERT_EQ(sent.size(), 1u);

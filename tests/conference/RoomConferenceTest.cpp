@@ -171,6 +171,7 @@ class ShareStateTest : public RoomFixture
 
 TEST_F(ShareStateTest, OwnScreenShareWritesAndClearsTheSharedData)
 {
+    BecomePresenter();
     ASSERT_EQ(m_room.Share().StartOwnScreenShare(), 1);
     EXPECT_EQ(m_room.State().screenBroadcast, 1);
     auto sent = TakeSent();
@@ -208,6 +209,7 @@ TEST_F(ShareStateTest, WithoutScreenShareObjectNothingStarts)
 
 TEST_F(ShareStateTest, MediaShareWritesAndClearsTheSharerEntry)
 {
+    BecomePresenter();
     m_room.Share().StartMediaShare();
     Service().WaitIdle();
     auto data = Service().ConfData(kConf);
@@ -288,6 +290,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ParticipantJoinTest, ::testing::ValuesIn(kJoinCa
 // A newcomer is told about the own media file while this client broadcasts it as presenter.
 TEST_F(RemoteControlTest, NewcomerLearnsOfOwnMediaShare)
 {
+    BecomePresenter();
     m_room.State().presenterFlag = true;
     m_room.Share().StartMediaShare();
     TakeSent();

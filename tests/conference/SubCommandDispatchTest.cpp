@@ -258,6 +258,8 @@ TEST_F(SenderRightsTest, PresenterSendsLayoutsButNotDeviceSettings)
 // Reserved bytes of what this client sends are zero.
 TEST_F(SenderRightsTest, SentRecordsHaveZeroedReservedBytes)
 {
+    // The server passes a share on from the presenter only.
+    BecomePresenter();
     m_room.State().presenterFlag = true;
     m_room.Share().StartMediaShare();
     m_room.Share().SendMediaShareTo(kBob);
@@ -272,6 +274,63 @@ TEST_F(SenderRightsTest, SentRecordsHaveZeroedReservedBytes)
         EXPECT_EQ(command.data.mid(4, 4), U32(kShareValue));
     }
     EXPECT_EQ(sent[1].target, kBob);
+}
+
+} // namespace
+
+namespace {
+
+// Free talk (0x134): a participant holding F2 opens his channel for everybody and closes it
+// when he lets go. The others open and close his source and place him in the list; his floor
+// state is the floor's to tell, so a raised hand stays raised through it.
+class FreeTalkTest : public RoomFixture
+{
+protected:
+    void Talk(uint8_t action) { Receive(kBob, SUBCOMMAND_VIDEOCMD, Bytes({action}) + U16(kBob)); }
+
+    bool FloorStateTouched() const
+    {
+        return std::any_of(m_ops.calls.begin(), m_ops.calls.end(), [](const QString &call) {
+            return call.startsWith(QStringLiteral("list-state"));
+        });
+    }
+};
+
+TEST_F(FreeTalkTest, TalkingOpensAndClosesHisSourceAndLeavesTheFloorAlone)
+{
+    Service().ApplyFloor(ConfTest::kConf, kBob);
+    DrainNow();
+    m_ops.Clear();
+
+    Talk(1);
+    EXPECT_TRUE(Has(m_ops.calls, QStringLiteral("open-source %1").arg(kBob)));
+    EXPECT_TRUE(Has(m_ops.calls, QStringLiteral("list-sort %1 10").arg(kBob)));
+    EXPECT_FALSE(FloorStateTouched()) << m_ops.calls.join(QLatin1Char(',')).toStdString();
+
+    m_ops.Clear();
+    Talk(0);
+    EXPECT_TRUE(Has(m_ops.calls, QStringLiteral("close-source %1").arg(kBob)));
+    EXPECT_TRUE(Has(m_ops.calls, QStringLiteral("list-sort %1 10").arg(kBob)));
+    EXPECT_FALSE(FloorStateTouched()) << m_ops.calls.join(QLatin1Char(',')).toStdString();
+}
+
+// A speaker who lets go of F2 keeps being heard: his source stays open.
+TEST_F(FreeTalkTest, ASpeakersSourceStaysOpenWhenHeLetsGo)
+{
+    Service().GrantFloor(ConfTest::kConf, kBob);
+    DrainNow();
+    m_ops.Clear();
+    Talk(0);
+    EXPECT_FALSE(Has(m_ops.calls, QStringLiteral("close-source %1").arg(kBob)));
+    EXPECT_FALSE(FloorStateTouched());
+}
+
+// Somebody who is not in the conference changes nothing.
+TEST_F(FreeTalkTest, AnUnknownTalkerChangesNothing)
+{
+    m_ops.Clear();
+    Receive(kBob, SUBCOMMAND_VIDEOCMD, Bytes({1}) + U16(2000));
+    EXPECT_TRUE(m_ops.Nothing()) << m_ops.calls.join(QLatin1Char(',')).toStdString();
 }
 
 } // namespace

@@ -276,6 +276,8 @@ TEST_F(AnonymousGuestTest, IsRefusedTheStoresConversion)
     ASSERT_NO_FATAL_FAILURE(Enter(QStringLiteral("Guest"), QString()));
     EXPECT_GE(m_frame->GetSelfMediaBase(), 0xF0001000u);
     EXPECT_FALSE(m_frame->ServerConversion());
+    // Documents are the presenter's to share.
+    ASSERT_TRUE(BecomePresenter());
 
     QTemporaryDir dir;
     const QString slides = dir.filePath(QStringLiteral("slides.pptx"));

@@ -51,6 +51,8 @@ TEST_F(XMainFrameMarksTest, RemovalByTheServerIsRecordedForTheInvitationsAndMark
     const int64_t after = QDateTime::currentSecsSinceEpoch();
 
     EXPECT_EQ(m_frame->m_bkill, 1);
+    // The room closes without asking the removed user whether he wants to leave.
+    EXPECT_EQ(m_frame->GetExitFlag(), 1);
     const auto &removals = m_startup->GetJoinHandler()->Removals();
     ASSERT_EQ(removals.count(77u), 1u);
     EXPECT_GE(removals.at(77), before);

@@ -175,6 +175,7 @@ TEST_P(RoomLocalDocument, RefusalIsShownToTheUser)
     file.close();
     CQVClientDlg *room = Open();
     ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(BecomePresenter());
     ASSERT_TRUE(TestSupport::WaitFor(
         [&] { return m_frame->GetDocManager() && m_frame->GetDocManager()->GetState() >= 0; },
         10000));
@@ -197,6 +198,7 @@ TEST_F(RoomEntryTest, NewWhiteboardSwitchesToTheDocumentLayoutWithoutAQuestion)
 {
     CQVClientDlg *room = Open();
     ASSERT_NE(room, nullptr);
+    ASSERT_TRUE(BecomePresenter());
     room->OnCommand(CQVClientDlg::IdNewWhiteboard);
     EXPECT_EQ(room->CurrentRecord().mainDisplay, 4);
     EXPECT_TRUE(m_boxes.isEmpty());

@@ -46,6 +46,7 @@ TEST_F(XMainFrameScreenShareTest, TheChoiceStartsAndRetargetsTheOwnScreenSharing
         ++questions;
         return IDOK;
     });
+    ASSERT_TRUE(BecomePresenter());
     m_room->OnCommand(CQVClientDlg::IdShareDesktop);
     CDlgScreenShareSet *choice = m_room->GetScreenShareSet();
     ASSERT_NE(choice, nullptr);

@@ -305,7 +305,7 @@ TEST_F(TwoClientsTest, SharedDataIsWrittenByOffsetForEveryone)
 
 TEST_F(TwoClientsTest, OnlyTheChairAwardsTheFloor)
 {
-    EXPECT_EQ(m_other->AwardSpeak(m_chairId, 2), Loopback::WrongChairPassword);
+    EXPECT_EQ(m_other->AwardSpeak(m_chairId, 2), Loopback::NoRight);
     ASSERT_EQ(m_cs->AwardSpeak(m_guestId, 2), 0);
     std::vector<CsCommandEntry> seen;
     ASSERT_TRUE(DrainUntil(m_other->GetCommandQueue(), seen, [&](const auto &entries) {

@@ -9,20 +9,21 @@
 #include "LoopbackFrameCounter.h"
 #include "LoopbackRemote.h"
 
+#include "interfaces/IAudioEngine.h"
 #include "interfaces/IConfUserManager.h"
 #include "interfaces/IDocShare.h"
 #include "interfaces/IDsManager.h"
 #include "interfaces/IImManager.h"
-#include "interfaces/IWebManager.h"
-#include "interfaces/WebRecords.h"
-#include "interfaces/RecordText.h"
-#include "interfaces/IAudioEngine.h"
 #include "interfaces/IMediaChannel.h"
 #include "interfaces/IMediaWindowHost.h"
-#include "interfaces/VideoPictureImage.h"
 #include "interfaces/IVideoCapture.h"
 #include "interfaces/IVideoRenderer.h"
+#include "interfaces/IWebManager.h"
 #include "interfaces/MediaExports.h"
+#include "interfaces/RecordText.h"
+#include "interfaces/SubCommandCodes.h"
+#include "interfaces/VideoPictureImage.h"
+#include "interfaces/WebRecords.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -407,7 +408,8 @@ TEST_F(LoopbackServerClientsTest, TwoClientsSeeEachOtherRelayAndLeave)
     EXPECT_TRUE(DrainUntil(b->GetCommandQueue(), seenB, [&](const auto &seen) {
         return HasTransmit(seen, idA, 0x101, chat);
     }));
-    // The chair's layout (0x102) addressed to A only.
+    // The chair's layout (0x102) addressed to A only, once B holds the chair.
+    ASSERT_EQ(b->Slot15("chair123"), 0);
     const QByteArray layout = QByteArray::fromHex("0400000001000000");
     ASSERT_EQ(b->SendData(idA, 0x102, layout.constData(), uint16_t(layout.size())), 0);
     EXPECT_TRUE(DrainUntil(a->GetCommandQueue(), seenA, [&](const auto &seen) {
@@ -432,7 +434,7 @@ TEST_F(LoopbackServerClientsTest, TwoClientsSeeEachOtherRelayAndLeave)
     ASSERT_EQ(a->Slot22(fileA, 1), 0);
     EXPECT_TRUE(DrainUntil(b->GetCommandQueue(), seenB,
                            [&](const auto &seen) { return broadcasts(seen, fileA) == 1; }));
-    EXPECT_EQ(a->Slot22(idB, 1), -1);
+    EXPECT_EQ(a->Slot22(idB, 1), Loopback::NoRight);
     // A asks for B's video: the server grants it (0x351 open) to A.
     ASSERT_EQ(a->Slot21(idB), 0);
     EXPECT_TRUE(DrainUntil(a->GetCommandQueue(), seenA, [&](const auto &seen) {
@@ -542,8 +544,8 @@ TEST_F(LoopbackServerClientsTest, AParticipantClaimsTheChairAndGivesItBack)
         return state;
     };
     EXPECT_EQ(own(a.Get()), (std::pair{1, 0})) << "a participant has no chair kind";
-    EXPECT_EQ(a->AwardSpeak(idB, 2), Loopback::WrongChairPassword);
-    EXPECT_EQ(a->Slot19(idB, 5, "leave"), Loopback::WrongChairPassword);
+    EXPECT_EQ(a->AwardSpeak(idB, 2), Loopback::NoRight);
+    EXPECT_EQ(a->Slot19(idB, 5, "leave"), Loopback::NoRight);
 
     EXPECT_EQ(a->Slot15("chair124"), Loopback::WrongChairPassword);
     EXPECT_EQ(a->Slot15(""), Loopback::WrongChairPassword);
@@ -583,7 +585,131 @@ TEST_F(LoopbackServerClientsTest, AParticipantClaimsTheChairAndGivesItBack)
     ASSERT_TRUE(DrainUntil(a->GetCommandQueue(), seenA,
                            [&](const auto &seen) { return rightOf(seen, idA) == 1; }));
     EXPECT_EQ(own(a.Get()), (std::pair{1, 0}));
-    EXPECT_EQ(a->AwardSpeak(idB, 0), Loopback::WrongChairPassword);
+    EXPECT_EQ(a->AwardSpeak(idB, 0), Loopback::NoRight);
+}
+
+// A participant who is neither chair nor presenter sends the server straight what his role
+// does not allow: each is refused with the refusal his client tells him, and nobody receives
+// it. Stopping a share stays his to send; the presenter's role lets him share.
+TEST_F(LoopbackServerClientsTest, TheServerRefusesWhatTheSendersRoleDoesNotAllow)
+{
+    ModuleObject<ICsManager> a = Create<ICsManager>();
+    ModuleObject<ICsManager> b = Create<ICsManager>();
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(Login(a.Get(), "chair", "chair123"), 0);
+    ASSERT_EQ(Login(b.Get(), "user", "user123"), 0);
+    ASSERT_EQ(a->Slot15("chair123"), 0);
+    const uint16_t idA = SelfId(a.Get());
+    const uint16_t idB = SelfId(b.Get());
+    const auto codesFrom = [](const std::vector<CsCommandEntry> &seen, uint16_t from) {
+        std::vector<uint16_t> codes;
+        for (const CsCommandEntry &entry : seen) {
+            CsPayload::Transmit transmit;
+            if (entry.code == CsCommand::Transmit &&
+                CsPayload::ReadTransmit(entry.block, transmit) && transmit.header.fromUser == from)
+                codes.push_back(transmit.header.subCommand);
+        }
+        return codes;
+    };
+    const auto screen = [&](uint8_t start) {
+        QByteArray data(7, '\0');
+        data[0] = char(start);
+        data[1] = char(idB & 0xFF);
+        data[2] = char(idB >> 8);
+        return data;
+    };
+    QByteArray mediaStart(16, '\0');
+    mediaStart[0] = 1;
+    const struct
+    {
+        const char *what;
+        uint16_t target;
+        uint16_t code;
+        QByteArray data;
+    } refused[] = {
+        {"layout", 0, SUBCOMMAND_SYNCWNDLAYOUT, QByteArray(100, '\0')},
+        {"screen share", 0, SUBCOMMAND_SCREEN, screen(1)},
+        {"media share", 0, SUBCOMMAND_MEDIA, mediaStart},
+        {"dissolve", 0, SUBCOMMAND_DISSOLVE, QByteArray()},
+        {"device settings", idA, SUBCOMMAND_SETDEVPARAM, QByteArray(207, '\0')},
+        {"camera", idA, SUBCOMMAND_CAMERA, QByteArray(2, '\1')},
+    };
+    for (const auto &r : refused) {
+        EXPECT_EQ(b->SendData(r.target, r.code, r.data.constData(), uint16_t(r.data.size())),
+                  Loopback::NoRight)
+            << r.what;
+    }
+    EXPECT_EQ(b->AwardSpeak(idB, 2), Loopback::NoRight) << "the floor";
+    EXPECT_EQ(b->AwardSpeak(idA, 0), Loopback::NoRight) << "the floor";
+    EXPECT_EQ(b->Slot19(idA, 5, "leave"), Loopback::NoRight) << "removal";
+    EXPECT_EQ(b->Slot11(idB, 1), Loopback::NoRight) << "the presenter role";
+    EXPECT_EQ(b->Slot22(idA, 1), Loopback::NoRight) << "the chair's video";
+
+    // A share he no longer holds he may still end; the chair hears only that.
+    const QByteArray stop = screen(0);
+    ASSERT_EQ(b->SendData(0, SUBCOMMAND_SCREEN, stop.constData(), uint16_t(stop.size())), 0);
+    std::vector<CsCommandEntry> seenA;
+    ASSERT_TRUE(DrainUntil(a->GetCommandQueue(), seenA,
+                           [&](const auto &seen) { return !codesFrom(seen, idB).empty(); }));
+    EXPECT_EQ(codesFrom(seenA, idB), std::vector<uint16_t>{SUBCOMMAND_SCREEN});
+
+    // Made presenter, he shares.
+    ASSERT_EQ(a->Slot11(idB, 1), 0);
+    std::vector<CsCommandEntry> seenB;
+    ASSERT_TRUE(DrainUntil(b->GetCommandQueue(), seenB, [&](const auto &seen) {
+        return std::any_of(seen.begin(), seen.end(), [&](const CsCommandEntry &entry) {
+            CS_PRESENTER_BLOCK block{};
+            return entry.code == CsCommand::Presenter && CsPayload::ReadFixed(entry.block, block) &&
+                   block.userId == idB && block.state == 2;
+        });
+    }));
+    const QByteArray start = screen(1);
+    ASSERT_EQ(b->SendData(0, SUBCOMMAND_SCREEN, start.constData(), uint16_t(start.size())), 0);
+    ASSERT_TRUE(DrainUntil(a->GetCommandQueue(), seenA,
+                           [&](const auto &seen) { return codesFrom(seen, idB).size() == 2; }));
+}
+
+// One account is in a conference once: a second sign-in of the account into the conference is
+// refused while the first is there, and goes in once it has left. Signing in to IM elsewhere
+// tells the earlier sign-in, which then leaves; the new one stays.
+TEST_F(LoopbackServerClientsTest, AnAccountIsInAConferenceOnce)
+{
+    ModuleObject<ICsManager> first = Create<ICsManager>();
+    ModuleObject<ICsManager> second = Create<ICsManager>();
+    ModuleObject<ICsManager> other = Create<ICsManager>();
+    ASSERT_TRUE(first && second && other);
+    ASSERT_EQ(Login(first.Get(), "user", "user123"), 0);
+    EXPECT_EQ(Login(second.Get(), "user", "user123"), Loopback::AlreadyInConference);
+    EXPECT_EQ(Login(other.Get(), "chair", "chair123"), 0) << "another account goes in";
+    first->Logout();
+    EXPECT_EQ(Login(second.Get(), "user", "user123"), 0);
+    second->Logout();
+    other->Logout();
+
+    ModuleObject<IImManager> earlier = Create<IImManager>();
+    ModuleObject<IImManager> later = Create<IImManager>();
+    ASSERT_TRUE(earlier && later);
+    RecordingImHandler atEarlier;
+    RecordingImHandler atLater;
+    earlier->SetHandler(&atEarlier);
+    later->SetHandler(&atLater);
+    ASSERT_EQ(earlier->SetLoginParams("127.0.0.1", s_server->Port(), "user", "user123", ""), 0);
+    ASSERT_EQ(later->SetLoginParams("127.0.0.1", s_server->Port(), "user", "user123", ""), 0);
+    ASSERT_EQ(earlier->Login(), 1);
+    ASSERT_EQ(later->Login(), 1);
+    const auto repeated = [](const RecordingImHandler &handler) {
+        const auto events = handler.Events();
+        return std::count_if(events.begin(), events.end(),
+                             [](const auto &e) { return e.what == "repeatLogin"; });
+    };
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return repeated(atEarlier) == 1; }));
+    TestSupport::WaitFor([] { return false; }, 300);
+    EXPECT_EQ(repeated(atLater), 0);
+    EXPECT_EQ(repeated(atEarlier), 1);
+    earlier->Logout();
+    later->Logout();
+    earlier->SetHandler(nullptr);
+    later->SetHandler(nullptr);
 }
 
 TEST_F(LoopbackServerClientsTest, AKilledClientLeavesTheConference)
@@ -634,8 +760,8 @@ TEST_F(LoopbackServerClientsTest, AKilledClientLeavesTheConference)
     uint16_t droppedId = 0;
     ST_CONF_LOGIN_INFO info{};
     ST_CONF_INFO confInfo{};
-    ASSERT_EQ(LoopbackRemote::CsLogin(*dropped, kConf, QStringLiteral("user"),
-                                      MD5HexString("user123"), 0, detail, droppedId, info,
+    ASSERT_EQ(LoopbackRemote::CsLogin(*dropped, kConf, QStringLiteral("chair"),
+                                      MD5HexString("chair123"), 0, detail, droppedId, info,
                                       confInfo),
               0);
     EXPECT_TRUE(DrainUntil(a->GetCommandQueue(), seen, [&](const auto &s) {

@@ -294,6 +294,7 @@ TEST_F(TreeCtrlTest, LongTouchOfASecondOpensTheContextPanelAndAShorterOneClicks)
 TEST_F(TreeCtrlTest, ContextPanelOffersTheChairsCommandsWithTextsByState)
 {
     m_host.privileged = true;
+    m_host.chairKind = true;
     m_host.self = 8;
     MakeTree(1.0);
     ParticipantItem speaking = User(16, "Ann");
@@ -333,7 +334,7 @@ TEST_F(TreeCtrlTest, ContextPanelOffersTheChairsCommandsWithTextsByState)
                                            GetLangString(1321) + " (off)"}));
 
     // A presenter who is not present: his role and his devices only. One who is neither
-    // present nor presenter gets the whole panel but cannot be asked to leave.
+    // present nor presenter gets the whole panel; the chair may ask him to leave.
     m_tree->ContextPanel()->ShowPanel(SW_HIDE);
     ParticipantItem away = User(24, "Bob");
     away.presenter = 2;
@@ -359,7 +360,11 @@ TEST_F(TreeCtrlTest, ContextPanelOffersTheChairsCommandsWithTextsByState)
     const QStringList plain = texts(rowOf(32));
     ASSERT_FALSE(plain.isEmpty());
     EXPECT_EQ(plain.first(), GetLangString(1303));
-    EXPECT_EQ(plain.last(), GetLangString(1321) + " (off)");
+    EXPECT_EQ(plain.last(), GetLangString(1321));
+    // A presenter holds no chair kind: he may not remove anybody.
+    m_tree->ContextPanel()->ShowPanel(SW_HIDE);
+    m_host.chairKind = false;
+    EXPECT_EQ(texts(rowOf(32)).last(), GetLangString(1321) + " (off)");
     // Not privileged: no panel.
     m_tree->ContextPanel()->ShowPanel(SW_HIDE);
     m_host.privileged = false;

@@ -26,6 +26,7 @@
 #include "room/QVClientDlg.h"
 #include "login/DlgSysSet.h"
 #include "ui/DlgPopSwitch.h"
+#include "ui/BCMenu.h"
 #include "support/RoomPicture.h"
 #include "support/FakeRoomController.h"
 #include "support/RecordTestSupport.h"
@@ -404,6 +405,61 @@ TEST_F(RoomWindowTest, DissolveIsTheChairs)
     EXPECT_TRUE(m_boxes.isEmpty());
     EXPECT_TRUE(m_controller.calls.filter("0x120").isEmpty());
     EXPECT_FALSE(m_room->HasLeft());
+}
+
+// A participant who is neither chair nor presenter: the menus grey what shares, lays out or
+// takes the floor, and the command itself, however it comes, is refused with the reason and
+// reaches nothing. His own video pages he lays out himself.
+TEST_F(RoomWindowTest, AParticipantsShareLayoutAndFloorCommandsAreRefusedWithTheReason)
+{
+    Open();
+    m_controller.confMode2 = false;
+    m_controller.confOpen = false;
+    const struct
+    {
+        UINT id;
+        unsigned reason;
+    } refused[] = {
+        {CQVClientDlg::IdShareLocalFile, 11336},
+        {CQVClientDlg::IdShareMedia, 11336},
+        {CQVClientDlg::IdShareDesktop, 11336},
+        {CQVClientDlg::IdNewWhiteboard, 11336},
+        {32857, 9712},
+        {CQVClientDlg::IdStartRotation, 9712},
+        {CQVClientDlg::IdStopAllSpeak, 11348},
+    };
+    const uint8_t winmode = m_room->CurrentRecord().winmode;
+    for (const auto &r : refused) {
+        m_boxes.clear();
+        m_controller.calls.clear();
+        m_room->OnCommand(r.id);
+        QApplication::processEvents();
+        EXPECT_EQ(m_boxes, QStringList{GetLangString(1) + "|" + GetLangString(r.reason) + "|0"})
+            << r.id;
+        // What the room's own timers ask meanwhile is no part of the command.
+        const QStringList calls = m_controller.calls.filter(
+            QRegularExpression("^(?!ConnectFileStore|StartVideoCapture)"));
+        EXPECT_TRUE(calls.isEmpty()) << r.id << ": " << calls.join(',').toStdString();
+    }
+    EXPECT_EQ(m_room->CurrentRecord().winmode, winmode);
+
+    const std::unique_ptr<BCMenu> manage = m_room->BuildMenu(144);
+    for (const auto &r : refused) {
+        if (r.reason == 11336)
+            EXPECT_TRUE(manage->GetMenuState(r.id, MF_BYCOMMAND) & MF_GRAYED) << r.id;
+    }
+    EXPECT_FALSE(manage->GetMenuState(CQVClientDlg::IdShareNetFile, MF_BYCOMMAND) & MF_GRAYED);
+    const std::unique_ptr<BCMenu> layout = m_room->BuildMenu(188);
+    EXPECT_TRUE(layout->GetMenuState(32857, MF_BYCOMMAND) & MF_GRAYED);
+
+    // In his own video pages the layout is his.
+    m_controller.monitorMode = true;
+    EXPECT_FALSE(m_room->BuildMenu(188)->GetMenuState(32857, MF_BYCOMMAND) & MF_GRAYED);
+    m_boxes.clear();
+    m_room->OnCommand(32857);
+    QApplication::processEvents();
+    EXPECT_FALSE(m_boxes.join(',').contains(GetLangString(9712)))
+        << m_boxes.join(',').toStdString();
 }
 
 TEST_F(RoomWindowTest, DissolveClosesWithoutASecondQuestion)

@@ -115,6 +115,11 @@ void FakeRoomControllerOps::UserListSetState(uint16_t userId, uint8_t state)
     calls << QStringLiteral("list-state %1 %2").arg(userId).arg(state);
 }
 
+void FakeRoomControllerOps::UserListSetSortValue(uint16_t userId, uint32_t value)
+{
+    calls << QStringLiteral("list-sort %1 %2").arg(userId).arg(value);
+}
+
 void FakeRoomControllerOps::UserListSetRight(uint16_t userId, uint32_t value, uint8_t state)
 {
     calls << QStringLiteral("list-right %1 %2 %3").arg(userId).arg(value).arg(state);

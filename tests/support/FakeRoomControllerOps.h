@@ -60,6 +60,7 @@ public:
     void UserListRemove(uint16_t userId) override;
     void UserListSetState(uint16_t userId, uint8_t state) override;
     void UserListSetRight(uint16_t userId, uint32_t value, uint8_t state) override;
+    void UserListSetSortValue(uint16_t userId, uint32_t value) override;
     void UserListSetPresenter(uint16_t userId, uint8_t state, uint8_t secondState) override;
     void ShowParticipantCount(int value) override { count = value; }
     void RoomUserEntered(const ST_USER_ITEM_DEPT &user) override;

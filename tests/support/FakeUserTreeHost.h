@@ -17,6 +17,7 @@ class FakeUserTreeHost final : public IUserTreeHost
 {
 public:
     bool privileged = false;
+    bool chairKind = false;
     uint16_t self = 0;
     XConfManager *conf = nullptr;
     std::set<uint16_t> shown;
@@ -31,6 +32,7 @@ public:
     uint16_t previewId = 0;
 
     bool IsSelfPrivileged() const override { return privileged; }
+    bool IsSelfChairKind() const override { return chairKind; }
     uint16_t GetSelfUserId() const override { return self; }
     XConfManager *GetConfManager() const override { return conf; }
     int ShowMessageBox(const QString &caption, const QString &text, unsigned kind) override

@@ -51,6 +51,7 @@ public:
     uint16_t OwnUserId() const override { return ownId; }
     uint16_t PresenterId() const override { return presenterId; }
     uint16_t LayoutSenderId() const override { return senderId; }
+    void TellLayoutStaysOwn(uint16_t presenter) override { toldKept.push_back(presenter); }
     bool IsConferenceMember(uint16_t mediaId) const override;
     QString DisplayName(uint16_t userId) const override;
     ParticipantState Participant(uint16_t userId) const override;
@@ -171,6 +172,8 @@ public:
     uint16_t ownId = 8;
     uint16_t presenterId = 0;
     uint16_t senderId = 0;   // who sent the layout followed
+    // The presenters for whom the chair was told that his layout stays his own.
+    std::vector<uint16_t> toldKept;
     int speakers = 0;
     int speakerMax = 4;
     int received = 0;

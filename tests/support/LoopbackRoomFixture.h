@@ -149,6 +149,14 @@ protected:
         return LogInToOpenConf(*m_frame, name, password, role);
     }
 
+    // The own user (in the room) becomes presenter, who may share and lay out; false when the
+    // role has not arrived in time.
+    bool BecomePresenter()
+    {
+        Service().SetPresenter(kOpenConf, m_frame->GetSelfUserId(), 2, 0);
+        return TestSupport::WaitFor([this] { return m_frame->IsConfMode2(); }, 10000);
+    }
+
     // What this client sent with that code, once the service has relayed what is on its way.
     std::vector<Loopback::SentCommand> Sent(uint16_t code) const
     {

@@ -81,6 +81,13 @@ protected:
         DrainNow();
     }
 
+    // The own user becomes presenter, whose shares the server passes on.
+    void BecomePresenter()
+    {
+        Service().SetPresenter(ConfTest::kConf, m_self, 2, 0);
+        DrainNow();
+    }
+
     // What this client sent since the last call.
     std::vector<Loopback::SentCommand> TakeSent()
     {

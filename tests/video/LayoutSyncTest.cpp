@@ -525,3 +525,36 @@ TEST(LayoutSyncTwoSenders, WhileAnotherPresentsTheChairOnlyFollows)
     chair.ShowVideoArea(true);
     EXPECT_EQ(toPresenter.InFlight(), 1u);
 }
+
+// While another participant presents, a chair who lays his own room out otherwise keeps that
+// layout to himself: nothing goes out, and he is told so once in the presentation. Following
+// the presenter's records tells him nothing; a new presentation tells him again.
+TEST(LayoutSyncTwoSenders, TheChairIsToldOnceThatHisLayoutStaysHisOwn)
+{
+    SendingRoom presenter(8);
+    SendingRoom chair(16);
+    for (SendingRoom *room : {&presenter, &chair}) {
+        room->presenterId = 8;
+        room->ShowVideoArea(false);
+        room->sent.clear();
+    }
+    LayoutLink toChair{presenter, chair};
+
+    presenter.ShowDocument();
+    ASSERT_TRUE(toChair.DeliverOne());
+    chair.Sync().SendSyncWndLayout(true);
+    EXPECT_TRUE(chair.toldKept.empty()) << "a room that follows the presenter is told nothing";
+
+    chair.ShowVideoArea(true);
+    EXPECT_TRUE(chair.sent.empty());
+    ASSERT_EQ(chair.toldKept, std::vector<uint16_t>{8});
+    chair.ShowDocument();
+    chair.ShowVideoArea(true);
+    EXPECT_EQ(chair.toldKept.size(), 1u);
+    EXPECT_TRUE(chair.sent.empty());
+
+    chair.presenterId = 24;
+    chair.ShowVideoArea(true);
+    EXPECT_EQ(chair.toldKept, (std::vector<uint16_t>{8, 24}));
+    EXPECT_TRUE(chair.sent.empty());
+}
