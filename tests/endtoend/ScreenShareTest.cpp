@@ -81,6 +81,12 @@ TEST(ScreenShareTest, TheViewerShowsTheSharersScreenAndControlsItOnlyWhileGrante
     const QByteArray centre = QByteArray::number(kSquare.center().x()) + ' '
                               + QByteArray::number(kSquare.center().y());
 
+    // The chair makes A the presenter, who may share his desktop.
+    const QByteArray presenter = QByteArray::number(idA);
+    EXPECT_EQ(b.Ask("panel-menu " + presenter + " 32809"), "done");
+    EXPECT_TRUE(a.WaitFor("panel-user " + presenter,
+                          [](const QByteArray &p) { return p.contains("presenter=2"); }, 10000));
+
     // A shares its desktop: B's viewer takes its size and shows the square.
     EXPECT_EQ(a.Ask("share-screen"), "done");
     QByteArray view;

@@ -163,6 +163,12 @@ TEST_F(TwoClientsTest, WhatOneClientDoesReachesTheOther)
     EXPECT_TRUE(m_b.WaitFor("frame " + QByteArray::number(m_idA),
                             [&](const QByteArray &f) { return f.toInt() > first.toInt(); }, 10000));
 
+    // The chair makes A the presenter, who may then share his screen (below).
+    const QByteArray presenter = QByteArray::number(m_idA);
+    EXPECT_EQ(m_b.Ask("panel-menu " + presenter + " 32809"), "done");
+    EXPECT_TRUE(m_a.WaitFor("panel-user " + presenter,
+                            [](const QByteArray &p) { return p.contains("presenter=2"); }, 10000));
+
     // B comes back while A sends, this time with its IM log-in (join type 0): its decoder
     // starts in the middle of A's stream, passes over what comes before a key picture and
     // shows A's picture without a decoder error.
