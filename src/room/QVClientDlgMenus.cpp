@@ -1,6 +1,7 @@
 // The room window's menus and the commands they and the panels send it.
 #include "login/ILoginController.h"
 #include "room/QVClientDlg.h"
+#include "room/DlgVideoPageTab.h"
 
 #include "chat/DlgMgrChatGroup.h"
 #include "docshare/DlgFileList.h"
@@ -142,8 +143,11 @@ void CQVClientDlg::PopupMenu(UINT templateId, const QPoint &globalPos)
 unsigned CQVClientDlg::CommandRefusal(UINT id) const
 {
     const bool leads = m_pController && m_pController->IsConfMode2();
-    // The video pages of monitor mode are everybody's own to lay out.
-    const bool ownPages = m_pController && m_pController->IsMonitorMode();
+    // The video pages (monitor mode's, and the page strip shown while the room follows the
+    // chair's layout) are everybody's own to lay out.
+    const CDlgVideoPageTab *pages = m_pControlBar ? m_pControlBar->VideoPageTab() : nullptr;
+    const bool ownPages = (m_pController && m_pController->IsMonitorMode())
+                          || (pages && pages->isVisible());
     if (RoomLayout::LayoutKindForCommand(id) != 0 || id == IdStartRotation)
         return leads || ownPages ? 0 : kTextChairOnlyLayout;
     if (std::find(std::begin(kShareItems), std::end(kShareItems), id) != std::end(kShareItems))

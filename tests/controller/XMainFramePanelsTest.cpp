@@ -275,6 +275,8 @@ class OwnShareTable : public RoomPanelsTest, public ::testing::WithParamInterfac
 
 TEST_P(OwnShareTable, RoomStepsAsideAndComesBack)
 {
+    // Sharing is the presenter's.
+    ASSERT_TRUE(BecomePresenter());
     m_room->GetScreenShareSet()->SetShareFlags(GetParam().flags);
     m_room->GetScreenShareSet()->ShowDialog();
     m_frame->OnNetMessage(NETMSG_SCREEN_SHARE, 0);

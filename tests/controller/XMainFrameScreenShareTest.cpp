@@ -81,6 +81,8 @@ TEST_F(XMainFrameScreenShareTest, TheChoiceHidesThePlayerPanelAndAimsTheBoardAnd
 {
     m_room->SetMessageBox(
         [](const QString &, const QString &, unsigned, unsigned, QWidget *, bool) { return IDOK; });
+    // Sharing is the presenter's.
+    ASSERT_TRUE(BecomePresenter());
     CDlgMediaPlay *play = m_frame->GetMediaPlayWindow();
     ASSERT_NE(play, nullptr);
     ASSERT_NE(play->Panel(), nullptr);
