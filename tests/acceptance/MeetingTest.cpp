@@ -1,6 +1,7 @@
 #include "MeetingTest.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include <algorithm>
@@ -125,4 +126,18 @@ bool MeetingTest::OneColour(const QImage &picture)
             return false;
     }
     return true;
+}
+
+QString MeetingTest::AudioLog(const UserClient &client) const
+{
+    QFile log(m_folder.filePath(client.Name()
+                                + QStringLiteral("/data/MorvantiData/loglog/QVClient.log")));
+    QString lines = client.Name() + QStringLiteral("'s log:\n");
+    if (log.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : log.readAll().split('\n')) {
+            if (line.contains("audio"))
+                lines += QString::fromUtf8(line) + u'\n';
+        }
+    }
+    return lines;
 }

@@ -71,6 +71,8 @@ protected:
     static bool Placed(const UserClient::State &s) { return s.shown && !s.at.isEmpty(); }
     // The picture is one colour all over: a bare place, nothing drawn in it.
     static bool OneColour(const QImage &picture);
+    // The sound's lines of a client's log: what an audio test did, what a voice lost.
+    QString AudioLog(const UserClient &client) const;
 
     // The desktops of the clients started from now on run a compositing manager.
     bool m_compositing = false;

@@ -148,21 +148,6 @@ protected:
         return held;
     }
 
-    // The sound's lines of a client's log.
-    QString AudioLog(UserClient &client)
-    {
-        QFile log(m_folder.filePath(client.Name()
-                                    + QStringLiteral("/data/MorvantiData/loglog/QVClient.log")));
-        QString lines = client.Name() + QStringLiteral("'s log:\n");
-        if (log.open(QIODevice::ReadOnly)) {
-            for (const QByteArray &line : log.readAll().split('\n')) {
-                if (line.contains("audio"))
-                    lines += QString::fromUtf8(line) + u'\n';
-            }
-        }
-        return lines;
-    }
-
     std::map<QString, std::unique_ptr<DesktopSound>> m_sounds;
 };
 

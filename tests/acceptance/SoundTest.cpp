@@ -74,21 +74,6 @@ protected:
         return client;
     }
 
-    // The sound's lines of a client's log: what the audio test did, what a voice lost.
-    QString AudioLog(UserClient &client)
-    {
-        QFile log(m_folder.filePath(client.Name()
-                                    + QStringLiteral("/data/MorvantiData/loglog/QVClient.log")));
-        QString lines = client.Name() + QStringLiteral("'s log:\n");
-        if (log.open(QIODevice::ReadOnly)) {
-            for (const QByteArray &line : log.readAll().split('\n')) {
-                if (line.contains("audio"))
-                    lines += QString::fromUtf8(line) + u'\n';
-            }
-        }
-        return lines;
-    }
-
     // In the audio test the user has opened, he starts its microphone test: the button turns
     // into "Stop test" and the meter, `dark` before, lights up with the voice.
     void StartMicTest(UserClient &user, QImage &dark)

@@ -254,6 +254,7 @@ TEST_F(XMainFrameWorkTest, ShareEndedByTheReconnectIsAnnouncedOnResume)
     const uint16_t self = m_frame->GetSelfUserId();
     // Sharing is the presenter's: the server knows him as one (no room drains the news here).
     Service().SetPresenter(kOpenConf, self, 2, 0);
+    Service().WaitIdle();
     m_frame->OnNetMessage(NETMSG_SCREEN_MSGOFSENDER, 1);
     ASSERT_EQ(m_frame->Conference().State().screenBroadcast, 1);
     ASSERT_EQ(m_frame->Conference().Share().StartOwnScreenShare(), 1);
