@@ -251,3 +251,20 @@ TEST(ButtonTips, ShowTheSkinnedHintOnceThePointerRests)
 }
 
 } // namespace
+
+// The process-wide hint is destroyed at the process's end, after main's application object: its
+// windows must be left alone then, not deleted without an application.
+TEST(XETipDeathTest, TheProcessWideHintEndsQuietlyAfterTheApplication)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            UiTest::EnsureFonts();
+            const QImage piece(3, 20, QImage::Format_ARGB32);
+            CXETip::Instance().Create(&piece, &piece, &piece);
+            CXETip::Instance().Show(10, 10, QStringLiteral("Mute"));
+            qApp->~QCoreApplication();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
