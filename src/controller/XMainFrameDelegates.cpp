@@ -101,6 +101,15 @@ void XMainFrame::RoomUserEntered(const ST_USER_ITEM_DEPT &user)
     // Before the stream server is connected the receivers of everybody are set up at once.
     if (m_conference.State().receiversAdded && user.userId != GetSelfUserId())
         AddRecvForUser(user);
+    // The chair's layout went out before he came: it goes again once the commands that
+    // brought him are handled (a crowd's once).
+    if (user.userId != GetSelfUserId()) {
+        if (XMainFrameVideo *video = GetVideo()) {
+            video->Sync().NewcomerEntered();
+            if (!m_drainBatch)
+                video->Sync().SendToNewcomers();
+        }
+    }
     UpdateVideoPages();
 }
 

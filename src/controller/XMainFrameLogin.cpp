@@ -136,6 +136,8 @@ void XMainFrame::EndDrainBatch()
     const QPointer<CQVClientDlg> room = m_drainBatch;
     m_drainBatch.clear();
     DropLeftPresentUsers();
+    if (XMainFrameVideo *video = GetVideo())
+        video->Sync().SendToNewcomers();
     if (room)
         room->EndBatch();
 }

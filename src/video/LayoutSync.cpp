@@ -162,6 +162,7 @@ void XLayoutSync::StartWork()
     m_current = m_received = m_sending = m_lastSent = m_synced = EmptyRecord();
     m_bPending = false;
     m_bSendAllowed = true;
+    m_bNewcomerWaiting = false;
     m_startsForReceived.clear();
     m_seatedSender = 0;
 }
@@ -424,7 +425,24 @@ bool XLayoutSync::SendSyncWndLayout(bool send)
     }
     m_lastSent = m_sending;
     m_synced = wire;
+    m_bNewcomerWaiting = false;
     return true;
+}
+
+bool XLayoutSync::SendToNewcomers()
+{
+    if (!m_bNewcomerWaiting)
+        return false;
+    m_bNewcomerWaiting = false;
+    // Nothing was ever sent: the others have no layout of this room's to follow either.
+    const ST_SYNCWNDLAYOUT last = m_lastSent;
+    if (last == EmptyRecord())
+        return false;
+    m_lastSent = EmptyRecord();
+    if (SendSyncWndLayout(true))
+        return true;
+    m_lastSent = last;
+    return false;
 }
 
 void XLayoutSync::KeepForPresenter(uint16_t presenterId)

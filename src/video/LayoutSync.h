@@ -141,6 +141,11 @@ public:
     // Sends the current layout when this client is the chair, `send` is set, sending is
     // allowed and the layout changed since the last one sent; true when it went out.
     bool SendSyncWndLayout(bool send);
+    // Someone came into the conference: a layout sent before he came never reached him.
+    void NewcomerEntered() { m_bNewcomerWaiting = true; }
+    // Sends the layout last sent once more when a newcomer has had none since he came in (at
+    // most once for a crowd); true when it went out. Rooms that show it already keep it as is.
+    bool SendToNewcomers();
     // A received 0x102; records of another length than 100 bytes are ignored.
     bool OnNetSyncLayout(const void *data, size_t length, bool applyNow);
     void ApplySyncedIds(bool applyNow);
@@ -188,6 +193,8 @@ private:
     uint16_t m_wBroadcastUser = 0;
     // The presenter whose presentation the chair was told about (0: none).
     uint16_t m_toldPresenter = 0;
+    // Someone came in since the layout was last sent.
+    bool m_bNewcomerWaiting = false;
     // Sources this client asked the conference manager to start because a received layout
     // shows them. Their start arrives later, through ShowUserVideo, once sending is allowed
     // again; the layout it completes is the sender's, not a change of this client's, and is

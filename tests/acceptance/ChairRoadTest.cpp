@@ -119,6 +119,33 @@ TEST_F(ChairRoadTest, TheChairClaimsTheChairAndTheLayoutReachesTheOther)
                                "four windows with a picture"));
 }
 
+// (1b) A participant who comes in after the chair chose the layout finds it in his room, though
+// the chair's own room did not change when he came (its four windows were full already).
+TEST_F(ChairRoadTest, ALateComerFindsTheChairsLayout)
+{
+    UserClient &user = EnterConference(QStringLiteral("user"), QStringLiteral("user123"));
+    UserClient &chair = EnterConference(QStringLiteral("chair"), QStringLiteral("chair123"));
+    ASSERT_TRUE(chair.WaitItem(kTree, QStringLiteral("user")));
+    ASSERT_TRUE(ChairClaimed(chair));
+    ASSERT_TRUE(chair.Click(QStringLiteral("ControlBar/Layout")));
+    ASSERT_TRUE(chair.WaitVisible(QStringLiteral("\"Split layouts\"")));
+    ASSERT_TRUE(chair.Click(QStringLiteral("\"Split layouts\"")));
+    ASSERT_TRUE(chair.WaitVisible(QStringLiteral("\"4 windows\"")));
+    ASSERT_TRUE(chair.Click(QStringLiteral("\"4 windows\"")));
+    ASSERT_TRUE(chair.WaitUntil([&] { return WindowsWithPicture(chair) == 4; },
+                                "four windows with a picture"));
+    ASSERT_TRUE(user.WaitUntil([&] { return VideoWindows(user) == 4; }, "four video windows"));
+
+    UserClient &alice = EnterConference(QStringLiteral("alice"), QStringLiteral("alice123"));
+    ASSERT_TRUE(chair.WaitItem(kTree, QStringLiteral("alice")));
+    EXPECT_TRUE(alice.WaitUntil([&] { return VideoWindows(alice) == 4; }, "four video windows"));
+    EXPECT_TRUE(alice.WaitUntil([&] { return WindowsWithPicture(alice) == 4; },
+                                "four windows with a picture"));
+    // The chair's room and the first participant's keep their four.
+    EXPECT_EQ(VideoWindows(chair), 4);
+    EXPECT_EQ(VideoWindows(user), 4);
+}
+
 // (2) The chair gives the other participant the floor from his row's context panel: the other
 // participant's speak button and the chair's speakers pane show it; the presenter's role
 // reaches him too.

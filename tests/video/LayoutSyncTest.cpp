@@ -283,6 +283,38 @@ TEST_F(LayoutSyncTest, NonChairNeverSends)
     EXPECT_EQ(c.sent.size(), 1u);
 }
 
+// A newcomer gets the layout the chair sent before he came, once; a layout that went out
+// since he came, or none ever sent, is not sent (again) for him.
+TEST_F(LayoutSyncTest, ANewcomerGetsTheLayoutSentBeforeHimOnce)
+{
+    c.chair = true;
+    c.Sync().NewcomerEntered();
+    EXPECT_FALSE(c.Sync().SendToNewcomers()) << "nothing was sent before";
+    EXPECT_TRUE(c.sent.empty());
+
+    // The chair's room gives a window to a video: the layout goes out.
+    c.Sync().ShowUserVideo(16, 1);
+    c.Sync().SendSyncWndLayout(true);
+    ASSERT_EQ(c.sent.size(), 1u);
+    EXPECT_FALSE(c.Sync().SendToNewcomers()) << "nobody came since";
+
+    c.Sync().NewcomerEntered();
+    c.Sync().NewcomerEntered();
+    EXPECT_TRUE(c.Sync().SendToNewcomers());
+    ASSERT_EQ(c.sent.size(), 2u);
+    EXPECT_EQ(c.sent[1].data, c.sent[0].data);
+    EXPECT_FALSE(c.Sync().SendToNewcomers()) << "a crowd gets it once";
+    EXPECT_FALSE(c.Sync().SendSyncWndLayout(true)) << "unchanged";
+
+    // His coming changed the layout, which went out: it is not sent again.
+    c.Sync().NewcomerEntered();
+    c.Sync().ShowUserVideo(24, 1);
+    c.Sync().SendSyncWndLayout(true);
+    ASSERT_EQ(c.sent.size(), 3u);
+    EXPECT_FALSE(c.Sync().SendToNewcomers());
+    EXPECT_EQ(c.sent.size(), 3u);
+}
+
 TEST_F(LayoutSyncTest, PendingLayoutWaitsUntilApplied)
 {
     ST_SYNCWNDLAYOUT chair = XLayoutSync::EmptyRecord();
