@@ -157,7 +157,8 @@ CSubCommandDispatcher::Result CSubCommandDispatcher::Dispatch(uint16_t to, uint1
         m_state.syncedLayoutSet = true;
         m_state.syncedLayoutFrom = from;
         std::memcpy(m_state.syncedLayout.data(), data, kLayoutBytes);
-        if (!m_state.monitorMode && m_state.receiversAdded)
+        // Before the receivers are added the controller keeps it for when they are.
+        if (!m_state.monitorMode)
             m_ops.ApplySyncLayout(data, length);
         break;
     case SUBCOMMAND_GETDEVPARAM:

@@ -15,7 +15,16 @@ int XConfManager::SendConfCommand(uint16_t target, uint16_t code, const void *da
 {
     if (!m_pCsManager)
         return -1;
-    return TellRefusal(m_pCsManager->SendData(target, code, data, length));
+    const int result = m_pCsManager->SendData(target, code, data, length);
+    // The room sends its layout by itself as its windows are placed (someone joins, a video
+    // starts): refused, the role went while the commands that say so were on their way. The
+    // user asked for nothing, and the room keeps its layout.
+    if (code == SUBCOMMAND_SYNCWNDLAYOUT) {
+        if (result == CsResult::NoRight)
+            QV_LOG_INFO("the server refused the layout: the role that sends it is gone");
+        return result;
+    }
+    return TellRefusal(result);
 }
 
 int XConfManager::SendConfCommandTo(uint16_t target, uint8_t value)

@@ -98,18 +98,16 @@ void XMainFrame::RoomUserEntered(const ST_USER_ITEM_DEPT &user)
                 m_shownIds.Add(mediaId);
         }
     }
+    // The chair's layout went out before he came: unless placing his videos changes it (and
+    // sends it), it goes again once the commands that brought him are handled (a crowd's once).
+    XMainFrameVideo *video = user.userId != GetSelfUserId() ? GetVideo() : nullptr;
+    if (video)
+        video->Sync().NewcomerEntered();
     // Before the stream server is connected the receivers of everybody are set up at once.
     if (m_conference.State().receiversAdded && user.userId != GetSelfUserId())
         AddRecvForUser(user);
-    // The chair's layout went out before he came: it goes again once the commands that
-    // brought him are handled (a crowd's once).
-    if (user.userId != GetSelfUserId()) {
-        if (XMainFrameVideo *video = GetVideo()) {
-            video->Sync().NewcomerEntered();
-            if (!m_drainBatch)
-                video->Sync().SendToNewcomers();
-        }
-    }
+    if (video && !m_drainBatch)
+        video->Sync().SendToNewcomers();
     UpdateVideoPages();
 }
 

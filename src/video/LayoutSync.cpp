@@ -161,6 +161,7 @@ void XLayoutSync::StartWork()
 {
     m_current = m_received = m_sending = m_lastSent = m_synced = EmptyRecord();
     m_bPending = false;
+    m_bPendingReceived = false;
     m_bSendAllowed = true;
     m_bNewcomerWaiting = false;
     m_startsForReceived.clear();
@@ -174,6 +175,7 @@ void XLayoutSync::KeepCurrentAsSynced()
     if (m_seatedSender != 0 && !m_sender.IsChair())
         ReplaceUser(m_synced, m_seatedSender, m_room.OwnUserId() & 0xFFF8);
     m_bPending = false;
+    m_bPendingReceived = false;
 }
 
 void XLayoutSync::FillVideoIds(ST_SYNCWNDLAYOUT &record) const
@@ -563,16 +565,21 @@ bool XLayoutSync::HoldPendingSync(const void *data, size_t length)
         return false;
     std::memcpy(&m_synced, data, sizeof(m_synced));
     m_bPending = true;
+    m_bPendingReceived = true;
     return true;
 }
 
 void XLayoutSync::ApplyPendingSync(bool force)
 {
-    if (!(force || m_room.RoomValue2() != 0) || !m_bPending)
+    // A newcomer's room gets the chair's layout in its first moments, before the stream
+    // server is connected: it is followed then, or the room would keep its own layout until
+    // the chair changes his.
+    if (!(force || m_bPendingReceived || m_room.RoomValue2() != 0) || !m_bPending)
         return;
     if (m_synced.mainDisplay == 8 && m_room.MediaPlayState() == 0)
         m_synced.mainDisplay = 4;
     const ST_SYNCWNDLAYOUT copy = m_synced;
     OnNetSyncLayout(&copy, sizeof(copy), force);
     m_bPending = false;
+    m_bPendingReceived = false;
 }

@@ -151,6 +151,8 @@ public:
     void ApplySyncedIds(bool applyNow);
     // Keeps a received record until the stream server is connected.
     bool HoldPendingSync(const void *data, size_t length);
+    // Applies the pending copy when forced, when the room's second value is set, or when it
+    // is a received record held until the stream server was connected.
     void ApplyPendingSync(bool force);
     uint16_t GetBroadcastUserId() const { return m_wBroadcastUser; }
     void SetBroadcastUserId(uint16_t userId) { m_wBroadcastUser = userId; }
@@ -187,6 +189,8 @@ private:
     ST_SYNCWNDLAYOUT m_lastSent;
     ST_SYNCWNDLAYOUT m_synced;
     bool m_bPending = false;
+    // The pending copy is a chair's record that came before the stream server was connected.
+    bool m_bPendingReceived = false;
     bool m_bSendAllowed = true;
     uint32_t m_nStreamValue = 0;
     bool m_bNoRender = false;

@@ -103,6 +103,19 @@ TEST_F(ConfCommandEdgeTest, AddressThatDoesNotFitIsNotSent)
     EXPECT_TRUE(Service().SentCommands().empty());
 }
 
+// What a participant's role does not allow the server refuses. A share or a dissolve is the
+// user's request and he is told; the layout the room sends by itself is refused quietly.
+TEST_F(ConfCommandEdgeTest, ARefusalIsToldUnlessTheRoomSentTheLayoutByItself)
+{
+    ASSERT_EQ(Login(), 0);
+    const QByteArray record = LayoutRecord();
+    EXPECT_NE(m_conf->SendConfCommand(0, SUBCOMMAND_SYNCWNDLAYOUT, record.constData(), 100), 0);
+    EXPECT_TRUE(m_owner.messages.isEmpty());
+    EXPECT_NE(m_conf->SendConfCommand(0, SUBCOMMAND_DISSOLVE, nullptr, 0), 0);
+    EXPECT_EQ(m_owner.messages.size(), 1);
+    EXPECT_TRUE(Service().SentCommands().empty());
+}
+
 // What one client sends, another receives through its queue with the sender's id.
 TEST_F(ConfCommandEdgeTest, ReceiverGetsTheCommand)
 {

@@ -44,6 +44,25 @@ const DispatchCase kCases[] = {
          EXPECT_TRUE(state.syncedLayoutSet);
          EXPECT_EQ(state.syncedLayout[99], 5);
      }},
+    // A chair's layout that comes before the receivers (a newcomer's first moments) goes to
+    // the controller all the same, which keeps it until they are added.
+    {"layoutBeforeReceivers", SUBCOMMAND_SYNCWNDLAYOUT, QByteArray(100, '\x05'),
+     QByteArray(101, '\x05'), true, nullptr, Result::Handled,
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &state) {
+         EXPECT_TRUE(Has(ops.calls, QStringLiteral("layout 100")));
+         EXPECT_TRUE(state.syncedLayoutSet);
+     }},
+    {"layoutInMonitorMode", SUBCOMMAND_SYNCWNDLAYOUT, QByteArray(100, '\x05'),
+     QByteArray(99, '\x05'), true,
+     [](CRoomConference &room) {
+         room.State().receiversAdded = true;
+         room.State().monitorMode = true;
+     },
+     Result::Handled,
+     [](const FakeRoomControllerOps &ops, const CRoomControlState &state) {
+         EXPECT_FALSE(Has(ops.calls, QStringLiteral("layout 100")));
+         EXPECT_TRUE(state.syncedLayoutSet);
+     }},
     {"getDeviceParams", SUBCOMMAND_GETDEVPARAM, QByteArray(), Bytes({0}), false, nullptr,
      Result::Ignored, nullptr},
     {"deviceParams", SUBCOMMAND_DEVPARAM, QByteArray(4481, '\x01'), QByteArray(4480, '\x01'),

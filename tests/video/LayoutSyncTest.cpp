@@ -315,6 +315,27 @@ TEST_F(LayoutSyncTest, ANewcomerGetsTheLayoutSentBeforeHimOnce)
     EXPECT_EQ(c.sent.size(), 3u);
 }
 
+// A chair's layout that came before the stream server was connected is followed once it is,
+// though the room's second value is not set; a copy only marked pending still waits for it.
+TEST_F(LayoutSyncTest, ALayoutHeldForTheReceiversIsFollowedOnceTheyAreAdded)
+{
+    c.roomValue2 = 0;
+    ST_SYNCWNDLAYOUT chair = XLayoutSync::EmptyRecord();
+    chair.winmode = 3;
+    chair.mainDisplay = 2;
+    chair.wVideoUserID[0] = 24;
+    const QByteArray wire = Wire(chair);
+    ASSERT_TRUE(c.Sync().HoldPendingSync(wire.constData(), 100));
+    c.Sync().ApplyPendingSync(false);
+    EXPECT_FALSE(c.Sync().IsPending());
+    EXPECT_EQ(c.Sync().Received().wVideoUserID[0], 24);
+
+    c.Sync().KeepCurrentAsSynced();
+    c.Sync().MarkPending();
+    c.Sync().ApplyPendingSync(false);
+    EXPECT_TRUE(c.Sync().IsPending());
+}
+
 TEST_F(LayoutSyncTest, PendingLayoutWaitsUntilApplied)
 {
     ST_SYNCWNDLAYOUT chair = XLayoutSync::EmptyRecord();
