@@ -105,6 +105,15 @@ protected:
         XLayoutSync::LayoutRecordToWire(&local, &wire);
         return QByteArray(reinterpret_cast<const char *>(&wire), sizeof(wire));
     }
+    // A chair's split layout whose first window shows media id 24, as it travels.
+    QByteArray ChairLayoutFrom24()
+    {
+        ST_SYNCWNDLAYOUT chair = XLayoutSync::EmptyRecord();
+        chair.winmode = 3;
+        chair.mainDisplay = 2;
+        chair.wVideoUserID[0] = 24;
+        return Wire(chair);
+    }
     std::vector<uint16_t> Shown(int count)
     {
         std::vector<uint16_t> ids;
@@ -320,11 +329,7 @@ TEST_F(LayoutSyncTest, ANewcomerGetsTheLayoutSentBeforeHimOnce)
 TEST_F(LayoutSyncTest, ALayoutHeldForTheReceiversIsFollowedOnceTheyAreAdded)
 {
     c.roomValue2 = 0;
-    ST_SYNCWNDLAYOUT chair = XLayoutSync::EmptyRecord();
-    chair.winmode = 3;
-    chair.mainDisplay = 2;
-    chair.wVideoUserID[0] = 24;
-    const QByteArray wire = Wire(chair);
+    const QByteArray wire = ChairLayoutFrom24();
     ASSERT_TRUE(c.Sync().HoldPendingSync(wire.constData(), 100));
     c.Sync().ApplyPendingSync(false);
     EXPECT_FALSE(c.Sync().IsPending());
@@ -338,11 +343,7 @@ TEST_F(LayoutSyncTest, ALayoutHeldForTheReceiversIsFollowedOnceTheyAreAdded)
 
 TEST_F(LayoutSyncTest, PendingLayoutWaitsUntilApplied)
 {
-    ST_SYNCWNDLAYOUT chair = XLayoutSync::EmptyRecord();
-    chair.winmode = 3;
-    chair.mainDisplay = 2;
-    chair.wVideoUserID[0] = 24;
-    const QByteArray wire = Wire(chair);
+    const QByteArray wire = ChairLayoutFrom24();
     EXPECT_FALSE(c.Sync().HoldPendingSync(wire.constData(), 99));
     ASSERT_TRUE(c.Sync().HoldPendingSync(wire.constData(), 100));
     EXPECT_EQ(c.Layout().GetMediaIdAt(0), 0);
