@@ -22,12 +22,7 @@ class CXShmPicture;
 class CVideoPictureSlots : public std::enable_shared_from_this<CVideoPictureSlots>
 {
 public:
-    // The one shown, the one shown before it, which the window gives back only when its next
-    // picture comes and the server has read it by then, and one for the decoding thread to
-    // convert into meanwhile. With two, a seventh of a 4x4 grid's pictures found none free
-    // (the server's answer came after the window's next picture) and were converted on the UI
-    // thread; a third is made only once a window found its two taken.
-    static constexpr int kPictures = 3;
+    static constexpr int kPictures = 2;
 
     class Loan
     {

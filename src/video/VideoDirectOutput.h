@@ -30,7 +30,7 @@ struct xcb_connection_t;
 // pictures stop for a while the window repaints its picture, so that what Qt flushes later
 // (after a menu closed over it) is the picture last shown.
 //
-// The window's pictures (CVideoPictureSlots) are lent to the thread that decodes its
+// The window's two pictures (CVideoPictureSlots) are lent to the thread that decodes its
 // stream, which converts into a free one; a picture that comes unconverted (none was free) is
 // converted here. A picture is free again once it is not the latest and the server has carried
 // out its last put (the top-level window's CXRequestFence tells). A picture comes the old way

@@ -92,24 +92,21 @@ TEST_F(VideoPictureSlotsOnX, APictureHasOneUserAtATime)
     EXPECT_EQ(pool->Borrow(), nullptr);
 
     // The window makes its pictures one at a time, as it finds none free.
-    std::vector<Loan> lent;
-    for (int i = 0; i < CVideoPictureSlots::kPictures; ++i) {
-        Loan next = pool->BorrowAt(QSize(64, 36), Maker());
-        ASSERT_NE(next, nullptr);
-        EXPECT_EQ(next->Picture().Size(), QSize(64, 36));
-        for (const Loan &earlier : lent)
-            EXPECT_NE(&next->Picture(), &earlier->Picture());
-        // A picture is lent to the decoding thread only once free.
-        EXPECT_EQ(BorrowElsewhere(*pool), nullptr);
-        lent.push_back(std::move(next));
-    }
-    // All are lent: none for anybody else, and none made beyond them.
+    Loan first = pool->BorrowAt(QSize(64, 36), Maker());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Picture().Size(), QSize(64, 36));
+    EXPECT_EQ(BorrowElsewhere(*pool), nullptr);
+    Loan second = pool->BorrowAt(QSize(64, 36), Maker());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(&second->Picture(), &first->Picture());
+    // Both are lent: none for anybody else, and none made beyond the two.
+    EXPECT_EQ(BorrowElsewhere(*pool), nullptr);
     EXPECT_EQ(pool->BorrowAt(QSize(64, 36), Maker()), nullptr);
     EXPECT_EQ(int(m_made.size()), CVideoPictureSlots::kPictures);
 
     // A loan that ends frees its picture for the next user, on any thread.
-    CXShmPicture *freed = &lent.front()->Picture();
-    lent.front().reset();
+    CXShmPicture *freed = &first->Picture();
+    first.reset();
     Loan again = BorrowElsewhere(*pool);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(&again->Picture(), freed);
@@ -200,12 +197,9 @@ TEST_F(VideoPictureSlotsOnX, ThePosterConvertsIntoALentPictureOnItsOwnThread)
     EXPECT_EQ(image.pixelColor(10, 5), FakeVideoPicture::Quarter(QSize(64, 36), 10, 5));
     EXPECT_EQ(image.pixelColor(50, 30), FakeVideoPicture::Quarter(QSize(64, 36), 50, 30));
 
-    // Every picture held (the one shown, those still read): the next goes unconverted.
-    std::vector<Loan> others;
-    for (int i = 1; i < CVideoPictureSlots::kPictures; ++i) {
-        others.push_back(pool->BorrowAt(QSize(64, 36), Maker()));
-        ASSERT_NE(others.back(), nullptr);
-    }
+    // Both pictures held (the one shown, one still read): the next goes unconverted.
+    Loan other = pool->BorrowAt(QSize(64, 36), Maker());
+    ASSERT_NE(other, nullptr);
     window.m_frames.clear();
     const auto third = std::make_shared<FakeVideoPicture>(QSize(640, 360));
     post(third);
