@@ -1,5 +1,6 @@
 #include "DecodePool.h"
 
+#include "DecodedPicture.h"
 #include "StandInHost.h"
 
 #include "interfaces/IMediaWindowHost.h"
@@ -24,8 +25,10 @@ std::shared_ptr<DecodePool> DecodePool::Shared()
 DecodePool::DecodePool(int threads, int streamsPerThread)
     : m_streamsPerThread(std::max(streamsPerThread, 1))
 {
-    for (int i = 0; i < std::max(threads, 1); ++i)
+    for (int i = 0; i < std::max(threads, 1); ++i) {
         m_workers.push_back(std::make_unique<Worker>());
+        m_workers.back()->scaler = std::make_shared<PictureScaler>();
+    }
     for (const std::unique_ptr<Worker> &worker : m_workers)
         worker->thread = std::thread([this, w = worker.get()] { Run(*w); });
 }
@@ -98,6 +101,13 @@ int DecodePool::ThreadOf(const Job *job) const
             return int(i);
     }
     return -1;
+}
+
+std::shared_ptr<PictureScaler> DecodePool::ScalerOf(const Job *job) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto home = m_homes.find(job);
+    return home == m_homes.end() ? nullptr : home->second->scaler;
 }
 
 void DecodePool::AfterBurst(Job *job, std::function<void()> publish)

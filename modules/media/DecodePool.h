@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+class PictureScaler;
+
 // A few threads that decode the received streams of this process between them. Each stream
 // keeps to one thread, given at its first post: its decoder's pictures and references stay in
 // that processor's cache, and its pictures are decoded in order. Streams arrive side by side (a
@@ -62,6 +64,11 @@ public:
     int ThreadCount() const { return int(m_workers.size()); }
     // The thread that the job keeps to, or -1 before its first post.
     int ThreadOf(const Job *job) const;
+    // The conversion of the pictures decoded on the job's thread, shared by its streams: the
+    // picture a scaled conversion passes through is one for the thread, which the next
+    // stream's picture finds in the processor's cache (one of its own for each of 16 streams
+    // was a tenth of a 4x4 grid's conversion in cache misses). Null before the first post.
+    std::shared_ptr<PictureScaler> ScalerOf(const Job *job) const;
 
 private:
     struct Worker
@@ -73,6 +80,7 @@ private:
         // What the jobs of the current burst hand on at its end, and since when.
         std::deque<std::pair<Job *, std::function<void()>>> after;
         std::chrono::steady_clock::time_point afterSince;
+        std::shared_ptr<PictureScaler> scaler;
         std::thread thread;
     };
 

@@ -11,10 +11,11 @@
 
 struct AVFrame;
 
-// The conversion of one decoder's pictures (I420, as H.264 is sent) to RGB32 at the size they
-// are shown, with libyuv: at the ratios libyuv scales planes fast, scaled in YUV and then
-// converted; at others converted and then scaled. Shared by the decoder's pictures; the picture
-// a scaled one passes through is kept for the next one.
+// The conversion of decoded pictures (I420, as H.264 is sent) to RGB32 at the size they are
+// shown, with libyuv: at the ratios libyuv scales planes fast, scaled in YUV and then converted;
+// at others converted and then scaled. Shared by a decoder's pictures, and by the streams that
+// one decoding thread decodes (DecodePool::ScalerOf); the picture a scaled one passes through
+// is kept for the next one.
 class PictureScaler
 {
 public:

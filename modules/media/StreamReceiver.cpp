@@ -36,6 +36,10 @@ StreamReceiver::~StreamReceiver()
 
 void StreamReceiver::RunJob()
 {
+    if (!m_threadScaler) {
+        m_threadScaler = true;
+        m_decoder->UseScaler(m_pool->ScalerOf(this));
+    }
     for (;;) {
         QByteArray packet;
         {

@@ -41,5 +41,6 @@ private:
     std::mutex m_mutex;
     std::deque<QByteArray> m_waiting;
     bool m_skipToKey = false;
+    bool m_threadScaler = false;     // the decoder converts with its thread's scaler
     int m_token = 0;
 };

@@ -26,6 +26,12 @@ VideoDecoder::~VideoDecoder()
     ff::avcodec_free_context(&m_context);
 }
 
+void VideoDecoder::UseScaler(std::shared_ptr<PictureScaler> scaler)
+{
+    if (scaler)
+        m_scaler = std::move(scaler);
+}
+
 void VideoDecoder::Open()
 {
     m_opened = true;

@@ -31,6 +31,10 @@ public:
     // likes: the decoder writes into the planes again only once nobody holds them.
     std::shared_ptr<const DecodedPicture> Decode(const QByteArray &packet);
 
+    // The pictures decoded from now on are converted by `scaler` (one shared by the streams
+    // of a decoding thread); until then by one of the decoder's own.
+    void UseScaler(std::shared_ptr<PictureScaler> scaler);
+
     // True when the Annex B packet holds an IDR slice or a sequence parameter set.
     static bool StartsPicture(const QByteArray &packet);
 

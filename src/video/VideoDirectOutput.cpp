@@ -13,7 +13,8 @@
 #include <optional>
 
 CVideoDirectOutput::CVideoDirectOutput(QWidget &window)
-    : m_window(window), m_slots(std::make_shared<CVideoPictureSlots>())
+    : m_window(window), m_connection(QtXcbConnection()),
+      m_slots(std::make_shared<CVideoPictureSlots>())
 {
     m_settle.setSingleShot(true);
     m_settle.setInterval(kSettleMs);
@@ -44,11 +45,13 @@ bool CVideoDirectOutput::Show(const IVideoPicture &picture, const QRect &target,
 {
     // Until it is put, the latest picture is not this window's: a repaint converts it anew.
     m_latestSource = nullptr;
-    if (!Available() || m_refused || target.isEmpty() || !m_window.isVisible()
-        || m_window.devicePixelRatioF() != 1.0)
+    // The connection and the window's fence are looked up once, not for each picture; the scale
+    // is the X window's own (the widget's is looked up through its screen each time).
+    if (!m_connection || m_refused || target.isEmpty() || !m_window.isVisible())
         return false;
     QWidget *native = m_window.internalWinId() ? &m_window : m_window.nativeParentWidget();
-    if (!native || !native->windowHandle() || !native->windowHandle()->isExposed())
+    const QWindow *handle = native ? native->windowHandle() : nullptr;
+    if (!handle || !handle->isExposed() || handle->devicePixelRatio() != 1.0)
         return false;
     QPoint offset;
     const QRegion uncovered = UncoveredPart(m_window, target, native, &offset);
@@ -66,7 +69,7 @@ bool CVideoDirectOutput::Show(const IVideoPicture &picture, const QRect &target,
     }
     if (!loan) {
         loan = m_slots->BorrowAt(target.size(), [this](QSize size) {
-            auto made = std::make_shared<CXShmPicture>(QtXcbConnection(), size);
+            auto made = std::make_shared<CXShmPicture>(m_connection, size);
             if (made->IsValid())
                 return made;
             // No shared memory with this server (another machine's, or refused): the window
@@ -187,9 +190,12 @@ CXRequestFence &CVideoDirectOutput::FenceOf(QWidget *native)
 {
     // The windows of one top-level window share one: its answers cover all their puts.
     QWidget *top = native->window();
+    if (m_fence && m_fence->parent() == top)
+        return *m_fence;
     auto *fence = dynamic_cast<CXRequestFence *>(top->findChild<QObject *>(
         QLatin1String(CXRequestFence::kObjectName), Qt::FindDirectChildrenOnly));
     if (!fence)
-        fence = new CXRequestFence(QtXcbConnection(), top);
+        fence = new CXRequestFence(m_connection, top);
+    m_fence = fence;
     return *fence;
 }

@@ -3,6 +3,7 @@
 #include "media/VideoPictureSlots.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
@@ -15,6 +16,7 @@ class CXRequestFence;
 class CXShmPicture;
 class IVideoPicture;
 class QWidget;
+struct xcb_connection_t;
 
 // Puts a video window's pictures on an X screen past Qt's backing store: each picture is
 // converted into memory shared with the X server, at the size the window shows it, and put
@@ -75,10 +77,13 @@ private:
     void GiveBackRead(CXRequestFence &fence);
     // The latest picture is not shown any more: its loan ends once the server has read it.
     void RetireLatest();
-    static CXRequestFence &FenceOf(QWidget *native);
+    // The fence of `native`'s top-level window, made when it has none.
+    CXRequestFence &FenceOf(QWidget *native);
 
     QWidget &m_window;
+    xcb_connection_t *const m_connection;     // Qt's, null off X
     std::shared_ptr<CVideoPictureSlots> m_slots;
+    QPointer<CXRequestFence> m_fence;         // the top-level window's, as last looked up
     std::shared_ptr<CVideoPictureSlots::Loan> m_latest;
     std::vector<std::shared_ptr<CVideoPictureSlots::Loan>> m_read;  // put, maybe still read
     const IVideoPicture *m_latestSource = nullptr;

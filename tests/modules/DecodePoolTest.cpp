@@ -1,8 +1,10 @@
 // The decoding threads that the received streams share: each stream's pictures in order, never
 // one stream on two threads at once, nothing posted left undone, a stream that goes away is
-// never run again, and streams fill a thread's share before the next thread takes any; what a
-// burst made is handed on at its end, in order, and never for a stream that went.
+// never run again, and streams fill a thread's share before the next thread takes any and share
+// its conversion; what a burst made is handed on at its end, in order, and never for a stream
+// that went.
 #include "DecodePool.h"
+#include "DecodedPicture.h"
 
 #include "common/TestSupport.h"
 
@@ -166,14 +168,22 @@ TEST(DecodePool, StreamsFillEachThreadsShareAndKeepTheirThread)
     };
     EXPECT_EQ(pool.ThreadOf(&jobs[0]), -1);
     struct Step { int job; int thread; };
+    EXPECT_EQ(pool.ScalerOf(&jobs[0]), nullptr);
     for (const Step step : {Step{0, 0}, Step{1, 0}, Step{0, 0}, Step{2, 1}, Step{3, 1},
                             Step{4, 2}, Step{5, 2}, Step{6, 0}, Step{1, 0}, Step{7, 1}})
         EXPECT_EQ(post(step.job), step.thread) << "job " << step.job;
+    // The streams of a thread convert with its scaler, those of another thread with another.
+    ASSERT_NE(pool.ScalerOf(&jobs[0]), nullptr);
+    EXPECT_EQ(pool.ScalerOf(&jobs[1]), pool.ScalerOf(&jobs[0]));
+    EXPECT_EQ(pool.ScalerOf(&jobs[6]), pool.ScalerOf(&jobs[0]));
+    EXPECT_NE(pool.ScalerOf(&jobs[2]), pool.ScalerOf(&jobs[0]));
+    EXPECT_NE(pool.ScalerOf(&jobs[4]), pool.ScalerOf(&jobs[2]));
     // Thread 2 has two streams, the others three: a stream of thread 0 goes, and the next new
     // one takes the first thread with room.
     pool.Cancel(&jobs[1]);
     pool.Cancel(&jobs[6]);
     EXPECT_EQ(pool.ThreadOf(&jobs[1]), -1);
+    EXPECT_EQ(pool.ScalerOf(&jobs[1]), nullptr);
     EXPECT_EQ(post(1), 0);
     for (IdleJob &job : jobs)
         pool.Cancel(&job);

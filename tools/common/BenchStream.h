@@ -46,10 +46,11 @@ inline std::vector<QByteArray> EncodeTestStream(QSize size, int frameRate, int f
     return packets;
 }
 
-// A client of the loopback server on `port` logged in to `confId` as the scenario's user, with
-// its user id in `id`; null when it cannot connect or log in.
+// A client of the loopback server on `port` logged in to `confId` as `name` (the scenario's
+// password goes with it), with its user id in `id`; null when it cannot connect or log in. An
+// account is in a conference once: clients side by side take names of their own, as guests.
 inline std::shared_ptr<LoopbackLink> LogInUser(std::uint16_t port, std::uint32_t confId,
-                                               std::uint16_t &id)
+                                               const QString &name, std::uint16_t &id)
 {
     std::shared_ptr<LoopbackLink> link =
         LoopbackLink::Open(QStringLiteral("127.0.0.1"), port, LoopbackWire::RoleClient, 5000);
@@ -57,8 +58,8 @@ inline std::shared_ptr<LoopbackLink> LogInUser(std::uint16_t port, std::uint32_t
     ST_CONF_LOGIN_INFO info{};
     ST_CONF_INFO confInfo{};
     if (!link
-        || LoopbackRemote::CsLogin(*link, confId, QStringLiteral("user"), MD5HexString("user123"),
-                                   0, detail, id, info, confInfo)
+        || LoopbackRemote::CsLogin(*link, confId, name, MD5HexString("user123"), 0, detail, id,
+                                   info, confInfo)
                != 0)
         return nullptr;
     return link;

@@ -157,7 +157,8 @@ int RunSenders(uint16_t port)
     std::vector<uint16_t> ids;
     for (int c = 0; c < kStreams; ++c) {
         uint16_t id = 0;
-        std::shared_ptr<LoopbackLink> link = Bench::LogInUser(port, kConf, id);
+        std::shared_ptr<LoopbackLink> link =
+            Bench::LogInUser(port, kConf, QStringLiteral("sender %1").arg(c + 1), id);
         if (!link) {
             std::fprintf(stderr, "mediabench: sender %d could not log in\n", c);
             return 1;

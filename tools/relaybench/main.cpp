@@ -126,7 +126,8 @@ int main(int argc, char **argv)
     std::atomic<qint64> received{0};
     for (int c = 0; c < kClients; ++c) {
         uint16_t id = 0;
-        std::shared_ptr<LoopbackLink> link = Bench::LogInUser(port, kConf, id);
+        std::shared_ptr<LoopbackLink> link =
+            Bench::LogInUser(port, kConf, QStringLiteral("client %1").arg(c + 1), id);
         if (!link) {
             std::fprintf(stderr, "relaybench: client %d could not log in\n", c);
             return 1;
