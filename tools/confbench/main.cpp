@@ -11,7 +11,9 @@
 // UI thread's CPU time is counted from the drain's start over the second after it, less the
 // room's steady cost of a second: the median of several settled seconds before the burst and
 // after it (each stretch of settled seconds starts once the tip that told of the last burst has
-// slid away). The longest single stretch of work on the UI thread (one slice of the drain, one
+// slid away). The room costs more a second with the crowd than without it (the crowd's video
+// windows receive and show pictures), so the same is also given less the seconds after it alone.
+// The longest single stretch of work on the UI thread (one slice of the drain, one
 // turn of the event loop between two slices, or after the drain one turn between two waits) is
 // noted: its time as the user waits it, and the UI thread's own CPU time in it. The two differ by
 // the time the thread did not run: preempted by other work (the LOAD workers), or its processor
@@ -386,7 +388,7 @@ int Run(int rounds, int seconds, int load)
     Responder responder;
     Bursts bursts(*frame, *room, *queue, seconds);
     std::vector<double> drainMs, answerMs, cpuMs, longestMs, longestCpuMs, ownLongestMs;
-    std::vector<double> loopLongestMs, quietMs, settledMs;
+    std::vector<double> loopLongestMs, quietMs, settledMs, againstAfterMs;
     std::vector<double> joinCpu, joinLeftMs, leaveCpu, leaveLeftMs, leaveLongestMs;
     int failures = 0;
     const auto check = [&](int round, const char *what, const Drain &drain, int expected,
@@ -447,6 +449,7 @@ int Run(int rounds, int seconds, int load)
         loopLongestMs.push_back(crowd.loop.byTime.ms);
         quietMs.push_back(Median(quiet));
         settledMs.push_back(Median(settled));
+        againstAfterMs.push_back(crowd.countedMs - settledMs.back());
         if (servedInDrain)
             answerMs.push_back(
                 std::chrono::duration<double, std::milli>(responder.servedAt - posted).count());
@@ -516,6 +519,9 @@ int Run(int rounds, int seconds, int load)
                        Bench::Summarise(ownLongestMs), nullptr, "-");
     Bench::PrintResult("the same, longest turn of the event loop after the drain" + under, "ms",
                        Bench::Summarise(loopLongestMs), nullptr, "-");
+    Bench::PrintResult("the same with what it leaves, less the median of the settled seconds "
+                       "after it alone (the room as the crowd leaves it)" + under,
+                       "ms", Bench::Summarise(againstAfterMs), nullptr, "-");
     Bench::PrintResult("the room's settled second before the crowd, UI thread's CPU" + under,
                        "ms", Bench::Summarise(quietMs), nullptr, "-");
     Bench::PrintResult("the room's settled second with the crowd, UI thread's CPU" + under, "ms",
