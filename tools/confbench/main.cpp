@@ -16,8 +16,9 @@
 // The longest single stretch of work on the UI thread (one slice of the drain, one
 // turn of the event loop between two slices, or after the drain one turn between two waits) is
 // noted: its time as the user waits it, and the UI thread's own CPU time in it. The two differ by
-// the time the thread did not run: preempted by other work (the LOAD workers), or its processor
-// held back by the host of a virtual machine.
+// the time the thread did not run: waiting (for the X server's answer to a request), preempted by
+// other work (the LOAD workers), or, on a virtual machine, its processor held back by the host
+// (neither shows); each round prints how often the thread waited and was preempted in it.
 //
 // Each round then has the crowd leave, join again without chat lines and leave again, each burst
 // drained and counted the same way: leaving is set against joining alone.
@@ -60,6 +61,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -111,6 +114,25 @@ double ThreadCpuMs()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
+// How often the UI thread has given up its processor to wait (for the X server's answer, a lock),
+// and how often the scheduler has taken it while the thread could run.
+struct Switches
+{
+    long waits = 0;
+    long preemptions = 0;
+
+    static Switches Now()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return {usage.ru_nvcsw, usage.ru_nivcsw};
+    }
+    Switches operator-(const Switches &earlier) const
+    {
+        return {waits - earlier.waits, preemptions - earlier.preemptions};
+    }
+};
+
 double Ms(Clock::duration duration)
 {
     return std::chrono::duration<double, std::milli>(duration).count();
@@ -122,6 +144,7 @@ struct Stretch
 {
     double ms = 0;
     double cpuMs = 0;
+    Switches switches;
 };
 
 // The longest stretches of a burst: by their time (with that one's CPU), and by their CPU.
@@ -149,12 +172,13 @@ class StretchTimer
 public:
     Stretch Elapsed() const
     {
-        return {Ms(Clock::now() - m_start), ThreadCpuMs() - m_cpu};
+        return {Ms(Clock::now() - m_start), ThreadCpuMs() - m_cpu, Switches::Now() - m_switches};
     }
 
 private:
     Clock::time_point m_start = Clock::now();
     double m_cpu = ThreadCpuMs();
+    Switches m_switches = Switches::Now();
 };
 
 // The longest turn of the UI thread's event loop between two waits, while it watches.
@@ -483,13 +507,17 @@ int Run(int rounds, int seconds, int load)
                      "%.2f ms, event loop between them %.2f ms); with what it left to the event "
                      "loop %.2f ms of the UI thread's CPU (%.2f counted, the room's settled "
                      "second %.2f ms before, %.2f after), longest stretch %.2f ms of which the "
-                     "UI thread ran %.2f ms (of the event loop after it %.2f ms; the most CPU in "
+                     "UI thread ran %.2f ms, waited %ld and was preempted %ld times (of the event "
+                     "loop after it "
+                     "%.2f ms; the most CPU in "
                      "one stretch %.2f ms); 1,000 joining %.2f ms of CPU in the drain (%.2f with "
                      "what it left), 1,000 leaving %.2f and %.2f (%.2f and %.2f)\n",
                      round, crowd.wallMs, crowd.cpuMs, crowd.queued, crowd.sliceCount,
                      crowd.slices.byTime.ms, crowd.turns.byTime.ms, cpuMs.back(),
                      crowd.countedMs, quietMs.back(), settledMs.back(), longestMs.back(),
-                     longestCpuMs.back(), crowd.loop.byTime.ms, ownLongestMs.back(),
+                     longestCpuMs.back(), longest.byTime.switches.waits,
+                     longest.byTime.switches.preemptions, crowd.loop.byTime.ms,
+                     ownLongestMs.back(),
                      joining.cpuMs, joinLeftMs.back(), leaving.cpuMs, leavingAgain.cpuMs,
                      leaveLeftMs[leaveLeftMs.size() - 2], leaveLeftMs.back());
     }
