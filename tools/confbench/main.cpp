@@ -13,12 +13,12 @@
 // after it (each stretch of settled seconds starts once the tip that told of the last burst has
 // slid away). The room costs more a second with the crowd than without it (the crowd's video
 // windows receive and show pictures), so the same is also given less the seconds after it alone.
-// The longest single stretch of work on the UI thread (one slice of the drain, one
-// turn of the event loop between two slices, or after the drain one turn between two waits) is
-// noted: its time as the user waits it, and the UI thread's own CPU time in it. The two differ by
-// the time the thread did not run: waiting (for the X server's answer to a request), preempted by
-// other work (the LOAD workers), or, on a virtual machine, its processor held back by the host
-// (neither shows); each round prints how often the thread waited and was preempted in it.
+// The longest single stretch of work on the UI thread (one slice of the drain, one turn of the
+// event loop between two slices, or after the drain one turn between two waits) is noted: its
+// time as the user waits it, and the UI thread's own CPU time in it. The two differ by the time
+// the thread did not run: waiting (for the X server's answer to a request), preempted by other
+// work (the LOAD workers), or, on a virtual machine, its processor held back by the host (neither
+// shows); each round prints how often the thread waited and was preempted in it.
 //
 // Each round then has the crowd leave, join again without chat lines and leave again, each burst
 // drained and counted the same way: leaving is set against joining alone.
@@ -138,8 +138,8 @@ double Ms(Clock::duration duration)
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-// A stretch of the UI thread's work: its time as the user waits it, and the thread's own CPU in
-// it.
+// A stretch of the UI thread's work: its time as the user waits it, the thread's own CPU in it,
+// and the switches away from the thread meanwhile.
 struct Stretch
 {
     double ms = 0;
@@ -508,18 +508,16 @@ int Run(int rounds, int seconds, int load)
                      "loop %.2f ms of the UI thread's CPU (%.2f counted, the room's settled "
                      "second %.2f ms before, %.2f after), longest stretch %.2f ms of which the "
                      "UI thread ran %.2f ms, waited %ld and was preempted %ld times (of the event "
-                     "loop after it "
-                     "%.2f ms; the most CPU in "
-                     "one stretch %.2f ms); 1,000 joining %.2f ms of CPU in the drain (%.2f with "
-                     "what it left), 1,000 leaving %.2f and %.2f (%.2f and %.2f)\n",
+                     "loop after it %.2f ms; the most CPU in one stretch %.2f ms); 1,000 joining "
+                     "%.2f ms of CPU in the drain (%.2f with what it left), 1,000 leaving %.2f "
+                     "and %.2f (%.2f and %.2f)\n",
                      round, crowd.wallMs, crowd.cpuMs, crowd.queued, crowd.sliceCount,
                      crowd.slices.byTime.ms, crowd.turns.byTime.ms, cpuMs.back(),
                      crowd.countedMs, quietMs.back(), settledMs.back(), longestMs.back(),
                      longestCpuMs.back(), longest.byTime.switches.waits,
                      longest.byTime.switches.preemptions, crowd.loop.byTime.ms,
-                     ownLongestMs.back(),
-                     joining.cpuMs, joinLeftMs.back(), leaving.cpuMs, leavingAgain.cpuMs,
-                     leaveLeftMs[leaveLeftMs.size() - 2], leaveLeftMs.back());
+                     ownLongestMs.back(), joining.cpuMs, joinLeftMs.back(), leaving.cpuMs,
+                     leavingAgain.cpuMs, leaveLeftMs[leaveLeftMs.size() - 2], leaveLeftMs.back());
     }
 
     // Under load the figures are named so, and the UI thread's CPU has the loaded goal.
