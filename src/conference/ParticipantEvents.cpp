@@ -89,6 +89,15 @@ QString CParticipantEvents::UserLine(unsigned leadText, uint16_t userId,
                               userId, RoomText::Lang(tailText));
 }
 
+QString CParticipantEvents::RecordLine(unsigned leadText, const QString &recordName,
+                                       uint16_t userId, unsigned tailText) const
+{
+    if (recordName.isEmpty())
+        return UserLine(leadText, userId, tailText);
+    return RoomText::UserLine(RoomText::Lang(leadText), RoomText::ShortName(recordName), userId,
+                              RoomText::Lang(tailText));
+}
+
 void CParticipantEvents::NoteAndTip(const QString &text)
 {
     m_ops.AddNoteText(text);
@@ -118,12 +127,7 @@ void CParticipantEvents::OnUserEnter(ST_USER_ITEM_DEPT *user)
     m_ops.RoomUserEntered(*user);
     m_ops.ShowParticipantCount(m_panels.GetParticipantCount());
     m_share.SendMediaShareTo(user->userId);
-    // The name in his record is the one the conference manager has for him (looking it up
-    // there for each of a crowd costs more than the rest of the line).
-    NoteAndTip(name.isEmpty() ? UserLine(kTextEnter, user->userId, kTextEntered)
-                              : RoomText::UserLine(RoomText::Lang(kTextEnter),
-                                                   RoomText::ShortName(name), user->userId,
-                                                   RoomText::Lang(kTextEntered)));
+    NoteAndTip(RecordLine(kTextEnter, name, user->userId, kTextEntered));
 }
 
 void CParticipantEvents::OnUserQuit(uint16_t userId, uint32_t secondId, uint32_t value8,
@@ -147,7 +151,16 @@ void CParticipantEvents::OnUserQuit(uint16_t userId, uint32_t secondId, uint32_t
     // The library may still count him while it reports his leaving.
     const int count = m_panels.GetParticipantCount() - (stillCounted ? 1 : 0);
     m_ops.ShowParticipantCount(count);
-    NoteAndTip(UserLine(kTextParticipant, userId, kTextLeft));
+    // His name: from his record while the library still counts him, else as he was listed
+    // (a crowd's leavers are mostly gone from the library by then, and asking it for each
+    // of them costs more than the rest of the line).
+    QString name;
+    if (stillCounted) {
+        name = RecordText::Wide(item->name);
+    } else if (const auto it = m_names.find(uint16_t(userId & 0xFFF8)); it != m_names.end()) {
+        name = it->second;
+    }
+    NoteAndTip(RecordLine(kTextParticipant, name, userId, kTextLeft));
     m_names.erase(userId);
 }
 

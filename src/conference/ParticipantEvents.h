@@ -70,6 +70,11 @@ public:
 private:
     uint16_t SelfId() const;
     QString NameOf(uint16_t userId) const;
+    // The note line of a participant with the name in his record, which is the one the
+    // conference manager has for him (looking it up there for each of a crowd costs more than
+    // the rest of the line); without a name, it is looked up as for UserLine.
+    QString RecordLine(unsigned leadText, const QString &recordName, uint16_t userId,
+                       unsigned tailText) const;
     void NoteAndTip(const QString &text);
     // A floor change of a participant in the own chat group (0: the main room).
     void OnSpeechState(uint16_t userId, uint8_t state, uint8_t secondState, uint32_t group);

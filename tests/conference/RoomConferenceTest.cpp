@@ -282,6 +282,7 @@ const JoinCase kJoinCases[] = {
     {"fifteenWhole", "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMNO"},
     {"sixteenShortened", "ABCDEFGHIJKLMNOP", "ABCDEFGHIJ...LMNOP"},
     {"percentSignsStayText", "50%s off %d", "50%s off %d"},
+    {"thirtyTwoFillTheRecord", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", "ABCDEFGHIJ...12345"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Names, ParticipantJoinTest, ::testing::ValuesIn(kJoinCases),

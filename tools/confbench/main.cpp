@@ -11,9 +11,14 @@
 // UI thread's CPU time is counted from the drain's start over the second after it, less the
 // room's steady cost of a second: the median of several settled seconds before the burst and
 // after it (each stretch of settled seconds starts once the tip that told of the last burst has
-// slid away). The longest single stretch of work on the UI thread (one slice of the drain, one
-// turn of the event loop between two slices, or after the drain one turn between two waits) is
-// noted.
+// slid away). The room costs more a second with the crowd than without it (the crowd's video
+// windows receive and show pictures), so the same is also given less the seconds after it alone.
+// The longest single stretch of work on the UI thread (one slice of the drain, one turn of the
+// event loop between two slices, or after the drain one turn between two waits) is noted: its
+// time as the user waits it, and the UI thread's own CPU time in it. The two differ by the time
+// the thread did not run: waiting (for the X server's answer to a request), preempted by other
+// work (the LOAD workers), or, on a virtual machine, its processor held back by the host (neither
+// shows); each round prints how often the thread waited and was preempted in it.
 //
 // Each round then has the crowd leave, join again without chat lines and leave again, each burst
 // drained and counted the same way: leaving is set against joining alone.
@@ -56,6 +61,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -107,6 +114,73 @@ double ThreadCpuMs()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
+// How often the UI thread has given up its processor to wait (for the X server's answer, a lock),
+// and how often the scheduler has taken it while the thread could run.
+struct Switches
+{
+    long waits = 0;
+    long preemptions = 0;
+
+    static Switches Now()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return {usage.ru_nvcsw, usage.ru_nivcsw};
+    }
+    Switches operator-(const Switches &earlier) const
+    {
+        return {waits - earlier.waits, preemptions - earlier.preemptions};
+    }
+};
+
+double Ms(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// A stretch of the UI thread's work: its time as the user waits it, the thread's own CPU in it,
+// and the switches away from the thread meanwhile.
+struct Stretch
+{
+    double ms = 0;
+    double cpuMs = 0;
+    Switches switches;
+};
+
+// The longest stretches of a burst: by their time (with that one's CPU), and by their CPU.
+struct Longest
+{
+    Stretch byTime;
+    double cpuMs = 0;
+
+    void Note(const Stretch &stretch)
+    {
+        if (stretch.ms > byTime.ms)
+            byTime = stretch;
+        cpuMs = std::max(cpuMs, stretch.cpuMs);
+    }
+    void Note(const Longest &other)
+    {
+        Note(other.byTime);
+        cpuMs = std::max(cpuMs, other.cpuMs);
+    }
+};
+
+// Times a stretch from its construction.
+class StretchTimer
+{
+public:
+    Stretch Elapsed() const
+    {
+        return {Ms(Clock::now() - m_start), ThreadCpuMs() - m_cpu, Switches::Now() - m_switches};
+    }
+
+private:
+    Clock::time_point m_start = Clock::now();
+    double m_cpu = ThreadCpuMs();
+    Switches m_switches = Switches::Now();
+};
+
 // The longest turn of the UI thread's event loop between two waits, while it watches.
 class StretchWatch final : public QObject
 {
@@ -115,27 +189,23 @@ public:
     {
         QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
         connect(dispatcher, &QAbstractEventDispatcher::awake, this,
-                [this] { m_start = Clock::now(); }, Qt::DirectConnection);
+                [this] { m_turn.emplace(); }, Qt::DirectConnection);
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-            if (m_start)
-                Note(Clock::now() - *m_start);
-            m_start.reset();
+            if (m_turn)
+                m_longest.Note(m_turn->Elapsed());
+            m_turn.reset();
         }, Qt::DirectConnection);
     }
     void Reset()
     {
         m_longest = {};
-        m_start.reset();
+        m_turn.reset();
     }
-    void Note(Clock::duration stretch) { m_longest = std::max(m_longest, stretch); }
-    double LongestMs() const
-    {
-        return std::chrono::duration<double, std::milli>(m_longest).count();
-    }
+    const Longest &Get() const { return m_longest; }
 
 private:
-    std::optional<Clock::time_point> m_start;
-    Clock::duration m_longest{};
+    std::optional<StretchTimer> m_turn;
+    Longest m_longest;
 };
 
 void RunEventLoop(int ms)
@@ -206,14 +276,22 @@ struct Drain
 {
     int result = 0;
     std::size_t queued = 0;
-    int slices = 0;
+    int sliceCount = 0;
     double wallMs = 0;
     double cpuMs = 0;           // the UI thread's, in the drain
-    double longestSliceMs = 0;
-    double longestTurnMs = 0;   // of the event loop between two slices
+    Longest slices;
+    Longest turns;              // of the event loop between two slices
     double countedMs = 0;       // the UI thread's CPU from the drain's start over the second after
-    double loopLongestMs = 0;   // the longest turn of the event loop in that second
+    Longest loop;               // the turns of the event loop in that second
     Clock::time_point end;      // of the drain's last slice
+
+    Longest All() const
+    {
+        Longest all = slices;
+        all.Note(turns);
+        all.Note(loop);
+        return all;
+    }
 };
 
 class Bursts
@@ -231,30 +309,26 @@ public:
         drain.queued = m_queue.Size();
         const double cpu0 = ThreadCpuMs();
         const auto start = Clock::now();
-        Clock::duration longestSlice{};
-        Clock::duration longestTurn{};
         for (;;) {
-            const auto sliceStart = Clock::now();
+            const StretchTimer slice;
             drain.result = m_frame.PollCsCommands();
-            longestSlice = std::max(longestSlice, Clock::now() - sliceStart);
-            ++drain.slices;
+            drain.slices.Note(slice.Elapsed());
+            ++drain.sliceCount;
             if (drain.result <= 0)
                 break;
             // The room's timer comes back at once: the turn between two slices does not wait,
             // so the dispatcher's wake-ups do not bound it; it is timed whole.
-            const auto turnStart = Clock::now();
+            const StretchTimer turn;
             RunEventLoop(kSliceGapMs);
-            longestTurn = std::max(longestTurn, Clock::now() - turnStart);
+            drain.turns.Note(turn.Elapsed());
         }
         drain.end = Clock::now();
-        drain.wallMs = std::chrono::duration<double, std::milli>(drain.end - start).count();
+        drain.wallMs = Ms(drain.end - start);
         drain.cpuMs = ThreadCpuMs() - cpu0;
-        drain.longestSliceMs = std::chrono::duration<double, std::milli>(longestSlice).count();
-        drain.longestTurnMs = std::chrono::duration<double, std::milli>(longestTurn).count();
         m_stretches.Reset();
         RunEventLoop(kAfterMs);
         drain.countedMs = ThreadCpuMs() - cpu0;
-        drain.loopLongestMs = m_stretches.LongestMs();
+        drain.loop = m_stretches.Get();
         return drain;
     }
 
@@ -337,7 +411,8 @@ int Run(int rounds, int seconds, int load)
 
     Responder responder;
     Bursts bursts(*frame, *room, *queue, seconds);
-    std::vector<double> drainMs, answerMs, cpuMs, longestMs, loopLongestMs, quietMs, settledMs;
+    std::vector<double> drainMs, answerMs, cpuMs, longestMs, longestCpuMs, ownLongestMs;
+    std::vector<double> loopLongestMs, quietMs, settledMs, againstAfterMs;
     std::vector<double> joinCpu, joinLeftMs, leaveCpu, leaveLeftMs, leaveLongestMs;
     int failures = 0;
     const auto check = [&](int round, const char *what, const Drain &drain, int expected,
@@ -391,11 +466,14 @@ int Run(int rounds, int seconds, int load)
         const std::vector<double> settled = bursts.Settled();
         drainMs.push_back(crowd.wallMs);
         cpuMs.push_back(WithWhatItLeaves(crowd, quiet, settled));
-        longestMs.push_back(std::max({crowd.longestSliceMs, crowd.longestTurnMs,
-                                      crowd.loopLongestMs}));
-        loopLongestMs.push_back(crowd.loopLongestMs);
+        const Longest longest = crowd.All();
+        longestMs.push_back(longest.byTime.ms);
+        longestCpuMs.push_back(longest.byTime.cpuMs);
+        ownLongestMs.push_back(longest.cpuMs);
+        loopLongestMs.push_back(crowd.loop.byTime.ms);
         quietMs.push_back(Median(quiet));
         settledMs.push_back(Median(settled));
+        againstAfterMs.push_back(crowd.countedMs - settledMs.back());
         if (servedInDrain)
             answerMs.push_back(
                 std::chrono::duration<double, std::milli>(responder.servedAt - posted).count());
@@ -420,23 +498,26 @@ int Run(int rounds, int seconds, int load)
                                      const std::vector<double> &after) {
             leaveCpu.push_back(drain.cpuMs);
             leaveLeftMs.push_back(WithWhatItLeaves(drain, before, after));
-            leaveLongestMs.push_back(
-                std::max({drain.longestSliceMs, drain.longestTurnMs, drain.loopLongestMs}));
+            leaveLongestMs.push_back(drain.All().byTime.ms);
         };
         noteLeaving(leaving, settled, gone);
         noteLeaving(leavingAgain, back, quiet);
         std::fprintf(stderr,
-                     "round %d: %.2f ms, %zu commands in %d slices (longest %.2f ms, event loop "
-                     "between them %.2f ms); with what it left to the event loop %.2f ms of the "
-                     "UI thread's CPU (the room's settled second %.2f ms before, %.2f after), "
-                     "longest stretch %.2f ms (of the event loop after it %.2f ms); 1,000 "
-                     "joining %.2f ms of CPU in the drain (%.2f with what it left), 1,000 "
-                     "leaving %.2f and %.2f (%.2f and %.2f)\n",
-                     round, crowd.wallMs, crowd.queued, crowd.slices, crowd.longestSliceMs,
-                     crowd.longestTurnMs, cpuMs.back(), quietMs.back(), settledMs.back(),
-                     longestMs.back(), crowd.loopLongestMs, joining.cpuMs, joinLeftMs.back(),
-                     leaving.cpuMs, leavingAgain.cpuMs, leaveLeftMs[leaveLeftMs.size() - 2],
-                     leaveLeftMs.back());
+                     "round %d: %.2f ms (%.2f ms of CPU), %zu commands in %d slices (longest "
+                     "%.2f ms, event loop between them %.2f ms); with what it left to the event "
+                     "loop %.2f ms of the UI thread's CPU (%.2f counted, the room's settled "
+                     "second %.2f ms before, %.2f after), longest stretch %.2f ms of which the "
+                     "UI thread ran %.2f ms, waited %ld and was preempted %ld times (of the event "
+                     "loop after it %.2f ms; the most CPU in one stretch %.2f ms); 1,000 joining "
+                     "%.2f ms of CPU in the drain (%.2f with what it left), 1,000 leaving %.2f "
+                     "and %.2f (%.2f and %.2f)\n",
+                     round, crowd.wallMs, crowd.cpuMs, crowd.queued, crowd.sliceCount,
+                     crowd.slices.byTime.ms, crowd.turns.byTime.ms, cpuMs.back(),
+                     crowd.countedMs, quietMs.back(), settledMs.back(), longestMs.back(),
+                     longestCpuMs.back(), longest.byTime.switches.waits,
+                     longest.byTime.switches.preemptions, crowd.loop.byTime.ms,
+                     ownLongestMs.back(), joining.cpuMs, joinLeftMs.back(), leaving.cpuMs,
+                     leavingAgain.cpuMs, leaveLeftMs[leaveLeftMs.size() - 2], leaveLeftMs.back());
     }
 
     // Under load the figures are named so, and the UI thread's CPU has the loaded goal.
@@ -457,8 +538,16 @@ int Run(int rounds, int seconds, int load)
                        "ms", Bench::Summarise(cpuMs), nullptr, goal);
     Bench::PrintResult("the same, longest single stretch of the UI thread" + under, "ms",
                        Bench::Summarise(longestMs), nullptr, stretchGoal);
+    Bench::PrintResult("the same, the UI thread's own CPU in that stretch (less: the time it did "
+                       "not run)" + under,
+                       "ms", Bench::Summarise(longestCpuMs), nullptr, "-");
+    Bench::PrintResult("the same, the most CPU of the UI thread in one stretch" + under, "ms",
+                       Bench::Summarise(ownLongestMs), nullptr, "-");
     Bench::PrintResult("the same, longest turn of the event loop after the drain" + under, "ms",
                        Bench::Summarise(loopLongestMs), nullptr, "-");
+    Bench::PrintResult("the same with what it leaves, less the median of the settled seconds "
+                       "after it alone (the room as the crowd leaves it)" + under,
+                       "ms", Bench::Summarise(againstAfterMs), nullptr, "-");
     Bench::PrintResult("the room's settled second before the crowd, UI thread's CPU" + under,
                        "ms", Bench::Summarise(quietMs), nullptr, "-");
     Bench::PrintResult("the room's settled second with the crowd, UI thread's CPU" + under, "ms",
