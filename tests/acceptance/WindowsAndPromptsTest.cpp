@@ -3,6 +3,7 @@
 // band, is moved and resized through the window manager.
 #include "MeetingTest.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -184,6 +185,17 @@ TEST_F(WindowsAndPromptsTest, TheRoomIsMovedByItsBandAndResizedByItsCorner)
             QStringLiteral("RoomWindow"),
             [&](const UserClient::State &s) { return s.at.width() < screen.width(); },
             "the room restored"));
+        // The room offers its edges for sizing once the window manager has also said that it
+        // is no longer maximised, which can come after the new size; so does a user's hand.
+        ASSERT_TRUE(user.WaitUntil(
+            [&] {
+                const QStringList windows = user.Windows();
+                return std::none_of(windows.begin(), windows.end(), [](const QString &line) {
+                    return line.startsWith(QLatin1String("RoomWindow|"))
+                           && line.endsWith(QLatin1String(", maximized"));
+                });
+            },
+            "the room no longer maximised"));
         room = user.Look(QStringLiteral("RoomWindow"));
     }
 

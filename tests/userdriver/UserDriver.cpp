@@ -173,9 +173,14 @@ std::optional<QByteArray> UserDriver::Execute(const QString &command, const QStr
     if (command == QLatin1String("windows"))
         return OneLine(WidgetFinder::Windows([this](const QWidget *top) {
                            const QWindow *window = top->windowHandle();
-                           return QStringLiteral("exposed %1, %2")
+                           // As the program knows it from the window manager's last word,
+                           // which can come after the frame took its new size.
+                           const bool maximized =
+                               window && (window->windowStates() & Qt::WindowMaximized);
+                           return QStringLiteral("exposed %1, %2%3")
                                .arg(int(window && window->isExposed()))
-                               .arg(m_input->WindowState(top->internalWinId()));
+                               .arg(m_input->WindowState(top->internalWinId()),
+                                    maximized ? QStringLiteral(", maximized") : QString());
                        }).join(u'\t'))
             .toUtf8();
     if (command == QLatin1String("screen")) {
