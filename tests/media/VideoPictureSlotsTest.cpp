@@ -252,3 +252,64 @@ TEST(VideoFramePosterBatch, PicturesOfABatchGoTogetherWhenItEnds)
     EXPECT_EQ(numbers(first), (std::vector<int>{1, 3}));
     EXPECT_EQ(numbers(second), (std::vector<int>{5, 2}));
 }
+
+// A window the user cannot see gets no pictures and none is converted for it; shown again, it
+// gets the newest it missed (its stream may be paused by then) and the following ones as usual.
+TEST_F(VideoPictureSlotsOnX, AWindowNotShownCostsNothingAndGetsTheNewestWhenShown)
+{
+    FrameSink window;
+    CVideoFramePoster poster;
+    auto pool = std::make_shared<CVideoPictureSlots>();
+    Loan(pool->BorrowAt(QSize(64, 36), Maker())).reset();
+    const auto post = [&](const std::shared_ptr<FakeVideoPicture> &picture) {
+        BOOL posted = FALSE;
+        std::thread([&] {
+            posted = poster.PostPicture(window.GetSafeHwnd(), 1000, picture, QImage(), QRect());
+        }).join();
+        EXPECT_TRUE(posted);
+        QCoreApplication::sendPostedEvents();
+    };
+    const auto received = [&] {
+        std::vector<const IVideoPicture *> pictures;
+        for (const CVideoFrame &frame : window.m_frames)
+            pictures.push_back(frame.picture.get());
+        window.m_frames.clear();     // no longer on their way
+        return pictures;
+    };
+    const auto picture = [] { return std::make_shared<FakeVideoPicture>(QSize(640, 360)); };
+
+    const auto first = picture();
+    post(first);
+    ASSERT_EQ(window.m_frames.size(), 1u);
+    const std::function<void(bool)> showPictures = window.m_frames.back().showPictures;
+    ASSERT_TRUE(showPictures);
+    window.m_frames.back().lendPictures(pool);
+    received();
+
+    showPictures(false);
+    const auto older = picture();
+    const auto newest = picture();
+    post(older);
+    post(newest);
+    EXPECT_TRUE(window.m_frames.empty());
+    EXPECT_TRUE(older->Converted().empty());
+    EXPECT_TRUE(newest->Converted().empty());
+    EXPECT_EQ(poster.DroppedFrames(), 0u);
+
+    showPictures(true);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(window.m_frames.size(), 1u);
+    EXPECT_NE(window.m_frames.back().converted, nullptr);
+    EXPECT_EQ(received(), std::vector<const IVideoPicture *>{newest.get()});
+
+    // Shown again with nothing missed meanwhile, the window gets nothing twice.
+    showPictures(false);
+    showPictures(true);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(window.m_frames.empty());
+
+    const auto next = picture();
+    post(next);
+    EXPECT_EQ(next->Converted(), std::vector<QSize>{QSize(64, 36)});
+    EXPECT_EQ(received(), std::vector<const IVideoPicture *>{next.get()});
+}
