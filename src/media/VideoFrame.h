@@ -35,8 +35,4 @@ struct CVideoFrame
     std::shared_ptr<CVideoPictureSlots::Loan> converted;
     // Lends the poster the window's pictures for the decoded pictures that follow.
     std::function<void(std::weak_ptr<CVideoPictureSlots>)> lendPictures;
-    // UI thread: tells the poster whether the user can see the window. The pictures that follow
-    // for a window not shown are neither converted nor posted; the newest of them comes once it
-    // is shown again. The same for every picture of the window: it may keep it for its life.
-    std::function<void(bool)> showPictures;
 };

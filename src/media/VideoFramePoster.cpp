@@ -50,36 +50,10 @@ BOOL CVideoFramePoster::Post(HWND window, CVideoFrame payload)
         if (const auto own = m_batches.find(std::this_thread::get_id()); own != m_batches.end())
             batch = &own->second;
     }
-    if (!record->shown.load() && KeepUnseen(*record, payload))
-        return TRUE;
-    if (!Prepare(record, window, payload)) {
-        m_dropped.fetch_add(1);
-        return FALSE;
-    }
-    if (batch) {
-        batch->push_back({window, std::move(payload)});
-        return TRUE;
-    }
-    return Send(window, std::move(payload));
-}
-
-bool CVideoFramePoster::KeepUnseen(Window &record, CVideoFrame &payload)
-{
-    // Under the lock the window shows itself: a picture is either kept before it takes the
-    // unseen one, or posted as usual after.
-    std::lock_guard lock(record.mutex);
-    if (record.shown.load())
-        return false;
-    record.unseen = std::move(payload);
-    return true;
-}
-
-bool CVideoFramePoster::Prepare(const std::shared_ptr<Window> &record, HWND window,
-                                CVideoFrame &payload)
-{
     if (record->inFlight.fetch_add(1) >= kMaxInFlight) {
         record->inFlight.fetch_sub(1);
-        return false;
+        m_dropped.fetch_add(1);
+        return FALSE;
     }
     payload.inFlight =
         std::shared_ptr<void>(nullptr, [record](void *) { record->inFlight.fetch_sub(1); });
@@ -89,25 +63,11 @@ bool CVideoFramePoster::Prepare(const std::shared_ptr<Window> &record, HWND wind
         std::lock_guard lock(record->mutex);
         record->lent = std::move(pool);
     };
-    payload.showPictures = [record, window](bool shown) { ShowPictures(record, window, shown); };
-    return true;
-}
-
-void CVideoFramePoster::ShowPictures(const std::shared_ptr<Window> &record, HWND window,
-                                     bool shown)
-{
-    std::optional<CVideoFrame> unseen;
-    {
-        std::lock_guard lock(record->mutex);
-        record->shown.store(shown);
-        if (shown)
-            unseen.swap(record->unseen);
+    if (batch) {
+        batch->push_back({window, std::move(payload)});
+        return TRUE;
     }
-    // Posted like any other picture; a window gone meanwhile simply does not get it.
-    if (unseen && Prepare(record, window, *unseen)) {
-        const std::uint16_t mediaId = unseen->mediaId;
-        ::PostMessage(window, WM_VIDEO_FRAME, mediaId, 0, MakeMessageData(std::move(*unseen)));
-    }
+    return Send(window, std::move(payload));
 }
 
 void CVideoFramePoster::BeginBatch()

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -18,10 +17,7 @@ class CVideoPictureSlots;
 // time; a newer picture is dropped while the window is behind, so a slow window shows fewer
 // pictures instead of queueing memory; a picture held by a batch counts as on its way. A
 // decoded picture is converted here, on the thread that decoded it, when the window has lent
-// pictures to convert into (CVideoPictureSlots) and one is free. A window the user cannot see
-// (CVideoFrame::showPictures) costs nothing: its pictures are neither converted nor posted, only
-// the newest is kept, and it goes to the window once it is shown again, so that a window shown
-// while its stream is paused does not stay blank.
+// pictures to convert into (CVideoPictureSlots) and one is free.
 class CVideoFramePoster final : public IMediaWindowHost
 {
 public:
@@ -48,10 +44,8 @@ private:
     struct Window
     {
         std::atomic<int> inFlight{0};
-        std::atomic<bool> shown{true};             // changed under `mutex`
         std::mutex mutex;
         std::weak_ptr<CVideoPictureSlots> lent;    // under `mutex`
-        std::optional<CVideoFrame> unseen;         // under `mutex`: the newest picture not posted
     };
 
     // A picture held by a batch.
@@ -62,13 +56,6 @@ private:
     };
 
     BOOL Post(HWND window, CVideoFrame payload);
-    // Keeps the payload as the window's newest unseen picture unless the window is shown.
-    static bool KeepUnseen(Window &record, CVideoFrame &payload);
-    // Readies a picture for a window that has room for one more on its way: counts it, converts
-    // it ahead where it can and gives it the window's hooks. False when the window is behind.
-    static bool Prepare(const std::shared_ptr<Window> &record, HWND window, CVideoFrame &payload);
-    // UI thread: the window is shown or not; shown, it gets the newest picture it did not see.
-    static void ShowPictures(const std::shared_ptr<Window> &record, HWND window, bool shown);
     // Posts a picture whose window has room for it.
     BOOL Send(HWND window, CVideoFrame payload);
     // Converts the payload's decoded picture into a picture the window lent, when one is free.

@@ -84,8 +84,6 @@ CDlgVideo::~CDlgVideo()
     StopCameraAction();
     if (m_bDragging)
         EndVideoDrag(m_dragStart, false);
-    // Pictures posted again find the window gone, and the host forgets it.
-    TellPicturesSeen(true);
     XAutoMutex lock(&m_csWindow);
     m_renderer = 0;
     m_wSourceId = 0;
@@ -350,18 +348,6 @@ void CDlgVideo::UpdateOutputRect()
     }
     if (source != 0 && m_pHost && !m_pictureRect.isEmpty())
         m_pHost->SetVideoRect(source, m_pictureRect);
-    TellPicturesSeen(PicturesSeen());
-}
-
-bool CDlgVideo::PicturesSeen() const
-{
-    return isVisible() && !m_bUnmapped && !m_pictureRect.isEmpty();
-}
-
-void CDlgVideo::TellPicturesSeen(bool seen)
-{
-    if (m_showPictures)
-        m_showPictures(seen);
 }
 
 void CDlgVideo::PlaceSpeakIndicator()
@@ -507,11 +493,6 @@ LRESULT CDlgVideo::OnVideoFrame(const Message &message)
         ++m_nFrames;
     }
     m_bVideoArrived = true;
-    if (!m_showPictures && frame->showPictures) {
-        m_showPictures = frame->showPictures;
-        if (!PicturesSeen())
-            TellPicturesSeen(false);
-    }
     // The decoding thread converts the next pictures into the window's own where it can.
     if (m_direct && frame->picture && frame->lendPictures)
         frame->lendPictures(m_direct->Slots());
@@ -962,17 +943,7 @@ void CDlgVideo::hideEvent(QHideEvent *event)
     m_longPress.Cancel();
     if (m_bDragging)
         EndVideoDrag(m_dragStart, false);
-    // Also when the window is minimised (a spontaneous hide): it stays visible for Qt then.
-    m_bUnmapped = event->spontaneous();
-    TellPicturesSeen(false);
     QWidget::hideEvent(event);
-}
-
-void CDlgVideo::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    m_bUnmapped = false;
-    TellPicturesSeen(PicturesSeen());
 }
 
 void CDlgVideo::BeginWindowMove(const QPoint &globalPos)

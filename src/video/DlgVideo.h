@@ -13,7 +13,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -155,7 +154,6 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
@@ -173,10 +171,6 @@ private:
     bool CaptionConditions() const;
     void ShowCaptionIfAllowed();
     void UpdateOutputRect();
-    // Whether the user can see the picture: shown, not minimised away, and with room for it.
-    bool PicturesSeen() const;
-    // Tells the window host whether the source's pictures are seen (only those are posted).
-    void TellPicturesSeen(bool seen);
     void PlaceSpeakIndicator();
     void RequestRepaint();
     void PaintPlaceholder(class QPainter &painter);
@@ -219,8 +213,6 @@ private:
     std::shared_ptr<const IVideoPicture> m_picture;     // a decoded picture m_frame shows
     QImage m_scratch;                                   // where it is converted when it must be
     std::unique_ptr<CVideoDirectOutput> m_direct;       // on X: pictures past the backing store
-    std::function<void(bool)> m_showPictures;           // from the window host, with a picture
-    bool m_bUnmapped = false;   // hidden by the window system (minimised) though visible for Qt
     std::weak_ptr<const IVideoPicture> m_lastShownPicture;
     qint64 m_lastShownImage = 0;                        // its cache key
     std::int64_t m_nPicturesShown = 0;

@@ -51,13 +51,12 @@ TEST_F(RoomReEntryTest, EveryEntryShowsMovingPicturesAgain)
         room->resize(1200, 800);
         room->show();
 
-        // The three simulated participants' videos are laid out and their pictures arrive in
-        // the windows the layout shows (it keeps the others at no size: they get none).
+        // The three simulated participants' videos are laid out and their pictures arrive.
         ASSERT_TRUE(TestSupport::WaitFor(
             [&] {
                 for (uint16_t id : {kAlice, kBob, kCarol}) {
                     CDlgVideo *window = WindowOf(id);
-                    if (!window || (!window->size().isEmpty() && window->FrameCount() < 3))
+                    if (!window || window->FrameCount() < 3)
                         return false;
                 }
                 return true;

@@ -2,7 +2,6 @@
 #include "support/FakeVideoPicture.h"
 #include "support/PictureCheck.h"
 
-#include "media/VideoFramePoster.h"
 #include "media/VideoMessages.h"
 #include "video/DlgSpeek.h"
 #include "video/DlgUserName.h"
@@ -27,7 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <set>
 #include <thread>
 
@@ -541,58 +539,4 @@ TEST_F(VideoWindowTest, APictureConvertedAtTheOutputsSizeIsOnlyCopied)
     EXPECT_EQ(shot.pixelColor(out.bottomRight()), QColor(Qt::magenta));
     EXPECT_TRUE(picture->Converted().empty());
     EXPECT_EQ(window->CurrentFrame().size(), QSize(640, 360));
-}
-
-// The window tells the host that posts its pictures whether the user can see it: hidden,
-// minimised away or at no size it gets none of them, and shown again it gets the newest it
-// missed, so that it is not left with an old picture while its stream is paused.
-TEST_F(VideoWindowTest, AWindowTheUserCannotSeeGetsTheNewestPictureWhenShownAgain)
-{
-    c.Sync().UpdateVideoWnd(16);
-    CVideoFramePoster poster;
-    const auto post = [&](int tick) {
-        EXPECT_TRUE(poster.PostFrame(window->GetSafeHwnd(), 16, LayoutTest::TestPicture(16, tick),
-                                     QRect()));
-        QCoreApplication::sendPostedEvents();
-    };
-    QWidget *room = window->window();
-    room->show();
-    ASSERT_TRUE(window->isVisible());
-    const QSize size = window->size();
-    struct Case
-    {
-        const char *name;
-        std::function<void()> away;
-        std::function<void()> back;
-    };
-    const Case cases[] = {
-        {"hidden", [&] { window->hide(); }, [&] { window->show(); }},
-        {"at no size", [&] { window->resize(0, 0); }, [&] { window->resize(size); }},
-        {"the room hidden", [&] { room->hide(); }, [&] { room->show(); }},
-        {"the room minimised",
-         [&] {
-             room->showMinimized();
-             ASSERT_TRUE(TestSupport::WaitFor([&] { return room->isMinimized(); }));
-         },
-         [&] {
-             room->showNormal();
-             ASSERT_TRUE(TestSupport::WaitFor([&] { return !room->isMinimized(); }));
-         }},
-    };
-    int tick = 1;
-    post(tick);     // the first picture brings the host's word for it
-    ASSERT_EQ(window->CurrentFrame(), LayoutTest::TestPicture(16, tick));
-    for (const Case &test : cases) {
-        SCOPED_TRACE(test.name);
-        test.away();
-        const int frames = window->FrameCount();
-        post(++tick);
-        post(++tick);
-        EXPECT_EQ(window->FrameCount(), frames);
-        test.back();
-        QCoreApplication::sendPostedEvents();
-        EXPECT_EQ(window->CurrentFrame(), LayoutTest::TestPicture(16, tick));
-        post(++tick);
-        EXPECT_EQ(window->CurrentFrame(), LayoutTest::TestPicture(16, tick));
-    }
 }
