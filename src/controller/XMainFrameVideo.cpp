@@ -348,11 +348,7 @@ void XMainFrameVideo::ApplyRoomLayout(XLayoutManager &layout, const ST_SYNCWNDLA
         return;
     }
     // The room window lays out its panels and the video area from its own record.
-    ST_SYNCWNDLAYOUT &roomRecord = room->CurrentRecord();
-    roomRecord.winmode = record.winmode;
-    roomRecord.mainDisplay = record.mainDisplay;
-    roomRecord.dataDisplay = record.dataDisplay;
-    roomRecord.productType = record.productType;
+    room->CurrentRecord().TakeModesOf(record);
     room->ShowNormalLayout(0);
 }
 

@@ -45,11 +45,7 @@ void XMainFrame::ResetRoomState()
         return;
     QV_LOG_INFO("the view is unlocked");
     // The layout the room showed before the lock comes back ...
-    ST_SYNCWNDLAYOUT &record = m_room->CurrentRecord();
-    record.productType = m_lockedFrom.productType;
-    record.winmode = m_lockedFrom.winmode;
-    record.mainDisplay = m_lockedFrom.mainDisplay;
-    record.dataDisplay = m_lockedFrom.dataDisplay;
+    m_room->CurrentRecord().TakeModesOf(m_lockedFrom);
     m_room->ShowNormalLayout(1);
     // ... with the chair's last layout, the one that waited or the one followed before.
     if (XMainFrameVideo *video = GetVideo()) {

@@ -41,6 +41,15 @@ struct ST_SYNCWNDLAYOUT
     {
         return std::memcmp(wVideoUserID, other.wVideoUserID, sizeof(wVideoUserID)) == 0;
     }
+    // Takes over the other record's layout: its split, main display, data display and
+    // full-screen kind; the windows' ids stay.
+    void TakeModesOf(const ST_SYNCWNDLAYOUT &other)
+    {
+        winmode = other.winmode;
+        mainDisplay = other.mainDisplay;
+        dataDisplay = other.dataDisplay;
+        productType = other.productType;
+    }
 };
 #pragma pack(pop)
 
